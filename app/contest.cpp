@@ -1,0 +1,3 @@
+#include "app/contest.h"
+
+void resetcontest(Contest& contest) { contest = Contest{}; }

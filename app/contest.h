@@ -1,0 +1,82 @@
+// The one program-wide record of state. Every step reads and writes its
+// fields directly; the names and value types are those the program has always
+// used: int16_t integers, 32-bit floats, int32_t long integers and strings of
+// code page 437 bytes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// Which fault handler a step has armed before it prints or touches a file.
+enum class Armed : int16_t { none = 0, disk = 1, printer = 2 };
+
+struct Contest {
+    // keyboard and set-up
+    std::string keyin;
+    int16_t printeron = 0;
+    std::string datafile;
+    int16_t band = 0;
+    int16_t scoring = 0;
+    std::string pagetotals;
+    int16_t perpage = 0;
+
+    // totals
+    int16_t qsocount = 0;
+    float scoresum = 0;
+    int16_t maxdx = 0;
+    float pagesum = 0;
+    int16_t pageqsos = 0;
+    std::array<std::string, 2001> calltable{};
+
+    // home station
+    std::string homeloc;
+    float homelat = 0;
+    float homelong = 0;
+
+    // field editor
+    int16_t fieldrow = 0;
+    int16_t fieldcol = 0;
+    int16_t fieldlen = 0;
+    std::string fieldtext;
+    std::array<std::string, 32> fieldkeys{};
+    int16_t fieldpos = 0;
+
+    // locator converter
+    std::string locin;
+    float loclat = 0;
+    float loclong = 0;
+    int16_t locbad = 0;
+    std::array<int16_t, 7> locdigit{};  // entries 1 to 6
+
+    // the contact being entered
+    std::string errcontext;
+    std::string station;
+    int16_t isdupe = 0;
+    int16_t dupeof = 0;
+    std::string otherloc;
+    float otherlat = 0;
+    float otherlong = 0;
+    int16_t westward = 0;
+    float bearing = 0;
+    float distdeg = 0;
+    float distkm = 0;
+    float points = 0;
+    int16_t quicksave = 0;
+    int16_t restarting = 0;
+
+    // working values of the points rule and of loading
+    float rsgbsteps = 0;
+    int32_t loadtotal = 0;
+    int32_t loadpage = 0;
+
+    // error recovery: the handler armed with errcontext
+    Armed armed = Armed::none;
+    // 1 while the results step has added the current contact to pagesum and
+    // pageqsos but not yet finished: a results step resumed after a printer
+    // fault (page-total lines) must not count the contact again.
+    int16_t pagecounted = 0;
+};
+
+// Every number 0, every string and table entry "", nothing armed.
+void resetcontest(Contest& contest);

@@ -1,0 +1,24 @@
+// The flow: one loop runs step after step; each step returns the next.
+#pragma once
+
+#include "app/contest.h"
+#include "app/step.h"
+#include "console/console.h"
+#include "platform/disk.h"
+#include "platform/printer.h"
+
+struct Program {
+    Contest& contest;
+    Console& console;
+    Printer& printer;
+    Disk& disk;
+};
+
+// Runs one step and returns the step that follows.
+Step runstep(Program& program, Step step);
+
+// Runs the flow from a step until the operator quits; returns the exit
+// status. Device faults go to the handler the current step armed, which
+// names the step to resume; a confirmed restart resets the contest and goes
+// back to the title screen.
+int runflow(Program& program, Step first = Step::start);

@@ -1,0 +1,16 @@
+// The screens from program start to the home locator: title, information,
+// printer question, main menu, band, scoring, page totals, entries per page.
+#pragma once
+
+#include "app/contest.h"
+#include "app/step.h"
+#include "console/console.h"
+
+Step titlescreen(Contest& contest, Console& console);
+Step infoscreen(Contest& contest, Console& console);
+Step printerquestion(Contest& contest, Console& console);
+Step mainmenu(Contest& contest, Console& console);
+Step bandmenu(Contest& contest, Console& console);
+Step scoringmenu(Contest& contest, Console& console);
+Step pagetotalsquestion(Contest& contest, Console& console);
+Step perpagemenu(Contest& contest, Console& console);

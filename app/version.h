@@ -1,0 +1,3 @@
+#pragma once
+constexpr const char* programname = "qrbtally";
+constexpr const char* programversion = "2.2";

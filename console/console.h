@@ -1,0 +1,67 @@
+// The console operations every screen is drawn with: colours, cursor,
+// writing and clearing the cell screen, the key poll and read, tones.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/keysource.h"
+#include "console/screen.h"
+#include "console/speaker.h"
+
+// Key codes as the program sees them.
+namespace key {
+constexpr char nul = 0;
+constexpr char bs = 8;
+constexpr char tab = 9;
+constexpr char cr = 13;
+constexpr char esc = 27;
+constexpr char f2scan = 60;
+inline const std::string f2{'\0', f2scan};
+}  // namespace key
+
+class Console {
+public:
+    Console(KeySource& keys, Speaker& speaker) : keys_(keys), speaker_(speaker) {}
+
+    // Foreground 0 to 31 (16 added makes it blink), background 0 to 7.
+    void setcolour(int fg, int bg);
+    // Row 1 to 25, column 1 to 80.
+    void locate(int row, int col);
+    // Writes text at the cursor in the current colours; never past column 80
+    // and never scrolling. With a line end the cursor goes to column 1 of the
+    // next row.
+    void show(std::string_view text, bool lineend);
+    // Blanks rows 1 to 24 in the current colours; row 25 is left alone.
+    void cls();
+
+    // "" when no key is waiting, else one character or NUL and a scan code.
+    std::string pollkey();
+    // Waits for a key and returns one character; an extended key comes as
+    // NUL on this call and the scan code on the next.
+    char readkey();
+
+    void tone(int hz, float ticks) { speaker_.tone(hz, ticks); }
+    void beep() { tone(400, 2); }
+    void stoptone() { speaker_.stop(); }
+
+    Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
+    int row() const { return row_; }
+    int col() const { return col_; }
+    int fg() const { return fg_; }
+    int bg() const { return bg_; }
+
+private:
+    KeySource& keys_;
+    Speaker& speaker_;
+    Screen screen_;
+    int fg_ = 7;
+    int bg_ = 0;
+    int row_ = 1;
+    int col_ = 1;
+    std::string pendingscan_;  // second half of an extended key read by readkey
+};
+
+// The upper-case form of a text: a to z become A to Z, nothing else changes.
+std::string uppercase(std::string_view text);

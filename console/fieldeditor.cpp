@@ -1,0 +1,81 @@
+#include "console/fieldeditor.h"
+
+#include <string>
+
+namespace {
+
+constexpr char cursormark = static_cast<char>(254);
+
+void startfield(Console& console, Contest& contest) {
+    console.setcolour(23, 0);
+    console.locate(contest.fieldrow, contest.fieldcol);
+    console.show(std::string(1, cursormark), false);
+    console.setcolour(1, 0);
+    console.show(std::string(contest.fieldlen - 1, '_'), true);
+    contest.fieldpos = 1;
+    contest.fieldtext.clear();
+}
+
+void backspace(Console& console, Contest& contest) {
+    if (!contest.fieldtext.empty()) contest.fieldtext.pop_back();
+    console.locate(contest.fieldrow, contest.fieldcol);
+    console.setcolour(1, 0);
+    console.show(std::string(contest.fieldlen, '_'), true);
+    console.locate(contest.fieldrow, contest.fieldcol);
+    console.setcolour(15, 0);
+    console.show(contest.fieldtext, false);
+    console.setcolour(23, 0);
+    console.show(std::string(1, cursormark), true);
+    if (contest.fieldpos > 1) --contest.fieldpos;
+}
+
+void append(Console& console, Contest& contest, char ch) {
+    contest.fieldtext.push_back(ch);
+    console.locate(contest.fieldrow, contest.fieldcol);
+    console.show(contest.fieldtext, false);
+    if (contest.fieldpos < contest.fieldlen) {
+        console.setcolour(23, 0);
+        console.show(std::string(1, cursormark), true);
+    }
+    ++contest.fieldpos;
+}
+
+void finish(Console& console, Contest& contest) {
+    console.locate(contest.fieldrow, contest.fieldcol);
+    console.setcolour(15, 0);
+    console.show(std::string(contest.fieldlen, ' '), true);
+    contest.fieldtext = uppercase(contest.fieldtext);
+    console.locate(contest.fieldrow, contest.fieldcol);
+    console.show(contest.fieldtext, true);
+}
+
+}  // namespace
+
+void editfield(Console& console, Contest& contest) {
+    startfield(console, contest);
+    for (;;) {
+        console.setcolour(15, 0);
+        const char ch = console.readkey();
+        contest.fieldkeys[contest.fieldpos] = std::string(1, ch);
+        if (fieldcancelled(contest) || ch == key::cr) break;
+        if (ch == key::esc) {
+            startfield(console, contest);
+        } else if (ch == key::tab || ch == key::nul) {
+            // ignored; an extended key's scan code arrives as the next key
+        } else if (ch == key::bs) {
+            backspace(console, contest);
+        } else if (contest.fieldpos <= contest.fieldlen) {
+            append(console, contest, ch);
+        }
+    }
+    finish(console, contest);
+}
+
+bool fieldcancelled(const Contest& contest) { return contest.fieldkeys[1] == std::string(1, key::esc); }
+
+void editfieldat(Console& console, Contest& contest, int row, int col, int length) {
+    contest.fieldrow = static_cast<int16_t>(row);
+    contest.fieldcol = static_cast<int16_t>(col);
+    contest.fieldlen = static_cast<int16_t>(length);
+    editfield(console, contest);
+}

@@ -1,0 +1,16 @@
+// The field editor through which every text is typed.
+#pragma once
+
+#include "app/contest.h"
+#include "console/console.h"
+
+// Edits a field at contest.fieldrow, fieldcol of fieldlen places (at most
+// 30). Returns when CR is typed, or ESC in the empty field; the upper-cased
+// text is left in fieldtext and the keys typed in fieldkeys.
+void editfield(Console& console, Contest& contest);
+
+// Whether the field just edited was cancelled with ESC.
+bool fieldcancelled(const Contest& contest);
+
+// Runs the field editor at a place: sets fieldrow, fieldcol, fieldlen first.
+void editfieldat(Console& console, Contest& contest, int row, int col, int length);

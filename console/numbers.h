@@ -1,0 +1,14 @@
+// Number texts. Every number shown, printed or written to a file is made
+// here, in free format or through a template of "#" places.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Free format: a sign place ("-" or a blank), the digits, one blank.
+std::string freenumber(int value);
+std::string freenumber(float value);
+
+// Template format: "###", "+###.###" and the like.
+std::string templatenumber(std::string_view pattern, int value);
+std::string templatenumber(std::string_view pattern, float value);

@@ -1,0 +1,12 @@
+// Where tones go: the terminal bell, or a recorder in tests.
+#pragma once
+
+class Speaker {
+public:
+    virtual ~Speaker() = default;
+    // Starts a tone of hz for ticks clock ticks (18.2 a second) and returns
+    // while it sounds.
+    virtual void tone(int hz, float ticks) = 0;
+    // Stops a tone that is still sounding.
+    virtual void stop() = 0;
+};

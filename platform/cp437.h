@@ -1,0 +1,13 @@
+// Code page 437, the PC character set the program keeps its text in.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The Unicode glyph a CP437 byte shows as.
+char32_t cp437glyph(unsigned char byte);
+// The CP437 byte for a Unicode character, or -1 when CP437 has none.
+int cp437fromunicode(char32_t cp);
+// UTF-8 of one character, and of a CP437 text shown glyph by glyph.
+std::string utf8(char32_t cp);
+std::string cp437toutf8(std::string_view bytes);

@@ -1,0 +1,12 @@
+// Device faults. A failing disk or printer operation never returns to the
+// step that called it: it throws one of these, and the flow's dispatcher hands
+// it to the handler the step armed.
+#pragma once
+
+#include <cstdint>
+
+struct DiskFault {
+    int16_t code;  // the error code the recovery shows
+};
+
+struct PrinterFault {};

@@ -1,0 +1,13 @@
+// The data files on the real file system.
+#pragma once
+
+#include "platform/disk.h"
+
+// Names typed by the operator arrive upper-cased: each path component is
+// matched case-insensitively against what exists, CP437 names become UTF-8,
+// and errno becomes the error codes the recovery shows.
+class FileDisk : public Disk {
+public:
+    std::string readall(const std::string& name) override;
+    void replace(const std::string& name, std::string_view bytes) override;
+};

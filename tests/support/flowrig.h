@@ -1,0 +1,35 @@
+// The real flow on the scripted console, with memory devices.
+#pragma once
+
+#include <string>
+
+#include "app/contest.h"
+#include "app/flow.h"
+#include "console/console.h"
+#include "tests/support/memorydevices.h"
+#include "tests/support/scriptedconsole.h"
+
+struct FlowRig {
+    Contest contest;
+    ScriptedKeys keys;
+    RecordingSpeaker speaker;
+    Console console{keys, speaker};
+    MemoryPrinter printer;
+    MemoryDisk disk;
+    Program program{contest, console, printer, disk};
+    bool quit = false;  // the flow ended by quitting
+    int status = -1;
+
+    // Runs the flow from a step on the keys of a script until the script
+    // ends or the operator quits.
+    void run(Step first, const std::string& script) {
+        keys.add(script);
+        try {
+            status = runflow(program, first);
+            quit = true;
+        } catch (const ScriptEnded&) {
+        }
+    }
+    const Screen& screen() const { return console.screen(); }
+    std::string text(int row, int col, int length) const { return console.screen().text(row, col, length); }
+};

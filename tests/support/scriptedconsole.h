@@ -1,0 +1,54 @@
+// The scripted console for tests: keys come from a script, tones are
+// recorded, and the screen is read back from the cell buffer.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console/console.h"
+#include "console/keysource.h"
+#include "console/speaker.h"
+
+// Thrown when the script has no key left: it ends the run.
+struct ScriptEnded {};
+
+// A script is text typed key by key, with named keys in angle brackets:
+// <CR> <ESC> <BS> <TAB> <F1>..<F12> <LEFT> <RIGHT> <UP> <DOWN> <HOME> <END>
+// <PGUP> <PGDN> <INS> <DEL> <NUL>, <IDLE> for one poll that finds no key and
+// <IDLE5> for five; <LT> types "<".
+class ScriptedKeys : public KeySource {
+public:
+    explicit ScriptedKeys(const std::string& script = "") { add(script); }
+    void add(const std::string& script);
+    std::string poll() override;
+    std::string wait() override;
+    size_t left() const { return keys_.size(); }
+    int polls() const { return polls_; }
+
+private:
+    std::deque<std::string> keys_;  // "" stands for an idle poll
+    int polls_ = 0;
+};
+
+struct Tone {
+    int hz;
+    float ticks;
+    bool operator==(const Tone&) const = default;
+};
+
+class RecordingSpeaker : public Speaker {
+public:
+    void tone(int hz, float ticks) override { tones.push_back({hz, ticks}); }
+    void stop() override { ++stops; }
+    std::vector<Tone> tones;
+    int stops = 0;
+    int beeps() const;
+};
+
+// The screen as 25 numbered rows of text (CP437 shown as UTF-8 glyphs).
+std::string screendump(const Screen& screen);
+// The colours of a part of a row as "F/B" of its first cell; a check that
+// every cell of it has the same colours.
+std::string colours(const Screen& screen, int row, int col, int length);

@@ -55,3 +55,9 @@ std::string uppercase(std::string_view text) {
         if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
     return out;
 }
+
+void showat(Console& console, int row, int col, int fg, int bg, std::string_view text, bool lineend) {
+    console.setcolour(fg, bg);
+    console.locate(row, col);
+    console.show(text, lineend);
+}

@@ -63,5 +63,8 @@ private:
     std::string pendingscan_;  // second half of an extended key read by readkey
 };
 
+// Writes text at a place in colours: set colours, locate, show.
+void showat(Console& console, int row, int col, int fg, int bg, std::string_view text, bool lineend = true);
+
 // The upper-case form of a text: a to z become A to Z, nothing else changes.
 std::string uppercase(std::string_view text);

@@ -1,20 +1,204 @@
-// Placeholder: shows the step's name and waits for a key.
 #include "log/entrycycle.h"
 
+#include <string>
+
+#include "console/confirm.h"
+#include "console/fieldeditor.h"
+#include "console/numbers.h"
+#include "log/contactscreen.h"
+#include "log/printedlog.h"
+#include "scoring/distance.h"
+#include "scoring/locator.h"
+#include "scoring/points.h"
+#include "scoring/shown.h"
+#include "store/recovery.h"
+
 namespace {
-Step placeholder(Console& console, Step step, Step next) {
-    console.setcolour(7, 1);
-    console.cls();
-    console.locate(12, 20);
-    console.show(std::string("[") + stepname(step) + "] press a key", false);
-    console.readkey();
-    return next;
+
+constexpr int maxcontacts = 1999;
+
+bool pagefull(const Contest& contest) { return contest.pagetotals == "Y" && contest.pageqsos == contest.perpage; }
+
+// The earliest earlier contact with the callsign just stored, or 0.
+int16_t earliestdupe(const Contest& contest) {
+    for (int16_t n = 1; n < contest.qsocount; ++n)
+        if (contest.calltable[n] == contest.station) return n;
+    return 0;
 }
+
+void showresult(const Contest& contest, Console& console) {
+    showat(console, 15, 23, 3, 0, contest.otherloc);
+    showat(console, 15, 37, 0, 7, templatenumber("#####", shownkm(contest.distkm)));
+    showat(console, 15, 63, 0, 7, templatenumber("#####", contest.points));
+    showat(console, 18, 32, 0, 3, templatenumber("########", contest.scoresum));
+    showat(console, 11, 69, 3, 0, templatenumber("###", shownbearing(contest.bearing)));
+    showat(console, 11, 35, 3, 0, templatenumber("+###.###", contest.otherlat));
+    showat(console, 11, 46, 3, 0, templatenumber("+###.###", contest.otherlong));
+    showat(console, 18, 63, 0, 3, templatenumber("#####", contest.maxdx));
+}
+
 }  // namespace
 
-Step homelocatorentry(Contest&, Console& c) { return placeholder(c, Step::homeloc, Step::details); }
-Step detailsstep(Contest&, Console& c, Printer&) { return placeholder(c, Step::details, Step::callsign); }
-Step callsignstep(Contest&, Console& c) { return placeholder(c, Step::callsign, Step::locator); }
-Step locatorstep(Contest&, Console& c) { return placeholder(c, Step::locator, Step::results); }
-Step resultsstep(Contest&, Console& c, Printer&) { return placeholder(c, Step::results, Step::another); }
-Step anotherstation(Contest&, Console& c) { return placeholder(c, Step::another, Step::logmenu); }
+Step homelocatorentry(Contest& contest, Console& console) {
+    contest.qsocount = 0;
+    contest.scoresum = 0;
+    contest.maxdx = 0;
+    contest.pagesum = 0;
+    contest.pageqsos = 0;
+    drawcontactscreen(contest, console);
+    editfieldat(console, contest, 3, 16, 6);
+    contest.homeloc = contest.fieldtext;
+    if (fieldcancelled(contest)) {
+        showat(console, 3, 16, 1, 0, std::string(6, '_'));
+        confirm(console, contest);
+    }
+    if (contest.homeloc.empty()) return Step::homeloc;
+    if (contest.homeloc.size() != 6) {
+        console.beep();
+        return Step::homeloc;
+    }
+    contest.locin = contest.homeloc;
+    locconvert(contest);
+    contest.homelong = contest.loclong;
+    contest.homelat = contest.loclat;
+    if (contest.locbad == 1) {
+        console.beep();
+        return Step::homeloc;
+    }
+    return Step::details;
+}
+
+Step detailsstep(Contest& contest, Console& console, Printer& printer) {
+    drawcontactscreen(contest, console);
+    showat(console, 3, 35, 3, 0, templatenumber("+###.###", contest.homelat));
+    showat(console, 3, 46, 3, 0, templatenumber("+###.###", contest.homelong));
+    arm(contest, "phdetails");
+    if (contest.printeron == 1) printheader(contest, printer);
+    return Step::callsign;
+}
+
+Step callsignstep(Contest& contest, Console& console) {
+    showat(console, 7, 35, 7, 1, std::string(20, ' '));
+    showat(console, 20, 10, 7, 1, std::string(27, ' '));
+    showat(console, 11, 25, 1, 0, std::string(6, '_'));
+    showat(console, 7, 72, 3, 0, templatenumber("####", contest.qsocount + 1));
+    editfieldat(console, contest, 7, 17, 13);
+    if (fieldcancelled(contest)) {
+        showat(console, 7, 17, 1, 0, std::string(13, '_'));
+        confirm(console, contest);
+    }
+    contest.station = contest.fieldtext;
+    if (contest.station.empty()) return Step::callsign;
+
+    ++contest.qsocount;
+    if (contest.qsocount > maxcontacts) {
+        contest.qsocount = maxcontacts;
+        console.beep();
+        showat(console, 7, 17, 20, 0, "  Max 1999   ");
+        return Step::logmenu;
+    }
+    contest.calltable[contest.qsocount] = contest.station;
+
+    const int16_t dupe = earliestdupe(contest);
+    contest.isdupe = dupe > 0 ? 1 : 0;
+    if (dupe > 0) {
+        console.beep();
+        contest.dupeof = dupe;
+        showat(console, 7, 35, 4, 0, "Duplicate QSO" + freenumber(dupe));
+    }
+    return Step::locator;
+}
+
+Step locatorstep(Contest& contest, Console& console) {
+    showat(console, 11, 2, 7, 1, "Other Station Locator: ");
+    editfieldat(console, contest, 11, 25, 6);
+    contest.otherloc = contest.fieldtext;
+    if (fieldcancelled(contest)) {
+        --contest.qsocount;
+        return Step::callsign;
+    }
+    if (contest.otherloc.empty()) return Step::locator;
+    if (contest.otherloc == "NIL") return Step::results;
+    if (contest.otherloc.size() != 6) {
+        console.beep();
+        return Step::locator;
+    }
+    contest.locin = contest.otherloc;
+    locconvert(contest);
+    contest.otherlat = contest.loclat;
+    contest.otherlong = contest.loclong;
+    if (contest.locbad == 1) {
+        console.beep();
+        return Step::locator;
+    }
+    distbearing(contest);
+    scorepoints(contest);
+    return Step::results;
+}
+
+Step resultsstep(Contest& contest, Console& console, Printer& printer) {
+    arm(contest, "results");
+    if (contest.otherloc == "NIL") {
+        contest.otherloc = "NIL   ";
+        contest.points = 0;
+        contest.otherlat = 0;
+        contest.otherlong = 0;
+        contest.bearing = 0;
+        contest.distkm = 0;
+    }
+    if (contest.isdupe == 1) contest.points = 0;
+    if (contest.printeron == 1) printcontact(contest, printer);
+
+    // A step resumed after a fault in the page-total lines has counted the
+    // contact on its page already.
+    if (contest.pagecounted == 0) {
+        contest.pagesum += contest.points;
+        if (contest.pagetotals == "Y") ++contest.pageqsos;
+        contest.pagecounted = 1;
+    }
+    if (contest.qsocount == maxcontacts || pagefull(contest)) {
+        console.setcolour(3, 0);
+        console.locate(20, 10);
+        console.tone(800, 2);
+        drawpagetotal(contest, console);
+    }
+    if (contest.printeron == 1 && pagefull(contest)) printpagetotal(contest, printer);
+    if (pagefull(contest)) {
+        contest.pageqsos = 0;
+        contest.pagesum = 0;
+    }
+    contest.scoresum += contest.points;
+    contest.pagecounted = 0;
+
+    showresult(contest, console);
+    return Step::another;
+}
+
+Step anotherstation(Contest& contest, Console& console) {
+    showat(console, 23, 2, 3, 0, "Another station? ", false);
+    console.setcolour(23, 0);
+    console.show("Y/N", false);
+    if (!contest.datafile.empty()) {
+        console.show("      <F2>", false);
+        console.setcolour(3, 0);
+        console.show(" To save data", true);
+        contest.quicksave = 0;
+    }
+    arm(contest, "saveret");
+    contest.keyin = console.pollkey();
+    if (contest.keyin.empty()) return Step::another;
+
+    showat(console, 23, 2, 7, 1, std::string(43, ' '));
+    showat(console, 25, 1, 7, 1, std::string(37, ' '), false);
+    if (contest.keyin == key::f2 && !contest.datafile.empty()) {
+        contest.quicksave = 1;
+        return Step::saving;
+    }
+    const std::string answer = uppercase(contest.keyin);
+    if (answer == "Y") return Step::callsign;
+    if (answer == "N" || contest.keyin == std::string(1, key::esc)) {
+        if (contest.pagesum != 0 && contest.pagetotals == "Y") drawpagetotal(contest, console);
+        return Step::logmenu;
+    }
+    return Step::another;
+}

@@ -1,15 +1,13 @@
-// Placeholder: shows the step's name and waits for a key.
 #include "log/totalscore.h"
 
-namespace {
-Step placeholder(Console& console, Step step, Step next) {
-    console.setcolour(7, 1);
-    console.cls();
-    console.locate(12, 20);
-    console.show(std::string("[") + stepname(step) + "] press a key", false);
-    console.readkey();
-    return next;
-}
-}  // namespace
+#include "log/printedlog.h"
+#include "store/recovery.h"
 
-Step totalscorestep(Contest&, Console& c, Printer&) { return placeholder(c, Step::totalscore, Step::logmenu); }
+Step totalscorestep(Contest& contest, Console& console, Printer& printer) {
+    arm(contest, "totalscore");
+    if (contest.printeron == 1)
+        printtotalscore(contest, printer);
+    else
+        console.beep();
+    return Step::logmenu;
+}

@@ -1,17 +1,56 @@
-// Placeholder: shows the step's name and waits for a key.
 #include "store/savesteps.h"
 
+#include <string>
+
+#include "console/fieldeditor.h"
+#include "store/datafile.h"
+#include "store/recovery.h"
+
 namespace {
-Step placeholder(Console& console, Step step, Step next) {
-    console.setcolour(7, 1);
-    console.cls();
-    console.locate(12, 20);
-    console.show(std::string("[") + stepname(step) + "] press a key", false);
-    console.readkey();
-    return next;
+
+void namefield(Contest& contest, Console& console) {
+    showat(console, 23, 2, 7, 1, "Enter Filename:");
+    editfieldat(console, contest, 23, 18, 30);
+    contest.datafile = contest.fieldtext;
 }
+
+// A message on row 25 in white on red, followed by blanks in 7 on 1.
+void rowmessage(Console& console, const char* text, int blanks) {
+    showat(console, 25, 1, 7, 4, text, false);
+    console.setcolour(7, 1);
+    console.show(std::string(blanks, ' '), false);
+}
+
 }  // namespace
 
-Step savenamestep(Contest&, Console& c) { return placeholder(c, Step::savename, Step::saving); }
-Step savingstep(Contest&, Console& c, Disk&) { return placeholder(c, Step::saving, Step::logmenu); }
-Step loadnamestep(Contest&, Console& c, Disk&) { return placeholder(c, Step::loadname, Step::details); }
+Step savenamestep(Contest& contest, Console& console) {
+    arm(contest, "fsave");
+    namefield(contest, console);
+    if (fieldcancelled(contest)) {
+        showat(console, 23, 2, 7, 1, std::string(49, ' '));
+        showat(console, 25, 1, 7, 1, std::string(30, ' '), false);
+        return Step::logmenu;
+    }
+    if (contest.datafile.empty()) return Step::savename;
+    return Step::saving;
+}
+
+Step savingstep(Contest& contest, Console& console, Disk& disk) {
+    rowmessage(console, "Saving data", 16);
+    savedata(contest, disk);
+    showat(console, 25, 1, 7, 1, std::string(27, ' '), false);
+    showat(console, 23, 2, 7, 1, std::string(46, ' '));
+    return contest.quicksave == 1 ? Step::another : Step::logmenu;
+}
+
+Step loadnamestep(Contest& contest, Console& console, Disk& disk) {
+    namefield(contest, console);
+    if (fieldcancelled(contest)) return Step::mainmenu;
+    if (contest.datafile.empty()) return Step::loadname;
+    arm(contest, "fileload");
+    rowmessage(console, "Loading data", 18);
+    loaddata(contest, disk);
+    console.setcolour(7, 1);
+    console.cls();
+    return Step::details;
+}

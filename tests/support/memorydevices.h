@@ -13,7 +13,8 @@ class MemoryPrinter : public Printer {
 public:
     void print(std::string_view bytes) override {
         ++calls;
-        if (failat >= 0 && calls > failat && failures > 0) {
+        const bool due = (failat >= 0 && calls > failat) || (failwhen && failwhen(bytes));
+        if (due && failures > 0) {
             --failures;
             throw PrinterFault{};
         }
@@ -25,6 +26,8 @@ public:
     int closes = 0;
     int failat = -1;   // fail the prints after this many calls ...
     int failures = 0;  // ... this many times
+    // or fail the prints whose bytes this picks, failures times
+    std::function<bool(std::string_view)> failwhen;
 };
 
 class MemoryDisk : public Disk {

@@ -1,0 +1,120 @@
+#include "store/recovery.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/flowrig.h"
+
+namespace {
+
+TEST(Recovery, DiskMessages) {
+    struct Case {
+        int16_t code;
+        const char* text;
+    } cases[] = {
+        {53, "Can't find it"},
+        {70, "The disk is write protected"},
+        {61, "Not enough space on disk"},
+        {57, "Disk read/write error"},
+        {71, "Disk not in drive"},
+        {64, "Illeagal filename"},
+        {76, "SOMETHING'S WRONG - ERROR  76 "},
+        {62, "SOMETHING'S WRONG - ERROR  62 "},
+        {6, "SOMETHING'S WRONG - ERROR  6 "},
+    };
+    for (const Case& c : cases) EXPECT_EQ(diskmessage(c.code), c.text) << c.code;
+    EXPECT_EQ(diskmessage(62).size(), 30u);
+}
+
+TEST(Recovery, TagsArmTheirHandlerAndResumeTheirStep) {
+    struct Case {
+        const char* tag;
+        Armed armed;
+        Step resumes;
+    } cases[] = {
+        {"fsave", Armed::disk, Step::savename},
+        {"fileload", Armed::disk, Step::loadname},
+        {"saveret", Armed::disk, Step::another},
+        {"phdetails", Armed::printer, Step::details},
+        {"results", Armed::printer, Step::results},
+        {"totalscore", Armed::printer, Step::totalscore},
+    };
+    for (const Case& c : cases) {
+        FlowRig r;
+        arm(r.contest, c.tag);
+        EXPECT_EQ(r.contest.errcontext, c.tag);
+        EXPECT_EQ(r.contest.armed, c.armed);
+        r.keys.add("n");
+        const Step next = c.armed == Armed::disk ? diskfaulthandler(r.contest, r.console, 53)
+                                                 : printerfaulthandler(r.contest, r.console);
+        EXPECT_EQ(next, c.resumes) << c.tag;
+        EXPECT_EQ(r.speaker.beeps(), 1) << c.tag;
+    }
+}
+
+TEST(Recovery, PrinterQuestionTakesOnlyYOrN) {
+    FlowRig r;
+    r.contest.printeron = 1;
+    arm(r.contest, "results");
+    r.keys.add("<ESC>x<F2><CR>");
+    EXPECT_THROW(printerfaulthandler(r.contest, r.console), ScriptEnded);
+    EXPECT_EQ(r.text(25, 1, 37), "Printer problem - Cancel printer? Y/N");
+    EXPECT_EQ(colours(r.screen(), 25, 1, 34), "7/4");
+    EXPECT_EQ(colours(r.screen(), 25, 35, 3), "23/4");
+
+    FlowRig y;
+    y.contest.printeron = 1;
+    arm(y.contest, "results");
+    y.keys.add("y");
+    EXPECT_EQ(printerfaulthandler(y.contest, y.console), Step::results);
+    EXPECT_EQ(y.contest.printeron, 0);
+    EXPECT_EQ(y.text(25, 1, 37), std::string(37, ' '));
+}
+
+// A contest at the another-station prompt with the printer in use.
+struct Printing : FlowRig {
+    Printing() {
+        contest.homeloc = "IO91WM";
+        contest.homelat = 51.520832f;
+        contest.homelong = -0.125f;
+        contest.band = 144;
+        contest.pagetotals = "N";
+        contest.printeron = 1;
+        console.setcolour(7, 1);
+        console.cls();
+    }
+};
+
+TEST(Recovery, KeptPrinterPrintsTheContactLineAgainFromItsStart) {
+    Printing p;
+    p.printer.failures = 1;
+    p.printer.failwhen = [](std::string_view bytes) { return bytes.find("G4ABC") != std::string_view::npos; };
+    p.run(Step::callsign, "G4ABC<CR>JO01AA<CR>n");
+    EXPECT_EQ(p.printer.output.find("G4ABC"), p.printer.output.rfind("G4ABC"));  // printed once, after the retry
+    EXPECT_NE(p.printer.output.find("G4ABC"), std::string::npos);
+    EXPECT_EQ(p.contest.scoresum, 3);
+    EXPECT_EQ(p.contest.printeron, 1);
+}
+
+TEST(Recovery, CancelledPrinterStopsAllPrinting) {
+    Printing p;
+    p.printer.failures = 1;
+    p.printer.failwhen = [](std::string_view bytes) { return bytes.find("G4ABC") != std::string_view::npos; };
+    p.run(Step::callsign, "G4ABC<CR>JO01AA<CR>yyG4XYZ<CR>KN05AA<CR>n3");
+    EXPECT_EQ(p.contest.printeron, 0);
+    EXPECT_EQ(p.printer.output.find("G4XYZ"), std::string::npos);
+    EXPECT_EQ(p.contest.scoresum, 70);
+    EXPECT_EQ(p.text(15, 63, 5), "   67");
+    EXPECT_EQ(p.speaker.beeps(), 2);  // the fault, then the total score without a printer
+}
+
+TEST(Recovery, HeaderFaultAfterALoadRedrawsTheContactScreen) {
+    Printing p;
+    p.printer.failures = 1;
+    p.printer.failat = 0;
+    p.run(Step::details, "y");
+    EXPECT_EQ(p.contest.printeron, 0);
+    EXPECT_EQ(p.text(3, 35, 8), " +51.521");
+    EXPECT_EQ(p.text(7, 72, 4), "   1");  // on to the callsign step
+}
+
+}  // namespace

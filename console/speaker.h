@@ -10,3 +10,10 @@ public:
     // Stops a tone that is still sounding.
     virtual void stop() = 0;
 };
+
+// A speaker that makes no sound, for runs without a terminal.
+class SilentSpeaker : public Speaker {
+public:
+    void tone(int, float) override {}
+    void stop() override {}
+};

@@ -29,7 +29,7 @@ const std::map<std::string, std::string>& namedkeys() {
 void ScriptedKeys::add(const std::string& script) {
     for (size_t i = 0; i < script.size(); ++i) {
         if (script[i] != '<') {
-            keys_.push_back(std::string(1, script[i]));
+            push(std::string(1, script[i]));
             continue;
         }
         const size_t end = script.find('>', i);
@@ -38,29 +38,13 @@ void ScriptedKeys::add(const std::string& script) {
         i = end;
         if (name.rfind("IDLE", 0) == 0) {
             const int count = name.size() > 4 ? std::stoi(name.substr(4)) : 1;
-            for (int n = 0; n < count; ++n) keys_.push_back("");
+            for (int n = 0; n < count; ++n) push("");
             continue;
         }
         const auto found = namedkeys().find(name);
         if (found == namedkeys().end()) throw std::invalid_argument("unknown key <" + name + ">");
-        keys_.push_back(found->second);
+        push(found->second);
     }
-}
-
-std::string ScriptedKeys::poll() {
-    ++polls_;
-    if (keys_.empty()) throw ScriptEnded{};
-    std::string k = keys_.front();
-    keys_.pop_front();
-    return k;
-}
-
-std::string ScriptedKeys::wait() {
-    while (!keys_.empty() && keys_.front().empty()) keys_.pop_front();
-    if (keys_.empty()) throw ScriptEnded{};
-    std::string k = keys_.front();
-    keys_.pop_front();
-    return k;
 }
 
 int RecordingSpeaker::beeps() const {

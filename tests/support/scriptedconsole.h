@@ -8,28 +8,20 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/keysource.h"
+#include "console/queuedkeys.h"
 #include "console/speaker.h"
 
 // Thrown when the script has no key left: it ends the run.
-struct ScriptEnded {};
+using ScriptEnded = KeysRunOut;
 
 // A script is text typed key by key, with named keys in angle brackets:
 // <CR> <ESC> <BS> <TAB> <F1>..<F12> <LEFT> <RIGHT> <UP> <DOWN> <HOME> <END>
 // <PGUP> <PGDN> <INS> <DEL> <NUL>, <IDLE> for one poll that finds no key and
 // <IDLE5> for five; <LT> types "<".
-class ScriptedKeys : public KeySource {
+class ScriptedKeys : public QueuedKeys {
 public:
     explicit ScriptedKeys(const std::string& script = "") { add(script); }
     void add(const std::string& script);
-    std::string poll() override;
-    std::string wait() override;
-    size_t left() const { return keys_.size(); }
-    int polls() const { return polls_; }
-
-private:
-    std::deque<std::string> keys_;  // "" stands for an idle poll
-    int polls_ = 0;
 };
 
 struct Tone {

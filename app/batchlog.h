@@ -1,0 +1,26 @@
+// Reading a contest log for the batch scorer: one "CALLSIGN LOCATOR" per
+// line, or an EDI (REG1TEST) file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct LoggedContact {
+    int line;  // line number in the input
+    std::string callsign;
+    std::string locator;  // as written; "NIL" allowed
+};
+
+struct BatchLog {
+    bool edi = false;
+    std::string homelocator;  // PWWLo= of an EDI file, else ""
+    int band = 0;             // from PBand= of an EDI file, else 0
+    std::vector<LoggedContact> contacts;
+    std::vector<std::string> problems;  // lines that could not be read, with their numbers
+};
+
+BatchLog readbatchlog(const std::string& text);
+
+// The band in MHz an EDI PBand= value names ("144 MHz", "432 MHz",
+// "1,3 GHz", "50 MHz", "70 MHz"), or 0.
+int edibandmhz(const std::string& value);

@@ -99,24 +99,25 @@ void drawinfo(Console& console) {
     showat(console, 23, 28, 7, 0, "Press any key to continue");
 }
 
+// Opens the screen and draws it again on every poll until a key comes.
+void redrawuntilkey(Console& console, Contest& contest, void (*draw)(Console&)) {
+    openscreen(console);
+    do {
+        draw(console);
+        contest.keyin = console.pollkey();
+    } while (contest.keyin.empty());
+}
+
 }  // namespace
 
 Step titlescreen(Contest& contest, Console& console) {
-    openscreen(console);
-    do {
-        drawtitle(console);
-        contest.keyin = console.pollkey();
-    } while (contest.keyin.empty());
+    redrawuntilkey(console, contest, drawtitle);
     if (contest.keyin == esc) confirm(console, contest);  // returns only when declined
     return Step::info;
 }
 
 Step infoscreen(Contest& contest, Console& console) {
-    openscreen(console);
-    do {
-        drawinfo(console);
-        contest.keyin = console.pollkey();
-    } while (contest.keyin.empty());
+    redrawuntilkey(console, contest, drawinfo);
     console.cls();
     return contest.keyin == esc ? Step::title : Step::printerq;
 }

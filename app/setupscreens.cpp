@@ -16,12 +16,6 @@ void openscreen(Console& console) {
     console.cls();
 }
 
-void showat(Console& console, int row, int col, int fg, int bg, std::string_view text) {
-    console.setcolour(fg, bg);
-    console.locate(row, col);
-    console.show(text, true);
-}
-
 // A menu item: its key label in white, then its text in red.
 void showitem(Console& console, int row, int col, std::string_view label, std::string_view text) {
     console.locate(row, col);

@@ -300,7 +300,8 @@ public:
     ScribblingKeys(const std::string& script, int row, int col) : script_(script), row_(row), col_(col) {}
     void attach(Console& console) { console_ = &console; }
     std::string poll() override {
-        if (console_ && script_.polls() == 0) console_->screen().at(row_, col_).ch = '#';
+        if (console_ && !scribbled_) console_->screen().at(row_, col_).ch = '#';
+        scribbled_ = true;
         return script_.poll();
     }
     std::string wait() override { return script_.wait(); }
@@ -308,6 +309,7 @@ public:
 private:
     ScriptedKeys script_;
     Console* console_ = nullptr;
+    bool scribbled_ = false;
     int row_;
     int col_;
 };

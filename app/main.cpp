@@ -7,6 +7,7 @@
 #include "app/contest.h"
 #include "app/flow.h"
 #include "app/qrbcommand.h"
+#include "app/scorecommand.h"
 #include "app/version.h"
 #include "console/console.h"
 #include "platform/filedisk.h"
@@ -22,6 +23,7 @@ void usage(std::FILE* out) {
                  "Usage: qrbtally [--printer TARGET]\n"
                  "       qrbtally qrb HOME OTHER [--band MHZ] [--per-km] [--tsv]\n"
                  "       qrbtally qrb --tsv -\n"
+                 "       qrbtally score --home LOCATOR [--band MHZ] [--per-km] [--per-page N] [FILE|-]\n"
                  "\n"
                  "Scores a VHF/UHF contest log by distance on an 80x25 colour terminal.\n"
                  "\n"
@@ -39,6 +41,7 @@ void usage(std::FILE* out) {
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "qrb") == 0) return qrbcommand(argc - 2, argv + 2);
+    if (argc > 1 && std::strcmp(argv[1], "score") == 0) return scorecommand(argc - 2, argv + 2);
 
     std::string printertarget = defaultprinter;
     if (const char* env = std::getenv("QRBTALLY_PRINTER"); env && *env) printertarget = env;

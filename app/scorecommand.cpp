@@ -1,0 +1,218 @@
+#include "app/scorecommand.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "app/batchlog.h"
+#include "app/contest.h"
+#include "app/flow.h"
+#include "console/console.h"
+#include "console/queuedkeys.h"
+#include "log/printedlog.h"
+#include "platform/faults.h"
+#include "platform/filedisk.h"
+#include "platform/streamprinter.h"
+#include "scoring/locator.h"
+
+namespace {
+
+constexpr int maxcontacts = 1999;
+constexpr int calllength = 13;
+
+void usage(std::FILE* out) {
+    std::fputs(
+        "Usage: qrbtally score --home LOCATOR [--band MHZ] [--per-km] [--per-page N] [FILE|-]\n"
+        "\n"
+        "Reads a contest log and writes its printed log to standard output: the\n"
+        "header, one line per contact with duplicates marked, page totals and the\n"
+        "total score, exactly as the interactive program prints them.\n"
+        "\n"
+        "The log is one contact per line, \"CALLSIGN LOCATOR\" (the locator may be\n"
+        "NIL; blank lines and lines starting with # are skipped), or an EDI\n"
+        "(REG1TEST) file, whose PWWLo= and PBand= give the home locator and the\n"
+        "band unless --home and --band are given.\n"
+        "\n"
+        "  --home LOCATOR  the home station's six-character locator\n"
+        "  --band MHZ      50, 70, 144 (the default), 432 or 1296\n"
+        "  --per-km        one point per km instead of the RSGB distance bands\n"
+        "  --per-page N    page totals every N contacts: 25, 30, 35 or 40\n"
+        "\n"
+        "A line that cannot be scored is reported on standard error with its line\n"
+        "number and skipped; the exit status is then 2.\n",
+        out);
+}
+
+bool validband(int band) { return band == 50 || band == 70 || band == 144 || band == 432 || band == 1296; }
+
+// Why the locator would be refused at the locator field, or "" when it is
+// taken.
+std::string locatorproblem(const std::string& typed) {
+    const std::string locator = uppercase(typed);
+    if (locator == "NIL") return "";
+    if (locator.size() != 6) return "locator '" + typed + "' is not six characters";
+    Contest probe;
+    probe.locin = locator;
+    locconvert(probe);
+    if (probe.locbad == 1) return "locator '" + typed + "' has a character out of range";
+    return "";
+}
+
+std::string callsignproblem(const std::string& call) {
+    if (call.size() > calllength) return "callsign '" + call + "' is longer than 13 characters";
+    for (unsigned char ch : call)
+        if (ch < 32 || ch == 127) return "callsign '" + call + "' holds a control character";
+    return "";
+}
+
+struct Options {
+    std::string home;
+    int band = 0;
+    bool perkm = false;
+    int perpage = 0;
+    std::string file = "-";
+};
+
+// Returns false (after saying why) when the words are not usable.
+bool parse(int argc, char** argv, Options& options, bool& help) {
+    bool havefile = false;
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasvalue = i + 1 < argc;
+        if (arg == "--help" || arg == "-h") {
+            help = true;
+            return true;
+        } else if (arg == "--home" && hasvalue) {
+            options.home = argv[++i];
+        } else if (arg == "--band" && hasvalue) {
+            options.band = std::atoi(argv[++i]);
+            if (!validband(options.band)) {
+                std::fprintf(stderr, "qrbtally score: --band takes 50, 70, 144, 432 or 1296, not '%s'\n", argv[i]);
+                return false;
+            }
+        } else if (arg == "--per-km") {
+            options.perkm = true;
+        } else if (arg == "--per-page" && hasvalue) {
+            options.perpage = std::atoi(argv[++i]);
+            if (options.perpage != 25 && options.perpage != 30 && options.perpage != 35 && options.perpage != 40) {
+                std::fprintf(stderr, "qrbtally score: --per-page takes 25, 30, 35 or 40, not '%s'\n", argv[i]);
+                return false;
+            }
+        } else if ((arg == "-" || arg[0] != '-') && !havefile) {
+            options.file = arg;
+            havefile = true;
+        } else {
+            std::fprintf(stderr, "qrbtally score: unexpected '%s'\n", arg.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool readinput(const std::string& file, std::string& text) {
+    std::ostringstream content;
+    if (file == "-") {
+        content << std::cin.rdbuf();
+    } else {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "qrbtally score: cannot read '%s': %s\n", file.c_str(), std::strerror(errno));
+            return false;
+        }
+        content << in.rdbuf();
+    }
+    text = content.str();
+    return true;
+}
+
+}  // namespace
+
+int scorecommand(int argc, char** argv) {
+    Options options;
+    bool help = false;
+    if (!parse(argc, argv, options, help)) {
+        usage(stderr);
+        return 2;
+    }
+    if (help) {
+        usage(stdout);
+        return 0;
+    }
+    std::string text;
+    if (!readinput(options.file, text)) return 2;
+    const BatchLog log = readbatchlog(text);
+
+    const std::string home = uppercase(options.home.empty() ? log.homelocator : options.home);
+    if (home.empty()) {
+        std::fputs("qrbtally score: no home locator: give --home LOCATOR\n", stderr);
+        return 2;
+    }
+    if (home == "NIL" || !locatorproblem(home).empty()) {
+        std::fprintf(stderr, "qrbtally score: home %s\n", home == "NIL" ? "locator 'NIL' is not a place"
+                                                                          : locatorproblem(home).c_str());
+        return 2;
+    }
+    const int band = options.band ? options.band : (log.band ? log.band : 144);
+
+    bool refused = false;
+    for (const std::string& problem : log.problems) {
+        std::fprintf(stderr, "qrbtally score: %s\n", problem.c_str());
+        refused = true;
+    }
+
+    // The contacts are typed into the flow as an operator would type them.
+    QueuedKeys keys;
+    keys.type(home + "\r");
+    int typed = 0;
+    for (const LoggedContact& contact : log.contacts) {
+        std::string problem = callsignproblem(contact.callsign);
+        if (problem.empty()) problem = locatorproblem(contact.locator);
+        if (problem.empty() && typed == maxcontacts) problem = "the log already holds 1999 contacts";
+        if (!problem.empty()) {
+            std::fprintf(stderr, "qrbtally score: line %d: %s; skipped\n", contact.line, problem.c_str());
+            refused = true;
+            continue;
+        }
+        if (typed > 0) keys.type("y");
+        keys.type(contact.callsign + "\r" + contact.locator + "\r");
+        ++typed;
+    }
+    // Then to the log menu, the total score, and quit.
+    if (typed > 0) keys.type("n35y");
+
+    Contest contest;
+    contest.printeron = 1;
+    contest.band = static_cast<int16_t>(band);
+    contest.scoring = options.perkm ? 1 : 0;
+    contest.pagetotals = options.perpage ? "Y" : "N";
+    contest.perpage = static_cast<int16_t>(options.perpage);
+
+    static char buffer[1 << 16];
+    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+    SilentSpeaker speaker;
+    Console console(keys, speaker);
+    StreamPrinter printer(stdout);
+    FileDisk disk;
+    Program program{contest, console, printer, disk};
+    try {
+        if (typed > 0) {
+            runflow(program, Step::homeloc);
+        } else {
+            // With no contact the log holds the header and the total score.
+            keys.type("\x1by");
+            runflow(program, Step::homeloc);
+            printtotalscore(contest, printer);
+        }
+        printer.close();
+    } catch (const PrinterFault&) {
+        std::fprintf(stderr, "qrbtally score: cannot write the printed log: %s\n", std::strerror(errno));
+        return 1;
+    } catch (const KeysRunOut&) {
+        std::fputs("qrbtally score: the log could not be typed in completely\n", stderr);
+        return 1;
+    }
+    return refused ? 2 : 0;
+}

@@ -1,0 +1,156 @@
+#include "platform/printertarget.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/faults.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The bytes the printed log sends: CR LF line ends, a form feed line and
+// code page 437 characters above 127.
+const std::string header = "      header\r\n";
+const std::string contact = "   1  \x8E\x99" "1A   JO01AB\r\n";
+const std::string formfeed = "\f\r\n";
+
+class PrinterTargetTest : public testing::Test {
+protected:
+    PrinterTargetTest() {
+        std::string pattern = testing::TempDir() + "qrbprinterXXXXXX";
+        dir = mkdtemp(pattern.data());
+    }
+    ~PrinterTargetTest() override { fs::remove_all(dir); }
+
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    static std::string contents(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+    static bool sigpipedefault() {
+        struct sigaction now {};
+        sigaction(SIGPIPE, nullptr, &now);
+        return now.sa_handler == SIG_DFL;
+    }
+    static bool sigpipepending() {
+        sigset_t pending;
+        sigpending(&pending);
+        return sigismember(&pending, SIGPIPE) == 1;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(PrinterTargetTest, FileIsAppendedToAcrossOpens) {
+    const std::string file = path("printer.txt");
+    {
+        std::ofstream before(file, std::ios::binary);
+        before << "earlier log\r\n";
+    }
+    PrinterTarget printer(file);
+    printer.print(header);
+    printer.print(contact);
+    printer.close();
+    printer.print(formfeed);  // opens it again
+    {
+        PrinterTarget again(file);
+        again.print(contact);
+    }  // the destructor closes it
+    EXPECT_EQ(contents(file), "earlier log\r\n" + header + contact + formfeed + contact);
+}
+
+TEST_F(PrinterTargetTest, MissingFileIsCreatedReadableByAll) {
+    const std::string file = path("new.txt");
+    const mode_t mask = umask(022);
+    PrinterTarget printer(file);
+    printer.print(header);
+    umask(mask);
+    struct stat status {};
+    ASSERT_EQ(stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0644u);
+    EXPECT_EQ(contents(file), header);
+}
+
+TEST_F(PrinterTargetTest, PipedCommandReceivesTheBytesAndIsWaitedFor) {
+    const std::string file = path("spooled.txt");
+    {
+        PrinterTarget printer("|cat >> '" + file + "'");
+        printer.print(header);
+        printer.print(contact);
+        printer.close();  // waits for cat, so the file is complete here
+        EXPECT_EQ(contents(file), header + contact);
+        printer.print(formfeed);  // a second job
+    }  // the destructor waits too
+    EXPECT_EQ(contents(file), header + contact + formfeed);
+}
+
+TEST_F(PrinterTargetTest, WriteThatFailsIsAFault) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    PrinterTarget printer("/dev/full");
+    EXPECT_THROW(printer.print(header), PrinterFault);
+    EXPECT_THROW(printer.print(header), PrinterFault) << "opened again and still full";
+}
+
+TEST_F(PrinterTargetTest, NextPrintAfterAFaultOpensTheTargetAgain) {
+    const std::string file = path("later/printer.txt");
+    PrinterTarget printer(file);
+    EXPECT_THROW(printer.print(header), PrinterFault);  // no such directory yet
+    fs::create_directory(dir / "later");
+    printer.print(contact);
+    printer.close();
+    EXPECT_EQ(contents(file), contact);
+}
+
+TEST_F(PrinterTargetTest, MissingDeviceIsAFaultAndNeverCreated) {
+    const std::string device = "/dev/qrbtally-no-such-printer";
+    PrinterTarget printer(device);
+    EXPECT_THROW(printer.print(header), PrinterFault);
+    EXPECT_FALSE(fs::exists(device));
+    fs::remove(device);  // in case it was made after all
+}
+
+TEST_F(PrinterTargetTest, CommandThatHasEndedIsAFaultAndSigpipeDoesNotKill) {
+    ASSERT_TRUE(sigpipedefault());
+    // More than a pipe holds: either the ended command is noticed before the
+    // write, or the write fails with EPIPE once the pipe is full.
+    const std::string lots(1 << 20, 'x');
+    for (const char* target : {"|true", "|exit 3", "|no-such-spooler-command"}) {
+        PrinterTarget printer(target);
+        EXPECT_THROW(printer.print(lots), PrinterFault) << target;
+        // The stream is closed after the fault: the next print starts the
+        // command again, which ends again.
+        EXPECT_THROW(printer.print(lots), PrinterFault) << target;
+    }
+    EXPECT_TRUE(sigpipedefault()) << "the process's SIGPIPE disposition is untouched";
+    EXPECT_FALSE(sigpipepending());
+}
+
+TEST_F(PrinterTargetTest, CommandThatStopsReadingPartWayIsAFault) {
+    const std::string file = path("head.txt");
+    PrinterTarget printer("|head -c 5 > '" + file + "'");
+    const std::string lots(1 << 20, 'y');
+    EXPECT_THROW(printer.print(lots), PrinterFault);
+    EXPECT_EQ(contents(file), "yyyyy");
+}
+
+TEST_F(PrinterTargetTest, CloseWithoutPrintingIsHarmless) {
+    const std::string file = path("untouched.txt");
+    PrinterTarget printer(file);
+    printer.close();
+    printer.close();
+    EXPECT_FALSE(fs::exists(file)) << "opened only on first use";
+    PrinterTarget command("|cat > '" + path("never.txt") + "'");
+    command.close();
+    EXPECT_FALSE(fs::exists(path("never.txt"))) << "the command runs only on first use";
+}
+
+}  // namespace

@@ -8,6 +8,18 @@
 #include <cstdint>
 #include <string>
 
+// The totals as they stood when the last contact's result was shown, and
+// whether any shown contact is not yet in a saved file. An emergency save
+// writes these, so it never holds a contact that was half entered.
+struct Checkpoint {
+    int16_t unsaved = 0;
+    int16_t qsocount = 0;
+    float scoresum = 0;
+    int16_t maxdx = 0;
+    float pagesum = 0;
+    int16_t pageqsos = 0;
+};
+
 // Which fault handler a step has armed before it prints or touches a file.
 enum class Armed : int16_t { none = 0, disk = 1, printer = 2 };
 
@@ -76,7 +88,15 @@ struct Contest {
     // pageqsos but not yet finished: a results step resumed after a printer
     // fault (page-total lines) must not count the contact again.
     int16_t pagecounted = 0;
+
+    Checkpoint checkpoint;
 };
 
 // Every number 0, every string and table entry "", nothing armed.
 void resetcontest(Contest& contest);
+
+// Records the totals of the contact whose result was just shown.
+void checkpointcontact(Contest& contest);
+// Records that the contest as it stands is in a file (saved or loaded), or
+// that a new contest holds nothing yet.
+void checkpointsaved(Contest& contest);

@@ -68,11 +68,7 @@ std::string callsignproblem(const std::string& call) {
     return "";
 }
 
-struct Options {
-    std::string home;
-    int band = 0;
-    bool perkm = false;
-    int perpage = 0;
+struct Options : ScoreSettings {
     std::string file = "-";
 };
 
@@ -143,23 +139,28 @@ int scorecommand(int argc, char** argv) {
     }
     std::string text;
     if (!readinput(options.file, text)) return 2;
-    const BatchLog log = readbatchlog(text);
+    static char buffer[1 << 16];
+    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+    return scorelog(options, text, stdout, stderr);
+}
 
-    const std::string home = uppercase(options.home.empty() ? log.homelocator : options.home);
+int scorelog(const ScoreSettings& settings, const std::string& text, std::FILE* out, std::FILE* err) {
+    const BatchLog log = readbatchlog(text);
+    const std::string home = uppercase(settings.home.empty() ? log.homelocator : settings.home);
     if (home.empty()) {
-        std::fputs("qrbtally score: no home locator: give --home LOCATOR\n", stderr);
+        std::fputs("qrbtally score: no home locator: give --home LOCATOR\n", err);
         return 2;
     }
-    if (home == "NIL" || !locatorproblem(home).empty()) {
-        std::fprintf(stderr, "qrbtally score: home %s\n", home == "NIL" ? "locator 'NIL' is not a place"
-                                                                          : locatorproblem(home).c_str());
+    const std::string homeproblem = home == "NIL" ? "locator 'NIL' is not a place" : locatorproblem(home);
+    if (!homeproblem.empty()) {
+        std::fprintf(err, "qrbtally score: home %s\n", homeproblem.c_str());
         return 2;
     }
-    const int band = options.band ? options.band : (log.band ? log.band : 144);
+    const int band = settings.band ? settings.band : (log.band ? log.band : 144);
 
     bool refused = false;
     for (const std::string& problem : log.problems) {
-        std::fprintf(stderr, "qrbtally score: %s\n", problem.c_str());
+        std::fprintf(err, "qrbtally score: %s\n", problem.c_str());
         refused = true;
     }
 
@@ -172,7 +173,7 @@ int scorecommand(int argc, char** argv) {
         if (problem.empty()) problem = locatorproblem(contact.locator);
         if (problem.empty() && typed == maxcontacts) problem = "the log already holds 1999 contacts";
         if (!problem.empty()) {
-            std::fprintf(stderr, "qrbtally score: line %d: %s; skipped\n", contact.line, problem.c_str());
+            std::fprintf(err, "qrbtally score: line %d: %s; skipped\n", contact.line, problem.c_str());
             refused = true;
             continue;
         }
@@ -180,38 +181,31 @@ int scorecommand(int argc, char** argv) {
         keys.type(contact.callsign + "\r" + contact.locator + "\r");
         ++typed;
     }
-    // Then to the log menu, the total score, and quit.
-    if (typed > 0) keys.type("n35y");
+    // Then to the log menu, the total score, and quit; with no contact, quit
+    // from the callsign field and print the total score after.
+    keys.type(typed > 0 ? "n35y" : "\x1by");
 
     Contest contest;
     contest.printeron = 1;
     contest.band = static_cast<int16_t>(band);
-    contest.scoring = options.perkm ? 1 : 0;
-    contest.pagetotals = options.perpage ? "Y" : "N";
-    contest.perpage = static_cast<int16_t>(options.perpage);
+    contest.scoring = settings.perkm ? 1 : 0;
+    contest.pagetotals = settings.perpage ? "Y" : "N";
+    contest.perpage = static_cast<int16_t>(settings.perpage);
 
-    static char buffer[1 << 16];
-    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
     SilentSpeaker speaker;
     Console console(keys, speaker);
-    StreamPrinter printer(stdout);
+    StreamPrinter printer(out);
     FileDisk disk;
     Program program{contest, console, printer, disk};
     try {
-        if (typed > 0) {
-            runflow(program, Step::homeloc);
-        } else {
-            // With no contact the log holds the header and the total score.
-            keys.type("\x1by");
-            runflow(program, Step::homeloc);
-            printtotalscore(contest, printer);
-        }
+        runflow(program, Step::homeloc);
+        if (typed == 0) printtotalscore(contest, printer);
         printer.close();
     } catch (const PrinterFault&) {
-        std::fprintf(stderr, "qrbtally score: cannot write the printed log: %s\n", std::strerror(errno));
+        std::fprintf(err, "qrbtally score: cannot write the printed log: %s\n", std::strerror(errno));
         return 1;
     } catch (const KeysRunOut&) {
-        std::fputs("qrbtally score: the log could not be typed in completely\n", stderr);
+        std::fputs("qrbtally score: the log could not be typed in completely\n", err);
         return 1;
     }
     return refused ? 2 : 0;

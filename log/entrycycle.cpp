@@ -45,6 +45,7 @@ Step homelocatorentry(Contest& contest, Console& console) {
     contest.maxdx = 0;
     contest.pagesum = 0;
     contest.pageqsos = 0;
+    checkpointsaved(contest);
     drawcontactscreen(contest, console);
     editfieldat(console, contest, 3, 16, 6);
     contest.homeloc = contest.fieldtext;
@@ -171,6 +172,7 @@ Step resultsstep(Contest& contest, Console& console, Printer& printer) {
     contest.pagecounted = 0;
 
     showresult(contest, console);
+    checkpointcontact(contest);
     return Step::another;
 }
 

@@ -38,6 +38,7 @@ Step savenamestep(Contest& contest, Console& console) {
 Step savingstep(Contest& contest, Console& console, Disk& disk) {
     rowmessage(console, "Saving data", 16);
     savedata(contest, disk);
+    checkpointsaved(contest);
     showat(console, 25, 1, 7, 1, std::string(27, ' '), false);
     showat(console, 23, 2, 7, 1, std::string(46, ' '));
     return contest.quicksave == 1 ? Step::another : Step::logmenu;
@@ -50,6 +51,7 @@ Step loadnamestep(Contest& contest, Console& console, Disk& disk) {
     arm(contest, "fileload");
     rowmessage(console, "Loading data", 18);
     loaddata(contest, disk);
+    checkpointsaved(contest);
     console.setcolour(7, 1);
     console.cls();
     return Step::details;

@@ -1,0 +1,9 @@
+// Creating a file that must not replace anything.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Creates path with the bytes and flushes it to disk. Returns false when a
+// file of that name exists already; throws DiskFault on any other failure.
+bool createnewfile(const std::string& path, std::string_view bytes);

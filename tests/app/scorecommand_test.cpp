@@ -1,0 +1,110 @@
+#include "app/scorecommand.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/batchlog.h"
+#include "tests/support/flowrig.h"
+
+namespace {
+
+struct Scored {
+    int status;
+    std::string out, err;
+};
+
+Scored score(const ScoreSettings& settings, const std::string& text) {
+    char* outbuf = nullptr;
+    char* errbuf = nullptr;
+    size_t outsize = 0, errsize = 0;
+    std::FILE* out = open_memstream(&outbuf, &outsize);
+    std::FILE* err = open_memstream(&errbuf, &errsize);
+    const int status = scorelog(settings, text, out, err);
+    std::fclose(out);
+    std::fclose(err);
+    Scored result{status, std::string(outbuf, outsize), std::string(errbuf, errsize)};
+    std::free(outbuf);
+    std::free(errbuf);
+    return result;
+}
+
+// The printed log of the same contacts typed into the program from its
+// title screen, printer on, 144 MHz, RSGB scoring, page totals of 25.
+std::string typedin(const std::vector<std::pair<std::string, std::string>>& contacts) {
+    FlowRig rig;
+    std::string keys = "xxy131y1IO91WM<CR>";
+    for (size_t i = 0; i < contacts.size(); ++i)
+        keys += (i ? "y" : "") + contacts[i].first + "<CR>" + contacts[i].second + "<CR>";
+    keys += "n35y";
+    rig.run(Step::start, keys);
+    EXPECT_TRUE(rig.quit);
+    return rig.printer.output;
+}
+
+std::vector<std::pair<std::string, std::string>> samplecontacts() {
+    std::vector<std::pair<std::string, std::string>> contacts = {
+        {"G4ABC", "JO01AA"}, {"DL1XYZ", "KN05AA"}, {"G4ABC", "IO91WN"}, {"F6NIL", "NIL"}};
+    const char* locators[] = {"IO81XX", "JO22AA", "IO91QE", "IO91NM", "IO91FH", "IO91FS"};
+    for (int n = 0; n < 30; ++n) contacts.push_back({"M" + std::to_string(n) + "QQ", locators[n % 6]});
+    return contacts;
+}
+
+TEST(ScoreCommand, PrintsTheSameBytesAsTheLogTypedIn) {
+    std::string text = "# a plain log\n\n";
+    for (const auto& [call, locator] : samplecontacts()) text += call + " " + locator + "\n";
+    const Scored s = score({"io91wm", 144, false, 25}, text);
+    EXPECT_EQ(s.status, 0);
+    EXPECT_EQ(s.err, "");
+    EXPECT_EQ(s.out, typedin(samplecontacts()));
+    EXPECT_NE(s.out.find("\f\r\n"), std::string::npos);  // a full page of 25
+}
+
+TEST(ScoreCommand, ReadsAnEdiLog) {
+    std::string edi = "[REG1TEST;1]\r\nTName=Test\r\nPWWLo=IO91WM\r\nPBand=144 MHz\r\n[Remarks]\r\n[QSORecords;34]\r\n";
+    for (const auto& [call, locator] : samplecontacts())
+        edi += "261223;1200;" + call + ";1;59;001;59;001;;" + (locator == "NIL" ? "" : locator) + ";0;;;;\r\n";
+    edi += "[END;]\r\n";
+    const Scored s = score({"", 0, false, 25}, edi);
+    EXPECT_EQ(s.status, 0) << s.err;
+    EXPECT_EQ(s.out, typedin(samplecontacts()));
+}
+
+TEST(ScoreCommand, RefusedLinesAreReportedAndSkipped) {
+    const Scored s = score({"IO91WM", 144, false, 0}, "G4ABC JO01AA\nG4BAD IO91W\nG4BAD SO91WM\njust-one-word\nF6XYZ kn05aa\n");
+    EXPECT_EQ(s.status, 2);
+    EXPECT_NE(s.err.find("line 2: locator 'IO91W' is not six characters"), std::string::npos) << s.err;
+    EXPECT_NE(s.err.find("line 3: locator 'SO91WM' has a character out of range"), std::string::npos) << s.err;
+    EXPECT_NE(s.err.find("line 4:"), std::string::npos) << s.err;
+    const Scored good = score({"IO91WM", 144, false, 0}, "G4ABC JO01AA\nF6XYZ KN05AA\n");
+    EXPECT_EQ(s.out, good.out);
+}
+
+TEST(ScoreCommand, UnusableHomeLocatorIsAnError) {
+    for (const char* home : {"", "IO91", "ZZ99ZZ", "nil"}) {
+        const Scored s = score({home, 144, false, 0}, "G4ABC JO01AA\n");
+        EXPECT_EQ(s.status, 2) << home;
+        EXPECT_EQ(s.out, "") << home;
+        EXPECT_NE(s.err, "") << home;
+    }
+}
+
+TEST(ScoreCommand, AnEmptyLogPrintsTheHeaderAndTheTotalScore) {
+    const Scored s = score({"IO91WM", 432, false, 0}, "");
+    EXPECT_EQ(s.status, 0);
+    EXPECT_NE(s.out.find("Band 432 MHz"), std::string::npos);
+    EXPECT_NE(s.out.find(" No. of QSOs = 0 "), std::string::npos);
+}
+
+TEST(ScoreCommand, EdiBands) {
+    struct Case {
+        const char* text;
+        int mhz;
+    } cases[] = {{"50 MHz", 50}, {"70 MHz", 70}, {"144 MHz", 144}, {"432 MHz", 432},
+                 {"1,3 GHz", 1296}, {"2m", 144}, {"10 GHz", 0}, {"", 0}};
+    for (const Case& c : cases) EXPECT_EQ(edibandmhz(c.text), c.mhz) << c.text;
+}
+
+}  // namespace

@@ -99,12 +99,16 @@ GreatCircle greatcircle(float homelat, float homelong, float otherlat, float oth
     const float coslat1 = abscosine(radlat1);
     const float coslat2 = abscosine(radlat2);
 
-    out.cosdist = clampcosine(static_cast<float>(std::sin(d(radlat1)) * std::sin(d(radlat2)) +
-                                                 (std::cos(d(raddlong)) * d(coslat1)) * d(coslat2)));
+    // The sines of latitude are used twice and never stored as floats: kept
+    // in double they are the same values as when computed afresh.
+    const double sinlat1 = std::sin(d(radlat1));
+    const double sinlat2 = std::sin(d(radlat2));
+    out.cosdist = clampcosine(
+        static_cast<float>(sinlat1 * sinlat2 + (std::cos(d(raddlong)) * d(coslat1)) * d(coslat2)));
     float distrad = arccosine(out.cosdist, degperrad);
 
-    const float cosbear = clampcosine(static_cast<float>(
-        (std::sin(d(radlat2)) - std::sin(d(radlat1)) * d(out.cosdist)) / (std::sin(d(distrad)) * d(coslat1))));
+    const float cosbear = clampcosine(
+        static_cast<float>((sinlat2 - sinlat1 * d(out.cosdist)) / (std::sin(d(distrad)) * d(coslat1))));
     const float bearrad = arccosine(cosbear, degperrad);
 
     out.bearing = static_cast<float>(d(bearrad) * d(degperrad));

@@ -1,7 +1,26 @@
 // Great-circle distance and bearing from the home station.
 #pragma once
 
+#include <cstdint>
+
 #include "app/contest.h"
+
+// The results of one distance and bearing computation, with the working
+// values worth checking from outside.
+struct GreatCircle {
+    int16_t westward = 0;  // 1: the bearing is reflected to 360 minus the angle
+    float dlong = 0;       // difference of longitude, degrees
+    float cosdist = 0;     // cosine of the distance, clamped
+    float distdeg = 0;     // distance in degrees of arc, 0 below the threshold
+    float distkm = 0;
+    float bearing = 0;     // degrees clockwise from north, 0 up to below 359.5
+};
+
+// Distance and bearing from home to other. Every named working value is
+// stored as a 32-bit float; everything inside one expression is double.
+// Coordinates outside the converter's ranges give defined values (a NaN
+// input gives NaN distance and bearing); nothing here can trap.
+GreatCircle greatcircle(float homelat, float homelong, float otherlat, float otherlong);
 
 // Reads homelat, homelong, otherlat, otherlong; writes bearing, distdeg,
 // distkm and westward.

@@ -1,3 +1,61 @@
-// Placeholder until the converter lands.
+// The converter keeps every intermediate of one coordinate in double and
+// rounds to 32 bits only at the store: single-precision intermediates change
+// the stored centre of nearly half of all locators.
 #include "scoring/locator.h"
-void locconvert(Contest& contest) { contest.locbad = 0; contest.loclat = 0; contest.loclong = 0; }
+
+namespace {
+
+// Half a subsquare, as the 32-bit constants 1/24 and 1/48 (both slightly
+// above the exact fractions).
+constexpr float halfsubsquarelong = 1.0f / 24.0f;
+constexpr float halfsubsquarelat = 1.0f / 48.0f;
+
+bool inrange(std::string_view locin, int place) {
+    const auto c = static_cast<unsigned char>(locin[place]);
+    return c >= static_cast<unsigned char>(loclowest[place]) && c <= static_cast<unsigned char>(lochighest[place]);
+}
+
+}  // namespace
+
+int firstbadplace(std::string_view locin) {
+    for (int place = 0; place < 6; ++place) {
+        if (place >= static_cast<int>(locin.size()) || !inrange(locin, place)) return place + 1;
+    }
+    return 0;
+}
+
+LocatorConversion convertlocator(std::string_view locin) {
+    LocatorConversion out;
+    for (int place = 0; place < 6; ++place) {
+        if (!inrange(locin, place)) out.locbad = 1;
+        out.locdigit[place + 1] = static_cast<int16_t>(static_cast<unsigned char>(locin[place]) -
+                                                       static_cast<unsigned char>(loclowest[place]));
+    }
+    const auto& d = out.locdigit;
+
+    const auto longdegrees = static_cast<int16_t>(20 * d[1] + 2 * d[3]);
+    out.loclong = static_cast<float>(static_cast<double>(longdegrees) + (d[5] / 12.0 + -180.0) +
+                                     static_cast<double>(halfsubsquarelong));
+
+    const auto latdegrees = static_cast<int16_t>(10 * d[2] + d[4]);
+    out.loclat = static_cast<float>(static_cast<double>(latdegrees) + (d[6] / 24.0 + -90.0) +
+                                    static_cast<double>(halfsubsquarelat));
+    return out;
+}
+
+void locconvert(Contest& contest) {
+    // The callers guarantee six characters; pad anything shorter with blanks
+    // (out of range at every place) rather than read past the end.
+    std::string_view locin = contest.locin;
+    std::string padded;
+    if (locin.size() < 6) {
+        padded = contest.locin;
+        padded.resize(6, ' ');
+        locin = padded;
+    }
+    const LocatorConversion result = convertlocator(locin);
+    contest.locbad = result.locbad;
+    contest.locdigit = result.locdigit;
+    contest.loclong = result.loclong;
+    contest.loclat = result.loclat;
+}

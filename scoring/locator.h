@@ -1,7 +1,32 @@
 // The locator converter: a six-character locator to the centre of its subsquare.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <string_view>
+
 #include "app/contest.h"
+
+// Lowest and highest character allowed at each of the six places: field
+// letters, square digits, subsquare letters. Compared by character code, so
+// only upper case passes.
+inline constexpr std::string_view loclowest = "AA00AA";
+inline constexpr std::string_view lochighest = "RR99XX";
+
+struct LocatorConversion {
+    int16_t locbad = 0;                  // 1 when any place is out of range
+    std::array<int16_t, 7> locdigit{};   // entries 1 to 6: code minus lowest code
+    float loclong = 0;
+    float loclat = 0;
+};
+
+// Checks and converts six characters; a shorter text is outside the contract.
+// Out-of-range characters still convert, on their raw values.
+LocatorConversion convertlocator(std::string_view locin);
+
+// The first place (1 to 6) whose character is out of range, or 0 when all six
+// are in range. Only the first six characters are looked at.
+int firstbadplace(std::string_view locin);
 
 // Reads contest.locin; writes locbad, locdigit, loclong and loclat.
 void locconvert(Contest& contest);

@@ -1,7 +1,24 @@
 // Points of one contact and the longest distance.
 #pragma once
 
+#include <cstdint>
+
 #include "app/contest.h"
+
+inline constexpr int16_t scoringrsgb = 0;    // RSGB distance bands, capped at 25 on 50 MHz
+inline constexpr int16_t scoringperkm = 1;   // one point per whole km
+
+struct Score {
+    float points = 0;
+    float rsgbsteps = 0;  // whole 50 km steps beyond the first band (RSGB rule only)
+    int16_t maxdx = 0;
+};
+
+// Points for distkm and the longest distance after it. A scoring value other
+// than 0 or 1 (possible from a data file) and a distance that is not a number
+// give 0 points; maxdx never decreases and stops at the 16-bit limit.
+// rsgbsteps comes back as given unless the RSGB rule ran.
+Score score(float distkm, int16_t scoring, int16_t band, int16_t maxdx, float rsgbsteps = 0);
 
 // Reads distkm, scoring, band, maxdx; writes points and may raise maxdx.
 void scorepoints(Contest& contest);

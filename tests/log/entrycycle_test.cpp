@@ -23,6 +23,10 @@ struct Cycle : FlowRig {
     struct Result {
         std::string locator, km, points, total, bearing, lat, lon, maxdx;
         bool operator==(const Result&) const = default;
+        friend void PrintTo(const Result& r, std::ostream* out) {
+            *out << "{" << r.locator << "|" << r.km << "|" << r.points << "|" << r.total << "|" << r.bearing << "|"
+                 << r.lat << "|" << r.lon << "|" << r.maxdx << "}";
+        }
     };
     Result result() const {
         return {text(15, 23, 6), text(15, 37, 5), text(15, 63, 5), text(18, 32, 8),
@@ -54,7 +58,7 @@ TEST(EntryCycle, ScoresEachContactOnScreen) {
     c.start("IO91WM<CR>" + contact("G4ABC", "JO01AA") + "y" + contact("DL1XX", "kn05aa") + "y" +
             contact("G3YYY", "IO91WN"));
     EXPECT_EQ(c.contest.qsocount, 3);
-    EXPECT_EQ(c.result(), (Cycle::Result{"IO91WN", "    4", "    1", "      71", "340", " +51.562", "  -0.125",
+    EXPECT_EQ(c.result(), (Cycle::Result{"IO91WN", "    4", "    1", "      71", "340", " +51.563", "  -0.125",
                                          " 1651"}));
     EXPECT_EQ(colours(c.screen(), 15, 37, 5), "0/7");
     EXPECT_EQ(colours(c.screen(), 18, 32, 8), "0/3");

@@ -26,5 +26,9 @@ test: build
 bench: build
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done
 
+.PHONY: fuzz
+fuzz:
+	@bash tools/fuzz.sh
+
 clean:
 	rm -rf $(BUILD)

@@ -18,20 +18,11 @@
 #include "platform/errcodes.h"
 #include "platform/faults.h"
 #include "platform/filedisk.h"
+#include "tests/platform/faultof.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-template <typename Operation>
-int faultof(Operation operation) {
-    try {
-        operation();
-    } catch (const DiskFault& fault) {
-        return fault.code;
-    }
-    return 0;
-}
 
 std::string contentof(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -9,6 +9,7 @@
 #include "console/numbers.h"
 #include "platform/faults.h"
 #include "store/datafile.h"
+#include "tests/platform/faultof.h"
 #include "tests/support/memorydevices.h"
 
 namespace {
@@ -47,13 +48,8 @@ std::vector<std::string> linesof(const std::string& bytes) {
     return lines;
 }
 
-int faultof(std::string_view bytes, Contest& contest) {
-    try {
-        readdatafile(bytes, contest);
-    } catch (const DiskFault& fault) {
-        return fault.code;
-    }
-    return 0;
+int loadfault(std::string_view bytes, Contest& contest) {
+    return faultof([&] { readdatafile(bytes, contest); });
 }
 
 void expectsamefile(const Contest& got, const Contest& want) {
@@ -193,7 +189,7 @@ TEST(DataFileReader, AFailedLoadKeepsTheValuesReadBeforeTheFault) {
         Contest c;
         c.band = 50;
         c.maxdx = 99;
-        EXPECT_EQ(faultof(k.bytes, c), k.code);
+        EXPECT_EQ(loadfault(k.bytes, c), k.code);
         EXPECT_EQ(c.homelat, 51.0625f);
         EXPECT_EQ(c.homelong, -0.125f);
         EXPECT_EQ(c.qsocount, 2);
@@ -212,7 +208,7 @@ TEST(DataFileReader, CountsOutsideTheTableAreRefusedBeforeAnythingIsStored) {
         Contest c;
         c.qsocount = 7;
         c.calltable[2000] = "UNTOUCHED";
-        EXPECT_EQ(faultof(filewith(count, std::string(2001, 'X') + "\r\n"), c), 63) << count;
+        EXPECT_EQ(loadfault(filewith(count, std::string(2001, 'X') + "\r\n"), c), 63) << count;
         EXPECT_EQ(c.qsocount, 7) << count;
         EXPECT_EQ(c.calltable[1], "") << count;
         EXPECT_EQ(c.calltable[2000], "UNTOUCHED") << count;
@@ -225,7 +221,7 @@ TEST(DataFileReader, LinesEndingInLFAloneAreNotThisFormat) {
     Contest c;
     readdatafile(" 51.0625 \r\n-.125 \r\n 1 \nG4ABC\r\n 144 \r\n 1 \r\nIO91WB\r\n 212 \r\n 3 \r\nY\r\n 2 \r\n 25 \r\n 1 ", c);
     EXPECT_EQ(c.calltable[1], "\nG4ABC");
-    EXPECT_EQ(faultof(" 51.0625 \n-.125 \n 0 \n", c), 13);
+    EXPECT_EQ(loadfault(" 51.0625 \n-.125 \n 0 \n", c), 13);
 }
 
 TEST(DataFileReader, MalformedFilesFailCleanly) {
@@ -243,7 +239,7 @@ TEST(DataFileReader, MalformedFilesFailCleanly) {
     };
     for (const auto& k : cases) {
         Contest c;
-        EXPECT_EQ(faultof(k.bytes, c), k.code) << k.bytes.substr(0, 20);
+        EXPECT_EQ(loadfault(k.bytes, c), k.code) << k.bytes.substr(0, 20);
         EXPECT_GE(c.qsocount, 0);
         EXPECT_LE(c.qsocount, 1999);
     }
@@ -260,12 +256,7 @@ TEST(DataFileOnDisk, SavedUnderTheNameInDatafileAndLoadedBack) {
     loaddata(loaded, disk);
     expectsamefile(loaded, saved);
     loaded.datafile = "OTHER.DAT";
-    try {
-        loaddata(loaded, disk);
-        FAIL() << "a missing file loads";
-    } catch (const DiskFault& fault) {
-        EXPECT_EQ(fault.code, 53);
-    }
+    EXPECT_EQ(faultof([&] { loaddata(loaded, disk); }), 53);
 }
 
 }  // namespace

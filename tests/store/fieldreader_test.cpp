@@ -7,19 +7,9 @@
 
 #include "platform/faults.h"
 #include "store/fieldreader.h"
+#include "tests/platform/faultof.h"
 
 namespace {
-
-// The code a read throws, or 0 when it succeeds.
-template <typename Read>
-int faultof(Read read) {
-    try {
-        read();
-    } catch (const DiskFault& fault) {
-        return fault.code;
-    }
-    return 0;
-}
 
 TEST(FieldReader, WholeNumbersRoundHalvesToEven) {
     const struct {

@@ -101,7 +101,7 @@ public:
             file.fd = calls.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (file.fd < 0 && errno != EEXIST) break;
         }
-        error = file.fd < 0 ? errno : 0;
+        if (file.fd < 0) error = errno != 0 ? errno : EIO;
     }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;

@@ -35,5 +35,9 @@ sanitize: deps
 bench: build
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done
 
+.PHONY: fuzz
+fuzz:
+	@bash tools/fuzz.sh
+
 clean:
 	rm -rf $(BUILD)

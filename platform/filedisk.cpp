@@ -1,22 +1,185 @@
-// Placeholder until the file-system layer lands.
 #include "platform/filedisk.h"
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <climits>
+#include <utility>
+
+#include "platform/errcodes.h"
 #include "platform/faults.h"
+#include "platform/paths.h"
+
+namespace {
+
+// Far beyond any data file (2000 callsign lines); a name like /dev/zero must
+// not fill the memory.
+constexpr size_t largestfile = 16u << 20;
+
+[[noreturn]] void fail(int16_t code) { throw DiskFault{code}; }
+[[noreturn]] void failerrno() { fail(diskcode(errno)); }
+// Creating a file: "not there" can only be a directory of the path.
+[[noreturn]] void failcreating() { fail(errno == ENOENT ? diskcodes::pathnotfound : diskcode(errno)); }
+
+struct Descriptor {
+    int fd = -1;
+    explicit Descriptor(int fd) : fd(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    // Closes now, so that a fault of the last write shows here.
+    void close() {
+        const int closing = std::exchange(fd, -1);
+        if (::close(closing) != 0 && errno != EINTR) failerrno();
+    }
+};
+
+// Opened without blocking (a FIFO with nobody at the other end), then
+// switched back so reads and writes wait as usual.
+void blockagain(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+}
+
+void writeall(const FileCalls& calls, int fd, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = calls.write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failerrno();
+        if (n == 0) fail(diskcodes::diskfull);
+        done += static_cast<size_t>(n);
+    }
+}
+
+// A name that is a symbolic link: the file it points to is replaced, and the
+// link stays a link.
+std::string followlinks(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
+        if (n < 0) failerrno();
+        if (static_cast<size_t>(n) >= sizeof target) fail(diskcodes::badname);
+        const std::string link(target, static_cast<size_t>(n));
+        path = link.front() == '/' ? link : joinpath(dirof(path), link);
+    }
+    fail(diskcodes::pathnotfound);  // a loop of links
+}
+
+// A file marked read-only is not replaced, as on a PC, even where renaming
+// over it would be allowed.
+void refusereadonly(const std::string& path, const struct stat& st) {
+    if ((st.st_mode & 0222) == 0) fail(diskcodes::accessmode);
+    if (::access(path.c_str(), W_OK) != 0) fail(errno == EACCES ? diskcodes::accessmode : diskcode(errno));
+}
+
+// Devices (/dev/null, a printer port), and files in a directory that takes no
+// new files, are written in place.
+void writedirect(const FileCalls& calls, const std::string& path, std::string_view bytes, bool regular) {
+    Descriptor file(calls.open(path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666));
+    if (file.fd < 0) failcreating();
+    blockagain(file.fd);
+    writeall(calls, file.fd, bytes);
+    if (regular && calls.fsync(file.fd) != 0) failerrno();
+    file.close();
+}
+
+// The new content is written beside the old file and renamed over it once it
+// is whole on the disk: a save that fails part way leaves the last good file.
+class TempFile {
+public:
+    TempFile(const FileCalls& calls, const std::string& dir) {
+        static unsigned serial = 0;
+        for (int attempt = 0; attempt < 100 && file.fd < 0; ++attempt) {
+            path = joinpath(dir, ".qrbtally-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".tmp");
+            file.fd = calls.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (file.fd < 0 && errno != EEXIST) break;
+        }
+        if (file.fd < 0) error = errno != 0 ? errno : EIO;
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    ~TempFile() {
+        if (error == 0 && !renamed) ::unlink(path.c_str());
+    }
+    std::string path;
+    Descriptor file{-1};
+    int error = 0;  // errno when it could not be created
+    bool renamed = false;
+};
+
+// The new file takes the old one's owner (where allowed: only root may give a
+// file away) and its permissions.
+void keepowner(int fd, const struct stat& old) {
+    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            // not root: the file stays the saver's own, with the old permissions
+        }
+    }
+    ::fchmod(fd, old.st_mode & 07777);
+}
+
+void syncdirectory(const FileCalls& calls, const std::string& dir) {
+    Descriptor directory(calls.open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+    if (directory.fd < 0) return;  // the file is in place; nothing more to make sure of
+    if (calls.fsync(directory.fd) != 0 && errno != EINVAL) failerrno();
+}
+
+}  // namespace
+
+FileDisk::FileDisk() : calls_(systemfilecalls()) {}
+FileDisk::FileDisk(FileCalls calls) : calls_(std::move(calls)) {}
 
 std::string FileDisk::readall(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) throw DiskFault{53};
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    const ResolvedName found = resolvename(name);
+    if (!found.exists) fail(diskcodes::notfound);
+    Descriptor file(::open(found.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.fd < 0) failerrno();
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0) failerrno();
+    if (S_ISDIR(st.st_mode)) fail(diskcodes::accessmode);
+    blockagain(file.fd);
+    std::string bytes;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failerrno();
+        if (n == 0) return bytes;
+        if (bytes.size() + static_cast<size_t>(n) > largestfile) fail(diskcodes::toolarge);
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
 }
 
 void FileDisk::replace(const std::string& name, std::string_view bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    if (!out) throw DiskFault{75};
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) throw DiskFault{61};
+    const ResolvedName found = resolvename(name);
+    const std::string target = found.exists ? followlinks(found.path) : found.path;
+    struct stat old {};
+    const bool present = ::stat(target.c_str(), &old) == 0;
+    if (!present && errno != ENOENT) failcreating();
+    if (present && S_ISDIR(old.st_mode)) fail(diskcodes::accessmode);
+    if (present && !S_ISREG(old.st_mode)) return writedirect(calls_, target, bytes, false);
+    if (present) refusereadonly(target, old);
+
+    const std::string dir = dirof(target);
+    TempFile temp(calls_, dir);
+    if (temp.error != 0) {
+        if (present && (temp.error == EACCES || temp.error == EPERM))
+            return writedirect(calls_, target, bytes, true);
+        errno = temp.error;
+        failcreating();
+    }
+    if (present) keepowner(temp.file.fd, old);
+    writeall(calls_, temp.file.fd, bytes);
+    if (calls_.fsync(temp.file.fd) != 0) failerrno();
+    temp.file.close();
+    if (calls_.rename(temp.path.c_str(), target.c_str()) != 0) failerrno();
+    temp.renamed = true;
+    syncdirectory(calls_, dir);
 }

@@ -1,0 +1,105 @@
+// Any bytes as a data file. The reader ends every file with a contest or a
+// DiskFault of its own codes: it never crashes, hangs or stores a count the
+// table cannot hold, and a contest it read is written as a file that reads
+// back to the same values.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/contest.h"
+#include "platform/errcodes.h"
+#include "platform/faults.h"
+#include "store/datafile.h"
+
+namespace {
+
+void check(bool holds, const char* what) {
+    if (!holds) {
+        std::fprintf(stderr, "broken: %s\n", what);
+        std::abort();
+    }
+}
+
+bool readsback(const Contest& contest) {
+    // A text field drops what surrounds its value and stops at a comma; a
+    // total beyond a float's whole numbers comes back rounded.
+    const auto plain = [](const std::string& text) {
+        if (text.find_first_of(",\r\x1a") != std::string::npos) return false;
+        if (!text.empty() && (std::string_view(" \t\n\"").find(text.front()) != std::string_view::npos || text.back() == ' '))
+            return false;
+        return true;
+    };
+    const auto exact = [](int32_t total) { return total > -(1 << 24) && total < (1 << 24); };
+    return plain(contest.homeloc) && plain(contest.pagetotals) && exact(contest.loadtotal) && exact(contest.loadpage);
+}
+
+void checkreadback(const Contest& first) {
+    const std::string bytes = datafilebytes(first);
+    auto again = std::make_unique<Contest>();
+    try {
+        readdatafile(bytes, *again);
+    } catch (const DiskFault&) {
+        check(false, "a file the writer produced does not read back");
+    }
+    check(again->qsocount == first.qsocount, "count read back");
+    for (int i = 1; i <= first.qsocount; ++i) check(again->calltable[i] == first.calltable[i], "callsign read back");
+    check(again->band == first.band && again->scoring == first.scoring && again->maxdx == first.maxdx &&
+              again->pageqsos == first.pageqsos && again->perpage == first.perpage,
+          "integers read back");
+    check(again->homeloc == first.homeloc && again->pagetotals == first.pagetotals, "texts read back");
+    check(again->scoresum == first.scoresum && again->pagesum == first.pagesum, "totals read back");
+}
+
+Contest seedcontest(int contacts) {
+    Contest c;
+    c.homelat = 51.0625f;
+    c.homelong = contacts % 2 ? 0.041666668f : -0.125f;
+    c.qsocount = static_cast<int16_t>(contacts);
+    for (int i = 1; i <= contacts; ++i) c.calltable[i] = i % 3 ? "G" + std::to_string(i) + "ABC" : " PA,\"" + std::to_string(i);
+    c.band = 144;
+    c.homeloc = "IO91WB";
+    c.maxdx = 212;
+    c.scoresum = contacts > 5 ? 12345678.0f : 310.0f;
+    c.pagetotals = contacts % 2 ? "Y" : "n";
+    c.pageqsos = 2;
+    c.perpage = 25;
+    c.pagesum = 120;
+    return c;
+}
+
+}  // namespace
+
+// With QRB_FUZZ_SEEDS naming a directory, the files of a few contests are
+// written there first, for the fuzzer to start from.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const char* dir = std::getenv("QRB_FUZZ_SEEDS");
+    if (!dir) return 0;
+    int n = 0;
+    const auto seed = [&](const std::string& bytes) {
+        std::ofstream(std::string(dir) + "/seed" + std::to_string(++n), std::ios::binary) << bytes;
+    };
+    for (const int contacts : {0, 1, 2, 7, 30}) seed(datafilebytes(seedcontest(contacts)));
+    seed(" 51.0625, -.125, 1\r\n G4ABC\r\n 144, 1, \"IO91WB\", 212, 123.5, Y, 2, 25, 1.2D2\x1a");
+    seed(" 1E39 \r\n");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    auto contest = std::make_unique<Contest>();
+    bool read = true;
+    try {
+        readdatafile(std::string_view(reinterpret_cast<const char*>(data), size), *contest);
+    } catch (const DiskFault& fault) {
+        read = false;
+        using namespace diskcodes;
+        check(fault.code == endoffile || fault.code == overflow || fault.code == notanumber || fault.code == badcount,
+              "a fault the reader does not raise");
+    }
+    check(contest->qsocount >= 0 && contest->qsocount <= 1999, "count within the table");
+    if (read && readsback(*contest)) checkreadback(*contest);
+    return 0;
+}

@@ -1,0 +1,34 @@
+// Reads the values of a data file one after another: numbers, text fields
+// and whole callsign lines, each by its own rule. The file ends at its last
+// byte or at the first Ctrl-Z (26). Every failure throws DiskFault: end of
+// file before a value has begun, a number that does not fit its field, a
+// number field that holds no number.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class FieldReader {
+public:
+    explicit FieldReader(std::string_view bytes);
+
+    float readfloat();      // the nearest 32-bit float
+    int16_t readinteger();  // rounded, halves to even; 16-bit range
+    int32_t readlong();     // rounded, halves to even; 32-bit range
+    std::string readtext(); // quoted, or up to a comma or CR, trimmed
+    std::string readline(); // everything up to CR, NUL bytes dropped
+
+private:
+    std::string_view numberfield();
+    int64_t readwhole(int64_t lowest, int64_t highest);
+    void skipblanks();
+    void endline();   // a CR, with the LF after it
+    void endfield();  // one comma, or a CR LF
+    void endvalue();  // blanks, then one comma or CR LF
+    void requirevalue() const;
+    bool at(char c) const { return pos_ < data_.size() && data_[pos_] == c; }
+
+    std::string_view data_;
+    size_t pos_ = 0;
+};

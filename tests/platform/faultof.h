@@ -1,0 +1,15 @@
+// The error code a disk operation throws, for tests that expect a fault.
+#pragma once
+
+#include "platform/faults.h"
+
+// The code of the DiskFault the operation throws, or 0 when it succeeds.
+template <typename Operation>
+int faultof(Operation operation) {
+    try {
+        operation();
+    } catch (const DiskFault& fault) {
+        return fault.code;
+    }
+    return 0;
+}

@@ -1,0 +1,270 @@
+// The data files on the real file system: names as the operator types them,
+// faults as error codes, and saves that never destroy the last good file.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/errcodes.h"
+#include "platform/faults.h"
+#include "platform/filedisk.h"
+#include "tests/platform/faultof.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string contentof(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void writefile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+// A scratch directory that is also the working directory, so that relative
+// names are tried as the operator types them.
+class FileDiskTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/qrbfiledisk-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+        before = fs::current_path();
+        fs::current_path(dir);
+        fs::create_directory(dir / "logs");
+    }
+    void TearDown() override {
+        fs::current_path(before);
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir);
+    }
+    // The names in a directory, to see that no temporary file is left.
+    std::vector<std::string> namesin(const fs::path& where) const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(where)) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    fs::path dir, before;
+    FileDisk disk;
+};
+
+TEST_F(FileDiskTest, FaultsBecomeTheCodesTheRecoveryShows) {
+    writefile("logs/contest.dat", "x");
+    const struct {
+        std::string name;
+        bool write;
+        int code;
+    } cases[] = {
+        {"MISSING.DAT", false, 53},
+        {"NODIR/CONTEST.DAT", false, 76},
+        {"NODIR/CONTEST.DAT", true, 76},
+        {"LOGS/CONTEST.DAT/X", true, 76},  // a file used as a directory
+        {"LOGS", false, 75},
+        {"LOGS", true, 75},
+        {"LOGS/", true, 75},
+        {"/", false, 75},
+        {"/dev/full", true, 61},
+        {std::string(300, 'N'), false, 64},
+        {std::string(300, 'N'), true, 64},
+        {"", true, 64},
+        {"", false, 64},
+        {"BAD\tNAME", true, 64},
+        {"A:CONTEST.DAT", true, 64},  // drive letters mean nothing here
+        {"c:\\CONTEST.DAT", false, 64},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(faultof([&] { c.write ? disk.replace(c.name, "bytes") : (void)disk.readall(c.name); }), c.code)
+            << c.name.substr(0, 40) << (c.write ? " (write)" : " (read)");
+    }
+    EXPECT_EQ(namesin(dir), (std::vector<std::string>{"logs"}));
+    EXPECT_EQ(contentof("logs/contest.dat"), "x");
+}
+
+TEST_F(FileDiskTest, TypedNamesFindFilesWhateverTheirCase) {
+    fs::create_directory("logs/Old");
+    writefile("logs/Old/contest.dat", "lower");
+    EXPECT_EQ(disk.readall("LOGS/OLD/CONTEST.DAT"), "lower");
+    EXPECT_EQ(disk.readall("LOGS\\OLD\\CONTEST.DAT"), "lower");  // DOS separators
+    EXPECT_EQ(disk.readall((dir / "LOGS/OLD/CONTEST.DAT").string()), "lower");  // absolute
+    EXPECT_EQ(disk.readall("./LOGS//OLD/../OLD/CONTEST.DAT"), "lower");
+    disk.replace("LOGS/OLD/CONTEST.DAT", "new");
+    EXPECT_EQ(contentof("logs/Old/contest.dat"), "new");
+    EXPECT_EQ(namesin("logs/Old"), (std::vector<std::string>{"contest.dat"}));
+
+    // An exact match wins over one that differs only in case.
+    writefile("logs/CONTEST.DAT", "upper");
+    writefile("logs/contest.dat", "lower");
+    writefile("logs/Contest.dat", "mixed");
+    EXPECT_EQ(disk.readall("LOGS/CONTEST.DAT"), "upper");
+    EXPECT_EQ(disk.readall("LOGS/Contest.dat"), "mixed");
+    fs::remove("logs/CONTEST.DAT");
+    EXPECT_EQ(disk.readall("LOGS/CONTEST.DAT"), "mixed");  // the first in byte order of the others
+
+    // A new file takes the name as typed, in the directory found.
+    disk.replace("LOGS/OLD/NEW.DAT", "fresh");
+    EXPECT_EQ(contentof("logs/Old/NEW.DAT"), "fresh");
+    // CP437 names become UTF-8: 0x82 is e acute, 0xE1 sharp s.
+    disk.replace("CAF\x82\xe1.DAT", "cp437");
+    EXPECT_EQ(contentof("CAF\xc3\xa9\xc3\x9f.DAT"), "cp437");
+    EXPECT_EQ(disk.readall("CAF\x82\xe1.DAT"), "cp437");
+}
+
+TEST_F(FileDiskTest, ASaveReplacesTheWholeFileAndKeepsItsPermissions) {
+    writefile("logs/contest.dat", std::string(5000, 'o'));
+    fs::permissions("logs/contest.dat", fs::perms(0640));
+    disk.replace("LOGS/CONTEST.DAT", "short\r\n");
+    EXPECT_EQ(contentof("logs/contest.dat"), "short\r\n");
+    EXPECT_EQ(fs::status("logs/contest.dat").permissions(), fs::perms(0640));
+    EXPECT_EQ(namesin("logs"), (std::vector<std::string>{"contest.dat"}));
+
+    // A new file gets the usual permissions of a created file.
+    const mode_t mask = ::umask(022);
+    disk.replace("NEW.DAT", "");
+    ::umask(mask);
+    EXPECT_EQ(fs::status("NEW.DAT").permissions(), fs::perms(0644));
+    EXPECT_EQ(contentof("NEW.DAT"), "");
+}
+
+TEST_F(FileDiskTest, ASymbolicLinkStaysALinkToTheSavedFile) {
+    writefile("logs/real.dat", "old");
+    fs::create_symlink("logs/real.dat", "link.dat");
+    fs::create_symlink("logs/notyet.dat", "dangling.dat");
+    disk.replace("LINK.DAT", "new");
+    disk.replace("DANGLING.DAT", "made");
+    EXPECT_TRUE(fs::is_symlink("link.dat"));
+    EXPECT_EQ(contentof("logs/real.dat"), "new");
+    EXPECT_TRUE(fs::is_symlink("dangling.dat"));
+    EXPECT_EQ(contentof("logs/notyet.dat"), "made");
+    fs::create_symlink("loop.dat", "loop.dat");
+    EXPECT_EQ(faultof([&] { disk.replace("LOOP.DAT", "x"); }), 76);
+}
+
+TEST_F(FileDiskTest, DevicesAreWrittenInPlace) {
+    disk.replace("/dev/null", "anything");
+    EXPECT_EQ(disk.readall("/DEV/NULL"), "");
+    EXPECT_EQ(faultof([&] { disk.replace("/DEV/FULL", "anything"); }), 61);
+    EXPECT_EQ(faultof([&] { (void)disk.readall("/dev/zero"); }), 7);  // not a data file: not read without end
+}
+
+TEST_F(FileDiskTest, AReadOnlyFileIsNotReplaced) {
+    writefile("logs/contest.dat", "kept");
+    fs::permissions("logs/contest.dat", fs::perms(0444));
+    EXPECT_EQ(faultof([&] { disk.replace("LOGS/CONTEST.DAT", "lost"); }), 75);
+    EXPECT_EQ(contentof("logs/contest.dat"), "kept");
+    EXPECT_EQ(disk.readall("LOGS/CONTEST.DAT"), "kept");
+}
+
+TEST_F(FileDiskTest, AFileInADirectoryThatTakesNoNewFilesIsWrittenInPlace) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may create files in any directory";
+    writefile("logs/contest.dat", "old");
+    fs::permissions("logs", fs::perms(0555));
+    disk.replace("LOGS/CONTEST.DAT", "new");
+    EXPECT_EQ(contentof("logs/contest.dat"), "new");
+    EXPECT_EQ(faultof([&] { disk.replace("LOGS/OTHER.DAT", "x"); }), 70);
+    fs::permissions("logs", fs::perms(0755));
+}
+
+// Calls that fail at one point of a save, as a disk that fills or fails.
+struct FailingCalls {
+    enum class At { create, write, sync, rename } at;
+    int error;
+    FileCalls calls() const {
+        FileCalls calls = systemfilecalls();
+        const int err = error;
+        switch (at) {
+        case At::create:
+            calls.open = [err](const char*, int, mode_t) { return errno = err, -1; };
+            break;
+        case At::write:  // half of it reaches the disk, then the disk is full
+            calls.write = [err](int fd, const char* data, size_t size) -> ssize_t {
+                if (size > 1) return ::write(fd, data, size / 2);
+                return errno = err, -1;
+            };
+            break;
+        case At::sync:
+            calls.fsync = [err](int) { return errno = err, -1; };
+            break;
+        case At::rename:
+            calls.rename = [err](const char*, const char*) { return errno = err, -1; };
+            break;
+        }
+        return calls;
+    }
+};
+
+TEST_F(FileDiskTest, AFailedSaveLeavesTheLastGoodFile) {
+    using At = FailingCalls::At;
+    const struct {
+        FailingCalls failing;
+        int code;
+    } cases[] = {
+        {{At::create, EROFS}, 70}, {{At::create, EMFILE}, 67}, {{At::write, ENOSPC}, 61},
+        {{At::write, EDQUOT}, 61}, {{At::write, EIO}, 57},     {{At::sync, EIO}, 57},
+        {{At::rename, EIO}, 57},
+    };
+    const std::string good = " 51.0625 \r\n-.125 \r\n 0 \r\n";
+    writefile("logs/contest.dat", good);
+    for (const auto& c : cases) {
+        FileDisk failing(c.failing.calls());
+        EXPECT_EQ(faultof([&] { failing.replace("LOGS/CONTEST.DAT", std::string(100000, 'n')); }), c.code);
+        EXPECT_EQ(contentof("logs/contest.dat"), good);
+        EXPECT_EQ(namesin("logs"), (std::vector<std::string>{"contest.dat"})) << "a temporary file is left";
+        // A new file that fails leaves no file behind either.
+        EXPECT_EQ(faultof([&] { failing.replace("LOGS/NEW.DAT", "x"); }), c.code);
+        EXPECT_FALSE(fs::exists("logs/NEW.DAT"));
+    }
+}
+
+TEST_F(FileDiskTest, ASaveToAReadOnlyFileSystemIsWriteProtected) {
+    // A read-only bind mount in a mount namespace of this process alone; where
+    // that is not allowed the errno mapping (EROFS) and the injected failure
+    // above stand for it.
+    writefile("logs/contest.dat", "kept");
+    const std::string logs = (dir / "logs").string();
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(logs.c_str(), logs.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "no read-only mount here";
+    const bool readonly = ::mount(nullptr, logs.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    int existing = 0, created = 0;
+    if (readonly) {
+        existing = faultof([&] { disk.replace("LOGS/CONTEST.DAT", "lost"); });
+        created = faultof([&] { disk.replace("LOGS/NEW.DAT", "lost"); });
+    }
+    ::umount(logs.c_str());
+    if (!readonly) GTEST_SKIP() << "no read-only mount here";
+    EXPECT_EQ(existing, 70);
+    EXPECT_EQ(created, 70);
+    EXPECT_EQ(contentof("logs/contest.dat"), "kept");
+}
+
+TEST(DiskCode, EveryErrnoRowHasItsCode) {
+    const struct {
+        int err;
+        int code;
+    } rows[] = {
+        {ENOENT, 53},       {ENOTDIR, 76},     {ELOOP, 76},       {EROFS, 70},   {EACCES, 70},
+        {EPERM, 70},        {ETXTBSY, 70},     {EAGAIN, 70},      {ENOSPC, 61},  {EDQUOT, 61},
+        {EFBIG, 61},        {EIO, 57},         {ENAMETOOLONG, 64}, {EINVAL, 64}, {EILSEQ, 64},
+        {EISDIR, 75},       {EMFILE, 67},      {ENFILE, 67},      {EMLINK, 67},  {ENXIO, 71},
+        {ENODEV, 71},       {ENOMEDIUM, 71},   {EMEDIUMTYPE, 72}, {EPIPE, 57},   {ENOMEM, 57},
+    };
+    for (const auto& row : rows) EXPECT_EQ(diskcode(row.err), row.code) << std::strerror(row.err);
+}
+
+}  // namespace

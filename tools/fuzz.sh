@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Fuzzes the data-file reader: builds the fuzz target with clang (libFuzzer,
+# AddressSanitizer, UndefinedBehaviorSanitizer) in build-fuzz and runs it for
+# a bounded time (FUZZ_SECONDS, default 60) from seeds the writer produced in
+# a temporary directory. Exits non-zero when the fuzzer finds a fault; the
+# input that shows it is kept in build-fuzz/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+QRB_NEED_CLANG=1 bash tools/ensure-deps.sh
+seconds="${FUZZ_SECONDS:-60}"
+CXX=clang++ cmake -S . -B build-fuzz -DQRB_FUZZ=ON -DQRB_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" >/dev/null
+cmake --build build-fuzz --target fuzz_datafile -j "$(nproc 2>/dev/null || echo 2)"
+corpus="$(mktemp -d)"
+trap 'rm -rf "$corpus"' EXIT
+QRB_FUZZ_SEEDS="$corpus" ./build-fuzz/fuzz_datafile -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  -max_len=65536 -artifact_prefix=build-fuzz/ -print_final_stats=1 "$corpus"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/support/flowrig.h"
+#include "tests/support/golden.h"
 
 namespace {
 
@@ -244,6 +245,18 @@ TEST(EntryCycle, ResumedResultsStepCountsTheContactOnce) {
     EXPECT_EQ(c.contest.pageqsos, 0);
     EXPECT_EQ(c.text(18, 32, 8), "      70");
     EXPECT_EQ(c.text(20, 10, 27), " Page total points =     70");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EntryCycle, ContactScreenAfterThreeContacts) {
+    Cycle c("Y", 25);
+    c.start("IO91WM<CR>" + contact("G4ABC", "JO01AA") + "y" + contact("DL1XX", "KN05AA") + "y" +
+            contact("G4ABC", "FN31PR") + "<IDLE>");
+    const std::string diff = goldendiff("contact-screen.txt", screendump(c.screen()));
+    EXPECT_EQ(diff, "");
 }
 
 }  // namespace

@@ -14,11 +14,6 @@
 
 namespace {
 
-// Float lines need the free format of floats; until it is built the tests
-// of float lines say so and stop.
-#define REQUIRE_FREE_FORMAT_OF_FLOATS() \
-    if (freenumber(0.5f) != " .5 ") GTEST_SKIP() << "the free format of floats is not built yet"
-
 // The contest of the worked example: IO91WB, 144 MHz, two contacts.
 Contest example() {
     Contest c;
@@ -69,7 +64,6 @@ void expectsamefile(const Contest& got, const Contest& want) {
 }
 
 TEST(DataFileWriter, WritesTheWorkedExampleByteForByte) {
-    REQUIRE_FREE_FORMAT_OF_FLOATS();
     EXPECT_EQ(datafilebytes(example()),
               " 51.0625 \r\n-.125 \r\n 2 \r\nG4ABC\r\nPA3XYZ/P\r\n 144 \r\n 0 \r\nIO91WB\r\n 212 \r\n"
               " 310 \r\nY\r\n 2 \r\n 25 \r\n 120 \r\n");
@@ -92,7 +86,6 @@ TEST(DataFileWriter, IntegerAndTextLinesHoldTheirFields) {
 }
 
 TEST(DataFileWriter, FloatLinesInFreeFormat) {
-    REQUIRE_FREE_FORMAT_OF_FLOATS();
     const struct {
         float homelat, homelong, scoresum;
         const char *latline, *longline, *totalline;
@@ -146,7 +139,6 @@ TEST(DataFileRoundTrip, NoContacts) {
 }
 
 TEST(DataFileRoundTrip, FloatsComeBackAsTheNearestFloatOfTheirText) {
-    REQUIRE_FREE_FORMAT_OF_FLOATS();
     Contest saved = example();
     saved.homelat = 52.979164f;     // written with seven digits, 52.97916
     saved.homelong = 0.041666668f;  // in exponent form

@@ -1,6 +1,7 @@
 # make run       - install what is missing, build, start the program
 # make test      - install what is missing, build, run every test
 # make sanitize  - the tests under AddressSanitizer and UBSan
+# make fuzz      - fuzz the data-file reader (FUZZ_SECONDS, default 60)
 # make bench     - the benchmarks
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)

@@ -9,13 +9,14 @@
 #include "tests/support/memorydevices.h"
 #include "tests/support/scriptedconsole.h"
 
-struct FlowRig {
+template <class DiskType>
+struct BasicFlowRig {
     Contest contest;
     ScriptedKeys keys;
     RecordingSpeaker speaker;
     Console console{keys, speaker};
     MemoryPrinter printer;
-    MemoryDisk disk;
+    DiskType disk;
     Program program{contest, console, printer, disk};
     bool quit = false;  // the flow ended by quitting
     int status = -1;
@@ -33,3 +34,5 @@ struct FlowRig {
     const Screen& screen() const { return console.screen(); }
     std::string text(int row, int col, int length) const { return console.screen().text(row, col, length); }
 };
+
+using FlowRig = BasicFlowRig<MemoryDisk>;

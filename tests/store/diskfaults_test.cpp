@@ -1,0 +1,96 @@
+// Real disk faults met through the save and load prompts.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/filedisk.h"
+#include "tests/support/flowrig.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs in a fresh working directory, so typed names stay short.
+class DiskFaults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("qrbfaults-" + std::to_string(getpid()));
+        fs::create_directories(dir_ / "adir");
+        old_ = fs::current_path();
+        fs::current_path(dir_);
+    }
+    void TearDown() override {
+        fs::current_path(old_);
+        fs::remove_all(dir_);
+    }
+    fs::path dir_, old_;
+};
+
+struct Rig : BasicFlowRig<FileDisk> {
+    Rig() {
+        contest.homeloc = "IO91WM";
+        contest.homelat = 51.520832f;
+        contest.homelong = -0.125f;
+        contest.band = 144;
+        contest.qsocount = 1;
+        contest.calltable[1] = "G4ABC";
+        contest.scoresum = 3;
+        console.setcolour(7, 1);
+        console.cls();
+    }
+    std::string message() const { return text(25, 1, 37); }
+};
+
+TEST_F(DiskFaults, SaveFaultsShowTheirMessageAndTheSavePromptAgain) {
+    struct Case {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"nodir/x.dat", "SOMETHING'S WRONG - ERROR  76 "},
+        {"/dev/full", "Not enough space on disk"},
+        {"adir", "SOMETHING'S WRONG - ERROR  75 "},
+        {"a:x.dat", "Illeagal filename"},
+    };
+    for (const Case& c : cases) {
+        Rig r;
+        r.run(Step::savename, std::string(c.name) + "<CR>");
+        EXPECT_EQ(r.message().substr(0, std::string(c.message).size()), c.message) << c.name;
+        EXPECT_EQ(r.text(23, 2, 15), "Enter Filename:") << c.name;
+        EXPECT_EQ(r.speaker.beeps(), 1) << c.name;
+        EXPECT_EQ(r.contest.qsocount, 1) << c.name;
+    }
+}
+
+TEST_F(DiskFaults, MissingFileThenTheRightNameLoads) {
+    Rig saver;
+    saver.run(Step::savename, "Contest.dat<CR><IDLE>");  // typed in any case, created as typed
+    ASSERT_TRUE(fs::exists("CONTEST.DAT"));
+
+    Rig r;
+    r.run(Step::loadname, "missing.dat<CR>");
+    EXPECT_EQ(r.message().substr(0, 13), "Can't find it");
+    r.run(Step::loadname, "contest.dat<CR>");
+    EXPECT_EQ(r.contest.calltable[1], "G4ABC");
+    EXPECT_EQ(r.text(7, 72, 4), "   2");
+}
+
+TEST_F(DiskFaults, LoadFindsAFileWhoseNameIsInLowerCase) {
+    {
+        Rig saver;
+        saver.run(Step::savename, "x.dat<CR><IDLE>");
+    }
+    fs::create_directories("logs");
+    fs::rename("X.DAT", "logs/contest.dat");
+    Rig r;
+    r.run(Step::loadname, "logs/contest.dat<CR>");
+    EXPECT_EQ(r.contest.datafile, "LOGS/CONTEST.DAT");
+    EXPECT_EQ(r.contest.qsocount, 1);
+    // F2 writes it back to the same file, not to a new upper-case one.
+    r.run(Step::another, "<F2><IDLE>");
+    EXPECT_FALSE(fs::exists("LOGS"));
+    EXPECT_TRUE(fs::exists("logs/contest.dat"));
+}
+
+}  // namespace

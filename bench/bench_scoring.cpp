@@ -24,6 +24,18 @@ std::vector<std::string> randomlocators(std::size_t count) {
     return out;
 }
 
+// The other station's locator converted, then distance, bearing and points,
+// as the locator step runs them.
+void scorecontact(Contest& contest, const std::string& other) {
+    contest.locin = other;
+    locconvert(contest);
+    contest.otherlat = contest.loclat;
+    contest.otherlong = contest.loclong;
+    distbearing(contest);
+    scorepoints(contest);
+    benchmark::DoNotOptimize(contest.points);
+}
+
 // Both locators converted, then distance, bearing and points: a whole pair.
 void BM_ScorePair(benchmark::State& state) {
     const auto locators = randomlocators(4096);
@@ -36,13 +48,7 @@ void BM_ScorePair(benchmark::State& state) {
         locconvert(contest);
         contest.homelat = contest.loclat;
         contest.homelong = contest.loclong;
-        contest.locin = locators[(i + 1) & 4095];
-        locconvert(contest);
-        contest.otherlat = contest.loclat;
-        contest.otherlong = contest.loclong;
-        distbearing(contest);
-        scorepoints(contest);
-        benchmark::DoNotOptimize(contest.points);
+        scorecontact(contest, locators[(i + 1) & 4095]);
         i = (i + 2) & 4095;
     }
 }
@@ -58,14 +64,10 @@ void BM_ScoreContact(benchmark::State& state) {
     contest.homelat = contest.loclat;
     contest.homelong = contest.loclong;
     std::size_t i = 0;
+    contest.scoring = scoringrsgb;
+    contest.band = 144;
     for (auto _ : state) {
-        contest.locin = locators[i];
-        locconvert(contest);
-        contest.otherlat = contest.loclat;
-        contest.otherlong = contest.loclong;
-        distbearing(contest);
-        scorepoints(contest);
-        benchmark::DoNotOptimize(contest.points);
+        scorecontact(contest, locators[i]);
         i = (i + 1) & 4095;
     }
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ninedigits.h"
 #include "app/qrbcommandio.h"
 #include "scoring/distance.h"
 #include "scoring/locator.h"
@@ -120,10 +121,8 @@ public:
     // The stored 32-bit value as printf's %.9g writes it: enough digits to
     // name the float exactly.
     void add(float value) {
-        char buffer[40];
-        const auto [end, ec] =
-            std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::general, 9);
-        text_.append(buffer, end);
+        char buffer[32];
+        text_.append(buffer, writeninedigits(buffer, value));
     }
     void endline() {
         text_ += '\n';

@@ -1,0 +1,7 @@
+// A float as printf's "%.9g" writes it (nine significant digits, enough to
+// name every 32-bit value), for the tab-separated output of the qrb command.
+#pragma once
+
+// Writes the text into out, which must hold 32 characters, and returns the
+// end of the text. No terminating zero is written.
+char* writeninedigits(char* out, float value);

@@ -1,0 +1,102 @@
+# Runs the real program in a private tmux server and reads its pane.
+# Sourced by the *_test.sh scripts, which get the program's path as $1.
+set -euo pipefail
+
+command -v tmux >/dev/null || { echo "SKIP: no tmux"; exit 77; }
+QRB_BIN=$(realpath "$1")
+export LC_ALL=C.UTF-8
+unset TMUX
+RIG_DIR=$(mktemp -d)
+RIG_SOCKET=qrbtest-$$
+rig_tmux() { tmux -L "$RIG_SOCKET" -f "$RIG_DIR/tmux.conf" "$@"; }
+rig_cleanup() {
+    rig_tmux kill-server >/dev/null 2>&1 || true
+    rm -rf "$RIG_DIR"
+}
+trap rig_cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    echo "--- pane ---" >&2
+    rig_tmux capture-pane -p >&2 2>/dev/null || true
+    exit 1
+}
+
+# Waits up to 10 s for a file of the rig to appear.
+rig_wait_file() {
+    local i
+    for ((i = 0; i < 100; i++)); do
+        [ -s "$RIG_DIR/$1" ] && return 0
+        sleep 0.1
+    done
+    fail "no $1 after 10 s"
+}
+
+# rig_start [ROWS [TERM]]: starts the program in an 80-column pane. The
+# wrapper writes the program's pid and, once it has ended, its exit status;
+# the lines it prints before and after show whether the normal screen came
+# back.
+rig_start() {
+    local rows=${1:-25} term=${2:-tmux-256color}
+    infocmp "$term" >/dev/null 2>&1 || term=screen
+    rig_tmux kill-server >/dev/null 2>&1 || true
+    rm -f "$RIG_DIR/pid" "$RIG_DIR/status"
+    printf 'set -g default-terminal %s\nset -g status off\n' "$term" >"$RIG_DIR/tmux.conf"
+    cat >"$RIG_DIR/run.sh" <<SCRIPT
+cd "$RIG_DIR"
+printf 'qrb-before\n'
+bash -c 'echo \$\$ > "$RIG_DIR/pid"; exec "\$0"' "$QRB_BIN"
+echo \$? > "$RIG_DIR/status"
+printf 'qrb-after\n'
+exec sleep 600
+SCRIPT
+    rig_tmux new-session -d -x 80 -y "$rows" "bash $RIG_DIR/run.sh"
+    rig_wait_file pid
+    QRB_PID=$(cat "$RIG_DIR/pid")
+}
+
+# The pane as text; row N alone (from 1).
+rig_pane() { rig_tmux capture-pane -p; }
+rig_row() { rig_pane | sed -n "${1}p"; }
+
+# rig_wait_for REGEX [ROW]: waits up to 10 s until the pane (or one row of
+# it) matches.
+rig_wait_for() {
+    local i
+    for ((i = 0; i < 100; i++)); do
+        if [ -n "${2:-}" ]; then
+            rig_row "$2" | grep -Eq -- "$1" && return 0
+        else
+            rig_pane | grep -Eq -- "$1" && return 0
+        fi
+        sleep 0.1
+    done
+    fail "no '$1'${2:+ on row $2} after 10 s"
+}
+
+rig_keys() { rig_tmux send-keys "$@"; }
+
+# Waits for the program to end; checks its exit status and that the
+# terminal is back on its normal screen.
+rig_expect_exit() {
+    rig_wait_file status
+    local status
+    status=$(cat "$RIG_DIR/status")
+    [ "$status" = "$1" ] || fail "exit status $status, expected $1"
+    rig_wait_for '^qrb-after$'
+    rig_pane | grep -q 'qrb-before' || fail "the normal screen did not come back"
+    [ "$(rig_tmux display -p '#{alternate_on}')" = 0 ] || fail "still on the alternate screen"
+}
+
+# The title screen: the real one, or the stand-in shown until it exists.
+TITLE_TEXT='Press ESC to quit or any other key to continue|\[title screen\]'
+
+# For tests of the real screens: skipped (status 77) while the stand-in
+# title is still in the program.
+rig_need_real_screens() {
+    rig_wait_for "$TITLE_TEXT"
+    if rig_pane | grep -q '\[title screen\] press a key'; then
+        echo "SKIP: the program still has stand-in screens"
+        exit 77
+    fi
+}

@@ -74,6 +74,26 @@ rig_wait_for() {
     fail "no '$1'${2:+ on row $2} after 10 s"
 }
 
+# rig_wait_gone REGEX: waits up to 10 s until the pane no longer matches.
+rig_wait_gone() {
+    local i
+    for ((i = 0; i < 100; i++)); do
+        rig_pane | grep -Eq -- "$1" || return 0
+        sleep 0.1
+    done
+    fail "'$1' still shown after 10 s"
+}
+
+# Waits up to 10 s for tmux's alternate-screen flag to be 1 or 0.
+rig_wait_alternate() {
+    local i
+    for ((i = 0; i < 100; i++)); do
+        [ "$(rig_tmux display -p '#{alternate_on}')" = "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "alternate screen flag is not $1 after 10 s"
+}
+
 rig_keys() { rig_tmux send-keys "$@"; }
 
 # Waits for the program to end; checks its exit status and that the

@@ -10,14 +10,8 @@ field() {
     row=$(rig_row 3)
     printf '%s' "${row:15:6}"
 }
-expect_field() {
-    local i
-    for ((i = 0; i < 100; i++)); do
-        [ "$(field)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "home-locator field shows '$(field)', expected '$1'"
-}
+field_is() { [ "$(field)" = "$1" ]; }
+expect_field() { rig_until "home-locator field not '$1'" field_is "$1"; }
 
 rig_start
 rig_need_real_screens

@@ -9,16 +9,16 @@ rig_keys x  # unseen, so dropped: the title screen must stay
 rig_tmux resize-window -x 80 -y 25
 rig_wait_for "$TITLE_TEXT"
 sleep 0.5
-rig_pane | grep -Eq "$TITLE_TEXT" || fail "a key typed while the terminal was too small was acted on"
+rig_pane | grep -E "$TITLE_TEXT" >/dev/null || fail "a key typed while the terminal was too small was acted on"
 
 rig_tmux resize-window -x 70 -y 30
 rig_wait_for 'this one is 70x30'
 rig_tmux resize-window -x 100 -y 30
 rig_wait_for "$TITLE_TEXT"
-rig_pane | grep -q 'needs a terminal' && fail "size notice left on the screen"
+rig_pane | grep 'needs a terminal' >/dev/null && fail "size notice left on the screen"
 # The screen sits at the top left: nothing of it beyond column 80 or row 25.
-rig_pane | sed -n '26,30p' | grep -q '[^ ]' && fail "text below row 25"
-rig_pane | cut -c81- | grep -q '[^ ]' && fail "text right of column 80"
+rig_pane | sed -n '26,30p' | grep '[^ ]' >/dev/null && fail "text below row 25"
+rig_pane | cut -c81- | grep '[^ ]' >/dev/null && fail "text right of column 80"
 
 kill -TERM "$QRB_PID"
 rig_expect_exit 143

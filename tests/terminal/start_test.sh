@@ -6,10 +6,10 @@ for term in tmux-256color screen; do
     for sig in TERM HUP INT; do
         rig_start 25 "$term"
         rig_wait_for "$TITLE_TEXT"
-        [ "$(rig_tmux display -p '#{alternate_on}')" = 1 ] || fail "not on the alternate screen"
-        rig_pane | grep -q 'needs a terminal' && fail "size notice in an 80x25 terminal"
+        rig_alternate_is 1 || fail "not on the alternate screen"
+        rig_pane | grep 'needs a terminal' >/dev/null && fail "size notice in an 80x25 terminal"
         # The normal screen is white on blue.
-        rig_tmux capture-pane -e -p | grep -q $'\e\\[44m' || fail "no blue background ($term)"
+        rig_tmux capture-pane -e -p | grep $'\e\\[44m' >/dev/null || fail "no blue background ($term)"
         kill -s "$sig" "$QRB_PID"
         rig_expect_exit $((128 + $(kill -l "$sig")))
     done

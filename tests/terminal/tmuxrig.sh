@@ -22,15 +22,20 @@ fail() {
     exit 1
 }
 
-# Waits up to 10 s for a file of the rig to appear.
-rig_wait_file() {
-    local i
+# rig_until DESCRIPTION COMMAND...: runs the command every 0.1 s until it
+# succeeds, for at most 10 s; then the test fails with the description.
+rig_until() {
+    local what=$1 i
+    shift
     for ((i = 0; i < 100; i++)); do
-        [ -s "$RIG_DIR/$1" ] && return 0
+        "$@" && return 0
         sleep 0.1
     done
-    fail "no $1 after 10 s"
+    fail "$what after 10 s"
 }
+
+# Waits for a file of the rig to appear.
+rig_wait_file() { rig_until "no $1" test -s "$RIG_DIR/$1"; }
 
 # rig_start [ROWS [TERM]]: starts the program in an 80-column pane. The
 # wrapper writes the program's pid and, once it has ended, its exit status;
@@ -59,40 +64,18 @@ SCRIPT
 rig_pane() { rig_tmux capture-pane -p; }
 rig_row() { rig_pane | sed -n "${1}p"; }
 
-# rig_wait_for REGEX [ROW]: waits up to 10 s until the pane (or one row of
-# it) matches.
-rig_wait_for() {
-    local i
-    for ((i = 0; i < 100; i++)); do
-        if [ -n "${2:-}" ]; then
-            rig_row "$2" | grep -Eq -- "$1" && return 0
-        else
-            rig_pane | grep -Eq -- "$1" && return 0
-        fi
-        sleep 0.1
-    done
-    fail "no '$1'${2:+ on row $2} after 10 s"
+rig_matches() {
+    if [ -n "${2:-}" ]; then rig_row "$2" | grep -E -- "$1" >/dev/null; else rig_pane | grep -E -- "$1" >/dev/null; fi
 }
+rig_shows_no() { ! rig_matches "$1"; }
+rig_alternate_is() { [ "$(rig_tmux display -p '#{alternate_on}')" = "$1" ]; }
 
-# rig_wait_gone REGEX: waits up to 10 s until the pane no longer matches.
-rig_wait_gone() {
-    local i
-    for ((i = 0; i < 100; i++)); do
-        rig_pane | grep -Eq -- "$1" || return 0
-        sleep 0.1
-    done
-    fail "'$1' still shown after 10 s"
-}
-
-# Waits up to 10 s for tmux's alternate-screen flag to be 1 or 0.
-rig_wait_alternate() {
-    local i
-    for ((i = 0; i < 100; i++)); do
-        [ "$(rig_tmux display -p '#{alternate_on}')" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "alternate screen flag is not $1 after 10 s"
-}
+# rig_wait_for REGEX [ROW]: waits until the pane (or one row of it) matches.
+rig_wait_for() { rig_until "no '$1'${2:+ on row $2}" rig_matches "$@"; }
+# rig_wait_gone REGEX: waits until the pane no longer matches.
+rig_wait_gone() { rig_until "'$1' still shown" rig_shows_no "$1"; }
+# Waits until tmux's alternate-screen flag is 1 or 0.
+rig_wait_alternate() { rig_until "alternate screen flag not $1" rig_alternate_is "$1"; }
 
 rig_keys() { rig_tmux send-keys "$@"; }
 
@@ -104,8 +87,8 @@ rig_expect_exit() {
     status=$(cat "$RIG_DIR/status")
     [ "$status" = "$1" ] || fail "exit status $status, expected $1"
     rig_wait_for '^qrb-after$'
-    rig_pane | grep -q 'qrb-before' || fail "the normal screen did not come back"
-    [ "$(rig_tmux display -p '#{alternate_on}')" = 0 ] || fail "still on the alternate screen"
+    rig_pane | grep 'qrb-before' >/dev/null || fail "the normal screen did not come back"
+    rig_alternate_is 0 || fail "still on the alternate screen"
 }
 
 # The title screen: the real one, or the stand-in shown until it exists.
@@ -115,7 +98,7 @@ TITLE_TEXT='Press ESC to quit or any other key to continue|\[title screen\]'
 # title is still in the program.
 rig_need_real_screens() {
     rig_wait_for "$TITLE_TEXT"
-    if rig_pane | grep -q '\[title screen\] press a key'; then
+    if rig_pane | grep '\[title screen\] press a key' >/dev/null; then
         echo "SKIP: the program still has stand-in screens"
         exit 77
     fi

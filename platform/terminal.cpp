@@ -157,7 +157,10 @@ void Terminal::shownotice() {
     wrefresh(stdscr);
 }
 
+// Everything is drawn again: what the terminal kept over the resize, and a
+// size notice that may have reached beyond the screen, are gone.
 void Terminal::resized() {
+    werase(stdscr);
     clearok(curscr, TRUE);
     frame_.invalidate();
     toosmall_ = false;

@@ -11,8 +11,14 @@ rig_wait_for "$TITLE_TEXT"
 sleep 0.5
 rig_pane | grep -E "$TITLE_TEXT" >/dev/null || fail "a key typed while the terminal was too small was acted on"
 
+# A wide, low terminal: the notice is one line reaching past column 80,
+# and must not stay there when the screen comes back.
+rig_tmux resize-window -x 120 -y 20
+rig_wait_for 'this one is 120x20'
 rig_tmux resize-window -x 70 -y 30
 rig_wait_for 'this one is 70x30'
+rig_tmux resize-window -x 120 -y 20
+rig_wait_for 'this one is 120x20'
 rig_tmux resize-window -x 100 -y 30
 rig_wait_for "$TITLE_TEXT"
 rig_pane | grep 'needs a terminal' >/dev/null && fail "size notice left on the screen"

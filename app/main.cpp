@@ -2,7 +2,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string>
+
+#include <unistd.h>
 
 #include "app/contest.h"
 #include "app/flow.h"
@@ -37,6 +40,15 @@ void usage(std::FILE* out) {
                  defaultprinter);
 }
 
+// The terminal in use, for the last way out: an exception that nothing
+// catches still leaves the terminal usable.
+Terminal* running = nullptr;
+
+[[noreturn]] void restoreandabort() {
+    if (running) running->restore();
+    std::abort();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,20 +78,33 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::fprintf(stderr, "qrbtally: needs a terminal; 'qrbtally qrb' works without one\n");
+        return 1;
+    }
+
     Contest contest;
     PrinterTarget printer(printertarget);
     FileDisk disk;
     Terminal terminal;
     Console console(terminal, terminal);
     terminal.attach(console.screen());
-    terminal.start();
+    running = &terminal;
+    std::set_terminate(restoreandabort);
     Program program{contest, console, printer, disk};
     int status = 0;
     try {
+        terminal.start();
         status = runflow(program);
+        terminal.restore();
     } catch (const Interrupted& stop) {
+        terminal.restore();
         status = 128 + stop.signo;
+    } catch (const std::exception& error) {
+        terminal.restore();
+        std::fprintf(stderr, "qrbtally: %s\n", error.what());
+        status = 1;
     }
-    terminal.restore();
+    running = nullptr;
     return status;
 }

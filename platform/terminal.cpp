@@ -1,16 +1,232 @@
-// Placeholder until the ncurses backend lands: reads keys from stdin.
 #include "platform/terminal.h"
 
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
+#include <stdexcept>
+
+#include "platform/cp437.h"
+#include "platform/keydecode.h"
+#include "platform/signals.h"
+#include "platform/sizenotice.h"
+#include "platform/cursesinc.h"
+
+namespace {
+
+constexpr int polltimeoutms = 40;   // the pause of one key poll when no key waits
+constexpr int waitslicems = 250;    // a key wait looks at the stop flag this often
+constexpr int escdelayms = 25;      // how long a lone ESC waits for the rest of a sequence
+constexpr int endedafter = 100;     // empty reads in a row that mean the input has ended
+
+Terminal* active = nullptr;
+void restoreatexit() {
+    if (active) active->restore();
+}
+
+// Asks an xterm-like terminal that is smaller than the screen to grow;
+// others ignore the request, and the size notice then asks the operator.
+void askforsize() {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
+    if (ws.ws_row >= Screen::rows && ws.ws_col >= Screen::cols) return;
+    char seq[32];
+    const int n = std::snprintf(seq, sizeof seq, "\x1b[8;%d;%dt", std::max<int>(ws.ws_row, Screen::rows),
+                                std::max<int>(ws.ws_col, Screen::cols));
+    if (write(STDOUT_FILENO, seq, static_cast<size_t>(n)) < 0) return;  // only a request
+}
+
+bool utf8locale() {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+bool fits() { return LINES >= Screen::rows && COLS >= Screen::cols; }
+
+}  // namespace
 
 Terminal::~Terminal() { restore(); }
-void Terminal::start() { started_ = true; }
-void Terminal::restore() { started_ = false; }
-std::string Terminal::poll() { return wait(); }
-std::string Terminal::wait() {
-    int ch = std::getchar();
-    if (ch == EOF) throw Interrupted{1};
-    return std::string(1, static_cast<char>(ch));
+
+void Terminal::start() {
+    if (started_) return;
+    // Only the character type: numbers are formatted and read the same in
+    // every locale.
+    std::setlocale(LC_CTYPE, "");
+    utf8_ = utf8locale();
+    // Before ncurses, which takes SIGINT and SIGTERM for itself only when
+    // nobody else has them.
+    catchstopsignals();
+    askforsize();
+    SCREEN* term = newterm(nullptr, stdout, stdin);
+    if (!term) {
+        releasestopsignals();
+        const char* name = std::getenv("TERM");
+        throw std::runtime_error(std::string("cannot drive the terminal (TERM=") + (name ? name : "") + ")");
+    }
+    term_ = term;
+    raw();  // Ctrl-C and Ctrl-Z are keys: a contest is never stopped by a slip
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    leaveok(stdscr, TRUE);
+    scrollok(stdscr, FALSE);
+    curs_set(0);
+    set_escdelay(escdelayms);
+    wtimeout(stdscr, 0);
+    if (has_colors()) start_color();
+    palette_ = choosepalette(has_colors(), COLORS, COLOR_PAIRS);
+    for (int pair = 1; pair <= lastpair(palette_); ++pair)
+        init_pair(static_cast<short>(pair), pairfg(palette_, pair), pairbg(palette_, pair));
+    started_ = true;
+    toosmall_ = false;
+    emptyreads_ = 0;
+    frame_.invalidate();
+    static bool hooked = false;
+    if (!hooked) std::atexit(restoreatexit);
+    hooked = true;
+    active = this;
 }
-void Terminal::tone(int, float) {}
+
+void Terminal::restore() {
+    if (!started_) return;
+    // The last frame, so that a terminal without an alternate screen is left
+    // showing what the program last drew.
+    render();
+    started_ = false;
+    if (active == this) active = nullptr;
+    curs_set(1);
+    endwin();
+    delscreen(static_cast<SCREEN*>(term_));
+    term_ = nullptr;
+    releasestopsignals();
+}
+
+void Terminal::render() {
+    if (!started_ || !screen_) return;
+    if (!fits()) {
+        shownotice();
+        return;
+    }
+    if (toosmall_) {
+        toosmall_ = false;
+        werase(stdscr);
+        frame_.invalidate();
+    }
+    const std::vector<CellRun> runs = frame_.update(*screen_);
+    if (runs.empty()) return;  // an idle screen sends nothing
+    cchar_t cells[Screen::cols];
+    for (const CellRun& run : runs) {
+        for (int i = 0; i < run.length; ++i) {
+            const Cell& cell = screen_->at(run.row, run.col + i);
+            const CellLook look = celllook(cell, palette_);
+            char32_t glyph = look.hidden ? U' ' : cp437glyph(cell.ch);
+            if (!utf8_ && glyph >= 0x80) glyph = U'?';
+            const wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
+            attr_t attrs = A_NORMAL;
+            if (look.bold) attrs |= A_BOLD;
+            if (look.blink) attrs |= A_BLINK;
+            setcchar(&cells[i], text, attrs, look.pair, nullptr);
+        }
+        mvwadd_wchnstr(stdscr, run.row - 1, run.col - 1, cells, run.length);
+    }
+    wrefresh(stdscr);
+}
+
+void Terminal::shownotice() {
+    if (toosmall_ && noticewidth_ == COLS && noticeheight_ == LINES) return;
+    toosmall_ = true;
+    noticewidth_ = COLS;
+    noticeheight_ = LINES;
+    wattrset(stdscr, A_NORMAL);
+    werase(stdscr);
+    const std::vector<std::string> lines = sizenotice(COLS, LINES);
+    const int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
+    for (int i = 0; i < static_cast<int>(lines.size()) && top + i < LINES; ++i) {
+        const int width = static_cast<int>(lines[i].size());
+        mvwaddnstr(stdscr, top + i, std::max(0, (COLS - width) / 2), lines[i].c_str(), width);
+    }
+    wrefresh(stdscr);
+}
+
+// Everything is drawn again: what the terminal kept over the resize, and a
+// size notice that may have reached beyond the screen, are gone.
+void Terminal::resized() {
+    werase(stdscr);
+    clearok(curscr, TRUE);
+    frame_.invalidate();
+    toosmall_ = false;
+    render();
+}
+
+void Terminal::checkstop() const {
+    if (const int signo = stopsignal()) throw Interrupted{signo};
+}
+
+// The next key ncurses has or can read at once into `key` ("" when none);
+// false when nothing at all was read. A resize is dealt with here, and keys
+// typed while the terminal is too small to show the screen are dropped: the
+// operator could not see what they would do.
+bool Terminal::takekey(std::string& key) {
+    bool readany = false;
+    key.clear();
+    for (;;) {
+        wint_t ch = 0;
+        const int got = wget_wch(stdscr, &ch);
+        if (got == ERR) return readany;
+        readany = true;
+        if (got == KEY_CODE_YES && ch == KEY_RESIZE) {
+            resized();
+            continue;
+        }
+        key = pckey({got == KEY_CODE_YES, static_cast<unsigned>(ch)});
+        if (!key.empty() && fits()) return true;
+        key.clear();
+    }
+}
+
+std::string Terminal::nextkey(int timeoutms) {
+    if (!started_) throw std::logic_error("the terminal is not started");
+    checkstop();
+    render();
+    std::string key;
+    if (takekey(key)) {
+        emptyreads_ = 0;
+        if (!key.empty()) return key;
+    }
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const int ready = ::poll(&input, 1, timeoutms);
+    checkstop();
+    if (ready > 0 && !(input.revents & POLLIN)) throw Interrupted{SIGHUP};  // hung up
+    // Read also after EINTR: SIGWINCH leaves a resize to be read.
+    if (takekey(key)) {
+        emptyreads_ = 0;
+    } else if (ready > 0 && ++emptyreads_ >= endedafter) {
+        throw Interrupted{SIGHUP};  // ready to read, yet nothing comes: end of input
+    }
+    return key;
+}
+
+std::string Terminal::poll() { return nextkey(polltimeoutms); }
+
+std::string Terminal::wait() {
+    for (;;) {
+        std::string key = nextkey(waitslicems);
+        if (!key.empty()) return key;
+    }
+}
+
+// A terminal has no speaker: both tones ring its bell, which never blocks.
+void Terminal::tone(int, float) {
+    if (started_) ::beep();
+}
+
 void Terminal::stop() {}

@@ -8,6 +8,8 @@
 #include "console/keysource.h"
 #include "console/screen.h"
 #include "console/speaker.h"
+#include "platform/celllook.h"
+#include "platform/shownframe.h"
 
 class Terminal : public KeySource, public Speaker {
 public:
@@ -18,13 +20,15 @@ public:
 
     // The screen to render.
     void attach(const Screen& screen) { screen_ = &screen; }
-    // Takes over the terminal (ncurses, raw keys, colours, signals).
+    // Takes over the terminal (ncurses, raw keys, colours, signals). Throws
+    // std::runtime_error when the terminal cannot be driven.
     void start();
     // Puts the terminal back as it was; safe to call twice.
     void restore();
 
     // KeySource: render what changed, then wait a moment (poll) or until a
-    // key comes (wait). Throws Interrupted when SIGTERM or SIGHUP arrived.
+    // key comes (wait). Throws Interrupted when SIGTERM, SIGHUP or SIGINT
+    // arrived, or when the terminal went away (as SIGHUP).
     std::string poll() override;
     std::string wait() override;
 
@@ -33,6 +37,21 @@ public:
     void stop() override;
 
 private:
+    void render();
+    void shownotice();
+    void resized();
+    std::string nextkey(int timeoutms);
+    bool takekey(std::string& key);
+    void checkstop() const;
+
     const Screen* screen_ = nullptr;
     bool started_ = false;
+    bool utf8_ = true;
+    Palette palette_ = Palette::none;
+    ShownFrame frame_;
+    bool toosmall_ = false;   // the size notice stands in place of the screen
+    int noticewidth_ = 0;     // the size the notice was drawn for
+    int noticeheight_ = 0;
+    int emptyreads_ = 0;      // input said ready but gave nothing: it has ended
+    void* term_ = nullptr;    // the ncurses SCREEN
 };

@@ -1,0 +1,33 @@
+#include "platform/signals.h"
+
+#include <csignal>
+
+namespace {
+
+constexpr int caught[] = {SIGTERM, SIGHUP, SIGINT};
+volatile std::sig_atomic_t arrived = 0;
+struct sigaction earlier[sizeof caught / sizeof caught[0]];
+bool installed = false;
+
+extern "C" void note(int signo) { arrived = signo; }
+
+}  // namespace
+
+void catchstopsignals() {
+    if (installed) return;
+    struct sigaction act {};
+    act.sa_handler = note;
+    sigemptyset(&act.sa_mask);
+    act.sa_flags = 0;  // no SA_RESTART: a waiting poll(2) returns at once
+    for (unsigned i = 0; i < sizeof caught / sizeof caught[0]; ++i) sigaction(caught[i], &act, &earlier[i]);
+    arrived = 0;
+    installed = true;
+}
+
+void releasestopsignals() {
+    if (!installed) return;
+    for (unsigned i = 0; i < sizeof caught / sizeof caught[0]; ++i) sigaction(caught[i], &earlier[i], nullptr);
+    installed = false;
+}
+
+int stopsignal() { return arrived; }

@@ -1,0 +1,9 @@
+// The message shown in place of the screen while the terminal is too small.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The lines of the message, wrapped to `width` at blanks (a word longer
+// than the width is cut), for a terminal of width x height.
+std::vector<std::string> sizenotice(int width, int height);

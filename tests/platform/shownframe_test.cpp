@@ -1,0 +1,47 @@
+#include "platform/shownframe.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<CellRun> wholescreen() {
+    std::vector<CellRun> all;
+    for (int row = 1; row <= Screen::rows; ++row) all.push_back({row, 1, Screen::cols});
+    return all;
+}
+
+TEST(ShownFrame, SendsEverythingFirstThenOnlyWhatChanged) {
+    ShownFrame frame;
+    Screen screen;
+    EXPECT_EQ(frame.update(screen), wholescreen());
+    EXPECT_TRUE(frame.update(screen).empty());  // idle: nothing to send
+
+    screen.at(1, 1).ch = 'a';
+    screen.at(1, 2).ch = 'b';
+    screen.at(1, 5).bg = 1;       // a colour alone is a change
+    screen.at(3, 80).blink = true;
+    screen.at(25, 80).ch = 'z';   // the last cell of the message line
+    EXPECT_EQ(frame.update(screen), (std::vector<CellRun>{{1, 1, 2}, {1, 5, 1}, {3, 80, 1}, {25, 80, 1}}));
+    EXPECT_TRUE(frame.update(screen).empty());
+}
+
+TEST(ShownFrame, AWriteOfTheSameCellsIsNoChange) {
+    ShownFrame frame;
+    Screen screen;
+    screen.at(12, 20).ch = 'T';
+    frame.update(screen);
+    Screen again;  // redrawn from scratch with the same text
+    again.at(12, 20).ch = 'T';
+    EXPECT_TRUE(frame.update(again).empty());
+}
+
+TEST(ShownFrame, InvalidateSendsEverythingAgain) {
+    ShownFrame frame;
+    Screen screen;
+    frame.update(screen);
+    frame.invalidate();
+    EXPECT_EQ(frame.update(screen), wholescreen());
+    EXPECT_TRUE(frame.update(screen).empty());
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+# Runs the real program in a private tmux server and reads its pane.
+# Sourced by the *_test.sh scripts, which get the program's path as $1.
+set -euo pipefail
+
+command -v tmux >/dev/null || { echo "SKIP: no tmux"; exit 77; }
+QRB_BIN=$(realpath "$1")
+export LC_ALL=C.UTF-8
+unset TMUX
+RIG_DIR=$(mktemp -d)
+RIG_SOCKET=qrbtest-$$
+rig_tmux() { tmux -L "$RIG_SOCKET" -f "$RIG_DIR/tmux.conf" "$@"; }
+rig_cleanup() {
+    rig_tmux kill-server >/dev/null 2>&1 || true
+    rm -rf "$RIG_DIR"
+}
+trap rig_cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    echo "--- pane ---" >&2
+    rig_tmux capture-pane -p >&2 2>/dev/null || true
+    exit 1
+}
+
+# rig_until DESCRIPTION COMMAND...: runs the command every 0.1 s until it
+# succeeds, for at most 10 s; then the test fails with the description.
+rig_until() {
+    local what=$1 i
+    shift
+    for ((i = 0; i < 100; i++)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    fail "$what after 10 s"
+}
+
+# Waits for a file of the rig to appear.
+rig_wait_file() { rig_until "no $1" test -s "$RIG_DIR/$1"; }
+
+# rig_start [ROWS [TERM]]: starts the program in an 80-column pane. The
+# wrapper writes the program's pid and, once it has ended, its exit status;
+# the lines it prints before and after show whether the normal screen came
+# back.
+rig_start() {
+    local rows=${1:-25} term=${2:-tmux-256color}
+    infocmp "$term" >/dev/null 2>&1 || term=screen
+    rig_tmux kill-server >/dev/null 2>&1 || true
+    rm -f "$RIG_DIR/pid" "$RIG_DIR/status"
+    printf 'set -g default-terminal %s\nset -g status off\n' "$term" >"$RIG_DIR/tmux.conf"
+    cat >"$RIG_DIR/run.sh" <<SCRIPT
+cd "$RIG_DIR"
+printf 'qrb-before\n'
+bash -c 'echo \$\$ > "$RIG_DIR/pid"; exec "\$0"' "$QRB_BIN"
+echo \$? > "$RIG_DIR/status"
+printf 'qrb-after\n'
+exec sleep 600
+SCRIPT
+    rig_tmux new-session -d -x 80 -y "$rows" "bash $RIG_DIR/run.sh"
+    rig_wait_file pid
+    QRB_PID=$(cat "$RIG_DIR/pid")
+}
+
+# The pane as text; row N alone (from 1).
+rig_pane() { rig_tmux capture-pane -p; }
+rig_row() { rig_pane | sed -n "${1}p"; }
+
+rig_matches() {
+    if [ -n "${2:-}" ]; then rig_row "$2" | grep -E -- "$1" >/dev/null; else rig_pane | grep -E -- "$1" >/dev/null; fi
+}
+rig_shows_no() { ! rig_matches "$1"; }
+rig_alternate_is() { [ "$(rig_tmux display -p '#{alternate_on}')" = "$1" ]; }
+
+# rig_wait_for REGEX [ROW]: waits until the pane (or one row of it) matches.
+rig_wait_for() { rig_until "no '$1'${2:+ on row $2}" rig_matches "$@"; }
+# rig_wait_gone REGEX: waits until the pane no longer matches.
+rig_wait_gone() { rig_until "'$1' still shown" rig_shows_no "$1"; }
+# Waits until tmux's alternate-screen flag is 1 or 0.
+rig_wait_alternate() { rig_until "alternate screen flag not $1" rig_alternate_is "$1"; }
+
+rig_keys() { rig_tmux send-keys "$@"; }
+
+# Waits for the program to end; checks its exit status and that the
+# terminal is back on its normal screen.
+rig_expect_exit() {
+    rig_wait_file status
+    local status
+    status=$(cat "$RIG_DIR/status")
+    [ "$status" = "$1" ] || fail "exit status $status, expected $1"
+    rig_wait_for '^qrb-after$'
+    rig_pane | grep 'qrb-before' >/dev/null || fail "the normal screen did not come back"
+    rig_alternate_is 0 || fail "still on the alternate screen"
+}
+
+# The title screen: the real one, or the stand-in shown until it exists.
+TITLE_TEXT='Press ESC to quit or any other key to continue|\[title screen\]'
+
+# For tests of the real screens: skipped (status 77) while the stand-in
+# title is still in the program.
+rig_need_real_screens() {
+    rig_wait_for "$TITLE_TEXT"
+    if rig_pane | grep '\[title screen\] press a key' >/dev/null; then
+        echo "SKIP: the program still has stand-in screens"
+        exit 77
+    fi
+}

@@ -24,7 +24,7 @@ rig_wait_for "$TITLE_TEXT"
 rig_pane | grep 'needs a terminal' >/dev/null && fail "size notice left on the screen"
 # The screen sits at the top left: nothing of it beyond column 80 or row 25.
 rig_pane | sed -n '26,30p' | grep '[^ ]' >/dev/null && fail "text below row 25"
-rig_pane | cut -c81- | grep '[^ ]' >/dev/null && fail "text right of column 80"
+rig_pane | perl -CSD -ne 'chomp; print substr($_, 80), "\n" if length > 80' | grep '[^ ]' >/dev/null && fail "text right of column 80"
 
 kill -TERM "$QRB_PID"
 rig_expect_exit 143

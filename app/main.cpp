@@ -2,8 +2,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
+#include <ctime>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -13,9 +16,11 @@
 #include "app/scorecommand.h"
 #include "app/version.h"
 #include "console/console.h"
+#include "platform/faults.h"
 #include "platform/filedisk.h"
 #include "platform/printertarget.h"
 #include "platform/terminal.h"
+#include "store/rescue.h"
 
 namespace {
 
@@ -47,6 +52,36 @@ Terminal* running = nullptr;
 [[noreturn]] void restoreandabort() {
     if (running) running->restore();
     std::abort();
+}
+
+// Writes the contacts not yet in a saved file to a new rescue file: in the
+// working directory, else the home directory, else /tmp. Returns its path,
+// "" when there was nothing to save, or "!" when no place would take it.
+std::string rescue(const Contest& contest) {
+    if (!needsrescue(contest)) return "";
+    std::vector<std::string> places = {"."};
+    if (const char* home = std::getenv("HOME"); home && *home) places.push_back(home);
+    places.push_back("/tmp");
+    for (const std::string& dir : places) {
+        try {
+            return writerescue(contest, dir, std::time(nullptr));
+        } catch (const DiskFault&) {
+        }
+    }
+    return "!";
+}
+
+void tellrescue(const Contest& contest, const std::string& rescued) {
+    if (rescued.empty()) return;
+    if (rescued == "!") {
+        std::fprintf(stderr, "qrbtally: could not write a rescue file; %d contacts since the last save are lost\n",
+                     contest.checkpoint.qsocount);
+        return;
+    }
+    std::fprintf(stderr,
+                 "qrbtally: the contest (%d contacts) was not saved; it is now in %s.\n"
+                 "qrbtally: load it from the main menu with <2> Load data file.\n",
+                 contest.checkpoint.qsocount, rescued.c_str());
 }
 
 }  // namespace
@@ -83,6 +118,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // A data file named after a pipe whose reader has gone fails with EPIPE
+    // (a disk fault) instead of ending the program.
+    std::signal(SIGPIPE, SIG_IGN);
     Contest contest;
     PrinterTarget printer(printertarget);
     FileDisk disk;
@@ -98,11 +136,15 @@ int main(int argc, char** argv) {
         status = runflow(program);
         terminal.restore();
     } catch (const Interrupted& stop) {
+        const std::string rescued = rescue(contest);
         terminal.restore();
+        tellrescue(contest, rescued);
         status = 128 + stop.signo;
     } catch (const std::exception& error) {
+        const std::string rescued = rescue(contest);
         terminal.restore();
         std::fprintf(stderr, "qrbtally: %s\n", error.what());
+        tellrescue(contest, rescued);
         status = 1;
     }
     running = nullptr;

@@ -14,7 +14,7 @@ field_is() { [ "$(field)" = "$1" ]; }
 expect_field() { rig_until "home-locator field not '$1'" field_is "$1"; }
 
 rig_start
-rig_need_real_screens
+rig_wait_for "$TITLE_TEXT"
 rig_wait_for 'Press ESC to quit or any other key to continue' 23
 # Title, information screen, no printer, set up a contest, 144 MHz, RSGB
 # points, no page totals: the home-locator field.

@@ -3,7 +3,7 @@
 source "$(dirname "$0")/tmuxrig.sh"
 
 rig_start
-rig_need_real_screens
+rig_wait_for "$TITLE_TEXT"
 rig_wait_for 'Press ESC to quit or any other key to continue' 23
 rig_keys Escape
 rig_wait_for '^Quit Qrbtally\? Y/N' 25

@@ -50,7 +50,7 @@ rig_start() {
     cat >"$RIG_DIR/run.sh" <<SCRIPT
 cd "$RIG_DIR"
 printf 'qrb-before\n'
-bash -c 'echo \$\$ > "$RIG_DIR/pid"; exec "\$0"' "$QRB_BIN"
+bash -c 'echo \$\$ > "$RIG_DIR/pid"; exec "\$0" "\$@"' "$QRB_BIN" ${RIG_ARGS:-}
 echo \$? > "$RIG_DIR/status"
 printf 'qrb-after\n'
 exec sleep 600
@@ -91,15 +91,5 @@ rig_expect_exit() {
     rig_alternate_is 0 || fail "still on the alternate screen"
 }
 
-# The title screen: the real one, or the stand-in shown until it exists.
-TITLE_TEXT='Press ESC to quit or any other key to continue|\[title screen\]'
-
-# For tests of the real screens: skipped (status 77) while the stand-in
-# title is still in the program.
-rig_need_real_screens() {
-    rig_wait_for "$TITLE_TEXT"
-    if rig_pane | grep '\[title screen\] press a key' >/dev/null; then
-        echo "SKIP: the program still has stand-in screens"
-        exit 77
-    fi
-}
+# The title screen's last line.
+TITLE_TEXT='Press ESC to quit or any other key to continue'

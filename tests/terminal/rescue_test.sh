@@ -1,0 +1,50 @@
+# Closing the terminal (SIGHUP) or SIGTERM in the middle of a contest leaves
+# a rescue file with every contact whose result was shown; it loads from the
+# main menu and the contest goes on with the same totals.
+source "$(dirname "$0")/tmuxrig.sh"
+
+run_contest_then() {
+    local signal=$1
+    rig_start
+    rig_wait_for "$TITLE_TEXT" 23
+    rig_keys Space Space n 1 3 1 n
+    rig_wait_for 'Home Locator:' 3
+    rig_keys IO91WM Enter G4ABC Enter JO01AA Enter
+    rig_wait_for 'Another station\? Y/N' 23
+    rig_keys y DL1XYZ Enter KN05AA Enter
+    rig_wait_for 'Distance to KN05AA' 15
+    # A third contact half entered: its callsign typed, no locator yet.
+    rig_keys y G0HALF Enter
+    rig_wait_for 'QSO Number:    3' 7
+    rig_wait_for 'Other Station Locator: ■' 11
+    kill "-$signal" "$QRB_PID"
+}
+
+for signal in HUP TERM; do
+    rm -f "$RIG_DIR"/rescue-*.dat
+    run_contest_then "$signal"
+    rig_wait_file status
+    rescued=$(cd "$RIG_DIR" && ls rescue-*.dat 2>/dev/null | head -1)
+    [ -n "$rescued" ] || fail "SIGTERM/SIGHUP ($signal) left no rescue file"
+    grep -a -c '' "$RIG_DIR/$rescued" | grep -qx 14 || fail "rescue file is not 12 lines plus 2 contacts"
+    grep -a 'G0HALF' "$RIG_DIR/$rescued" >/dev/null && fail "the half-entered contact was rescued"
+    if [ "$signal" = TERM ]; then
+        rig_tmux capture-pane -pJ | grep -F "$rescued" >/dev/null || fail "no word of the rescue file on the terminal"
+    fi
+
+    # Load it and go on.
+    rig_start
+    rig_wait_for "$TITLE_TEXT" 23
+    rig_keys Space Space n 2
+    rig_wait_for 'Enter Filename:' 23
+    rig_keys "$rescued" Enter
+    rig_wait_for 'QSO Number:    3' 7
+    rig_matches 'Total points scored:       70         Max DX \(kms\):  1651' 18 || fail "loaded totals"
+    rig_keys G4ABC Enter IO91WN Enter
+    rig_wait_for 'Distance to IO91WN' 15
+    rig_matches 'Duplicate QSO 1' 7 || fail "callsigns not loaded for the duplicate check"
+    rig_matches 'Total points scored:       70' 18 || fail "duplicate scored"
+    kill -TERM "$QRB_PID"
+    rig_wait_file status
+done
+echo "ok"

@@ -23,7 +23,8 @@ percent=$(awk -v t=$((after - before)) -v hz="$hz" -v a="$start" -v b="$end" 'BE
 echo "idle: cpu ${percent}% of a core ($((after - before)) ticks of 1/$hz s in ${seconds} s), ${bytes} bytes to the terminal, VmRSS ${rss} kB"
 awk -v p="$percent" 'BEGIN { exit !(p < 1.0) }' || fail "idle cpu ${percent}% (limit 1%)"
 [ "$bytes" -eq 0 ] || fail "an idle screen sent $bytes bytes"
-[ "$rss" -lt 10240 ] || fail "resident size ${rss} kB (limit 10 MB)"
+# The sanitizers' shadow memory makes a sanitized build larger.
+[ "${QRB_SANITIZED:-0}" = 1 ] || [ "$rss" -lt 10240 ] || fail "resident size ${rss} kB (limit 10 MB)"
 
 kill -TERM "$QRB_PID"
 rig_expect_exit 143

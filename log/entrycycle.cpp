@@ -37,6 +37,28 @@ void showresult(const Contest& contest, Console& console) {
     showat(console, 18, 63, 0, 3, templatenumber("#####", contest.maxdx));
 }
 
+enum class Typed { empty, refused, converted };
+
+// A typed locator through the converter: empty is asked again without a
+// sound; a wrong length or a character out of range beeps. The coordinates
+// are copied before the test, as the fields have always done.
+Typed convertlocator(Contest& contest, Console& console, const std::string& typed, float& lat, float& lon) {
+    if (typed.empty()) return Typed::empty;
+    if (typed.size() != 6) {
+        console.beep();
+        return Typed::refused;
+    }
+    contest.locin = typed;
+    locconvert(contest);
+    lat = contest.loclat;
+    lon = contest.loclong;
+    if (contest.locbad == 1) {
+        console.beep();
+        return Typed::refused;
+    }
+    return Typed::converted;
+}
+
 }  // namespace
 
 Step homelocatorentry(Contest& contest, Console& console) {
@@ -53,19 +75,8 @@ Step homelocatorentry(Contest& contest, Console& console) {
         showat(console, 3, 16, 1, 0, std::string(6, '_'));
         confirm(console, contest);
     }
-    if (contest.homeloc.empty()) return Step::homeloc;
-    if (contest.homeloc.size() != 6) {
-        console.beep();
+    if (convertlocator(contest, console, contest.homeloc, contest.homelat, contest.homelong) != Typed::converted)
         return Step::homeloc;
-    }
-    contest.locin = contest.homeloc;
-    locconvert(contest);
-    contest.homelong = contest.loclong;
-    contest.homelat = contest.loclat;
-    if (contest.locbad == 1) {
-        console.beep();
-        return Step::homeloc;
-    }
     return Step::details;
 }
 
@@ -118,20 +129,9 @@ Step locatorstep(Contest& contest, Console& console) {
         --contest.qsocount;
         return Step::callsign;
     }
-    if (contest.otherloc.empty()) return Step::locator;
     if (contest.otherloc == "NIL") return Step::results;
-    if (contest.otherloc.size() != 6) {
-        console.beep();
+    if (convertlocator(contest, console, contest.otherloc, contest.otherlat, contest.otherlong) != Typed::converted)
         return Step::locator;
-    }
-    contest.locin = contest.otherloc;
-    locconvert(contest);
-    contest.otherlat = contest.loclat;
-    contest.otherlong = contest.loclong;
-    if (contest.locbad == 1) {
-        console.beep();
-        return Step::locator;
-    }
     distbearing(contest);
     scorepoints(contest);
     return Step::results;

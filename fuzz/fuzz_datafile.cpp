@@ -26,14 +26,15 @@ void check(bool holds, const char* what) {
 
 bool readsback(const Contest& contest) {
     // A text field drops what surrounds its value and stops at a comma; a
-    // total beyond a float's whole numbers comes back rounded.
+    // total of more than seven digits is written with seven significant
+    // digits and comes back rounded.
     const auto plain = [](const std::string& text) {
         if (text.find_first_of(",\r\x1a") != std::string::npos) return false;
         if (!text.empty() && (std::string_view(" \t\n\"").find(text.front()) != std::string_view::npos || text.back() == ' '))
             return false;
         return true;
     };
-    const auto exact = [](int32_t total) { return total > -(1 << 24) && total < (1 << 24); };
+    const auto exact = [](int32_t total) { return total > -10000000 && total < 10000000; };
     return plain(contest.homeloc) && plain(contest.pagetotals) && exact(contest.loadtotal) && exact(contest.loadpage);
 }
 

@@ -13,5 +13,14 @@ CXX=clang++ cmake -S . -B build-fuzz -DQRB_FUZZ=ON -DQRB_BENCH=OFF -DCMAKE_BUILD
 cmake --build build-fuzz --target fuzz_datafile -j "$(nproc 2>/dev/null || echo 2)"
 corpus="$(mktemp -d)"
 trap 'rm -rf "$corpus"' EXIT
-QRB_FUZZ_SEEDS="$corpus" ./build-fuzz/fuzz_datafile -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-  -max_len=65536 -artifact_prefix=build-fuzz/ -print_final_stats=1 "$corpus"
+# tests/data/fuzz keeps inputs that once showed a fault.
+log=build-fuzz/fuzz.log
+if QRB_FUZZ_SEEDS="$corpus" ./build-fuzz/fuzz_datafile -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  -max_len=65536 -artifact_prefix=build-fuzz/ -print_final_stats=1 "$corpus" tests/data/fuzz >"$log" 2>&1; then
+  grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
+  echo "fuzz: no fault in ${seconds} s"
+else
+  grep -v -E '^#[0-9]+' "$log" | tail -n 60
+  echo "fuzz: fault found; the input is in build-fuzz/"
+  exit 1
+fi

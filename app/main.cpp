@@ -30,7 +30,7 @@ void usage(std::FILE* out) {
     std::fprintf(out,
                  "Usage: qrbtally [--printer TARGET]\n"
                  "       qrbtally qrb HOME OTHER [--band MHZ] [--per-km] [--tsv]\n"
-                 "       qrbtally qrb --tsv -\n"
+                 "       qrbtally qrb [--tsv] -\n"
                  "       qrbtally score --home LOCATOR [--band MHZ] [--per-km] [--per-page N] [FILE|-]\n"
                  "\n"
                  "Scores a VHF/UHF contest log by distance on an 80x25 colour terminal.\n"
@@ -41,7 +41,11 @@ void usage(std::FILE* out) {
                  "                    Default: $QRBTALLY_PRINTER, else %s in the\n"
                  "                    working directory.\n"
                  "  --help            show this help and exit\n"
-                 "  --version         show the version and exit\n",
+                 "  --version         show the version and exit\n"
+                 "\n"
+                 "'qrbtally qrb --help' and 'qrbtally score --help' tell more of the two\n"
+                 "commands. Closed or stopped with contacts not saved, the program writes\n"
+                 "them to a new rescue-YYMMDD-HHMMSS.dat, which loads from the main menu.\n",
                  defaultprinter);
 }
 

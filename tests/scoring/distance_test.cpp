@@ -178,6 +178,20 @@ TEST(Distance, OnlyDoubleIntermediatesReproduceTheWorkedPairs) {
     EXPECT_EQ(shownbearing(real.bearing), 340);
 }
 
+// No worked pair tells a fused multiply-add from a multiply and an add (the
+// intermediates are double already), so this checks the build itself: the
+// tests are compiled with the flags of the scoring code, and with
+// contraction allowed on a machine with FMA (aarch64, or x86-64 built for
+// it) this expression would be fused.
+TEST(Distance, TheBuildDoesNotFuseMultiplyAndAdd) {
+    volatile double a = 1.0 + std::ldexp(1.0, -30);
+    volatile double c = -(1.0 + std::ldexp(1.0, -29));
+    const double x = a, z = c;
+    const double product = x * x + z;  // x*x rounds to 1 + 2^-29 first
+    EXPECT_EQ(product, 0.0);
+    EXPECT_NE(std::fma(x, x, z), 0.0);  // what fusing would give: 2^-60
+}
+
 // Coordinates no locator gives (from a damaged data file): every value
 // defined, nothing trapped, the shown values in range.
 TEST(Distance, CoordinatesOutsideTheLocatorRangesGiveDefinedResults) {

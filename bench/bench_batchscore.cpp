@@ -1,0 +1,39 @@
+// Scoring a whole log with "qrbtally score": 1999 contacts typed into the
+// flow, the printed log written out.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "app/scorecommand.h"
+
+namespace {
+
+std::string fulllog() {
+    std::mt19937 random(11);
+    auto pick = [&](char first, int span) { return static_cast<char>(first + random() % span); };
+    std::string log;
+    for (int n = 1; n <= 1999; ++n) {
+        // Every seventh callsign again, so the duplicate scan has work.
+        const int call = n % 7 == 0 ? n / 7 : n;
+        log += "G" + std::to_string(call) + "XX " +
+               std::string{pick('A', 18), pick('A', 18), pick('0', 10), pick('0', 10), pick('A', 24), pick('A', 24)} +
+               "\n";
+    }
+    return log;
+}
+
+void BM_ScoreFullLog(benchmark::State& state) {
+    const std::string log = fulllog();
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    const ScoreSettings settings{"IO91WM", 144, false, 25};
+    for (auto _ : state) benchmark::DoNotOptimize(scorelog(settings, log, sink, sink));
+    std::fclose(sink);
+    state.SetItemsProcessed(state.iterations() * 1999);
+}
+BENCHMARK(BM_ScoreFullLog)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "log/printedlog.h"
+#include "platform/printertarget.h"
 #include "tests/support/flowrig.h"
 
 namespace {
@@ -115,6 +117,58 @@ TEST(Recovery, HeaderFaultAfterALoadRedrawsTheContactScreen) {
     EXPECT_EQ(p.contest.printeron, 0);
     EXPECT_EQ(p.text(3, 35, 8), " +51.521");
     EXPECT_EQ(p.text(7, 72, 4), "   1");  // on to the callsign step
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Recovery, KeptPrinterPrintsTheWholeHeaderAgainAfterWhatWasSent) {
+    Printing p;
+    p.printer.failures = 1;
+    p.printer.failat = 2;  // the third line of the header fails
+    p.run(Step::details, "n");
+    std::string header;
+    for (const std::string& line : headerlines(p.contest)) header += line;
+    const std::string sent = header.substr(0, headerlines(p.contest)[0].size() + headerlines(p.contest)[1].size());
+    EXPECT_EQ(p.printer.output, sent + header);
+    EXPECT_EQ(p.contest.printeron, 1);
+    EXPECT_EQ(p.text(7, 72, 4), "   1");
+}
+
+TEST(Recovery, TotalScoreFaultAsksAndPrintsTheBlockAgain) {
+    Printing p;
+    p.contest.qsocount = 4;
+    p.contest.scoresum = 80;
+    p.printer.failures = 1;
+    p.printer.failat = 0;
+    p.run(Step::totalscore, "xn<IDLE>");
+    std::string block;
+    for (const std::string& line : totalscorelines(p.contest)) block += line;
+    EXPECT_EQ(p.printer.output, block);
+    EXPECT_EQ(p.speaker.beeps(), 1);
+    EXPECT_EQ(p.text(21, 60, 21), "<1> Save data        ");  // back at the log menu
+}
+
+// A real printer target that cannot take a byte.
+TEST(Recovery, FullDeviceAsPrinterAsksTheQuestion) {
+    Contest contest;
+    ScriptedKeys keys;
+    RecordingSpeaker speaker;
+    Console console(keys, speaker);
+    PrinterTarget printer("/dev/full");
+    MemoryDisk disk;
+    Program program{contest, console, printer, disk};
+    contest.homeloc = "IO91WM";
+    contest.homelat = 51.520832f;
+    contest.homelong = -0.125f;
+    contest.band = 144;
+    contest.printeron = 1;
+    keys.add("ny<IDLE>");  // keep it once, then give it up
+    EXPECT_THROW(runflow(program, Step::details), ScriptEnded);
+    EXPECT_EQ(speaker.beeps(), 2);
+    EXPECT_EQ(contest.printeron, 0);
+    EXPECT_EQ(console.screen().text(7, 72, 4), "   1");  // on to the first contact
 }
 
 }  // namespace

@@ -112,6 +112,16 @@ TEST(LoadSteps, LoadsTheContestAndOffersTheNextContact) {
     EXPECT_EQ(colours(r.screen(), 1, 1, 80), "7/1");
 }
 
+TEST(LoadSteps, LoadingWhilePrintingPrintsANewHeader) {
+    FlowRig r;
+    r.contest.printeron = 1;
+    r.disk.files["CONTEST.DAT"] = example;
+    r.run(Step::loadname, "contest.dat<CR>");
+    EXPECT_EQ(r.printer.output.rfind("      V U V A Z O V I", 0), 0u);
+    EXPECT_NE(r.printer.output.find("Home Locator IO91WB"), std::string::npos);
+    EXPECT_EQ(r.contest.printeron, 1);
+}
+
 TEST(LoadSteps, FaultsShowTheirMessageAndTheNamePromptAgain) {
     struct Case {
         const char* file;  // content of X.DAT, or nullptr for none

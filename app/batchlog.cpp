@@ -61,7 +61,10 @@ void readedi(const std::vector<std::string>& rows, BatchLog& log) {
         }
         if (!inrecords) {
             if (line.rfind("PWWLo=", 0) == 0) log.homelocator = trim(line.substr(6));
-            if (line.rfind("PBand=", 0) == 0) log.band = edibandmhz(trim(line.substr(6)));
+            if (line.rfind("PBand=", 0) == 0) {
+                log.bandtext = trim(line.substr(6));
+                log.band = edibandmhz(log.bandtext);
+            }
             continue;
         }
         const std::vector<std::string> fields = split(line, ';');
@@ -70,7 +73,10 @@ void readedi(const std::vector<std::string>& rows, BatchLog& log) {
             continue;
         }
         std::string locator = trim(fields[9]);
-        if (locator.empty()) locator = "NIL";
+        if (locator.empty()) {
+            locator = "NIL";
+            log.warnings.push_back("line " + std::to_string(number) + ": no received locator; logged as NIL");
+        }
         log.contacts.push_back({number, trim(fields[2]), locator});
     }
 }
@@ -95,7 +101,9 @@ int edibandmhz(const std::string& value) {
 
 BatchLog readbatchlog(const std::string& text) {
     BatchLog log;
-    const std::vector<std::string> rows = lines(text);
+    // A byte-order mark some editors put first is not part of the log.
+    const std::string_view bom = "\xEF\xBB\xBF";
+    const std::vector<std::string> rows = lines(text.rfind(bom, 0) == 0 ? text.substr(bom.size()) : text);
     if (!rows.empty() && trim(rows[0]).rfind("[REG1TEST;1]", 0) == 0)
         readedi(rows, log);
     else

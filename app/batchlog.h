@@ -14,9 +14,11 @@ struct LoggedContact {
 struct BatchLog {
     bool edi = false;
     std::string homelocator;  // PWWLo= of an EDI file, else ""
-    int band = 0;             // from PBand= of an EDI file, else 0
+    std::string bandtext;     // PBand= of an EDI file, as written
+    int band = 0;             // the band it names in MHz, else 0
     std::vector<LoggedContact> contacts;
     std::vector<std::string> problems;  // lines that could not be read, with their numbers
+    std::vector<std::string> warnings;  // lines read with an assumption, with their numbers
 };
 
 BatchLog readbatchlog(const std::string& text);

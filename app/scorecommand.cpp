@@ -12,8 +12,6 @@
 #include "app/flow.h"
 #include "console/console.h"
 #include "console/queuedkeys.h"
-#include "log/printedlog.h"
-#include "platform/faults.h"
 #include "platform/filedisk.h"
 #include "platform/streamprinter.h"
 #include "scoring/locator.h"
@@ -41,8 +39,10 @@ void usage(std::FILE* out) {
         "  --per-km        one point per km instead of the RSGB distance bands\n"
         "  --per-page N    page totals every N contacts: 25, 30, 35 or 40\n"
         "\n"
-        "A line that cannot be scored is reported on standard error with its line\n"
-        "number and skipped; the exit status is then 2.\n",
+        "A line that cannot be scored (a locator the locator field would refuse, a\n"
+        "callsign longer than its 13 places) is reported on standard error with its\n"
+        "line number and skipped; the exit status is then 2. An EDI record with no\n"
+        "locator is logged as NIL, with a word on standard error.\n",
         out);
 }
 
@@ -156,6 +156,11 @@ int scorelog(const ScoreSettings& settings, const std::string& text, std::FILE* 
         std::fprintf(err, "qrbtally score: home %s\n", homeproblem.c_str());
         return 2;
     }
+    if (!settings.band && !log.bandtext.empty() && !log.band) {
+        std::fprintf(err, "qrbtally score: PBand=%s is not a band qrbtally scores (50, 70, 144, 432 or 1296 MHz); "
+                          "give --band\n", log.bandtext.c_str());
+        return 2;
+    }
     const int band = settings.band ? settings.band : (log.band ? log.band : 144);
 
     bool refused = false;
@@ -163,6 +168,7 @@ int scorelog(const ScoreSettings& settings, const std::string& text, std::FILE* 
         std::fprintf(err, "qrbtally score: %s\n", problem.c_str());
         refused = true;
     }
+    for (const std::string& warning : log.warnings) std::fprintf(err, "qrbtally score: %s\n", warning.c_str());
 
     // The contacts are typed into the flow as an operator would type them.
     QueuedKeys keys;
@@ -181,8 +187,9 @@ int scorelog(const ScoreSettings& settings, const std::string& text, std::FILE* 
         keys.type(contact.callsign + "\r" + contact.locator + "\r");
         ++typed;
     }
-    // Then to the log menu, the total score, and quit; with no contact, quit
-    // from the callsign field and print the total score after.
+    // Then to the log menu, the total score, and quit. With no contact the
+    // log menu cannot be reached: quit from the callsign field, leaving the
+    // header alone, as a run with nothing typed in prints.
     keys.type(typed > 0 ? "n35y" : "\x1by");
 
     Contest contest;
@@ -199,10 +206,9 @@ int scorelog(const ScoreSettings& settings, const std::string& text, std::FILE* 
     Program program{contest, console, printer, disk};
     try {
         runflow(program, Step::homeloc);
-        if (typed == 0) printtotalscore(contest, printer);
         printer.close();
-    } catch (const PrinterFault&) {
-        std::fprintf(err, "qrbtally score: cannot write the printed log: %s\n", std::strerror(errno));
+    } catch (const StreamWriteFailed& failure) {
+        std::fprintf(err, "qrbtally score: cannot write the printed log: %s\n", failure.what());
         return 1;
     } catch (const KeysRunOut&) {
         std::fputs("qrbtally score: the log could not be typed in completely\n", err);

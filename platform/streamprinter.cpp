@@ -1,11 +1,18 @@
 #include "platform/streamprinter.h"
 
-#include "platform/faults.h"
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+[[noreturn]] void failed() { throw StreamWriteFailed(std::strerror(errno)); }
+
+}  // namespace
 
 void StreamPrinter::print(std::string_view bytes) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size()) throw PrinterFault{};
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size()) failed();
 }
 
 void StreamPrinter::close() {
-    if (std::fflush(stream_) != 0) throw PrinterFault{};
+    if (std::fflush(stream_) != 0 || std::ferror(stream_)) failed();
 }

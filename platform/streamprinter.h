@@ -1,10 +1,16 @@
 // The printed log written to an open stream (standard output for the batch
-// scorer). A failed write is a printer fault.
+// scorer). A failed write is not a printer fault for an operator to answer:
+// it throws StreamWriteFailed, which ends the run.
 #pragma once
 
 #include <cstdio>
+#include <stdexcept>
 
 #include "platform/printer.h"
+
+struct StreamWriteFailed : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 class StreamPrinter : public Printer {
 public:

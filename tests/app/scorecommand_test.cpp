@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -91,11 +92,48 @@ TEST(ScoreCommand, UnusableHomeLocatorIsAnError) {
     }
 }
 
-TEST(ScoreCommand, AnEmptyLogPrintsTheHeaderAndTheTotalScore) {
-    const Scored s = score({"IO91WM", 432, false, 0}, "");
+TEST(ScoreCommand, AnEmptyLogPrintsTheHeaderAlone) {
+    // With no contact the log menu, and so the total score, cannot be
+    // reached: the header is all a run prints.
+    const Scored s = score({"IO91WM", 432, false, 0}, "# nothing yet\n");
     EXPECT_EQ(s.status, 0);
     EXPECT_NE(s.out.find("Band 432 MHz"), std::string::npos);
-    EXPECT_NE(s.out.find(" No. of QSOs = 0 "), std::string::npos);
+    EXPECT_EQ(s.out.find("No. of QSOs"), std::string::npos);
+    EXPECT_EQ(std::count(s.out.begin(), s.out.end(), '\n'), 6);
+}
+
+TEST(ScoreCommand, AFailedWriteIsAnErrorNotAGivenUpPrinter) {
+    std::string text;
+    for (int n = 1; n <= 1999; ++n) text += "G" + std::to_string(n) + "AA JO01AA\n";
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    char* errbuf = nullptr;
+    size_t errsize = 0;
+    std::FILE* err = open_memstream(&errbuf, &errsize);
+    const int status = scorelog({"IO91WM", 144, false, 0}, text, full, err);
+    std::fclose(err);
+    std::fclose(full);
+    const std::string message(errbuf, errsize);
+    std::free(errbuf);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(message.find("cannot write the printed log"), std::string::npos) << message;
+}
+
+TEST(ScoreCommand, EdiOddities) {
+    const std::string head = "\xEF\xBB\xBF[REG1TEST;1]\r\nPWWLo=IO91WM\r\n";
+    const std::string records = "[QSORecords;2]\r\n261223;1200;G4ABC;1;59;001;59;001;;JO01AA;0;;;;\r\n"
+                                "261223;1201;F6XYZ;1;59;002;59;002;;;0;;;;\r\n";
+    // A band it does not score is refused unless --band says which.
+    const Scored unknown = score({"", 0, false, 0}, head + "PBand=10 GHz\r\n" + records);
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("PBand=10 GHz"), std::string::npos);
+    EXPECT_EQ(unknown.out, "");
+    // A record with no locator is logged as NIL, and said so.
+    const Scored s = score({"", 70, false, 0}, head + "PBand=10 GHz\r\n" + records);
+    EXPECT_EQ(s.status, 0);
+    EXPECT_NE(s.out.find("Band 70 MHz"), std::string::npos);
+    EXPECT_NE(s.out.find("F6XYZ         NIL   "), std::string::npos);
+    EXPECT_NE(s.err.find("line 6: no received locator; logged as NIL"), std::string::npos) << s.err;
 }
 
 TEST(ScoreCommand, EdiBands) {

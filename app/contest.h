@@ -20,9 +20,6 @@ struct Checkpoint {
     int16_t pageqsos = 0;
 };
 
-// Which fault handler a step has armed before it prints or touches a file.
-enum class Armed : int16_t { none = 0, disk = 1, printer = 2 };
-
 struct Contest {
     // keyboard and set-up
     std::string keyin;
@@ -82,8 +79,6 @@ struct Contest {
     int32_t loadtotal = 0;
     int32_t loadpage = 0;
 
-    // error recovery: the handler armed with errcontext
-    Armed armed = Armed::none;
     // 1 while the results step has added the current contact to pagesum and
     // pageqsos but not yet finished: a results step resumed after a printer
     // fault (page-total lines) must not count the contact again.

@@ -86,6 +86,11 @@ void tellrescue(const Contest& contest, const std::string& rescued) {
                  "qrbtally: the contest (%d contacts) was not saved; it is now in %s.\n"
                  "qrbtally: load it from the main menu with <2> Load data file.\n",
                  contest.checkpoint.qsocount, rescued.c_str());
+    // The load prompt takes 30 characters.
+    const size_t slash = rescued.rfind('/');
+    if (rescued.size() > 30 && slash != std::string::npos)
+        std::fprintf(stderr, "qrbtally: start qrbtally in %s to load it as %s.\n",
+                     rescued.substr(0, slash).c_str(), rescued.substr(slash + 1).c_str());
 }
 
 }  // namespace

@@ -140,6 +140,9 @@ std::string FileDisk::readall(const std::string& name) {
     const ResolvedName found = resolvename(name);
     if (!found.exists) fail(diskcodes::notfound);
     Descriptor file(::open(found.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    // A file the operator may not read cannot be opened as asked; it is not
+    // a write-protected disk.
+    if (file.fd < 0 && (errno == EACCES || errno == EPERM)) fail(diskcodes::accessmode);
     if (file.fd < 0) failerrno();
     struct stat st {};
     if (::fstat(file.fd, &st) != 0) failerrno();
@@ -166,6 +169,8 @@ void FileDisk::replace(const std::string& name, std::string_view bytes) {
     if (present && S_ISDIR(old.st_mode)) fail(diskcodes::accessmode);
     if (present && !S_ISREG(old.st_mode)) return writedirect(calls_, target, bytes, false);
     if (present) refusereadonly(target, old);
+    // A file with other names too keeps them all showing the same content.
+    if (present && old.st_nlink > 1) return writedirect(calls_, target, bytes, true);
 
     const std::string dir = dirof(target);
     TempFile temp(calls_, dir);
@@ -179,7 +184,15 @@ void FileDisk::replace(const std::string& name, std::string_view bytes) {
     writeall(calls_, temp.file.fd, bytes);
     if (calls_.fsync(temp.file.fd) != 0) failerrno();
     temp.file.close();
-    if (calls_.rename(temp.path.c_str(), target.c_str()) != 0) failerrno();
+    if (calls_.rename(temp.path.c_str(), target.c_str()) != 0) {
+        // Some files can be written but not replaced (another's file in a
+        // sticky directory, a file mounted on its own): write them in place.
+        const int error = errno;
+        if (present && (error == EPERM || error == EACCES || error == EBUSY || error == EXDEV))
+            return writedirect(calls_, target, bytes, true);
+        errno = error;
+        failerrno();
+    }
     temp.renamed = true;
     syncdirectory(calls_, dir);
 }

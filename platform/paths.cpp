@@ -18,6 +18,10 @@ namespace {
 // DOS names carried no control characters, and a drive letter means nothing
 // here: both are refused rather than turned into odd file names.
 std::string nativetext(std::string_view typed) {
+    // Blanks around a name are no part of it, as on DOS: "LOG.DAT " is
+    // LOG.DAT, and a name of blanks alone is no name.
+    while (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
+    while (!typed.empty() && typed.back() == ' ') typed.remove_suffix(1);
     if (typed.empty()) fail(diskcodes::badname);
     for (const unsigned char byte : typed)
         if (byte < 32) fail(diskcodes::badname);

@@ -9,11 +9,9 @@ void clearmessageline(Console& console) { showat(console, 25, 1, 7, 1, std::stri
 
 }  // namespace
 
-void arm(Contest& contest, const std::string& tag) {
-    contest.errcontext = tag;
-    const bool disk = tag == "fsave" || tag == "fileload" || tag == "saveret";
-    contest.armed = disk ? Armed::disk : Armed::printer;
-}
+// A fault goes to the handler of its kind (a disk fault carries its code, a
+// printer fault nothing), which resumes the step this tag names.
+void arm(Contest& contest, const std::string& tag) { contest.errcontext = tag; }
 
 std::string diskmessage(int16_t code) {
     switch (code) {

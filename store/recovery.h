@@ -9,7 +9,7 @@
 #include "app/step.h"
 #include "console/console.h"
 
-// Sets errcontext to the tag and arms the handler that goes with it.
+// Sets errcontext to the tag that names the step a fault handler resumes.
 void arm(Contest& contest, const std::string& tag);
 
 // Report the fault on row 25 and return the step the tag resumes.

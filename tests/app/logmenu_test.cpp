@@ -72,7 +72,6 @@ TEST(LogMenu, RestartResetsEverythingAndShowsTheTitleScreen) {
     m.contest.printeron = 1;
     m.contest.datafile = "OLD.DAT";
     m.contest.errcontext = "saveret";
-    m.contest.armed = Armed::disk;
     m.run(Step::logmenu, "4y");
     EXPECT_FALSE(m.quit);
     EXPECT_EQ(m.contest.qsocount, 0);
@@ -81,7 +80,6 @@ TEST(LogMenu, RestartResetsEverythingAndShowsTheTitleScreen) {
     EXPECT_EQ(m.contest.datafile, "");
     EXPECT_EQ(m.contest.printeron, 0);
     EXPECT_EQ(m.contest.errcontext, "");
-    EXPECT_EQ(m.contest.armed, Armed::none);
     EXPECT_GE(m.printer.closes, 1);
     EXPECT_GE(m.speaker.stops, 1);
     // The question stays on row 25 over the title screen.

@@ -231,6 +231,35 @@ TEST_F(FileDiskTest, AFailedSaveLeavesTheLastGoodFile) {
     }
 }
 
+TEST_F(FileDiskTest, AFileThatCannotBeReplacedIsWrittenInPlace) {
+    // Another's file in a sticky directory, or a file mounted on its own,
+    // refuses the rename; it is written in place.
+    for (const int error : {EPERM, EBUSY, EXDEV}) {
+        writefile("logs/contest.dat", "old");
+        FileDisk failing(FailingCalls{FailingCalls::At::rename, error}.calls());
+        failing.replace("LOGS/CONTEST.DAT", "new content");
+        EXPECT_EQ(contentof("logs/contest.dat"), "new content") << error;
+        EXPECT_EQ(namesin("logs"), (std::vector<std::string>{"contest.dat"})) << error;
+    }
+}
+
+TEST_F(FileDiskTest, AFileWithTwoNamesShowsTheSaveUnderBoth) {
+    writefile("logs/contest.dat", "old");
+    fs::create_hard_link("logs/contest.dat", "backup.dat");
+    disk.replace("LOGS/CONTEST.DAT", "new");
+    EXPECT_EQ(contentof("logs/contest.dat"), "new");
+    EXPECT_EQ(contentof("backup.dat"), "new");
+}
+
+TEST_F(FileDiskTest, BlanksAroundANameAreNoPartOfIt) {
+    writefile("log.dat", "kept");
+    disk.replace("  LOG.DAT ", "saved");
+    EXPECT_EQ(contentof("log.dat"), "saved");
+    EXPECT_EQ(disk.readall("LOG.DAT   "), "saved");
+    EXPECT_EQ(namesin("."), (std::vector<std::string>{"log.dat", "logs"}));
+    EXPECT_EQ(faultof([&] { disk.replace("   ", "x"); }), 64);
+}
+
 TEST_F(FileDiskTest, ASaveToAReadOnlyFileSystemIsWriteProtected) {
     // A read-only bind mount in a mount namespace of this process alone; where
     // that is not allowed the errno mapping (EROFS) and the injected failure

@@ -30,23 +30,22 @@ TEST(Recovery, DiskMessages) {
 TEST(Recovery, TagsArmTheirHandlerAndResumeTheirStep) {
     struct Case {
         const char* tag;
-        Armed armed;
+        bool disk;  // a disk tag, else a printer tag
         Step resumes;
     } cases[] = {
-        {"fsave", Armed::disk, Step::savename},
-        {"fileload", Armed::disk, Step::loadname},
-        {"saveret", Armed::disk, Step::another},
-        {"phdetails", Armed::printer, Step::details},
-        {"results", Armed::printer, Step::results},
-        {"totalscore", Armed::printer, Step::totalscore},
+        {"fsave", true, Step::savename},
+        {"fileload", true, Step::loadname},
+        {"saveret", true, Step::another},
+        {"phdetails", false, Step::details},
+        {"results", false, Step::results},
+        {"totalscore", false, Step::totalscore},
     };
     for (const Case& c : cases) {
         FlowRig r;
         arm(r.contest, c.tag);
         EXPECT_EQ(r.contest.errcontext, c.tag);
-        EXPECT_EQ(r.contest.armed, c.armed);
         r.keys.add("n");
-        const Step next = c.armed == Armed::disk ? diskfaulthandler(r.contest, r.console, 53)
+        const Step next = c.disk ? diskfaulthandler(r.contest, r.console, 53)
                                                  : printerfaulthandler(r.contest, r.console);
         EXPECT_EQ(next, c.resumes) << c.tag;
         EXPECT_EQ(r.speaker.beeps(), 1) << c.tag;

@@ -41,7 +41,7 @@ void readplain(const std::vector<std::string>& rows, BatchLog& log) {
         std::string call, locator, extra;
         words >> call >> locator;
         if (locator.empty() || (words >> extra)) {
-            log.problems.push_back("line " + std::to_string(number) + ": expected CALLSIGN LOCATOR, got '" + line + "'");
+            log.notes.push_back({number, "expected CALLSIGN LOCATOR, got '" + line + "'", true});
             continue;
         }
         log.contacts.push_back({number, call, locator});
@@ -69,13 +69,13 @@ void readedi(const std::vector<std::string>& rows, BatchLog& log) {
         }
         const std::vector<std::string> fields = split(line, ';');
         if (fields.size() < 10 || trim(fields[2]).empty()) {
-            log.problems.push_back("line " + std::to_string(number) + ": not a QSO record: '" + line + "'");
+            log.notes.push_back({number, "not a QSO record: '" + line + "'", true});
             continue;
         }
         std::string locator = trim(fields[9]);
         if (locator.empty()) {
             locator = "NIL";
-            log.warnings.push_back("line " + std::to_string(number) + ": no received locator; logged as NIL");
+            log.notes.push_back({number, "no received locator; logged as NIL", false});
         }
         log.contacts.push_back({number, trim(fields[2]), locator});
     }

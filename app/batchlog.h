@@ -11,14 +11,20 @@ struct LoggedContact {
     std::string locator;  // as written; "NIL" allowed
 };
 
+// A word about one line of the log: why it was refused, or what was assumed.
+struct LineNote {
+    int line;
+    std::string text;
+    bool refused;
+};
+
 struct BatchLog {
     bool edi = false;
     std::string homelocator;  // PWWLo= of an EDI file, else ""
     std::string bandtext;     // PBand= of an EDI file, as written
     int band = 0;             // the band it names in MHz, else 0
     std::vector<LoggedContact> contacts;
-    std::vector<std::string> problems;  // lines that could not be read, with their numbers
-    std::vector<std::string> warnings;  // lines read with an assumption, with their numbers
+    std::vector<LineNote> notes;  // lines refused or read with an assumption
 };
 
 BatchLog readbatchlog(const std::string& text);

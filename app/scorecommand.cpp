@@ -1,11 +1,13 @@
 #include "app/scorecommand.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/batchlog.h"
 #include "app/contest.h"
@@ -163,12 +165,7 @@ int scorelog(const ScoreSettings& settings, const std::string& text, std::FILE* 
     }
     const int band = settings.band ? settings.band : (log.band ? log.band : 144);
 
-    bool refused = false;
-    for (const std::string& problem : log.problems) {
-        std::fprintf(err, "qrbtally score: %s\n", problem.c_str());
-        refused = true;
-    }
-    for (const std::string& warning : log.warnings) std::fprintf(err, "qrbtally score: %s\n", warning.c_str());
+    std::vector<LineNote> notes = log.notes;
 
     // The contacts are typed into the flow as an operator would type them.
     QueuedKeys keys;
@@ -179,14 +176,21 @@ int scorelog(const ScoreSettings& settings, const std::string& text, std::FILE* 
         if (problem.empty()) problem = locatorproblem(contact.locator);
         if (problem.empty() && typed == maxcontacts) problem = "the log already holds 1999 contacts";
         if (!problem.empty()) {
-            std::fprintf(err, "qrbtally score: line %d: %s; skipped\n", contact.line, problem.c_str());
-            refused = true;
+            notes.push_back({contact.line, problem + "; skipped", true});
             continue;
         }
         if (typed > 0) keys.type("y");
         keys.type(contact.callsign + "\r" + contact.locator + "\r");
         ++typed;
     }
+    // The words about the log, in the order of its lines.
+    std::stable_sort(notes.begin(), notes.end(), [](const LineNote& a, const LineNote& b) { return a.line < b.line; });
+    bool refused = false;
+    for (const LineNote& note : notes) {
+        std::fprintf(err, "qrbtally score: line %d: %s\n", note.line, note.text.c_str());
+        refused = refused || note.refused;
+    }
+
     // Then to the log menu, the total score, and quit. With no contact the
     // log menu cannot be reached: quit from the callsign field, leaving the
     // header alone, as a run with nothing typed in prints.

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,9 @@
 extern char** environ;
 
 namespace {
+
+constexpr int startlooks = 10;             // looks at a new command ...
+constexpr long startlookns = 10'000'000;   // ... 10 ms apart
 
 // Keeps SIGPIPE from ending the program while one write runs. A pipe whose
 // command has gone raises SIGPIPE on write; with the signal blocked the
@@ -83,6 +87,15 @@ void PrinterTarget::print(std::string_view bytes) {
     // has room for the bytes.
     if (child_ > 0 && commandended()) fault();
     if (!writeall(fd_, bytes)) fault();
+    // Written into the pipe is not yet printed: a command that has ended
+    // with bytes still unread lost them, and this print failed.
+    if (child_ > 0 && commandended() && unread() > 0) fault();
+}
+
+int PrinterTarget::unread() const {
+    int waiting = 0;
+    if (fd_ < 0 || ::ioctl(fd_, FIONREAD, &waiting) != 0) return 0;
+    return waiting;
 }
 
 void PrinterTarget::close() { closestream(); }
@@ -136,6 +149,14 @@ void PrinterTarget::opencommand(const std::string& command) {
     }
     fd_ = ends[1];
     child_ = pid;
+    // A spooler that cannot take the job (a wrong queue, a missing program)
+    // ends at once: give it a moment, so that the first line faults instead
+    // of vanishing into the pipe.
+    for (int look = 0; look < startlooks; ++look) {
+        if (commandended()) fault();
+        const timespec pause{0, startlookns};
+        nanosleep(&pause, nullptr);
+    }
 }
 
 // A file is created when missing; a device under /dev is never created, so a

@@ -22,6 +22,7 @@ private:
     void opencommand(const std::string& command);
     void openpath(const std::string& path);
     bool commandended();
+    int unread() const;  // bytes in the pipe the command has not read
     void closestream();
     [[noreturn]] void fault();
 

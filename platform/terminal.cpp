@@ -173,8 +173,8 @@ void Terminal::checkstop() const {
 
 // The next key ncurses has or can read at once into `key` ("" when none);
 // false when nothing at all was read. A resize is dealt with here, and keys
-// typed while the terminal is too small to show the screen are dropped: the
-// operator could not see what they would do.
+// typed while the terminal is too small to show the screen are dropped with
+// a bell: the operator could not see what they would do.
 bool Terminal::takekey(std::string& key) {
     bool readany = false;
     key.clear();
@@ -189,6 +189,7 @@ bool Terminal::takekey(std::string& key) {
         }
         key = pckey({got == KEY_CODE_YES, static_cast<unsigned>(ch)});
         if (!key.empty() && fits()) return true;
+        if (!key.empty()) ::beep();  // dropped, and the operator should know
         key.clear();
     }
 }

@@ -79,6 +79,7 @@ TEST(ScoreCommand, RefusedLinesAreReportedAndSkipped) {
     EXPECT_NE(s.err.find("line 2: locator 'IO91W' is not six characters"), std::string::npos) << s.err;
     EXPECT_NE(s.err.find("line 3: locator 'SO91WM' has a character out of range"), std::string::npos) << s.err;
     EXPECT_NE(s.err.find("line 4:"), std::string::npos) << s.err;
+    EXPECT_LT(s.err.find("line 3:"), s.err.find("line 4:")) << "in the order of the lines";
     const Scored good = score({"IO91WM", 144, false, 0}, "G4ABC JO01AA\nF6XYZ KN05AA\n");
     EXPECT_EQ(s.out, good.out);
 }

@@ -134,6 +134,33 @@ TEST_F(PrinterTargetTest, CommandThatHasEndedIsAFaultAndSigpipeDoesNotKill) {
     EXPECT_FALSE(sigpipepending());
 }
 
+TEST_F(PrinterTargetTest, ASpoolerThatEndsAtOnceFaultsOnItsFirstLine) {
+    // One short line fits in the pipe, so only noticing the command's end
+    // tells that it was never printed.
+    for (const char* target : {"|exit 1", "|no-such-spooler-command"}) {
+        PrinterTarget printer(target);
+        EXPECT_THROW(printer.print("   1  G4ABC\r\n"), PrinterFault) << target;
+    }
+}
+
+TEST_F(PrinterTargetTest, ACommandThatEndsLeavingLinesUnreadFaults) {
+    // It reads one line and ends; the second line stays in the pipe.
+    const std::string file = path("one.txt");
+    PrinterTarget printer("|head -n 1 > '" + file + "'");
+    printer.print("first\r\n");
+    bool faulted = false;
+    for (int attempt = 0; attempt < 50 && !faulted; ++attempt) {
+        try {
+            printer.print("next\r\n");
+        } catch (const PrinterFault&) {
+            faulted = true;
+        }
+        usleep(20000);
+    }
+    EXPECT_TRUE(faulted);
+    EXPECT_EQ(contents(file), "first\r\n");
+}
+
 TEST_F(PrinterTargetTest, CommandThatStopsReadingPartWayIsAFault) {
     const std::string file = path("head.txt");
     PrinterTarget printer("|head -c 5 > '" + file + "'");

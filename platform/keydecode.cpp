@@ -62,6 +62,9 @@ std::string pckey(TermKey key) {
     }
     // The other control characters (Ctrl-C, Ctrl-Z, ESC, TAB ...) are the PC's too.
     if (key.value < 32) return std::string(1, static_cast<char>(key.value));
+    // A typed or pasted symbol is text: one that the PC shows for a control
+    // byte (a note for CR, an arrow for ESC) must not act as that key.
     const int byte = cp437fromunicode(static_cast<char32_t>(key.value));
-    return byte < 0 ? "" : std::string(1, static_cast<char>(byte));
+    if (byte < 32 || byte == 127) return "";
+    return std::string(1, static_cast<char>(byte));
 }

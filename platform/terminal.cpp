@@ -50,6 +50,25 @@ bool utf8locale() {
 
 bool fits() { return LINES >= Screen::rows && COLS >= Screen::cols; }
 
+// Sequences that many terminals send although their terminfo entry names
+// others (PuTTY and rxvt with TERM=xterm, the Linux console): without these
+// a Home or an F2 would arrive as ESC and loose characters.
+void definecommonkeys() {
+    const struct {
+        const char* sequence;
+        int code;
+    } keys[] = {
+        {"\x1b[1~", KEY_HOME}, {"\x1b[7~", KEY_HOME}, {"\x1b[H", KEY_HOME},  {"\x1bOH", KEY_HOME},
+        {"\x1b[4~", KEY_END},  {"\x1b[8~", KEY_END},  {"\x1b[F", KEY_END},   {"\x1bOF", KEY_END},
+        {"\x1b[11~", KEY_F(1)}, {"\x1b[12~", KEY_F(2)}, {"\x1b[13~", KEY_F(3)}, {"\x1b[14~", KEY_F(4)},
+        {"\x1bOP", KEY_F(1)},  {"\x1bOQ", KEY_F(2)},  {"\x1bOR", KEY_F(3)},  {"\x1bOS", KEY_F(4)},
+        {"\x1b[[A", KEY_F(1)}, {"\x1b[[B", KEY_F(2)}, {"\x1b[[C", KEY_F(3)}, {"\x1b[[D", KEY_F(4)},
+        {"\x1b[[E", KEY_F(5)},
+    };
+    for (const auto& k : keys)
+        if (key_defined(k.sequence) == 0) define_key(k.sequence, k.code);
+}
+
 }  // namespace
 
 Terminal::~Terminal() { restore(); }
@@ -76,6 +95,7 @@ void Terminal::start() {
     nonl();
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
+    definecommonkeys();
     meta(stdscr, TRUE);
     leaveok(stdscr, TRUE);
     scrollok(stdscr, FALSE);

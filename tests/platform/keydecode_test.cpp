@@ -57,6 +57,9 @@ TEST(KeyDecode, UnicodeInputBecomesCodePage437) {
     // Characters code page 437 has no place for are ignored.
     EXPECT_EQ(pckey(ch(U'€')), "");
     EXPECT_EQ(pckey(ch(U'漢')), "");
+    // Nor does a symbol the PC shows for a control byte act as that key.
+    for (const char32_t glyph : {U'♪', U'←', U'◘', U'○', U'⌂', U'☺'})
+        EXPECT_EQ(pckey(ch(glyph)), "") << static_cast<unsigned>(glyph);
 }
 
 }  // namespace

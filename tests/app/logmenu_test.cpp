@@ -8,12 +8,11 @@ namespace {
 
 struct Menu : FlowRig {
     Menu() {
-        contest.homeloc = "IO91WM";
+        setup(144, "N");
+        home("IO91WM");
         contest.qsocount = 3;
         contest.calltable[1] = "G4ABC";
         contest.scoresum = 12;
-        console.setcolour(7, 1);
-        console.cls();
     }
 };
 

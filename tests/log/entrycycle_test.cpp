@@ -13,12 +13,8 @@ namespace {
 // locator.
 struct Cycle : FlowRig {
     explicit Cycle(const std::string& pagetotals = "N", int16_t perpage = 0, int16_t band = 144, int16_t scoring = 0) {
-        contest.band = band;
+        setup(band, pagetotals, perpage);
         contest.scoring = scoring;
-        contest.pagetotals = pagetotals;
-        contest.perpage = perpage;
-        console.setcolour(7, 1);
-        console.cls();
     }
     void start(const std::string& script) { run(Step::homeloc, script); }
     struct Result {

@@ -30,15 +30,11 @@ protected:
 
 struct Rig : BasicFlowRig<FileDisk> {
     Rig() {
-        contest.homeloc = "IO91WM";
-        contest.homelat = 51.520832f;
-        contest.homelong = -0.125f;
-        contest.band = 144;
+        setup(144, "N");
+        home("IO91WM");
         contest.qsocount = 1;
         contest.calltable[1] = "G4ABC";
         contest.scoresum = 3;
-        console.setcolour(7, 1);
-        console.cls();
     }
     std::string message() const { return text(25, 1, 37); }
 };

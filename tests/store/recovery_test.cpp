@@ -74,14 +74,9 @@ TEST(Recovery, PrinterQuestionTakesOnlyYOrN) {
 // A contest at the another-station prompt with the printer in use.
 struct Printing : FlowRig {
     Printing() {
-        contest.homeloc = "IO91WM";
-        contest.homelat = 51.520832f;
-        contest.homelong = -0.125f;
-        contest.band = 144;
-        contest.pagetotals = "N";
+        setup(144, "N");
+        home("IO91WM");
         contest.printeron = 1;
-        console.setcolour(7, 1);
-        console.cls();
     }
 };
 

@@ -13,13 +13,7 @@
 namespace {
 
 struct Contesting : FlowRig {
-    Contesting() {
-        contest.band = 144;
-        contest.pagetotals = "Y";
-        contest.perpage = 25;
-        console.setcolour(7, 1);
-        console.cls();
-    }
+    Contesting() { setup(144, "Y", 25); }
 };
 
 TEST(Rescue, HoldsEveryShownContactAndNotTheOneHalfEntered) {

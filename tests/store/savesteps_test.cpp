@@ -10,12 +10,8 @@ namespace {
 // A contest in progress at the log menu.
 struct Desk : FlowRig {
     Desk() {
-        contest.homeloc = "IO91WB";
-        contest.homelat = 51.0625f;
-        contest.homelong = -0.125f;
-        contest.band = 144;
-        contest.pagetotals = "Y";
-        contest.perpage = 25;
+        setup(144, "Y", 25);
+        home("IO91WB");
         contest.qsocount = 2;
         contest.calltable[1] = "G4ABC";
         contest.calltable[2] = "F6XYZ";
@@ -23,8 +19,6 @@ struct Desk : FlowRig {
         contest.scoresum = 310;
         contest.pageqsos = 2;
         contest.pagesum = 120;
-        console.setcolour(7, 1);
-        console.cls();
     }
 };
 

@@ -6,6 +6,7 @@
 #include "app/contest.h"
 #include "app/flow.h"
 #include "console/console.h"
+#include "scoring/locator.h"
 #include "tests/support/memorydevices.h"
 #include "tests/support/scriptedconsole.h"
 
@@ -30,6 +31,23 @@ struct BasicFlowRig {
             quit = true;
         } catch (const ScriptEnded&) {
         }
+    }
+    // A contest as the set-up screens leave it: the settings, and rows 1 to
+    // 24 cleared to blue for the contact screen.
+    void setup(int16_t band, const std::string& pagetotals, int16_t perpage = 0) {
+        contest.band = band;
+        contest.pagetotals = pagetotals;
+        contest.perpage = perpage;
+        console.setcolour(7, 1);
+        console.cls();
+    }
+    // A home station, converted as the home-locator entry converts it.
+    void home(const std::string& locator) {
+        contest.homeloc = locator;
+        contest.locin = locator;
+        locconvert(contest);
+        contest.homelat = contest.loclat;
+        contest.homelong = contest.loclong;
     }
     const Screen& screen() const { return console.screen(); }
     std::string text(int row, int col, int length) const { return console.screen().text(row, col, length); }

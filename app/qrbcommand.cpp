@@ -63,8 +63,7 @@ std::string parseoptions(int argc, char** argv, Options& options, bool& help) {
             }
             int mhz = 0;
             const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), mhz);
-            const bool known = mhz == 50 || mhz == 70 || mhz == 144 || mhz == 432 || mhz == 1296;
-            if (ec != std::errc() || end != value.data() + value.size() || !known) {
+            if (ec != std::errc() || end != value.data() + value.size() || !knownband(mhz)) {
                 return "unknown band '" + std::string(value) + "': give 50, 70, 144, 432 or 1296";
             }
             options.band = static_cast<int16_t>(mhz);

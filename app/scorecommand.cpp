@@ -17,6 +17,7 @@
 #include "platform/filedisk.h"
 #include "platform/streamprinter.h"
 #include "scoring/locator.h"
+#include "scoring/points.h"
 
 namespace {
 
@@ -48,18 +49,13 @@ void usage(std::FILE* out) {
         out);
 }
 
-bool validband(int band) { return band == 50 || band == 70 || band == 144 || band == 432 || band == 1296; }
-
 // Why the locator would be refused at the locator field, or "" when it is
 // taken.
 std::string locatorproblem(const std::string& typed) {
     const std::string locator = uppercase(typed);
     if (locator == "NIL") return "";
     if (locator.size() != 6) return "locator '" + typed + "' is not six characters";
-    Contest probe;
-    probe.locin = locator;
-    locconvert(probe);
-    if (probe.locbad == 1) return "locator '" + typed + "' has a character out of range";
+    if (firstbadplace(locator) != 0) return "locator '" + typed + "' has a character out of range";
     return "";
 }
 
@@ -87,7 +83,7 @@ bool parse(int argc, char** argv, Options& options, bool& help) {
             options.home = argv[++i];
         } else if (arg == "--band" && hasvalue) {
             options.band = std::atoi(argv[++i]);
-            if (!validband(options.band)) {
+            if (!knownband(options.band)) {
                 std::fprintf(stderr, "qrbtally score: --band takes 50, 70, 144, 432 or 1296, not '%s'\n", argv[i]);
                 return false;
             }

@@ -25,5 +25,3 @@ enum class Step {
     loadname,       // file-name step for loading ("fileload")
     quit,           // leave the flow
 };
-
-const char* stepname(Step step);

@@ -8,6 +8,9 @@
 inline constexpr int16_t scoringrsgb = 0;    // RSGB distance bands, capped at 25 on 50 MHz
 inline constexpr int16_t scoringperkm = 1;   // one point per whole km
 
+// The bands a contest is scored on, in MHz: 50, 70, 144, 432 and 1296.
+constexpr bool knownband(int mhz) { return mhz == 50 || mhz == 70 || mhz == 144 || mhz == 432 || mhz == 1296; }
+
 struct Score {
     float points = 0;
     float rsgbsteps = 0;  // whole 50 km steps beyond the first band (RSGB rule only)

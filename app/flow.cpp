@@ -2,7 +2,6 @@
 
 #include "app/logmenu.h"
 #include "app/setupscreens.h"
-#include "console/confirm.h"
 #include "log/entrycycle.h"
 #include "log/totalscore.h"
 #include "platform/faults.h"

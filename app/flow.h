@@ -1,11 +1,11 @@
 // The flow: one loop runs step after step; each step returns the next.
 #pragma once
 
-#include "app/contest.h"
-#include "app/step.h"
 #include "console/console.h"
 #include "platform/disk.h"
 #include "platform/printer.h"
+#include "record/contest.h"
+#include "record/step.h"
 
 struct Program {
     Contest& contest;

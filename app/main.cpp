@@ -10,7 +10,6 @@
 
 #include <unistd.h>
 
-#include "app/contest.h"
 #include "app/flow.h"
 #include "app/qrbcommand.h"
 #include "app/scorecommand.h"
@@ -19,8 +18,9 @@
 #include "platform/faults.h"
 #include "platform/filedisk.h"
 #include "platform/printertarget.h"
-#include "platform/terminal.h"
+#include "record/contest.h"
 #include "store/rescue.h"
+#include "terminal/terminal.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app/batchlog.h"
-#include "app/contest.h"
 #include "app/flow.h"
 #include "console/console.h"
 #include "console/queuedkeys.h"
 #include "platform/filedisk.h"
 #include "platform/streamprinter.h"
+#include "record/contest.h"
 #include "scoring/locator.h"
 #include "scoring/points.h"
 

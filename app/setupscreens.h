@@ -2,9 +2,9 @@
 // printer question, main menu, band, scoring, page totals, entries per page.
 #pragma once
 
-#include "app/contest.h"
-#include "app/step.h"
 #include "console/console.h"
+#include "record/contest.h"
+#include "record/step.h"
 
 Step titlescreen(Contest& contest, Console& console);
 Step infoscreen(Contest& contest, Console& console);

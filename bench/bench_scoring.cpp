@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/contest.h"
 #include "console/numbers.h"
+#include "record/contest.h"
 #include "scoring/distance.h"
 #include "scoring/locator.h"
 #include "scoring/points.h"

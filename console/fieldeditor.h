@@ -1,8 +1,8 @@
 // The field editor through which every text is typed.
 #pragma once
 
-#include "app/contest.h"
 #include "console/console.h"
+#include "record/contest.h"
 
 // Edits a field at contest.fieldrow, fieldcol of fieldlen places (at most
 // 30). Returns when CR is typed, or ESC in the empty field; the upper-cased

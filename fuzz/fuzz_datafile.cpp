@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/contest.h"
 #include "platform/errcodes.h"
 #include "platform/faults.h"
+#include "record/contest.h"
 #include "store/datafile.h"
 
 namespace {

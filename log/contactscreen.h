@@ -1,8 +1,8 @@
 // The contact screen and the page-total line.
 #pragma once
 
-#include "app/contest.h"
 #include "console/console.h"
+#include "record/contest.h"
 
 // Draws the labels, placeholders, fields and boxes of the contact screen over
 // whatever the screen holds.

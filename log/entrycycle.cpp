@@ -7,11 +7,11 @@
 #include "console/numbers.h"
 #include "log/contactscreen.h"
 #include "log/printedlog.h"
+#include "record/faulttag.h"
 #include "scoring/distance.h"
 #include "scoring/locator.h"
 #include "scoring/points.h"
 #include "scoring/shown.h"
-#include "store/recovery.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ Step detailsstep(Contest& contest, Console& console, Printer& printer) {
     drawcontactscreen(contest, console);
     showat(console, 3, 35, 3, 0, templatenumber("+###.###", contest.homelat));
     showat(console, 3, 46, 3, 0, templatenumber("+###.###", contest.homelong));
-    arm(contest, "phdetails");
+    seterrcontext(contest, "phdetails");
     if (contest.printeron == 1) printheader(contest, printer);
     return Step::callsign;
 }
@@ -138,7 +138,7 @@ Step locatorstep(Contest& contest, Console& console) {
 }
 
 Step resultsstep(Contest& contest, Console& console, Printer& printer) {
-    arm(contest, "results");
+    seterrcontext(contest, "results");
     if (contest.otherloc == "NIL") {
         contest.otherloc = "NIL   ";
         contest.points = 0;
@@ -186,7 +186,7 @@ Step anotherstation(Contest& contest, Console& console) {
         console.show(" To save data", true);
         contest.quicksave = 0;
     }
-    arm(contest, "saveret");
+    seterrcontext(contest, "saveret");
     contest.keyin = console.pollkey();
     if (contest.keyin.empty()) return Step::another;
 

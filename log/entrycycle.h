@@ -2,10 +2,10 @@
 // the another-station prompt.
 #pragma once
 
-#include "app/contest.h"
-#include "app/step.h"
 #include "console/console.h"
 #include "platform/printer.h"
+#include "record/contest.h"
+#include "record/step.h"
 
 Step homelocatorentry(Contest& contest, Console& console);
 Step detailsstep(Contest& contest, Console& console, Printer& printer);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/contest.h"
 #include "platform/printer.h"
+#include "record/contest.h"
 
 // The lines of each output, each line with its CR LF.
 std::vector<std::string> headerlines(const Contest& contest);

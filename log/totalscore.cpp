@@ -1,10 +1,10 @@
 #include "log/totalscore.h"
 
 #include "log/printedlog.h"
-#include "store/recovery.h"
+#include "record/faulttag.h"
 
 Step totalscorestep(Contest& contest, Console& console, Printer& printer) {
-    arm(contest, "totalscore");
+    seterrcontext(contest, "totalscore");
     if (contest.printeron == 1)
         printtotalscore(contest, printer);
     else

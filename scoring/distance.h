@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "app/contest.h"
+#include "record/contest.h"
 
 // The results of one distance and bearing computation, with the working
 // values worth checking from outside.

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/contest.h"
+#include "record/contest.h"
 
 // Lowest and highest character allowed at each of the six places: field
 // letters, square digits, subsquare letters. Compared by character code, so

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/contest.h"
 #include "platform/disk.h"
+#include "record/contest.h"
 
 // The bytes of the data file for the contest.
 std::string datafilebytes(const Contest& contest);

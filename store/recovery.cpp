@@ -9,10 +9,6 @@ void clearmessageline(Console& console) { showat(console, 25, 1, 7, 1, std::stri
 
 }  // namespace
 
-// A fault goes to the handler of its kind (a disk fault carries its code, a
-// printer fault nothing), which resumes the step this tag names.
-void arm(Contest& contest, const std::string& tag) { contest.errcontext = tag; }
-
 std::string diskmessage(int16_t code) {
     switch (code) {
         case 53: return "Can't find it";

@@ -1,16 +1,13 @@
-// Recovery from disk and printer faults: arming, the two handlers, and the
-// step each tag resumes.
+// Recovery from disk and printer faults: the two handlers and the step each
+// tag resumes.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "app/contest.h"
-#include "app/step.h"
 #include "console/console.h"
-
-// Sets errcontext to the tag that names the step a fault handler resumes.
-void arm(Contest& contest, const std::string& tag);
+#include "record/contest.h"
+#include "record/step.h"
 
 // Report the fault on row 25 and return the step the tag resumes.
 Step diskfaulthandler(Contest& contest, Console& console, int16_t code);

@@ -5,7 +5,7 @@
 #include <ctime>
 #include <string>
 
-#include "app/contest.h"
+#include "record/contest.h"
 
 // Whether a shown contact is in no saved file.
 bool needsrescue(const Contest& contest);

@@ -1,10 +1,10 @@
 // Saving and loading: the file-name steps and the saving step.
 #pragma once
 
-#include "app/contest.h"
-#include "app/step.h"
 #include "console/console.h"
 #include "platform/disk.h"
+#include "record/contest.h"
+#include "record/step.h"
 
 Step savenamestep(Contest& contest, Console& console);
 Step savingstep(Contest& contest, Console& console, Disk& disk);

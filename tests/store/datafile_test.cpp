@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/contest.h"
 #include "console/numbers.h"
 #include "platform/faults.h"
+#include "record/contest.h"
 #include "store/datafile.h"
 #include "tests/platform/faultof.h"
 #include "tests/support/memorydevices.h"

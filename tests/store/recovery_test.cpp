@@ -4,6 +4,7 @@
 
 #include "log/printedlog.h"
 #include "platform/printertarget.h"
+#include "record/faulttag.h"
 #include "tests/support/flowrig.h"
 
 namespace {
@@ -42,7 +43,7 @@ TEST(Recovery, TagsArmTheirHandlerAndResumeTheirStep) {
     };
     for (const Case& c : cases) {
         FlowRig r;
-        arm(r.contest, c.tag);
+        seterrcontext(r.contest, c.tag);
         EXPECT_EQ(r.contest.errcontext, c.tag);
         r.keys.add("n");
         const Step next = c.disk ? diskfaulthandler(r.contest, r.console, 53)
@@ -55,7 +56,7 @@ TEST(Recovery, TagsArmTheirHandlerAndResumeTheirStep) {
 TEST(Recovery, PrinterQuestionTakesOnlyYOrN) {
     FlowRig r;
     r.contest.printeron = 1;
-    arm(r.contest, "results");
+    seterrcontext(r.contest, "results");
     r.keys.add("<ESC>x<F2><CR>");
     EXPECT_THROW(printerfaulthandler(r.contest, r.console), ScriptEnded);
     EXPECT_EQ(r.text(25, 1, 37), "Printer problem - Cancel printer? Y/N");
@@ -64,7 +65,7 @@ TEST(Recovery, PrinterQuestionTakesOnlyYOrN) {
 
     FlowRig y;
     y.contest.printeron = 1;
-    arm(y.contest, "results");
+    seterrcontext(y.contest, "results");
     y.keys.add("y");
     EXPECT_EQ(printerfaulthandler(y.contest, y.console), Step::results);
     EXPECT_EQ(y.contest.printeron, 0);

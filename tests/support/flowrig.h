@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "app/contest.h"
 #include "app/flow.h"
 #include "console/console.h"
+#include "record/contest.h"
 #include "scoring/locator.h"
 #include "tests/support/memorydevices.h"
 #include "tests/support/scriptedconsole.h"

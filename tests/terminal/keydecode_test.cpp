@@ -1,8 +1,8 @@
-#include "platform/keydecode.h"
+#include "terminal/keydecode.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/cursesinc.h"
+#include "terminal/cursesinc.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/shownframe.h"
+#include "terminal/shownframe.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "console/keysource.h"
 #include "console/screen.h"
 #include "console/speaker.h"
-#include "platform/celllook.h"
-#include "platform/shownframe.h"
+#include "terminal/celllook.h"
+#include "terminal/shownframe.h"
 
 class Terminal : public KeySource, public Speaker {
 public:

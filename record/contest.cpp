@@ -1,4 +1,4 @@
-#include "app/contest.h"
+#include "record/contest.h"
 
 void resetcontest(Contest& contest) { contest = Contest{}; }
 

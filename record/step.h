@@ -1,4 +1,5 @@
-// The names of the steps of the flow. Each step returns the one that follows.
+// The names of the steps of the flow, and the two requests that end one.
+// Each step returns the one that follows.
 #pragma once
 
 enum class Step {
@@ -25,3 +26,8 @@ enum class Step {
     loadname,       // file-name step for loading ("fileload")
     quit,           // leave the flow
 };
+
+// Thrown by the quit confirmation on "Y"; the flow's dispatcher acts on them,
+// so nothing of the abandoned step ever resumes.
+struct RestartRequest {};
+struct QuitRequest {};

@@ -1,4 +1,4 @@
-#include "platform/shownframe.h"
+#include "terminal/shownframe.h"
 
 std::vector<CellRun> ShownFrame::update(const Screen& now) {
     std::vector<CellRun> runs;

@@ -1,7 +1,7 @@
-#include "platform/keydecode.h"
+#include "terminal/keydecode.h"
 
 #include "platform/cp437.h"
-#include "platform/cursesinc.h"
+#include "terminal/cursesinc.h"
 
 namespace {
 

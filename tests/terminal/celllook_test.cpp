@@ -1,11 +1,11 @@
-#include "platform/celllook.h"
+#include "terminal/celllook.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <tuple>
 
-#include "platform/cursesinc.h"
+#include "terminal/cursesinc.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/celllook.h"
+#include "terminal/celllook.h"
 
 namespace {
 

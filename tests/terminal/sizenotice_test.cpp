@@ -1,4 +1,4 @@
-#include "platform/sizenotice.h"
+#include "terminal/sizenotice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/terminal.h"
+#include "terminal/terminal.h"
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -14,10 +14,10 @@
 #include <stdexcept>
 
 #include "platform/cp437.h"
-#include "platform/keydecode.h"
 #include "platform/signals.h"
-#include "platform/sizenotice.h"
-#include "platform/cursesinc.h"
+#include "terminal/keydecode.h"
+#include "terminal/sizenotice.h"
+#include "terminal/cursesinc.h"
 
 namespace {
 

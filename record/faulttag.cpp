@@ -1,0 +1,3 @@
+#include "record/faulttag.h"
+
+void seterrcontext(Contest& contest, const std::string& tag) { contest.errcontext = tag; }

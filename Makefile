@@ -1,18 +1,22 @@
 # make run       - install what is missing, build, start the program
 # make test      - install what is missing, build, run every test
 # make sanitize  - the tests under AddressSanitizer and UBSan
+# make clang     - build with clang++ and run the unit tests
+# make tidy      - clang-tidy over the sources (.clang-tidy)
 # make fuzz      - fuzz the data-file reader (FUZZ_SECONDS, default 60)
 # make bench     - the benchmarks
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+# What ensure-deps installs; running the program needs no test libraries.
+DEPS ?= test
 
-.PHONY: all deps configure build run test sanitize bench clean
+.PHONY: all deps configure build run test sanitize clang tidy bench fuzz clean
 
 all: build
 
 deps:
-	@bash tools/ensure-deps.sh
+	@bash tools/ensure-deps.sh $(DEPS)
 
 configure: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
@@ -20,6 +24,7 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+run: DEPS = run
 run: build
 	@./$(BUILD)/qrbtally $(ARGS)
 
@@ -33,12 +38,27 @@ sanitize: deps
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
 
+# The second compiler: everything built by clang++ (warnings are errors),
+# then the unit tests it built.
+clang: DEPS = ci
+clang: deps
+	@CXX=clang++ cmake -S . -B build-clang >/dev/null
+	@cmake --build build-clang -j $(JOBS)
+	@ctest --test-dir build-clang --output-on-failure -j $(JOBS) -E '^terminal\.'
+
+# clang-tidy over every source of the build (the checks are in .clang-tidy).
+tidy: DEPS = ci
+tidy: configure
+	@run-clang-tidy -quiet -p $(BUILD) -j $(JOBS) -warnings-as-errors='*' \
+		'$(CURDIR)/(app|console|log|platform|record|scoring|store|terminal|tests|bench|fuzz)/' >$(BUILD)/tidy.log 2>&1 \
+		|| { grep -E 'warning:|error:' -A3 $(BUILD)/tidy.log; exit 1; }
+	@echo "clang-tidy: nothing to report"
+
 bench: build
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done
 
-.PHONY: fuzz
 fuzz:
 	@bash tools/fuzz.sh
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-sanitize build-clang build-fuzz

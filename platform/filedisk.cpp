@@ -25,7 +25,7 @@ constexpr size_t largestfile = 16u << 20;
 
 struct Descriptor {
     int fd = -1;
-    explicit Descriptor(int fd) : fd(fd) {}
+    explicit Descriptor(int opened) : fd(opened) {}
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     ~Descriptor() {

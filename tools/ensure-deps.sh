@@ -1,7 +1,17 @@
 #!/usr/bin/env bash
-# Installs what building and testing need on a Debian machine: as root with
-# apt-get, otherwise it says the exact command to run.
+# Installs what a task needs on a Debian machine: as root with apt-get,
+# otherwise it says the exact command to run.
+#   ensure-deps.sh run    build and start the program
+#   ensure-deps.sh test   also the tests and benchmarks (the default)
+#   ensure-deps.sh ci     also clang++, clang-tidy and the fuzzer runtime
+# QRB_NEED_CLANG=1 adds clang++ and the fuzzer runtime to any of them.
 set -euo pipefail
+
+task="${1:-test}"
+case "$task" in
+  run|test|ci) ;;
+  *) echo "ensure-deps.sh: unknown task '$task' (run, test or ci)" >&2; exit 2 ;;
+esac
 
 need=()
 have_cmd() { command -v "$1" >/dev/null 2>&1; }
@@ -11,12 +21,17 @@ have_cmd g++ || need+=(g++)
 have_cmd cmake || need+=(cmake)
 have_cmd make || need+=(make)
 have_file /usr/include/ncursesw/ncurses.h || have_file /usr/include/ncurses.h || need+=(libncurses-dev)
-have_file /usr/include/gtest/gtest.h || need+=(libgtest-dev)
-have_file /usr/include/benchmark/benchmark.h || need+=(libbenchmark-dev)
-have_cmd tmux || need+=(tmux)
-if [ "${QRB_NEED_CLANG:-0}" = 1 ]; then
+if [ "$task" != run ]; then
+  have_file /usr/include/gtest/gtest.h || need+=(libgtest-dev)
+  have_file /usr/include/benchmark/benchmark.h || need+=(libbenchmark-dev)
+  have_cmd tmux || need+=(tmux)
+fi
+if [ "$task" = ci ] || [ "${QRB_NEED_CLANG:-0}" = 1 ]; then
   have_cmd clang++ || need+=(clang)
   ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need+=(libclang-rt-dev)
+fi
+if [ "$task" = ci ]; then
+  have_cmd run-clang-tidy || need+=(clang-tidy)
 fi
 
 [ ${#need[@]} -eq 0 ] && exit 0
@@ -27,7 +42,7 @@ if [ "$(id -u)" = 0 ] && have_cmd apt-get; then
   apt-get update -q || true
   apt-get install -y -q "${need[@]}"
 else
-  echo "Missing build dependencies. Install them with:" >&2
+  echo "Missing dependencies. Install them with:" >&2
   echo "  sudo apt-get install -y ${need[*]}" >&2
   exit 1
 fi

@@ -79,7 +79,8 @@ bool parse(int argc, char** argv, Options& options, bool& help) {
         if (arg == "--help" || arg == "-h") {
             help = true;
             return true;
-        } else if (arg == "--home" && hasvalue) {
+        }
+        if (arg == "--home" && hasvalue) {
             options.home = argv[++i];
         } else if (arg == "--band" && hasvalue) {
             options.band = std::atoi(argv[++i]);

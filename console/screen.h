@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -30,5 +31,5 @@ public:
 
 private:
     static int index(int row, int col) { return (row - 1) * cols + (col - 1); }
-    std::array<Cell, rows * cols> cells_{};
+    std::array<Cell, std::size_t{rows} * cols> cells_{};
 };

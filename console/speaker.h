@@ -14,6 +14,6 @@ public:
 // A speaker that makes no sound, for runs without a terminal.
 class SilentSpeaker : public Speaker {
 public:
-    void tone(int, float) override {}
+    void tone(int /*hz*/, float /*ticks*/) override {}
     void stop() override {}
 };

@@ -17,7 +17,7 @@ constexpr char formfeed = '\f';
 // tab to column 21.
 constexpr std::size_t locatorcolumn = 21;
 
-std::string line(std::string text) { return text + lineend; }
+std::string line(const std::string& text) { return text + lineend; }
 
 // A tab to a column (counted from 1). A line already at or past it gets one
 // blank, so a callsign too long for its column (it can come from a loaded

@@ -5,18 +5,16 @@
 #include "platform/printertarget.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <ctime>
 
 #include "platform/faults.h"
-
-extern char** environ;
 
 namespace {
 

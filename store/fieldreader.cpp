@@ -76,7 +76,7 @@ std::string FieldReader::readtext() {
     if (at('"')) {
         const size_t start = ++pos_;
         const size_t close = data_.find('"', start);
-        const std::string value(data_.substr(start, close == std::string_view::npos ? std::string_view::npos : close - start));
+        std::string value(data_.substr(start, close == std::string_view::npos ? std::string_view::npos : close - start));
         pos_ = close == std::string_view::npos ? data_.size() : close + 1;
         endvalue();
         return value;

@@ -187,7 +187,7 @@ void Terminal::resized() {
     render();
 }
 
-void Terminal::checkstop() const {
+void Terminal::checkstop() {
     if (const int signo = stopsignal()) throw Interrupted{signo};
 }
 
@@ -246,7 +246,7 @@ std::string Terminal::wait() {
 }
 
 // A terminal has no speaker: both tones ring its bell, which never blocks.
-void Terminal::tone(int, float) {
+void Terminal::tone(int /*hz*/, float /*ticks*/) {
     if (started_) ::beep();
 }
 

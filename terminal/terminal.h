@@ -42,7 +42,7 @@ private:
     void resized();
     std::string nextkey(int timeoutms);
     bool takekey(std::string& key);
-    void checkstop() const;
+    static void checkstop();
 
     const Screen* screen_ = nullptr;
     bool started_ = false;

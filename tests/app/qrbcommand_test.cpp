@@ -18,6 +18,7 @@ struct QrbRun {
 // Runs the command in-process with the given words and standard input.
 QrbRun qrb(std::vector<std::string> words, const std::string& input = "") {
     std::vector<char*> argv;
+    argv.reserve(words.size());
     for (auto& w : words) argv.push_back(w.data());
     std::string inbuffer = input;
     std::FILE* in = input.empty() ? std::fopen("/dev/null", "r") : fmemopen(inbuffer.data(), inbuffer.size(), "r");

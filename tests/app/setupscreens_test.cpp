@@ -63,6 +63,7 @@ void expectscreen(const Screen& screen, const std::vector<Shown>& texts) {
 
 std::vector<Shown> titletexts() {
     std::vector<Shown> texts;
+    texts.reserve(14);
     for (int i = 0; i < 11; ++i) texts.push_back({3 + i, 8, titlelogo()[i], "7/1"});
     texts.push_back({17, 23, std::string(titlenotice), "4/0"});
     texts.push_back({19, 31, std::string(titlecredit), "3/0"});

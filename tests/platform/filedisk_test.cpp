@@ -54,7 +54,7 @@ protected:
         fs::remove_all(dir);
     }
     // The names in a directory, to see that no temporary file is left.
-    std::vector<std::string> namesin(const fs::path& where) const {
+    static std::vector<std::string> namesin(const fs::path& where) {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(where)) names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());

@@ -38,7 +38,7 @@ TEST(Locator, ConvertsToTheCentreOfTheSubsquareAndFlagsBadPlaces) {
         SCOPED_TRACE(c.locin);
         Contest contest;
         contest.locin = c.locin;
-        contest.locbad = 1 - c.locbad;  // must be overwritten
+        contest.locbad = static_cast<int16_t>(1 - c.locbad);  // must be overwritten
         locconvert(contest);
         EXPECT_EQ(contest.locbad, c.locbad);
         for (int i = 0; i < 6; ++i) EXPECT_EQ(contest.locdigit[i + 1], c.digits[i]) << "place " << i + 1;

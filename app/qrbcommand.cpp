@@ -13,6 +13,7 @@
 
 #include "app/ninedigits.h"
 #include "app/qrbcommandio.h"
+#include "record/limits.h"
 #include "scoring/distance.h"
 #include "scoring/locator.h"
 #include "scoring/points.h"
@@ -94,7 +95,7 @@ std::string checklocator(std::string_view word, std::string& locator) {
     for (char& c : locator) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
-    if (locator.size() != 6) {
+    if (locator.size() != locatorlength) {
         return "locator '" + std::string(word) + "' is not six characters (it has " + std::to_string(word.size()) +
                ")";
     }

@@ -16,13 +16,11 @@
 #include "platform/filedisk.h"
 #include "platform/streamprinter.h"
 #include "record/contest.h"
+#include "record/limits.h"
 #include "scoring/locator.h"
 #include "scoring/points.h"
 
 namespace {
-
-constexpr int maxcontacts = 1999;
-constexpr int calllength = 13;
 
 void usage(std::FILE* out) {
     std::fputs(
@@ -54,7 +52,7 @@ void usage(std::FILE* out) {
 std::string locatorproblem(const std::string& typed) {
     const std::string locator = uppercase(typed);
     if (locator == "NIL") return "";
-    if (locator.size() != 6) return "locator '" + typed + "' is not six characters";
+    if (locator.size() != locatorlength) return "locator '" + typed + "' is not six characters";
     if (firstbadplace(locator) != 0) return "locator '" + typed + "' has a character out of range";
     return "";
 }

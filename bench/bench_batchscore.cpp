@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/scorecommand.h"
+#include "record/limits.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ std::string fulllog() {
     std::mt19937 random(11);
     auto pick = [&](char first, int span) { return static_cast<char>(first + random() % span); };
     std::string log;
-    for (int n = 1; n <= 1999; ++n) {
+    for (int n = 1; n <= maxcontacts; ++n) {
         // Every seventh callsign again, so the duplicate scan has work.
         const int call = n % 7 == 0 ? n / 7 : n;
         log += "G" + std::to_string(call) + "XX " +
@@ -30,7 +31,7 @@ void BM_ScoreFullLog(benchmark::State& state) {
     const ScoreSettings settings{"IO91WM", 144, false, 25};
     for (auto _ : state) benchmark::DoNotOptimize(scorelog(settings, log, sink, sink));
     std::fclose(sink);
-    state.SetItemsProcessed(state.iterations() * 1999);
+    state.SetItemsProcessed(state.iterations() * maxcontacts);
 }
 BENCHMARK(BM_ScoreFullLog)->Unit(benchmark::kMillisecond);
 

@@ -13,6 +13,7 @@
 #include "platform/errcodes.h"
 #include "platform/faults.h"
 #include "record/contest.h"
+#include "record/limits.h"
 #include "store/datafile.h"
 
 namespace {
@@ -100,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(fault.code == endoffile || fault.code == overflow || fault.code == notanumber || fault.code == badcount,
               "a fault the reader does not raise");
     }
-    check(contest->qsocount >= 0 && contest->qsocount <= 1999, "count within the table");
+    check(contest->qsocount >= 0 && contest->qsocount <= maxcontacts, "count within the table");
     if (read && readsback(*contest)) checkreadback(*contest);
     return 0;
 }

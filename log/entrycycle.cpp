@@ -8,6 +8,7 @@
 #include "log/contactscreen.h"
 #include "log/printedlog.h"
 #include "record/faulttag.h"
+#include "record/limits.h"
 #include "scoring/distance.h"
 #include "scoring/locator.h"
 #include "scoring/points.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int maxcontacts = 1999;
 
 bool pagefull(const Contest& contest) { return contest.pagetotals == "Y" && contest.pageqsos == contest.perpage; }
 
@@ -44,7 +44,7 @@ enum class Typed { empty, refused, converted };
 // are copied before the test, as the fields have always done.
 Typed convertlocator(Contest& contest, Console& console, const std::string& typed, float& lat, float& lon) {
     if (typed.empty()) return Typed::empty;
-    if (typed.size() != 6) {
+    if (typed.size() != locatorlength) {
         console.beep();
         return Typed::refused;
     }
@@ -69,10 +69,10 @@ Step homelocatorentry(Contest& contest, Console& console) {
     contest.pageqsos = 0;
     checkpointsaved(contest);
     drawcontactscreen(contest, console);
-    editfieldat(console, contest, 3, 16, 6);
+    editfieldat(console, contest, 3, 16, locatorlength);
     contest.homeloc = contest.fieldtext;
     if (fieldcancelled(contest)) {
-        showat(console, 3, 16, 1, 0, std::string(6, '_'));
+        showat(console, 3, 16, 1, 0, std::string(locatorlength, '_'));
         confirm(console, contest);
     }
     if (convertlocator(contest, console, contest.homeloc, contest.homelat, contest.homelong) != Typed::converted)
@@ -84,7 +84,7 @@ Step detailsstep(Contest& contest, Console& console, Printer& printer) {
     drawcontactscreen(contest, console);
     showat(console, 3, 35, 3, 0, templatenumber("+###.###", contest.homelat));
     showat(console, 3, 46, 3, 0, templatenumber("+###.###", contest.homelong));
-    seterrcontext(contest, "phdetails");
+    seterrcontext(contest, faulttag::phdetails);
     if (contest.printeron == 1) printheader(contest, printer);
     return Step::callsign;
 }
@@ -92,11 +92,11 @@ Step detailsstep(Contest& contest, Console& console, Printer& printer) {
 Step callsignstep(Contest& contest, Console& console) {
     showat(console, 7, 35, 7, 1, std::string(20, ' '));
     showat(console, 20, 10, 7, 1, std::string(27, ' '));
-    showat(console, 11, 25, 1, 0, std::string(6, '_'));
+    showat(console, 11, 25, 1, 0, std::string(locatorlength, '_'));
     showat(console, 7, 72, 3, 0, templatenumber("####", contest.qsocount + 1));
-    editfieldat(console, contest, 7, 17, 13);
+    editfieldat(console, contest, 7, 17, calllength);
     if (fieldcancelled(contest)) {
-        showat(console, 7, 17, 1, 0, std::string(13, '_'));
+        showat(console, 7, 17, 1, 0, std::string(calllength, '_'));
         confirm(console, contest);
     }
     contest.station = contest.fieldtext;
@@ -123,7 +123,7 @@ Step callsignstep(Contest& contest, Console& console) {
 
 Step locatorstep(Contest& contest, Console& console) {
     showat(console, 11, 2, 7, 1, "Other Station Locator: ");
-    editfieldat(console, contest, 11, 25, 6);
+    editfieldat(console, contest, 11, 25, locatorlength);
     contest.otherloc = contest.fieldtext;
     if (fieldcancelled(contest)) {
         --contest.qsocount;
@@ -138,7 +138,7 @@ Step locatorstep(Contest& contest, Console& console) {
 }
 
 Step resultsstep(Contest& contest, Console& console, Printer& printer) {
-    seterrcontext(contest, "results");
+    seterrcontext(contest, faulttag::results);
     if (contest.otherloc == "NIL") {
         contest.otherloc = "NIL   ";
         contest.points = 0;
@@ -186,7 +186,7 @@ Step anotherstation(Contest& contest, Console& console) {
         console.show(" To save data", true);
         contest.quicksave = 0;
     }
-    seterrcontext(contest, "saveret");
+    seterrcontext(contest, faulttag::saveret);
     contest.keyin = console.pollkey();
     if (contest.keyin.empty()) return Step::another;
 

@@ -4,7 +4,7 @@
 #include "record/faulttag.h"
 
 Step totalscorestep(Contest& contest, Console& console, Printer& printer) {
-    seterrcontext(contest, "totalscore");
+    seterrcontext(contest, faulttag::totalscore);
     if (contest.printeron == 1)
         printtotalscore(contest, printer);
     else

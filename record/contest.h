@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "record/limits.h"
+
 // The totals as they stood when the last contact's result was shown, and
 // whether any shown contact is not yet in a saved file. An emergency save
 // writes these, so it never holds a contact that was half entered.
@@ -36,7 +38,8 @@ struct Contest {
     int16_t maxdx = 0;
     float pagesum = 0;
     int16_t pageqsos = 0;
-    std::array<std::string, 2001> calltable{};
+    // entries 1 to maxcontacts, and the one past them the table has always had
+    std::array<std::string, maxcontacts + 2> calltable{};
 
     // home station
     std::string homeloc;
@@ -56,7 +59,7 @@ struct Contest {
     float loclat = 0;
     float loclong = 0;
     int16_t locbad = 0;
-    std::array<int16_t, 7> locdigit{};  // entries 1 to 6
+    std::array<int16_t, locatorlength + 1> locdigit{};  // entries 1 to 6
 
     // the contact being entered
     std::string errcontext;

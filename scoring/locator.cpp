@@ -3,6 +3,8 @@
 // the stored centre of nearly half of all locators.
 #include "scoring/locator.h"
 
+#include "record/limits.h"
+
 namespace {
 
 // Half a subsquare, as the 32-bit constants 1/24 and 1/48 (both slightly
@@ -18,7 +20,7 @@ bool inrange(std::string_view locin, int place) {
 }  // namespace
 
 int firstbadplace(std::string_view locin) {
-    for (int place = 0; place < 6; ++place) {
+    for (int place = 0; place < locatorlength; ++place) {
         if (place >= static_cast<int>(locin.size()) || !inrange(locin, place)) return place + 1;
     }
     return 0;
@@ -26,7 +28,7 @@ int firstbadplace(std::string_view locin) {
 
 LocatorConversion convertlocator(std::string_view locin) {
     LocatorConversion out;
-    for (int place = 0; place < 6; ++place) {
+    for (int place = 0; place < locatorlength; ++place) {
         if (!inrange(locin, place)) out.locbad = 1;
         out.locdigit[place + 1] = static_cast<int16_t>(static_cast<unsigned char>(locin[place]) -
                                                        static_cast<unsigned char>(loclowest[place]));
@@ -48,9 +50,9 @@ void locconvert(Contest& contest) {
     // (out of range at every place) rather than read past the end.
     std::string_view locin = contest.locin;
     std::string padded;
-    if (locin.size() < 6) {
+    if (locin.size() < locatorlength) {
         padded = contest.locin;
-        padded.resize(6, ' ');
+        padded.resize(locatorlength, ' ');
         locin = padded;
     }
     const LocatorConversion result = convertlocator(locin);

@@ -15,7 +15,7 @@ inline constexpr std::string_view lochighest = "RR99XX";
 
 struct LocatorConversion {
     int16_t locbad = 0;                  // 1 when any place is out of range
-    std::array<int16_t, 7> locdigit{};   // entries 1 to 6: code minus lowest code
+    std::array<int16_t, locatorlength + 1> locdigit{};   // entries 1 to 6: code minus lowest code
     float loclong = 0;
     float loclat = 0;
 };

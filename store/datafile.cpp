@@ -5,14 +5,14 @@
 #include "console/numbers.h"
 #include "platform/errcodes.h"
 #include "platform/faults.h"
+#include "record/limits.h"
 #include "store/fieldreader.h"
 
 namespace {
 
-// The contact limit of the entry cycle. A file holding more contacts than
-// that was not written here: loading it would break the limit, and the next
-// callsign's limit exit would drop the last contact from the count.
-constexpr int16_t mostcontacts = 1999;
+// A file holding more than maxcontacts was not written here: loading it
+// would break the entry cycle's limit, and the next callsign's limit exit
+// would drop the last contact from the count.
 constexpr int lastentry = static_cast<int>(std::tuple_size_v<decltype(Contest::calltable)>) - 1;
 
 }  // namespace
@@ -47,7 +47,7 @@ void readdatafile(std::string_view bytes, Contest& contest) {
     // A count outside the table is refused before it is stored, so nothing
     // past the table is ever touched and the record keeps a valid count.
     const int16_t count = file.readinteger();
-    if (count < 0 || count > mostcontacts) throw DiskFault{diskcodes::badcount};
+    if (count < 0 || count > maxcontacts) throw DiskFault{diskcodes::badcount};
     contest.qsocount = count;
     for (int i = 1; i <= count; ++i) contest.calltable[i] = file.readline();
     contest.band = file.readinteger();

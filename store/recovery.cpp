@@ -2,6 +2,8 @@
 
 #include "console/confirm.h"
 #include "console/numbers.h"
+#include "platform/errcodes.h"
+#include "record/faulttag.h"
 
 namespace {
 
@@ -11,12 +13,12 @@ void clearmessageline(Console& console) { showat(console, 25, 1, 7, 1, std::stri
 
 std::string diskmessage(int16_t code) {
     switch (code) {
-        case 53: return "Can't find it";
-        case 70: return "The disk is write protected";
-        case 61: return "Not enough space on disk";
-        case 57: return "Disk read/write error";
-        case 71: return "Disk not in drive";
-        case 64: return "Illeagal filename";
+        case diskcodes::notfound: return "Can't find it";
+        case diskcodes::writeprotect: return "The disk is write protected";
+        case diskcodes::diskfull: return "Not enough space on disk";
+        case diskcodes::deviceio: return "Disk read/write error";
+        case diskcodes::notready: return "Disk not in drive";
+        case diskcodes::badname: return "Illeagal filename";
         default: return "SOMETHING'S WRONG - ERROR " + freenumber(code);
     }
 }
@@ -25,12 +27,7 @@ Step diskfaulthandler(Contest& contest, Console& console, int16_t code) {
     console.beep();
     clearmessageline(console);
     showat(console, 25, 1, 7, 4, diskmessage(code), false);
-    if (contest.errcontext == "fileload") return Step::loadname;
-    if (contest.errcontext == "fsave") return Step::savename;
-    if (contest.errcontext == "saveret") return Step::another;
-    // No disk step armed: keep the contest and offer the log menu, from
-    // which it can be saved.
-    return Step::logmenu;
+    return resumestep(contest, FaultKind::disk);
 }
 
 Step printerfaulthandler(Contest& contest, Console& console) {
@@ -41,8 +38,5 @@ Step printerfaulthandler(Contest& contest, Console& console) {
     console.show("Y/N", false);
     if (pollyesno(console, contest) == 'Y') contest.printeron = 0;
     clearmessageline(console);
-    if (contest.errcontext == "phdetails") return Step::details;
-    if (contest.errcontext == "results") return Step::results;
-    if (contest.errcontext == "totalscore") return Step::totalscore;
-    return Step::logmenu;
+    return resumestep(contest, FaultKind::printer);
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/errcodes.h"
 #include "platform/faults.h"
 #include "platform/newfile.h"
 #include "store/datafile.h"
@@ -32,5 +33,5 @@ std::string writerescue(const Contest& contest, const std::string& dir, std::tim
         const std::string name = "rescue-" + std::string(stamp) + (n ? "-" + std::to_string(n) : "") + ".dat";
         if (createnewfile(prefix + name, bytes)) return prefix + name;
     }
-    throw DiskFault{67};
+    throw DiskFault{diskcodes::cannotcreate};
 }

@@ -24,7 +24,7 @@ void rowmessage(Console& console, const char* text, int blanks) {
 }  // namespace
 
 Step savenamestep(Contest& contest, Console& console) {
-    seterrcontext(contest, "fsave");
+    seterrcontext(contest, faulttag::fsave);
     namefield(contest, console);
     if (fieldcancelled(contest)) {
         showat(console, 23, 2, 7, 1, std::string(49, ' '));
@@ -48,7 +48,7 @@ Step loadnamestep(Contest& contest, Console& console, Disk& disk) {
     namefield(contest, console);
     if (fieldcancelled(contest)) return Step::mainmenu;
     if (contest.datafile.empty()) return Step::loadname;
-    seterrcontext(contest, "fileload");
+    seterrcontext(contest, faulttag::fileload);
     rowmessage(console, "Loading data", 18);
     loaddata(contest, disk);
     checkpointsaved(contest);

@@ -1,0 +1,12 @@
+// The limits of a contest log, the same at the keyboard, in a data file and
+// in the commands without the screen.
+#pragma once
+
+#include <cstdint>
+
+// Contacts one contest holds; the callsign table keeps them at 1 to 1999.
+constexpr int16_t maxcontacts = 1999;
+// Characters of a callsign field.
+constexpr int calllength = 13;
+// Characters of a Maidenhead locator (two fields, two squares, two subsquares).
+constexpr int locatorlength = 6;

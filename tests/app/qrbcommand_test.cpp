@@ -120,6 +120,23 @@ TEST(QrbCommand, HelpPrintsTheUsage) {
     EXPECT_EQ(run.err, "");
 }
 
+TEST(QrbCommand, StandardInputThatCannotBeReadIsAnError) {
+    std::FILE* directory = std::fopen("/", "r");  // opens, but every read fails (EISDIR)
+    ASSERT_NE(directory, nullptr);
+    char* errtext = nullptr;
+    std::size_t errsize = 0;
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = open_memstream(&errtext, &errsize);
+    std::string dash = "-";
+    char* argv[] = {dash.data()};
+    EXPECT_EQ(qrbcommand(1, argv, directory, out, err), 2);
+    std::fclose(directory);
+    std::fclose(out);
+    std::fclose(err);
+    EXPECT_NE(std::string(errtext, errsize).find("qrbtally qrb: cannot read standard input"), std::string::npos);
+    std::free(errtext);
+}
+
 TEST(QrbCommand, OutputThatCannotBeWrittenIsAFailure) {
     std::FILE* full = std::fopen("/dev/full", "w");
     ASSERT_NE(full, nullptr);

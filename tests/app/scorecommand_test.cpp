@@ -84,6 +84,27 @@ TEST(ScoreCommand, RefusedLinesAreReportedAndSkipped) {
     EXPECT_EQ(s.out, good.out);
 }
 
+TEST(ScoreCommand, TheFieldAndTableLimitsOfTheKeyboardHold) {
+    // A callsign fills at most 13 places of its field.
+    const Scored calls = score({"IO91WM", 144, false, 0}, "G4ABCDEFGHIJK JO01AA\nG4ABCDEFGHIJKL JO01AA\n");
+    EXPECT_EQ(calls.status, 2);
+    EXPECT_NE(calls.out.find("G4ABCDEFGHIJK "), std::string::npos) << calls.out;
+    EXPECT_EQ(calls.out.find("G4ABCDEFGHIJKL"), std::string::npos) << calls.out;
+    EXPECT_NE(calls.err.find("line 2: callsign 'G4ABCDEFGHIJKL' is longer than 13 characters"), std::string::npos)
+        << calls.err;
+    EXPECT_EQ(calls.err.find("line 1:"), std::string::npos) << calls.err;
+
+    // The table holds 1999 contacts: the 2000th is skipped, the 1999th is not.
+    std::string text;
+    for (int n = 1; n <= 2000; ++n) text += "M" + std::to_string(n) + "QQ JO01AA\n";
+    const Scored full = score({"IO91WM", 144, false, 0}, text);
+    EXPECT_EQ(full.status, 2);
+    EXPECT_NE(full.err.find("line 2000: the log already holds 1999 contacts; skipped"), std::string::npos) << full.err;
+    EXPECT_EQ(full.err.find("line 1999:"), std::string::npos) << full.err;
+    EXPECT_NE(full.out.find("M1999QQ"), std::string::npos);
+    EXPECT_EQ(full.out.find("M2000QQ"), std::string::npos);
+}
+
 TEST(ScoreCommand, UnusableHomeLocatorIsAnError) {
     for (const char* home : {"", "IO91", "ZZ99ZZ", "nil"}) {
         const Scored s = score({home, 144, false, 0}, "G4ABC JO01AA\n");
@@ -142,7 +163,8 @@ TEST(ScoreCommand, EdiBands) {
         const char* text;
         int mhz;
     } cases[] = {{"50 MHz", 50}, {"70 MHz", 70}, {"144 MHz", 144}, {"432 MHz", 432},
-                 {"1,3 GHz", 1296}, {"2m", 144}, {"10 GHz", 0}, {"", 0}};
+                 {"1,3 GHz", 1296}, {"2m", 144}, {"6 m", 50}, {"4M", 70}, {"70cm", 432}, {"23 CM", 1296},
+                 {"10 GHz", 0}, {"", 0}};
     for (const Case& c : cases) EXPECT_EQ(edibandmhz(c.text), c.mhz) << c.text;
 }
 

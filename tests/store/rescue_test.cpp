@@ -34,6 +34,32 @@ TEST(Rescue, HoldsEveryShownContactAndNotTheOneHalfEntered) {
     EXPECT_EQ(back.homeloc, "IO91WM");
 }
 
+TEST(Rescue, EveryTotalComesFromTheCheckpoint) {
+    // Live totals that have run ahead of the last shown result in every
+    // field, so each one the writer failed to take back would show.
+    Contest c;
+    c.homeloc = "IO91WM";
+    c.pagetotals = "Y";
+    c.perpage = 25;
+    for (int n = 1; n <= 4; ++n) c.calltable[n] = "G" + std::to_string(n) + "ABC";
+    c.qsocount = 4;
+    c.scoresum = 444;
+    c.maxdx = 4444;
+    c.pagesum = 44;
+    c.pageqsos = 4;
+    c.checkpoint = {1, 3, 333, 3333, 33, 3};
+
+    Contest back;
+    readdatafile(rescuebytes(c), back);
+    EXPECT_EQ(back.qsocount, 3);
+    EXPECT_EQ(back.calltable[3], "G3ABC");
+    EXPECT_EQ(back.scoresum, 333);
+    EXPECT_EQ(back.maxdx, 3333);
+    EXPECT_EQ(back.pagesum, 33);
+    EXPECT_EQ(back.pageqsos, 3);
+    EXPECT_EQ(c.qsocount, 4);  // the contest itself is left as it was
+}
+
 TEST(Rescue, NothingToRescueUntilAResultIsShownAndAfterASave) {
     Contesting c;
     c.run(Step::homeloc, "IO91WM<CR>G4ABC<CR>");

@@ -1,0 +1,5 @@
+// x * x + z in a file of its own, built once with the project's flags and
+// once with contraction forced on, both for a CPU with fused multiply-add.
+#include "tests/probes/squareplus.h"
+
+double squareplus(double x, double z) { return x * x + z; }

@@ -1,0 +1,3 @@
+#pragma once
+
+double squareplus(double x, double z);

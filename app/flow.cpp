@@ -62,7 +62,7 @@ Step runstep(Program& p, Step step) {
     return Step::quit;
 }
 
-int runflow(Program& program, Step first) {
+void runflow(Program& program, Step first) {
     Step step = first;
     while (step != Step::quit) {
         try {
@@ -79,5 +79,4 @@ int runflow(Program& program, Step first) {
         }
     }
     quit(program);
-    return 0;
 }

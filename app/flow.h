@@ -17,8 +17,7 @@ struct Program {
 // Runs one step and returns the step that follows.
 Step runstep(Program& program, Step step);
 
-// Runs the flow from a step until the operator quits; returns the exit
-// status. Device faults go to the handler the current step armed, which
+// Runs the flow from a step until the operator quits. Device faults go to the handler the current step armed, which
 // names the step to resume; a confirmed restart resets the contest and goes
 // back to the title screen.
-int runflow(Program& program, Step first = Step::start);
+void runflow(Program& program, Step first = Step::start);

@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
     int status = 0;
     try {
         terminal.start();
-        status = runflow(program);
+        runflow(program);
         terminal.restore();
     } catch (const Interrupted& stop) {
         const std::string rescued = rescue(contest);

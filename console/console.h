@@ -49,8 +49,6 @@ public:
     const Screen& screen() const { return screen_; }
     int row() const { return row_; }
     int col() const { return col_; }
-    int fg() const { return fg_; }
-    int bg() const { return bg_; }
 
 private:
     KeySource& keys_;

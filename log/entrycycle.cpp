@@ -42,7 +42,7 @@ enum class Typed { empty, refused, converted };
 // A typed locator through the converter: empty is asked again without a
 // sound; a wrong length or a character out of range beeps. The coordinates
 // are copied before the test, as the fields have always done.
-Typed convertlocator(Contest& contest, Console& console, const std::string& typed, float& lat, float& lon) {
+Typed convertorbeep(Contest& contest, Console& console, const std::string& typed, float& lat, float& lon) {
     if (typed.empty()) return Typed::empty;
     if (typed.size() != locatorlength) {
         console.beep();
@@ -75,7 +75,7 @@ Step homelocatorentry(Contest& contest, Console& console) {
         showat(console, 3, 16, 1, 0, std::string(locatorlength, '_'));
         confirm(console, contest);
     }
-    if (convertlocator(contest, console, contest.homeloc, contest.homelat, contest.homelong) != Typed::converted)
+    if (convertorbeep(contest, console, contest.homeloc, contest.homelat, contest.homelong) != Typed::converted)
         return Step::homeloc;
     return Step::details;
 }
@@ -130,7 +130,7 @@ Step locatorstep(Contest& contest, Console& console) {
         return Step::callsign;
     }
     if (contest.otherloc == "NIL") return Step::results;
-    if (convertlocator(contest, console, contest.otherloc, contest.otherlat, contest.otherlong) != Typed::converted)
+    if (convertorbeep(contest, console, contest.otherloc, contest.otherlat, contest.otherlong) != Typed::converted)
         return Step::locator;
     distbearing(contest);
     scorepoints(contest);

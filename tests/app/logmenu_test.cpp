@@ -86,11 +86,10 @@ TEST(LogMenu, RestartResetsEverythingAndShowsTheTitleScreen) {
     EXPECT_EQ(m.text(23, 18, 46), "Press ESC to quit or any other key to continue");
 }
 
-TEST(LogMenu, QuitClearsTheScreenInWhiteOnBlackAndEndsWithStatusZero) {
+TEST(LogMenu, QuitClearsTheScreenInWhiteOnBlackAndEndsTheFlow) {
     Menu m;
     m.run(Step::logmenu, "5y");
     EXPECT_TRUE(m.quit);
-    EXPECT_EQ(m.status, 0);
     for (int row = 1; row <= 24; ++row) {
         EXPECT_EQ(m.text(row, 1, 80), std::string(80, ' '));
         EXPECT_EQ(colours(m.screen(), row, 1, 80), "7/0");

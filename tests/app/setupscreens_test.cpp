@@ -428,7 +428,6 @@ TEST(SetupScreensFlow, QuitFromTheTitle) {
     FlowRig rig;
     rig.run(Step::title, "<IDLE3><ESC><IDLE>x<ESC>y");
     EXPECT_TRUE(rig.quit);
-    EXPECT_EQ(rig.status, 0);
     for (int r = 1; r < Screen::rows; ++r) {
         EXPECT_EQ(rig.screen().rowtext(r), std::string(80, ' ')) << "row " << r;
         EXPECT_EQ(colours(rig.screen(), r, 1, 80), "7/0") << "row " << r;

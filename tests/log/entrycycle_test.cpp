@@ -101,7 +101,6 @@ TEST(EntryCycle, EscInTheHomeLocatorAsksToQuit) {
     Cycle q;
     q.start("<ESC>y");
     EXPECT_TRUE(q.quit);
-    EXPECT_EQ(q.status, 0);
     EXPECT_EQ(q.text(25, 1, 18), "Quit Qrbtally? Y/N");
 }
 

@@ -20,14 +20,13 @@ struct BasicFlowRig {
     DiskType disk;
     Program program{contest, console, printer, disk};
     bool quit = false;  // the flow ended by quitting
-    int status = -1;
 
     // Runs the flow from a step on the keys of a script until the script
     // ends or the operator quits.
     void run(Step first, const std::string& script) {
         keys.add(script);
         try {
-            status = runflow(program, first);
+            runflow(program, first);
             quit = true;
         } catch (const ScriptEnded&) {
         }

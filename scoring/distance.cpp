@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+#include "record/contest.h"
+
 namespace {
 
 constexpr float clampvalue = 0.9999999f;  // 1 - 2^-23, not the float just below 1

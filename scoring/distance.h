@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "record/contest.h"
+struct Contest;
 
 // The results of one distance and bearing computation, with the working
 // values worth checking from outside.

@@ -3,6 +3,7 @@
 // the stored centre of nearly half of all locators.
 #include "scoring/locator.h"
 
+#include "record/contest.h"
 #include "record/limits.h"
 
 namespace {

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "record/contest.h"
+#include "record/limits.h"
+
+struct Contest;
 
 // Lowest and highest character allowed at each of the six places: field
 // letters, square digits, subsquare letters. Compared by character code, so

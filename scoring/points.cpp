@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "record/contest.h"
 #include "scoring/shown.h"
 
 Score score(float distkm, int16_t scoring, int16_t band, int16_t maxdx, float rsgbsteps) {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "record/contest.h"
+struct Contest;
 
 inline constexpr int16_t scoringrsgb = 0;    // RSGB distance bands, capped at 25 on 50 MHz
 inline constexpr int16_t scoringperkm = 1;   // one point per whole km

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "record/contest.h"
 #include "scoring/locator.h"
 #include "scoring/shown.h"
 

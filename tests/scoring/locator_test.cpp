@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "record/contest.h"
+
 namespace {
 
 struct LocatorCase {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "record/contest.h"
 #include "scoring/distance.h"
 #include "scoring/locator.h"
 

@@ -53,6 +53,25 @@ TEST(Recovery, TagsArmTheirHandlerAndResumeTheirStep) {
     }
 }
 
+TEST(Recovery, AFaultTheTagIsNotForOffersTheLogMenu) {
+    struct Case {
+        const char* tag;
+        bool disk;  // the fault is a disk fault, else a printer fault
+    } cases[] = {
+        {"fsave", false}, {"fileload", false}, {"saveret", false},  // disk tags, printer fault
+        {"phdetails", true}, {"results", true}, {"totalscore", true},  // printer tags, disk fault
+        {"", true}, {"", false}, {"FSAVE", true}, {"Results", false},
+    };
+    for (const Case& c : cases) {
+        FlowRig r;
+        seterrcontext(r.contest, c.tag);
+        r.keys.add("n");
+        const Step next = c.disk ? diskfaulthandler(r.contest, r.console, 53)
+                                 : printerfaulthandler(r.contest, r.console);
+        EXPECT_EQ(next, Step::logmenu) << c.tag << (c.disk ? " disk" : " printer");
+    }
+}
+
 TEST(Recovery, PrinterQuestionTakesOnlyYOrN) {
     FlowRig r;
     r.contest.printeron = 1;

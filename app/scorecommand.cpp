@@ -198,7 +198,13 @@ std::string callsignproblem(const std::string& call) {
 // The contacts the printed log can hold, the others said and left out.
 std::vector<TypedContact> typedcontacts(const EdiLog& log, bool edi, Messages& messages) {
     std::vector<TypedContact> contacts;
+    long overlimit = 0;  // contacts after the log is full
+    long firstover = 0;
     for (const EdiQso& qso : log.qsos) {
+        if (contacts.size() == maxcontacts) {
+            if (overlimit++ == 0) firstover = qso.line;
+            continue;
+        }
         std::string locator = qso.locator;
         std::string problem = qso.error ? "the call is ERROR, the logger's mark of a bad record" : callsignproblem(qso.call);
         if (problem.empty() && edi && locator.empty()) {
@@ -206,13 +212,15 @@ std::vector<TypedContact> typedcontacts(const EdiLog& log, bool edi, Messages& m
             messages.add(qso.line, "no received locator; logged as NIL");
         }
         if (problem.empty()) problem = screenlocatorproblem(locator);
-        if (problem.empty() && contacts.size() == maxcontacts) problem = "the log already holds 1999 contacts";
         if (!problem.empty()) {
             messages.add(qso.line, problem + "; skipped");
             continue;
         }
         contacts.push_back({qso.call, uppercased(locator)});
     }
+    if (overlimit > 0)
+        messages.add(firstover, "the log already holds 1999 contacts: this one and the " + std::to_string(overlimit - 1) +
+                                    " after it are skipped");
     return contacts;
 }
 
@@ -224,6 +232,8 @@ struct Outcome {
 Outcome scoreone(const ScoreSettings& settings, const EdiLog& log, bool edi, std::FILE* out, Messages& messages) {
     Outcome outcome;
     for (const EdiProblem& problem : log.problems) messages.add(problem.line, problem.text);
+    if (log.unsaid > 0)
+        messages.add(log.problems.back().line, std::to_string(log.unsaid) + " more problems in this log are not shown");
     const std::optional<LogPlan> plan = planlog(settings, log, edi, messages);
     if (!plan) {
         messages.flag();

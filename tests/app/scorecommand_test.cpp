@@ -331,7 +331,7 @@ TEST(ScoreCommand, InputsThatAreNoLogEndAtOnce) {
         std::string file;
         std::string message;
     } cases[] = {
-        {"/dev/zero", "/dev/zero: not a text file: it holds a NUL byte\n"},
+        {"/dev/zero", "/dev/zero: not a text file: it holds NUL bytes or many other control bytes\n"},
         {QRB_TEST_DATA "/edi", QRB_TEST_DATA "/edi: is a directory, not a log\n"},
         {"/nonexistent.edi", "/nonexistent.edi: cannot be opened: No such file or directory\n"},
     };
@@ -346,6 +346,16 @@ TEST(ScoreCommand, InputsThatAreNoLogEndAtOnce) {
     EXPECT_EQ(s.status, 1);
     EXPECT_EQ(s.err, "<stdin>:2: a line of 5000 bytes, longer than any log line; skipped\n");
     EXPECT_NE(s.out.find("M0AAA"), std::string::npos);
+}
+
+TEST(ScoreCommand, AFullLogSaysOnceWhatItLeavesOut) {
+    std::string text;
+    for (int n = 1; n <= 2002; ++n) text += "G" + std::to_string(n) + "AA JO01AA\n";
+    const Scored s = score({"--home", "IO91WM"}, text);
+    EXPECT_EQ(s.status, 1);
+    EXPECT_EQ(s.err, "<stdin>:2000: the log already holds 1999 contacts: this one and the 2 after it are skipped\n");
+    EXPECT_NE(s.out.find("G1999AA"), std::string::npos);
+    EXPECT_EQ(s.out.find("G2000AA"), std::string::npos);
 }
 
 TEST(ScoreCommand, EdiRecordsWithoutALocatorAreNil) {

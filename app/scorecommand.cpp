@@ -81,10 +81,15 @@ std::optional<LogPlan> planlog(const ScoreSettings& settings, const EdiLog& log,
         messages.now(log.header.find("PBand")->line, "PBand=" + bandtext + " names no band qrbtally knows; give --band");
         return std::nullopt;
     }
-    if (!knownband(plan.band) && (!settings.check || plan.rule == Rule::rsgb)) {
-        messages.now(at, "PBand=" + bandtext + " is above 1296 MHz: " +
-                             (settings.check ? "the rsgb rule is for the screen's bands; give --rule km or iaru"
-                                             : "the printed log is for the screen's bands; give --check"));
+    // Where the band changes nothing, any band is scored; the printed log
+    // keeps the band in a 16-bit field.
+    if (!knownband(plan.band) && plan.rule == Rule::rsgb) {
+        messages.now(at, "PBand=" + bandtext + " is above 1296 MHz: the rsgb rule is for the screen's bands; give " +
+                             (settings.check ? "--rule km or iaru" : "--per-km, or --check"));
+        return std::nullopt;
+    }
+    if (!settings.check && plan.band > 32767) {
+        messages.now(at, "PBand=" + bandtext + " is above what the printed log holds (24 GHz); give --check");
         return std::nullopt;
     }
     return plan;

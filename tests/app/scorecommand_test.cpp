@@ -156,8 +156,13 @@ TEST(ScoreCommand, EdiQuirks) {
         {"square.edi", {"--check", "--rule", "iaru"}, 1,
          {"line\tcall\tlocator\tkm\tpoints\tclaimed\tnote\n", "7\tF6KXY\tJN18\t", "\t4-character locator\n"}, ""},
         {"microwave.edi", {}, 2, {},
-         "microwave.edi:1: PBand=10 GHz is above 1296 MHz: the printed log is for the screen's bands; give --check\n"
-         "microwave.edi: nothing to score\n"},
+         "microwave.edi:1: PBand=10 GHz is above 1296 MHz: the rsgb rule is for the screen's bands; give --per-km, "
+         "or --check\nmicrowave.edi: nothing to score\n"},
+        {"microwave.edi", {"--per-km"}, 0, {"Band 10368 MHz", "G4ABC         JO01AA", "    56        56\r\n"}, ""},
+        {"toohigh.edi", {"--per-km"}, 2, {},
+         "toohigh.edi:1: PBand=47 GHz is above what the printed log holds (24 GHz); give --check\n"
+         "toohigh.edi: nothing to score\n"},
+        {"toohigh.edi", {"--check"}, 0, {"band\t47 GHz\t47088\n"}, ""},
         {"microwave.edi", {"--check", "--rule", "rsgb"}, 2, {},
          "microwave.edi:1: PBand=10 GHz is above 1296 MHz: the rsgb rule is for the screen's bands; give --rule km or "
          "iaru\nmicrowave.edi: nothing to score\n"},

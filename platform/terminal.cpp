@@ -187,9 +187,7 @@ void Terminal::resized() {
     render();
 }
 
-void Terminal::checkstop() const {
-    if (const int signo = stopsignal()) throw Interrupted{signo};
-}
+void Terminal::checkstop() const { stopifasked(); }
 
 // The next key ncurses has or can read at once into `key` ("" when none);
 // false when nothing at all was read. A resize is dealt with here, and keys

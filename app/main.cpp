@@ -33,7 +33,7 @@ constexpr int longestprinterwait = 3600;  // seconds
 
 void usage(std::FILE* out) {
     std::fprintf(out,
-                 "Usage: qrbtally [--printer TARGET]\n"
+                 "Usage: qrbtally [--printer TARGET] [--printer-timeout SECONDS]\n"
                  "       qrbtally qrb HOME OTHER [--band MHZ] [--per-km] [--tsv]\n"
                  "       qrbtally qrb [--tsv] -\n"
                  "       qrbtally score --home LOCATOR [--band MHZ] [--per-km] [--per-page N] [FILE|-]\n"

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "app/contest.h"
+#include "app/endoutput.h"
 #include "app/flow.h"
 #include "app/qrbcommand.h"
 #include "app/scorecommand.h"
@@ -134,11 +135,11 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             usage(stdout);
-            return 0;
+            return endoutput(stdout, stderr, programname);
         }
         if (arg == "--version") {
             std::printf("%s %s\n", programname, programversion);
-            return 0;
+            return endoutput(stdout, stderr, programname);
         }
         if (arg == "--printer" && i + 1 < argc) {
             printertarget = argv[++i];

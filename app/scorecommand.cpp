@@ -11,6 +11,7 @@
 
 #include "app/batchlog.h"
 #include "app/contest.h"
+#include "app/endoutput.h"
 #include "app/flow.h"
 #include "console/console.h"
 #include "console/queuedkeys.h"
@@ -133,7 +134,7 @@ int scorecommand(int argc, char** argv) {
     }
     if (help) {
         usage(stdout);
-        return 0;
+        return endoutput(stdout, stderr, "qrbtally score");
     }
     std::string text;
     if (!readinput(options.file, text)) return 2;

@@ -17,6 +17,7 @@
 #include "platform/keydecode.h"
 #include "platform/signals.h"
 #include "platform/sizenotice.h"
+#include "platform/terminalcaps.h"
 #include "platform/cursesinc.h"
 
 namespace {
@@ -79,6 +80,13 @@ void Terminal::start() {
     // every locale.
     std::setlocale(LC_CTYPE, "");
     utf8_ = utf8locale();
+    // Before anything is sent: a terminal that cannot show the screen is
+    // left as it was.
+    if (const std::string missing = missingcapabilities(nullptr); !missing.empty()) {
+        const char* name = std::getenv("TERM");
+        throw std::runtime_error(std::string("the terminal cannot draw the screen (TERM=") + (name ? name : "") +
+                                 "): " + missing);
+    }
     // Before ncurses, which takes SIGINT and SIGTERM for itself only when
     // nobody else has them.
     catchstopsignals();

@@ -12,14 +12,14 @@ problems=0
 fail() { echo "FAIL: $*" >&2; problems=$((problems + 1)); }
 
 groff -man -ww -z "$PAGE" 2>"$WORK/groff.err" || fail "groff ended with status $?"
-[ -s "$WORK/groff.err" ] && fail "groff warns: $(cat "$WORK/groff.err")"
+[ ! -s "$WORK/groff.err" ] || fail "groff warns: $(cat "$WORK/groff.err")"
 
 # As a reader sees it, in a UTF-8 locale; the options are searched for as
 # ASCII text, so one that does not show as typed is not found. Wide lines,
 # no hyphenation: every option stays whole.
 LC_ALL=C.UTF-8 MANWIDTH=200 MANROFFOPT=-ww man --nh --nj -l "$PAGE" >"$WORK/page.txt" 2>"$WORK/man.err" ||
     fail "man -l ended with status $?"
-[ -s "$WORK/man.err" ] && fail "man -l warns: $(cat "$WORK/man.err")"
+[ ! -s "$WORK/man.err" ] || fail "man -l warns: $(cat "$WORK/man.err")"
 
 for section in NAME SYNOPSIS DESCRIPTION OPTIONS COMMANDS KEYS FILES ENVIRONMENT 'EXIT STATUS' EXAMPLES 'SEE ALSO'; do
     grep -qx -- "$section" "$WORK/page.txt" || fail "no section $section"

@@ -21,6 +21,10 @@ LC_ALL=C.UTF-8 MANWIDTH=200 MANROFFOPT=-ww man --nh --nj -l "$PAGE" >"$WORK/page
     fail "man -l ended with status $?"
 [ ! -s "$WORK/man.err" ] || fail "man -l warns: $(cat "$WORK/man.err")"
 
+# The page is of this version.
+version=$("$BIN" --version)
+tail -n 1 "$WORK/page.txt" | grep -q -- "^$version " || fail "the page's footer does not name $version"
+
 for section in NAME SYNOPSIS DESCRIPTION OPTIONS COMMANDS KEYS FILES ENVIRONMENT 'EXIT STATUS' EXAMPLES 'SEE ALSO'; do
     grep -qx -- "$section" "$WORK/page.txt" || fail "no section $section"
 done

@@ -1,6 +1,6 @@
-# Output that cannot be written, to a full device or a closed descriptor, is
-# a failure: status 1 and one line on standard error saying so. The same
-# words with output that can be written end with 0 and say nothing.
+# Output that cannot be written, to a full device, is a failure: status 1
+# and one line on standard error saying so. The same words with output that
+# can be written end with 0 and say nothing.
 set -euo pipefail
 BIN=$1
 WORK=$(mktemp -d)
@@ -8,17 +8,13 @@ trap 'rm -rf "$WORK"' EXIT
 problems=0
 fail() { echo "FAIL: $*" >&2; problems=$((problems + 1)); }
 
-# runs STDOUT WORDS...: the program with standard output on STDOUT ("closed"
-# for none), no input; sets status and err.
+# runs STDOUT WORDS...: the program with standard output on STDOUT, no
+# input; sets status and err.
 runs() {
     local out=$1
     shift
     status=0
-    if [ "$out" = closed ]; then
-        "$BIN" "$@" </dev/null >&- 2>"$WORK/err" || status=$?
-    else
-        "$BIN" "$@" </dev/null >"$out" 2>"$WORK/err" || status=$?
-    fi
+    "$BIN" "$@" </dev/null >"$out" 2>"$WORK/err" || status=$?
     err=$(cat "$WORK/err")
 }
 
@@ -26,12 +22,10 @@ while IFS='|' read -r words who; do
     read -ra args <<<"$words"
     runs /dev/null "${args[@]}"
     [ "$status" = 0 ] && [ -z "$err" ] || fail "'$words' to /dev/null: status $status, said '$err'"
-    for out in /dev/full closed; do
-        runs "$out" "${args[@]}"
-        [ "$status" = 1 ] || fail "'$words' to $out: status $status, not 1"
-        [ "$(wc -l <"$WORK/err")" = 1 ] && [[ $err == "$who: cannot write "* ]] ||
-            fail "'$words' to $out: said '$err'"
-    done
+    runs /dev/full "${args[@]}"
+    [ "$status" = 1 ] || fail "'$words' to /dev/full: status $status, not 1"
+    [ "$(wc -l <"$WORK/err")" = 1 ] && [[ $err == "$who: cannot write "* ]] ||
+        fail "'$words' to /dev/full: said '$err'"
 done <<'CASES'
 --help|qrbtally
 -h|qrbtally

@@ -56,5 +56,7 @@ foreach(script ${QRB_CLI_TESTS})
   get_filename_component(name ${script} NAME_WE)
   add_test(NAME cli.${name}
     COMMAND bash ${script} $<TARGET_FILE:qrbtally> ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
-  set_tests_properties(cli.${name} PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+  # The install rules write their manifest into the build folder: one test
+  # at a time runs them.
+  set_tests_properties(cli.${name} PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 RESOURCE_LOCK qrb_install_rules)
 endforeach()

@@ -5,13 +5,19 @@
 # make tidy      - clang-tidy over the sources (.clang-tidy)
 # make fuzz      - fuzz the data-file reader (FUZZ_SECONDS, default 60)
 # make bench     - the benchmarks
+# make install   - the program, its manual page and README under PREFIX
+#                  (default /usr/local), below DESTDIR when given
+# make uninstall - removes them again (the same PREFIX and DESTDIR)
+# make deb       - the Debian package qrbtally_VERSION_ARCH.deb in BUILD
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 # What ensure-deps installs; running the program needs no test libraries.
 DEPS ?= test
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all deps configure build run test sanitize clang tidy bench fuzz clean
+.PHONY: all deps configure build run test sanitize clang tidy bench fuzz clean install uninstall deb
 
 all: build
 
@@ -56,6 +62,15 @@ tidy: configure
 
 bench: build
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall: configure
+	@DESTDIR="$(DESTDIR)" cmake -DQRB_BUILD=$(BUILD) -DQRB_PREFIX="$(PREFIX)" -P cmake/uninstall.cmake
+
+deb: build
+	@cd $(BUILD) && cpack -G DEB >/dev/null && ls "$$PWD"/qrbtally_*.deb
 
 fuzz:
 	@bash tools/fuzz.sh

@@ -17,7 +17,8 @@ struct Program {
 // Runs one step and returns the step that follows.
 Step runstep(Program& program, Step step);
 
-// Runs the flow from a step until the operator quits. Device faults go to the handler the current step armed, which
-// names the step to resume; a confirmed restart resets the contest and goes
-// back to the title screen.
-void runflow(Program& program, Step first = Step::start);
+// Runs the flow from a step until the operator quits, on the given devices
+// (the screen is shown before each use of them). Device faults go to the
+// handler the current step armed, which names the step to resume; a
+// confirmed restart resets the contest and goes back to the title screen.
+void runflow(Program& given, Step first = Step::start);

@@ -25,6 +25,12 @@ if [ "$task" != run ]; then
   have_file /usr/include/gtest/gtest.h || need+=(libgtest-dev)
   have_file /usr/include/benchmark/benchmark.h || need+=(libbenchmark-dev)
   have_cmd tmux || need+=(tmux)
+  # The manual page's test, and make deb (dpkg-shlibdeps finds the Depends
+  # line; CPack tells binaries by `file`).
+  have_cmd groff || need+=(groff-base)
+  have_cmd man || need+=(man-db)
+  have_cmd dpkg-shlibdeps || need+=(dpkg-dev)
+  have_cmd file || need+=(file)
 fi
 if [ "$task" = ci ] || [ "${QRB_NEED_CLANG:-0}" = 1 ]; then
   have_cmd clang++ || need+=(clang)

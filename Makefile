@@ -3,7 +3,7 @@
 # make sanitize  - the tests under AddressSanitizer and UBSan
 # make clang     - build with clang++ and run the unit tests
 # make tidy      - clang-tidy over the sources (.clang-tidy)
-# make fuzz      - fuzz the data-file reader (FUZZ_SECONDS, default 60)
+# make fuzz      - fuzz the data-file and log readers (FUZZ_SECONDS, default 60)
 # make bench     - the benchmarks
 # make install   - the program, its manual page and README under PREFIX
 #                  (default /usr/local), below DESTDIR when given

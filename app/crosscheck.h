@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/editime.h"
 #include "app/scorerule.h"
 
 struct CheckQso {
@@ -50,10 +51,6 @@ struct CrossCheckSettings {
 // One verdict per QSO, in the shape of the logs. Two logs of one call on
 // one band are outside the contract: the caller keeps one of them.
 std::vector<std::vector<Verdict>> crosscheck(const std::vector<StationLog>& logs, const CrossCheckSettings& settings);
-
-// Minutes since 2000-01-01 00:00 UTC of an EDI date (YYMMDD, 20YY) and time
-// (HHMM), or nothing when they are not a real date and time.
-std::optional<long> ediminute(std::string_view date, std::string_view time);
 
 // True when a station logged as `logged` may have been `sender`: the calls
 // differ by one substitution, insertion or deletion, or by a /P, /M or /A

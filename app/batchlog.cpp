@@ -15,17 +15,23 @@ struct HeldLine {
     std::string cut;  // why the line was cut at the limit, or ""
 };
 
-void listline(const HeldLine& held, EdiLog& log) {
+void listline(const HeldLine& held, EdiLog& log, const EdiLimits& limits) {
     if (!held.cut.empty()) {
-        log.problems.push_back({held.number, held.cut + "; skipped", true});
+        addproblem(log, {held.number, held.cut + "; skipped", true}, limits.problems);
         return;
     }
     std::istringstream words(held.text);
     std::string call, locator, extra;
     words >> call >> locator;
-    if (call.empty() || call[0] == '#') return;  // blank lines and comments
+    // Blank lines, comments and the end-of-file mark of DOS editors.
+    if (call.empty() || call[0] == '#' || call == "\x1A") return;
     if (locator.empty() || (words >> extra)) {
-        log.problems.push_back({held.number, "expected CALLSIGN LOCATOR, got '" + held.text + "'", true});
+        addproblem(log, {held.number, "expected CALLSIGN LOCATOR, got '" + held.text + "'", true}, limits.problems);
+        return;
+    }
+    if (static_cast<long>(log.qsos.size()) >= limits.records) {
+        addproblem(log, {held.number, "more than " + std::to_string(limits.records) + " contacts; skipped", true},
+                   limits.problems);
         return;
     }
     EdiQso contact;
@@ -37,7 +43,7 @@ void listline(const HeldLine& held, EdiLog& log) {
 
 }  // namespace
 
-BatchInput readbatchlogs(LineReader& in) {
+BatchInput readbatchlogs(LineReader& in, EdiLimits limits) {
     BatchInput input;
     std::vector<HeldLine> held;
     std::string line;
@@ -49,7 +55,7 @@ BatchInput readbatchlogs(LineReader& in) {
         input.edi = held.back().cut.empty() && (isedisection(line) || isqsosection(line));
     }
     if (input.edi) {
-        EdiReader reader([&](EdiLog&& log) { input.logs.push_back(std::move(log)); });
+        EdiReader reader([&](EdiLog&& log) { input.logs.push_back(std::move(log)); }, limits);
         for (const HeldLine& h : held) {
             if (h.cut.empty())
                 reader.feed(h.text, h.number);
@@ -61,10 +67,10 @@ BatchInput readbatchlogs(LineReader& in) {
         return input;
     }
     EdiLog log;
-    for (const HeldLine& h : held) listline(h, log);
+    for (const HeldLine& h : held) listline(h, log, limits);
     if (input.ending == LineReader::Got::line) {
         while ((input.ending = in.next(line)) == LineReader::Got::line)
-            listline({in.number(), line, in.cut() ? toolongline(in) : ""}, log);
+            listline({in.number(), line, in.cut() ? toolongline(in) : ""}, log, limits);
     }
     input.logs.push_back(std::move(log));
     return input;

@@ -18,4 +18,4 @@ struct BatchInput {
 // Reads the whole input: an EDI file when a [REG1TEST or [QSORecords line
 // comes among its first lines (blank lines, a mail header or other words may
 // stand before it), else a list.
-BatchInput readbatchlogs(LineReader& in);
+BatchInput readbatchlogs(LineReader& in, EdiLimits limits = {});

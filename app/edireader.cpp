@@ -97,18 +97,26 @@ bool isedisection(std::string_view line) {
 
 bool isqsosection(std::string_view line) { return startsas(trim(line), "[QSORecords"); }
 
-EdiReader::EdiReader(Sink sink) : sink_(std::move(sink)) {}
+void addproblem(EdiLog& log, EdiProblem problem, long limit) {
+    if (static_cast<long>(log.problems.size()) < limit)
+        log.problems.push_back(std::move(problem));
+    else
+        ++log.unsaid;
+}
+
+EdiReader::EdiReader(Sink sink, EdiLimits limits) : sink_(std::move(sink)), limits_(limits) {}
 
 void EdiReader::problem(long number, std::string text, bool skipped) {
-    (open_ ? log_.problems : loose_).push_back({number, std::move(text), skipped});
+    addproblem(open_ ? log_ : loose_, {number, std::move(text), skipped}, limits_.problems);
 }
 
 void EdiReader::startlog(long number) {
     if (open_) handover();
     log_ = EdiLog();
     log_.line = number;
-    log_.problems = std::move(loose_);
-    loose_.clear();
+    log_.problems = std::move(loose_.problems);
+    log_.unsaid = loose_.unsaid;
+    loose_ = EdiLog();
     recordlines_ = 0;
     sawrecords_ = false;
     counted_ = false;
@@ -168,6 +176,12 @@ void EdiReader::headerline(std::string_view line, long number) {
 
 void EdiReader::recordline(std::string_view line, long number) {
     ++recordlines_;
+    if (records_ == limits_.records) {
+        problem(number, "more than " + std::to_string(limits_.records) +
+                            " QSO records in one input: this one and the rest are not read", true);
+        ++records_;
+    }
+    if (records_ > limits_.records) return;
     const std::vector<std::string_view> f = splitfields(line);
     if (f.size() < 10) {
         problem(number, "a QSO record needs at least 10 fields, date to locator; this one has " +
@@ -213,6 +227,7 @@ void EdiReader::recordline(std::string_view line, long number) {
                     [](std::string_view extra) { return !extra.empty(); }))
         problem(number, "more than 15 fields in a QSO record; the rest is not read", false);
     log_.qsos.push_back(std::move(qso));
+    ++records_;
 }
 
 void EdiReader::skip(long number, std::string why) {

@@ -69,7 +69,18 @@ struct EdiLog {
     std::vector<EdiQso> qsos;
     std::vector<EdiProblem> problems;  // in line order
     bool severalbands = false;       // the header names more than one band
+    long unsaid = 0;                 // problems beyond EdiLimits::problems: counted, not kept
 };
+
+// What one input may fill memory with, whatever it holds.
+struct EdiLimits {
+    long records = 50000;  // QSO records kept from one input; no log holds as many
+    long problems = 500;   // problems kept per log
+};
+
+// Keeps the problem in the log, or only counts it once the log holds
+// `limit` of them.
+void addproblem(EdiLog& log, EdiProblem problem, long limit);
 
 // True for a line that starts a log section: "[REG1TEST;1]", the common
 // misspelling "[REGITEST;1]", in any case and with blanks around it.
@@ -80,7 +91,7 @@ bool isqsosection(std::string_view line);
 class EdiReader {
 public:
     using Sink = std::function<void(EdiLog&&)>;
-    explicit EdiReader(Sink sink);
+    explicit EdiReader(Sink sink, EdiLimits limits = {});
 
     // One line of the input, without its line end; numbers rise from 1.
     void feed(std::string_view line, long number);
@@ -104,11 +115,13 @@ private:
     void checkcount();
 
     Sink sink_;
+    EdiLimits limits_;
+    long records_ = 0;       // records kept from the whole input
     Part part_ = Part::before;
     bool open_ = false;      // log_ holds a section being read
     EdiLog log_;
     EdiHeader pending_;      // KEY=value lines seen before any section
-    std::vector<EdiProblem> loose_;  // problems on lines before any section
+    EdiLog loose_;           // problems on lines before any section
     long recordlines_ = 0;   // record lines of this section, read or skipped
     bool sawrecords_ = false;
     bool counted_ = false;   // the announced count was checked

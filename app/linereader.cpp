@@ -5,6 +5,21 @@
 
 #include <sys/stat.h>
 
+namespace {
+
+// Text holds a control byte here and there (an escape in a call, a DOS end
+// of file); a file where one byte in ten is one is something else.
+bool mostlycontrol(const char* bytes, std::size_t size) {
+    std::size_t control = 0;
+    for (std::size_t n = 0; n < size; ++n) {
+        const auto byte = static_cast<unsigned char>(bytes[n]);
+        control += (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != '\f' && byte != 0x1A) || byte == 0x7F;
+    }
+    return control * 10 > size;
+}
+
+}  // namespace
+
 LineReader::LineReader(std::FILE* in, LineLimits limits) : in_(in), limits_(limits) {}
 
 // Refills the buffer; false at the end of the input or on a fault.
@@ -35,6 +50,12 @@ bool LineReader::fill() {
     }
     if (!started_) {
         started_ = true;
+        if (mostlycontrol(buffer_, have_)) {
+            done_ = true;
+            ending_ = Got::binary;
+            have_ = 0;
+            return false;
+        }
         if (have_ >= 3 && std::memcmp(buffer_, "\xEF\xBB\xBF", 3) == 0) at_ = 3;
     }
     return true;
@@ -81,7 +102,7 @@ LineReader::Got LineReader::next(std::string& line) {
 
 std::string whystopped(const LineReader& in, LineReader::Got got) {
     switch (got) {
-    case LineReader::Got::binary: return "not a text file: it holds a NUL byte";
+    case LineReader::Got::binary: return "not a text file: it holds NUL bytes or many other control bytes";
     case LineReader::Got::toolarge: return "larger than any log; the rest is not read";
     case LineReader::Got::failed: return std::string("cannot be read: ") + std::strerror(in.error());
     case LineReader::Got::line:

@@ -1,8 +1,8 @@
 // A log read line by line in bounded memory, whatever the input is: a line
 // ends at LF, CR LF or CR alone; a byte-order mark at the start is skipped;
-// a line longer than the limit is cut to it and said so; a NUL byte means
-// the input is not text and ends the reading, as does reaching the limit on
-// the whole input.
+// a line longer than the limit is cut to it and said so; a NUL byte, or a
+// start where control bytes abound, means the input is not text and ends
+// the reading, as does reaching the limit on the whole input.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +20,7 @@ public:
     enum class Got {
         line,     // `line` holds the next line, without its end
         end,      // the input ended
-        binary,   // a NUL byte: not a text file
+        binary,   // not a text file
         toolarge, // more than LineLimits::totalbytes
         failed,   // a read error; error() holds errno
     };

@@ -24,7 +24,7 @@ std::string printlog(const PrintedContest& settings, const std::vector<TypedCont
     contest.printeron = 1;
     contest.band = settings.band;
     contest.scoring = settings.scoring;
-    contest.pagetotals = settings.perpage ? "Y" : "N";
+    contest.pagetotals.assign(1, settings.perpage ? 'Y' : 'N');
     contest.perpage = settings.perpage;
 
     SilentSpeaker speaker;

@@ -8,9 +8,9 @@
 
 namespace {
 
-std::vector<EdiLog> readtext(std::string text, LineLimits limits = {}) {
+std::vector<EdiLog> readtext(std::string text, LineLimits limits = {}, EdiLimits kept = {}) {
     std::vector<EdiLog> logs;
-    EdiReader reader([&](EdiLog&& log) { logs.push_back(std::move(log)); });
+    EdiReader reader([&](EdiLog&& log) { logs.push_back(std::move(log)); }, kept);
     std::FILE* in = fmemopen(text.data(), text.size(), "rb");
     LineReader lines(in, limits);
     EXPECT_EQ(feedlines(lines, reader), LineReader::Got::end);
@@ -173,6 +173,29 @@ TEST(EdiReader, ALineTooLongIsSkippedAndSaid) {
     const std::vector<EdiLog> logs = readtext(text, {100, 1 << 20});
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_EQ(problems(logs[0]), std::vector<std::string>{"-4:a line of 200 bytes, longer than any log line; skipped"});
+}
+
+TEST(EdiReader, WhatOneInputKeepsIsBounded) {
+    std::string text = "[REG1TEST;1]\n[QSORecords;9]\n";
+    for (int n = 0; n < 6; ++n) text += "261223;1200;G" + std::to_string(n) + "AA;1;59;001;59;001;;JO01AA;57\n";
+    for (int n = 0; n < 3; ++n) text += "261299;1200;M" + std::to_string(n) + "AA;1;59;001;59;001;;JO01AA;57\n";
+    text += "[REG1TEST;1]\n[QSORecords;1]\n261223;1200;F6XYZ;1;59;001;59;001;;JN18AA;57\n";
+    const std::vector<EdiLog> logs = readtext(text, {}, {4, 2});
+    ASSERT_EQ(logs.size(), 2u);
+    EXPECT_EQ(logs[0].qsos.size(), 4u);
+    EXPECT_EQ(problems(logs[0]), std::vector<std::string>{
+        "-7:more than 4 QSO records in one input: this one and the rest are not read"});
+    EXPECT_EQ(logs[0].unsaid, 0);
+    EXPECT_TRUE(logs[1].qsos.empty());  // the limit is on the whole input
+
+    // Problems beyond the limit are counted, not kept.
+    std::string bad = "[REG1TEST;1]\n[QSORecords;5]\n";
+    for (int n = 0; n < 5; ++n) bad += "261299;1200;G" + std::to_string(n) + "AA;1;59;001;59;001;;JO01AA;57\n";
+    const std::vector<EdiLog> noisy = readtext(bad, {}, {100, 2});
+    ASSERT_EQ(noisy.size(), 1u);
+    EXPECT_EQ(noisy[0].problems.size(), 2u);
+    EXPECT_EQ(noisy[0].unsaid, 3);
+    EXPECT_EQ(noisy[0].qsos.size(), 5u);
 }
 
 TEST(EdiReader, BandsInTheFormsLoggersWrite) {

@@ -73,6 +73,9 @@ TEST(LineReader, ALongLineIsCutAndSaidSo) {
 TEST(LineReader, BinaryAndEndlessInputsStop) {
     EXPECT_EQ(readall(std::string("G4ABC\0JO01AA\n", 13)).ending, LineReader::Got::binary);
     EXPECT_EQ(readall(std::string(1000, 'z'), {10, 500}).ending, LineReader::Got::toolarge);
+    EXPECT_EQ(readall("\x01\x02\x03\x04G4ABC JO01AA\n\x05\x06").ending, LineReader::Got::binary);
+    // A control byte here and there is text, and so is a DOS end of file.
+    EXPECT_EQ(readall("G4\x1b[2JABC JO01AA\nM0AAA IO91QE\n\x1a").ending, LineReader::Got::end);
 
     // /dev/zero never ends: the first NUL ends the reading.
     std::FILE* zero = std::fopen("/dev/zero", "rb");
@@ -80,7 +83,7 @@ TEST(LineReader, BinaryAndEndlessInputsStop) {
     LineReader reader(zero);
     std::string line;
     EXPECT_EQ(reader.next(line), LineReader::Got::binary);
-    EXPECT_NE(whystopped(reader, LineReader::Got::binary).find("NUL"), std::string::npos);
+    EXPECT_EQ(whystopped(reader, LineReader::Got::binary), "not a text file: it holds NUL bytes or many other control bytes");
     std::fclose(zero);
 }
 

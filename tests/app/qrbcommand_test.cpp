@@ -80,6 +80,11 @@ TEST(QrbCommand, BadWordsGetAMessageAndStatusTwo) {
         {{"IO91WM"}, "qrbtally qrb: give two locators, HOME and OTHER, or '-' to read pairs\n"},
         {{}, "qrbtally qrb: give two locators, HOME and OTHER, or '-' to read pairs\n"},
         {{"IO91WM", "JO01AA", "KN05AA"}, "qrbtally qrb: give two locators, HOME and OTHER, or '-' to read pairs\n"},
+        {{"IO91WM", "JO01AA", "--band", "144x"}, "qrbtally qrb: unknown band '144x': give 50, 70, 144, 432 or 1296\n"},
+        {{"IO91WM", "JO01AA", "--band", "--tsv"},
+         "qrbtally qrb: --band needs a value in MHz (50, 70, 144, 432 or 1296)\n"},
+        {{"IO91WM", "JO01AA", "--tsv=yes"}, "qrbtally qrb: --tsv takes no value\n"},
+        {{"--", "--tsv", "JO01AA"}, "qrbtally qrb: locator '--tsv' is not six characters (it has 5)\n"},
     };
     for (const auto& c : cases) {
         const QrbRun run = qrb(c.words);
@@ -87,7 +92,13 @@ TEST(QrbCommand, BadWordsGetAMessageAndStatusTwo) {
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), c.message);
+        if (run.err.find("locator '") == std::string::npos) {
+            EXPECT_EQ(run.err.substr(run.err.find('\n') + 1), "Try 'qrbtally qrb --help'.\n");
+        }
     }
+    // "--" ends the options; a locator may then look like one.
+    EXPECT_EQ(qrb({"--per-km", "--", "IO91WM", "IO91WN"}).out,
+              "IO91WM to IO91WN: 4 km, bearing 340 degrees, 4 points (per km, 144 MHz)\n");
 }
 
 TEST(QrbCommand, HelpPrintsTheUsage) {

@@ -138,8 +138,13 @@ TEST(ScoreCommand, EdiQuirks) {
         {"square.edi", {"--check", "--rule", "iaru"}, 1,
          {"line\tcall\tlocator\tkm\tpoints\tclaimed\tnote\n", "7\tF6KXY\tJN18\t", "\t4-character locator\n"}, ""},
         {"microwave.edi", {}, 2, {},
-         "microwave.edi:1: PBand=10 GHz is above 1296 MHz: the printed log is for the screen's bands; give --check\n"
-         "microwave.edi: nothing to score\n"},
+         "microwave.edi:1: PBand=10 GHz is above 1296 MHz: the rsgb rule is for the screen's bands; give --per-km, "
+         "or --check\nmicrowave.edi: nothing to score\n"},
+        {"microwave.edi", {"--per-km"}, 0, {"Band 10368 MHz", "G4ABC         JO01AA", "    56        56\r\n"}, ""},
+        {"toohigh.edi", {"--per-km"}, 2, {},
+         "toohigh.edi:1: PBand=47 GHz is above what the printed log holds (24 GHz); give --check\n"
+         "toohigh.edi: nothing to score\n"},
+        {"toohigh.edi", {"--check"}, 0, {"band\t47 GHz\t47088\n"}, ""},
         {"microwave.edi", {"--check", "--rule", "rsgb"}, 2, {},
          "microwave.edi:1: PBand=10 GHz is above 1296 MHz: the rsgb rule is for the screen's bands; give --rule km or "
          "iaru\nmicrowave.edi: nothing to score\n"},
@@ -313,7 +318,7 @@ TEST(ScoreCommand, InputsThatAreNoLogEndAtOnce) {
         std::string file;
         std::string message;
     } cases[] = {
-        {"/dev/zero", "/dev/zero: not a text file: it holds a NUL byte\n"},
+        {"/dev/zero", "/dev/zero: not a text file: it holds NUL bytes or many other control bytes\n"},
         {QRB_TEST_DATA "/edi", QRB_TEST_DATA "/edi: is a directory, not a log\n"},
         {"/nonexistent.edi", "/nonexistent.edi: cannot be opened: No such file or directory\n"},
     };
@@ -328,6 +333,16 @@ TEST(ScoreCommand, InputsThatAreNoLogEndAtOnce) {
     EXPECT_EQ(s.status, 1);
     EXPECT_EQ(s.err, "<stdin>:2: a line of 5000 bytes, longer than any log line; skipped\n");
     EXPECT_NE(s.out.find("M0AAA"), std::string::npos);
+}
+
+TEST(ScoreCommand, AFullLogSaysOnceWhatItLeavesOut) {
+    std::string text;
+    for (int n = 1; n <= 2002; ++n) text += "G" + std::to_string(n) + "AA JO01AA\n";
+    const Scored s = score({"--home", "IO91WM"}, text);
+    EXPECT_EQ(s.status, 1);
+    EXPECT_EQ(s.err, "<stdin>:2000: the log already holds 1999 contacts: this one and the 2 after it are skipped\n");
+    EXPECT_NE(s.out.find("G1999AA"), std::string::npos);
+    EXPECT_EQ(s.out.find("G2000AA"), std::string::npos);
 }
 
 TEST(ScoreCommand, EdiRecordsWithoutALocatorAreNil) {

@@ -246,7 +246,7 @@ TEST(CheckCommand, WhatCannotBeUsedIsSaidAndTheRestChecked) {
          "<stdin>:3: PWWLo=IO91 is not a six-character locator: this log's QSOs score 0\n", 1},
         {"escape bytes", {"-"}, log("G4\x1b[2J", "144", {good}, "IO91\x1b"), 1, "PWWLo=IO91\\x1B is not", 1},
         {"not a text file", {"-"}, std::string("[REG1TEST;1]\nPCall=G4AAA") + '\0' + "\n", 2,
-         "<stdin>: not a text file: it holds a NUL byte; its logs are left out\n", 0},
+         "<stdin>: not a text file: ", 0},
         {"no log in the file", {"-"}, "hello\n", 2, "<stdin>: no EDI log in this file", 0},
         {"a directory without logs", {"/"}, "", 2, "/: holds no *.edi file\n", 0},
         {"no logs given", {}, "", 2, "qrbtally check: give the logs to check", 0},

@@ -180,7 +180,8 @@ TEST(CheckCommand, ALargeContestInADirectory) {
         std::string name = s.call;
         for (char& c : name)
             if (c == '/') c = '_';
-        std::ofstream(dir / (name + ".edi"), std::ios::binary) << contestgen::edi(s);
+        // Loggers name their files in either case.
+        std::ofstream(dir / (name + (records % 2 ? ".EDI" : ".edi")), std::ios::binary) << contestgen::edi(s);
         for (std::size_t n = 0; n < s.records.size(); ++n)
             expected[s.call + ":" + std::to_string(7 + n)] = &s.records[n];
         records += s.records.size();
@@ -266,6 +267,21 @@ TEST(CheckCommand, WhatCannotBeUsedIsSaidAndTheRestChecked) {
         for (const std::string& text : {run.out, run.err})
             EXPECT_EQ(text.find('\x1b'), std::string::npos) << c.what;
     }
+}
+
+TEST(CheckCommand, AnOutputThatCannotBeWrittenEndsWithStatusOne) {
+    std::string words[] = {fixtures()};
+    char* argv[] = {words[0].data()};
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* err = open_memstream(&text, &size);
+    EXPECT_EQ(checkcommand(1, argv, stdin, full, err), 1);
+    std::fclose(full);
+    std::fclose(err);
+    EXPECT_EQ(std::string(text, size), "qrbtally check: cannot write the output\n");
+    std::free(text);
 }
 
 TEST(CheckCommand, HelpNamesEveryStatus) {

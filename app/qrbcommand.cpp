@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/endoutput.h"
 #include "app/ninedigits.h"
 #include "app/options.h"
 #include "app/printable.h"
@@ -230,7 +231,7 @@ int qrbcommand(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* 
     }
     if (help) {
         std::fputs(usagetext, out);
-        return 0;
+        return endoutput(out, err, "qrbtally qrb");
     }
 
     int status = 0;

@@ -1,11 +1,14 @@
 #include "app/scorecommand.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/batchlog.h"
+#include "app/endoutput.h"
 #include "app/linereader.h"
 #include "app/options.h"
 #include "app/printable.h"
@@ -39,6 +42,8 @@ public:
         held_.clear();
     }
     void now(long line, const std::string& text) { reportline(err_, name_, line, text); }
+    // A word about the run rather than the log.
+    void command(const std::string& text) { std::fprintf(err_, "qrbtally score: %s\n", printable(text).c_str()); }
     bool flagged() const { return flagged_; }
     void flag() { flagged_ = true; }
 
@@ -162,7 +167,7 @@ Outcome scoreone(const ScoreSettings& settings, const EdiLog& log, bool edi, std
                                  plan->rule == Rule::km ? scoringperkm : scoringrsgb,
                                  static_cast<int16_t>(settings.perpage)};
     if (const std::string failure = printlog(contest, contacts, out); !failure.empty()) {
-        messages.now(0, failure);
+        messages.command(failure);
         outcome.failed = true;
     }
     outcome.scored = !contacts.empty();
@@ -187,7 +192,7 @@ int scorestream(const ScoreSettings& settings, std::FILE* in, std::FILE* out, st
         scored = scored || outcome.scored;
     }
     if (std::fflush(out) != 0 || std::ferror(out)) {
-        messages.now(0, "cannot write the output");
+        messages.command(std::string("cannot write the output: ") + std::strerror(errno));
         return 1;
     }
     if (!scored) {
@@ -214,7 +219,7 @@ int scorecommand(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE
     }
     if (help) {
         scoreusage(out);
-        return 0;
+        return endoutput(out, err, "qrbtally score");
     }
     std::string why;
     std::FILE* log = settings.name == "-" ? in : openinput(settings.name, why);

@@ -6,6 +6,7 @@
 #include "app/checkreport.h"
 #include "app/contestlogs.h"
 #include "app/crosscheck.h"
+#include "app/endoutput.h"
 #include "app/options.h"
 #include "app/printable.h"
 
@@ -95,7 +96,7 @@ int checkcommand(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE
     }
     if (help) {
         usage(out);
-        return 0;
+        return endoutput(out, err, "qrbtally check");
     }
     ContestReader reader(err, options.settings.rule);
     for (const std::string& path : options.paths) reader.readpath(path, in);
@@ -114,10 +115,7 @@ int checkcommand(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE
         writechecksummary(out, logs, verdicts);
     else
         writecheckrows(out, logs, verdicts);
-    if (std::fflush(out) != 0 || std::ferror(out)) {
-        std::fputs("qrbtally check: cannot write the output\n", err);
-        return 1;
-    }
+    if (endoutput(out, err, "qrbtally check") != 0) return 1;
     return reader.flagged() ? 1 : 0;
 }
 

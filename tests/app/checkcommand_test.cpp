@@ -280,7 +280,7 @@ TEST(CheckCommand, AnOutputThatCannotBeWrittenEndsWithStatusOne) {
     EXPECT_EQ(checkcommand(1, argv, stdin, full, err), 1);
     std::fclose(full);
     std::fclose(err);
-    EXPECT_EQ(std::string(text, size), "qrbtally check: cannot write the output\n");
+    EXPECT_EQ(std::string(text, size), "qrbtally check: cannot write the output: No space left on device\n");
     std::free(text);
 }
 

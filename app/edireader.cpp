@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "app/editime.h"
+
 namespace {
 
 constexpr std::size_t pendinglimit = 100;  // KEY=value lines kept before any section
@@ -71,17 +73,6 @@ std::vector<std::string_view> splitfields(std::string_view line) {
         line.remove_prefix(semicolon + 1);
     }
     return fields;
-}
-
-bool gooddate(std::string_view date) {
-    if (date.size() != 6 || !alldigits(date)) return false;
-    const int month = toint(date.substr(2, 2));
-    const int day = toint(date.substr(4, 2));
-    return month >= 1 && month <= 12 && day >= 1 && day <= 31;
-}
-
-bool goodtime(std::string_view time) {
-    return time.size() == 4 && alldigits(time) && toint(time.substr(0, 2)) < 24 && toint(time.substr(2, 2)) < 60;
 }
 
 bool flagged(std::string_view field, char mark) { return field.size() == 1 && upper(field[0]) == mark; }
@@ -220,7 +211,7 @@ void EdiReader::recordline(std::string_view line, long number) {
     qso.newdxcc = flagged(field(13), 'N');
     qso.dupe = flagged(field(14), 'D');
     qso.error = samewords(qso.call, "ERROR");
-    qso.goodtime = gooddate(qso.date) && goodtime(qso.time);
+    qso.goodtime = ediminute(qso.date, qso.time).has_value();
     if (!qso.goodtime)
         problem(number, "date and time '" + qso.date + ";" + qso.time + "' are not YYMMDD;HHMM", false);
     if (!qso.claimedtext.empty()) {

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "app/checkcommand.h"
 #include "app/endoutput.h"
 #include "app/flow.h"
 #include "app/qrbcommand.h"
@@ -38,6 +39,7 @@ void usage(std::FILE* out) {
                  "       qrbtally qrb HOME OTHER [--band MHZ] [--per-km] [--tsv]\n"
                  "       qrbtally qrb [--tsv] -\n"
                  "       qrbtally score --home LOCATOR [--band MHZ] [--per-km] [--per-page N] [FILE|-]\n"
+                 "       qrbtally check [--rule rsgb|km|iaru] [--window MINUTES] [--summary] LOG...\n"
                  "\n"
                  "Scores a VHF/UHF contest log by distance on an 80x25 colour terminal.\n"
                  "\n"
@@ -125,6 +127,7 @@ int main(int argc, char** argv) {
     ensurestandarddescriptors();
     if (argc > 1 && std::strcmp(argv[1], "qrb") == 0) return qrbcommand(argc - 2, argv + 2);
     if (argc > 1 && std::strcmp(argv[1], "score") == 0) return scorecommand(argc - 2, argv + 2);
+    if (argc > 1 && std::strcmp(argv[1], "check") == 0) return checkcommand(argc - 2, argv + 2);
 
     std::string printertarget = defaultprinter;
     if (const char* env = std::getenv("QRBTALLY_PRINTER"); env && *env) printertarget = env;

@@ -7,37 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/commandrun.h"
+
 namespace {
 
-struct QrbRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using QrbRun = CommandRun;
 
 // Runs the command in-process with the given words and standard input.
 QrbRun qrb(std::vector<std::string> words, const std::string& input = "") {
-    std::vector<char*> argv;
-    argv.reserve(words.size());
-    for (auto& w : words) argv.push_back(w.data());
-    std::string inbuffer = input;
-    std::FILE* in = input.empty() ? std::fopen("/dev/null", "r") : fmemopen(inbuffer.data(), inbuffer.size(), "r");
-    char* outtext = nullptr;
-    char* errtext = nullptr;
-    std::size_t outsize = 0;
-    std::size_t errsize = 0;
-    std::FILE* out = open_memstream(&outtext, &outsize);
-    std::FILE* err = open_memstream(&errtext, &errsize);
-    QrbRun run;
-    run.status = qrbcommand(static_cast<int>(argv.size()), argv.data(), in, out, err);
-    std::fclose(in);
-    std::fclose(out);
-    std::fclose(err);
-    run.out.assign(outtext, outsize);
-    run.err.assign(errtext, errsize);
-    std::free(outtext);
-    std::free(errtext);
-    return run;
+    return runcommand(qrbcommand, std::move(words), input);
 }
 
 TEST(QrbCommand, TsvRowHoldsTheStoredValuesAndTheShownOnes) {

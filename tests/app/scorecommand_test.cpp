@@ -8,35 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/commandrun.h"
 #include "tests/support/flowrig.h"
 
 namespace {
 
-struct Scored {
-    int status;
-    std::string out, err;
-};
+using Scored = CommandRun;
 
 // Runs "qrbtally score" in-process with the given words and standard input.
 Scored score(std::vector<std::string> words, const std::string& input = "") {
-    std::vector<char*> argv;
-    argv.reserve(words.size());
-    for (std::string& w : words) argv.push_back(w.data());
-    std::string inbuffer = input;
-    std::FILE* in = input.empty() ? std::fopen("/dev/null", "rb") : fmemopen(inbuffer.data(), inbuffer.size(), "rb");
-    char* outbuf = nullptr;
-    char* errbuf = nullptr;
-    size_t outsize = 0, errsize = 0;
-    std::FILE* out = open_memstream(&outbuf, &outsize);
-    std::FILE* err = open_memstream(&errbuf, &errsize);
-    const int status = scorecommand(static_cast<int>(argv.size()), argv.data(), in, out, err);
-    std::fclose(in);
-    std::fclose(out);
-    std::fclose(err);
-    Scored result{status, std::string(outbuf, outsize), std::string(errbuf, errsize)};
-    std::free(outbuf);
-    std::free(errbuf);
-    return result;
+    return runcommand(scorecommand, std::move(words), input);
 }
 
 std::string fixture(const std::string& name) { return std::string(QRB_TEST_DATA) + "/edi/" + name; }

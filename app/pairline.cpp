@@ -1,0 +1,112 @@
+#include "app/pairline.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+
+#include "scoring/locator.h"
+#include "scoring/locatortables.h"
+
+namespace {
+
+// The value of each byte at each place (code minus lowest code, a to z as
+// A to Z), or -1 where the byte is out of range there.
+struct PlaceValues {
+    std::array<std::array<int8_t, 256>, 6> at{};
+};
+
+constexpr PlaceValues makeplacevalues() {
+    PlaceValues out;
+    for (int place = 0; place < 6; ++place) {
+        for (int c = 0; c < 256; ++c) {
+            int upper = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+            const bool inrange = upper >= loclowest[place] && upper <= lochighest[place];
+            out.at[place][c] = static_cast<int8_t>(inrange ? upper - loclowest[place] : -1);
+        }
+    }
+    return out;
+}
+
+constexpr PlaceValues placevalues = makeplacevalues();
+
+bool fixedlocator(const char* text, LocatorCell& cell) {
+    int value[6];
+    int any = 0;
+    for (int place = 0; place < 6; ++place) {
+        value[place] = placevalues.at[place][static_cast<unsigned char>(text[place])];
+        any |= value[place];
+    }
+    if (any < 0) return false;
+    for (int place = 0; place < 6; ++place) cell.text[place] = static_cast<char>(loclowest[place] + value[place]);
+    cell.row = locatorindex(value[1], value[3], value[5]);
+    cell.column = locatorindex(value[0], value[2], value[4]);
+    return true;
+}
+
+std::string shown(unsigned char c) {
+    if (c > ' ' && c < 127) return std::string(1, static_cast<char>(c));
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02X", c);
+    return hex;
+}
+
+// Splits a line into its blank-separated words, at most `limit` + 1.
+int splitwords(std::string_view line, std::string_view* words, int limit) {
+    int count = 0;
+    std::size_t at = 0;
+    while (count <= limit) {
+        at = line.find_first_not_of(" \t\r\n", at);
+        if (at == std::string_view::npos) break;
+        const std::size_t end = std::min(line.find_first_of(" \t\r\n", at), line.size());
+        words[count++] = line.substr(at, end - at);
+        at = end;
+    }
+    return count;
+}
+
+}  // namespace
+
+bool parsefixedpair(std::string_view line, ParsedPair& pair) {
+    std::size_t size = line.size();
+    if (size == 14 && line[13] == '\r') size = 13;
+    if (size != 13 || line[6] != ' ') return false;
+    return fixedlocator(line.data(), pair.home) && fixedlocator(line.data() + 7, pair.other);
+}
+
+std::string checklocator(std::string_view word, LocatorCell& cell) {
+    std::string locator(word);
+    for (char& c : locator) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    if (locator.size() != 6) {
+        return "locator '" + std::string(word) + "' is not six characters (it has " + std::to_string(word.size()) +
+               ")";
+    }
+    const int place = firstbadplace(locator);
+    if (place == 0) {
+        fixedlocator(locator.data(), cell);
+        return {};
+    }
+    return "locator '" + std::string(word) + "' has '" + shown(static_cast<unsigned char>(locator[place - 1])) +
+           "' at position " + std::to_string(place) + " (allowed there: " + loclowest[place - 1] + " to " +
+           lochighest[place - 1] + ")";
+}
+
+LineKind parsepairline(std::string_view line, ParsedPair& pair, std::string& problem) {
+    if (parsefixedpair(line, pair)) return LineKind::pair;
+    return parsepairwords(line, pair, problem);
+}
+
+LineKind parsepairwords(std::string_view line, ParsedPair& pair, std::string& problem) {
+    std::string_view words[3];
+    const int count = splitwords(line, words, 2);
+    if (count == 0) return LineKind::blank;
+    if (count != 2) {
+        problem = count == 1 ? "only one locator: give HOME and OTHER" : "more than two words: give HOME and OTHER";
+        return LineKind::refused;
+    }
+    problem = checklocator(words[0], pair.home);
+    if (problem.empty()) problem = checklocator(words[1], pair.other);
+    return problem.empty() ? LineKind::pair : LineKind::refused;
+}

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "scoring/shown.h"
+
 namespace greatcirclesteps {
 
 inline constexpr float clampvalue = 0.9999999f;  // 1 - 2^-23, not the float just below 1
@@ -134,7 +136,7 @@ inline Finished finish(float bearrad, float distrad, int16_t westward, float deg
 
     out.distdeg = static_cast<float>(d(distrad) * d(degperrad));
     if (out.distdeg == 0.0f) out.bearing = 0.0f;
-    if (std::nearbyint(d(out.bearing)) == 360.0) out.bearing = 0.0f;
+    if (nearestwhole(d(out.bearing)) == 360.0) out.bearing = 0.0f;
 
     out.distkm = static_cast<float>(d(out.distdeg) * d(kmperdegree));
     return out;

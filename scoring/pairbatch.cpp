@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "scoring/longitudepair.h"
+
 using namespace greatcirclesteps;
 
 namespace {
@@ -15,8 +17,8 @@ void greatcirclebatch(const PairEnds* in, GreatCircle* out, std::size_t count, f
     float distrad[batch];
     float cosbear[batch];
     for (std::size_t i = 0; i < count; ++i) {
-        out[i].westward = iswestward(in[i].long1, in[i].long2);
-        out[i].dlong = differenceoflongitude(in[i].long1, in[i].long2);
+        out[i].westward = longitudepair::westward(in[i].long1, in[i].long2);
+        out[i].dlong = longitudepair::difference(in[i].long1, in[i].long2);
         raddlong[i] = toradians(out[i].dlong, degperrad);
     }
     for (std::size_t i = 0; i < count; ++i) out[i].cosdist = cosineofdistance(in[i].one, in[i].two, raddlong[i]);

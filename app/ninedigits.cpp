@@ -12,22 +12,15 @@
 #include <cstdint>
 #include <cstring>
 
+#include "scoring/shown.h"
+
 namespace {
 
 constexpr uint64_t powersoften[] = {1,           10,           100,           1000,           10000,
                                     100000,      1000000,      10000000,      100000000,      1000000000,
                                     10000000000, 100000000000, 1000000000000, 10000000000000};
 
-// "00" to "99": two digits at a time.
-constexpr struct TwoDigits {
-    char text[200];
-    constexpr TwoDigits() : text() {
-        for (int i = 0; i < 100; ++i) {
-            text[2 * i] = static_cast<char>('0' + i / 10);
-            text[2 * i + 1] = static_cast<char>('0' + i % 10);
-        }
-    }
-} twodigits;
+constexpr double exacttens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
 
 // Below the float nearest 1E-04 (9.99999975E-05) the form is always the
 // exponent form; between the two the power of ten decides.
@@ -92,18 +85,14 @@ Scaled scale(uint64_t mantissa, int shift, int power) {
 }
 
 // Digits 2 to 9 of a nine-digit number as eight characters in a word, the
-// second digit in the lowest byte.
+// second digit in the lowest byte: two four-digit halves, each split into
+// two-digit lanes and those into digits, all lanes at once.
 uint64_t lasteight(uint32_t rest) {
-    const uint32_t high = rest / 10000;
-    const uint32_t low = rest % 10000;
-    char text[8];
-    std::memcpy(text, twodigits.text + 2 * (high / 100), 2);
-    std::memcpy(text + 2, twodigits.text + 2 * (high % 100), 2);
-    std::memcpy(text + 4, twodigits.text + 2 * (low / 100), 2);
-    std::memcpy(text + 6, twodigits.text + 2 * (low % 100), 2);
-    uint64_t word;
-    std::memcpy(&word, text, 8);
-    return word;
+    const uint64_t halves = (rest / 10000) | (static_cast<uint64_t>(rest % 10000) << 32);
+    const uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007Full;
+    const uint64_t pairs = hundreds | ((halves - hundreds * 100) << 16);
+    const uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Full;
+    return (tens | ((pairs - tens * 10) << 8)) + 0x3030303030303030ull;
 }
 
 // How many of the last characters of the word are '0'.
@@ -124,8 +113,16 @@ char* writeninedigits(char* out, float value) {
 
     const Binade& place = binades.at[exponent - lowestexponent];
     int power = place.power + static_cast<int>(mantissa >= place.next);
-    const Scaled x = scale(mantissa, shift, power);
-    uint64_t digits = x.whole + static_cast<uint64_t>(x.half > 0 || (x.half == 0 && (x.whole & 1) != 0));
+    uint64_t digits = 0;
+    if (power >= 0) {
+        // The float times 10^(8 - power) is below 2^51 and so exact in a
+        // double; rounding it to a whole number rounds half to even.
+        digits = static_cast<uint64_t>(nearestwhole(static_cast<double>(std::bit_cast<float>(magnitude)) *
+                                                    exacttens[8 - power]));
+    } else {
+        const Scaled x = scale(mantissa, shift, power);
+        digits = x.whole + static_cast<uint64_t>(x.half > 0 || (x.half == 0 && (x.whole & 1) != 0));
+    }
     if (digits == powersoften[9]) {  // rounded up to the next power of ten
         digits = powersoften[8];
         ++power;

@@ -30,17 +30,24 @@ constexpr PlaceValues makeplacevalues() {
 
 constexpr PlaceValues placevalues = makeplacevalues();
 
+int placevalue(const char* text, int place) {
+    return placevalues.at[place][static_cast<unsigned char>(text[place])];
+}
+
+// Six named values rather than a little array: the compiler then keeps them
+// in registers instead of storing and reloading them.
 bool fixedlocator(const char* text, LocatorCell& cell) {
-    int value[6];
-    int any = 0;
-    for (int place = 0; place < 6; ++place) {
-        value[place] = placevalues.at[place][static_cast<unsigned char>(text[place])];
-        any |= value[place];
-    }
-    if (any < 0) return false;
-    for (int place = 0; place < 6; ++place) cell.text[place] = static_cast<char>(loclowest[place] + value[place]);
-    cell.row = locatorindex(value[1], value[3], value[5]);
-    cell.column = locatorindex(value[0], value[2], value[4]);
+    const int v0 = placevalue(text, 0), v1 = placevalue(text, 1), v2 = placevalue(text, 2);
+    const int v3 = placevalue(text, 3), v4 = placevalue(text, 4), v5 = placevalue(text, 5);
+    if ((v0 | v1 | v2 | v3 | v4 | v5) < 0) return false;
+    cell.text[0] = static_cast<char>(loclowest[0] + v0);
+    cell.text[1] = static_cast<char>(loclowest[1] + v1);
+    cell.text[2] = static_cast<char>(loclowest[2] + v2);
+    cell.text[3] = static_cast<char>(loclowest[3] + v3);
+    cell.text[4] = static_cast<char>(loclowest[4] + v4);
+    cell.text[5] = static_cast<char>(loclowest[5] + v5);
+    cell.row = locatorindex(v1, v3, v5);
+    cell.column = locatorindex(v0, v2, v4);
     return true;
 }
 

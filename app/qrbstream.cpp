@@ -39,6 +39,24 @@ char* put(char* at, const FloatText& text) {
     return at + text.size;
 }
 
+// What a line shows of its computed values, worked out for the whole batch
+// before any line is written, so that the processor overlaps the pairs.
+struct ShownValues {
+    char distkm[32];
+    char bearing[32];
+    unsigned char distkmsize;
+    unsigned char bearingsize;
+    int km;
+    int degrees;
+    float points;
+};
+
+char* put(char* at, const char* text, std::size_t size) {
+    std::memcpy(at, text, 16);  // every nine-digit text is shorter
+    if (size > 16) std::memcpy(at + 16, text + 16, 16);
+    return at + size;
+}
+
 char* put(char* at, std::string_view text) {
     std::memcpy(at, text.data(), text.size());
     return at + text.size();
@@ -91,10 +109,22 @@ public:
     }
 
     void flush() {
-        greatcircles(ends_, paths_, count_);
+        batch_.run(ends_, paths_, count_);
+        for (std::size_t i = 0; i < count_; ++i) {
+            const GreatCircle& path = paths_[i];
+            ShownValues& shown = shown_[i];
+            if (settings_.tsv) {
+                shown.distkmsize = static_cast<unsigned char>(writeninedigits(shown.distkm, path.distkm) - shown.distkm);
+                shown.bearingsize =
+                    static_cast<unsigned char>(writeninedigits(shown.bearing, path.bearing) - shown.bearing);
+            }
+            shown.km = shownkm(path.distkm);
+            shown.degrees = shownbearing(path.bearing);
+            shown.points = points(path);
+        }
         for (std::size_t i = 0; i < count_; ++i) {
             char* at = out_.cursor();
-            at = settings_.tsv ? writetsv(at, pairs_[i], paths_[i]) : writehuman(at, pairs_[i], paths_[i]);
+            at = settings_.tsv ? writetsv(at, pairs_[i], shown_[i]) : writehuman(at, pairs_[i], shown_[i]);
             *at++ = '\n';
             out_.commit(at);
         }
@@ -104,13 +134,15 @@ public:
 private:
     static constexpr std::size_t waiting = 256;
 
+    // The stream keeps no longest distance: one already at the top of its
+    // range is never raised, which spares working it out for every pair.
     float points(const GreatCircle& path) const {
-        return score(path.distkm, settings_.scoring, settings_.band, 0).points;
+        return score(path.distkm, settings_.scoring, settings_.band, INT16_MAX).points;
     }
 
     // home, other, homelat, homelong, otherlat, otherlong, distkm, bearing,
     // shown km, shown bearing, points.
-    char* writetsv(char* at, const ParsedPair& pair, const GreatCircle& path) const {
+    char* writetsv(char* at, const ParsedPair& pair, const ShownValues& shown) const {
         at = put(at, std::string_view(pair.home.text, 6));
         *at++ = '\t';
         at = put(at, std::string_view(pair.other.text, 6));
@@ -123,26 +155,26 @@ private:
         *at++ = '\t';
         at = put(at, texts_.lon[pair.other.column]);
         *at++ = '\t';
-        at = writeninedigits(at, path.distkm);
+        at = put(at, shown.distkm, shown.distkmsize);
         *at++ = '\t';
-        at = writeninedigits(at, path.bearing);
+        at = put(at, shown.bearing, shown.bearingsize);
         *at++ = '\t';
-        at = put(at, shownkm(path.distkm));
+        at = put(at, shown.km);
         *at++ = '\t';
-        at = put(at, shownbearing(path.bearing));
+        at = put(at, shown.degrees);
         *at++ = '\t';
-        return putpoints(at, points(path));
+        return putpoints(at, shown.points);
     }
 
-    char* writehuman(char* at, const ParsedPair& pair, const GreatCircle& path) const {
-        const float result = points(path);
+    char* writehuman(char* at, const ParsedPair& pair, const ShownValues& shown) const {
+        const float result = shown.points;
         at = put(at, std::string_view(pair.home.text, 6));
         at = put(at, " to ");
         at = put(at, std::string_view(pair.other.text, 6));
         at = put(at, ": ");
-        at = put(at, shownkm(path.distkm));
+        at = put(at, shown.km);
         at = put(at, " km, bearing ");
-        at = put(at, shownbearing(path.bearing));
+        at = put(at, shown.degrees);
         at = put(at, " degrees, ");
         at = putpoints(at, result);
         at = put(at, result == 1.0f ? " point (" : " points (");
@@ -158,6 +190,8 @@ private:
     ParsedPair pairs_[waiting];
     PairEnds ends_[waiting];
     GreatCircle paths_[waiting];
+    ShownValues shown_[waiting];
+    GreatCircleBatch batch_;
     std::size_t count_ = 0;
 };
 

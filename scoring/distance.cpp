@@ -23,7 +23,7 @@ GreatCircle greatcircle(float homelat, float homelong, float otherlat, float oth
     const LatitudeTerms two = latitudeterms(lat2, degperrad);
     const float raddlong = toradians(out.dlong, degperrad);
 
-    out.cosdist = cosineofdistance(one, two, raddlong);
+    out.cosdist = cosineofdistance(one, two, cosineoflongitude(raddlong));
     const float distrad = arccosine(out.cosdist, degperrad);
     const float cosbear = cosineofbearing(one, two, out.cosdist, distrad);
     const float bearrad = arccosine(cosbear, degperrad);

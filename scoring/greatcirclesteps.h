@@ -105,11 +105,14 @@ inline LatitudeTerms latitudeterms(float lat, float degperrad) {
     return out;
 }
 
-// Cosine of the distance from the two latitudes and the difference of
-// longitude in radians, clamped.
-inline float cosineofdistance(const LatitudeTerms& one, const LatitudeTerms& two, float raddlong) {
-    return clampcosine(
-        static_cast<float>(one.sinlat * two.sinlat + (std::cos(d(raddlong)) * d(one.coslat)) * d(two.coslat)));
+// Cosine of the difference of longitude in radians: its own step so that a
+// batch can keep the values it has met (there are only some 8500).
+inline double cosineoflongitude(float raddlong) { return std::cos(d(raddlong)); }
+
+// Cosine of the distance from the two latitudes and the cosine of the
+// difference of longitude, clamped.
+inline float cosineofdistance(const LatitudeTerms& one, const LatitudeTerms& two, double cosdlong) {
+    return clampcosine(static_cast<float>(one.sinlat * two.sinlat + (cosdlong * d(one.coslat)) * d(two.coslat)));
 }
 
 // Cosine of the bearing angle from the clamped cosine of the distance and

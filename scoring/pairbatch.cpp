@@ -1,6 +1,7 @@
 #include "scoring/pairbatch.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "scoring/longitudepair.h"
 
@@ -11,29 +12,6 @@ namespace {
 // Long enough to keep the processor busy between dependent steps, short
 // enough that the working values stay in the first-level cache.
 constexpr std::size_t batch = 32;
-
-void greatcirclebatch(const PairEnds* in, GreatCircle* out, std::size_t count, float degperrad) {
-    float raddlong[batch];
-    float distrad[batch];
-    float cosbear[batch];
-    for (std::size_t i = 0; i < count; ++i) {
-        out[i].westward = longitudepair::westward(in[i].long1, in[i].long2);
-        out[i].dlong = longitudepair::difference(in[i].long1, in[i].long2);
-        raddlong[i] = toradians(out[i].dlong, degperrad);
-    }
-    for (std::size_t i = 0; i < count; ++i) out[i].cosdist = cosineofdistance(in[i].one, in[i].two, raddlong[i]);
-    for (std::size_t i = 0; i < count; ++i) distrad[i] = arccosine(out[i].cosdist, degperrad);
-    for (std::size_t i = 0; i < count; ++i) {
-        cosbear[i] = cosineofbearing(in[i].one, in[i].two, out[i].cosdist, distrad[i]);
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        const float bearrad = arccosine(cosbear[i], degperrad);
-        const Finished end = finish(bearrad, distrad[i], out[i].westward, degperrad);
-        out[i].distdeg = end.distdeg;
-        out[i].distkm = end.distkm;
-        out[i].bearing = end.bearing;
-    }
-}
 
 }  // namespace
 
@@ -47,9 +25,45 @@ PairEnds pairends(float homelat, float homelong, float otherlat, float otherlong
     return out;
 }
 
-void greatcircles(const PairEnds* in, GreatCircle* out, std::size_t count) {
-    const float degperrad = degreesperradian();
-    for (std::size_t at = 0; at < count; at += batch) {
-        greatcirclebatch(in + at, out + at, std::min(batch, count - at), degperrad);
+GreatCircleBatch::GreatCircleBatch() : kept_(new Kept[std::size_t{1} << keptbits]) {
+    // Every slot starts as a true entry: the cosine of 0.
+    for (std::size_t i = 0; i < (std::size_t{1} << keptbits); ++i) kept_[i] = {0, cosineoflongitude(0.0f)};
+}
+
+double GreatCircleBatch::cosine(float raddlong) {
+    const auto bits = std::bit_cast<uint32_t>(raddlong);
+    Kept& slot = kept_[(bits * 0x9E3779B1u) >> (32 - keptbits)];
+    if (slot.raddlong != bits) slot = {bits, cosineoflongitude(raddlong)};
+    return slot.cosine;
+}
+
+void GreatCircleBatch::runbatch(const PairEnds* in, GreatCircle* out, std::size_t count, float degperrad) {
+    float raddlong[batch];
+    float distrad[batch];
+    float cosbear[batch];
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i].westward = longitudepair::westward(in[i].long1, in[i].long2);
+        out[i].dlong = longitudepair::difference(in[i].long1, in[i].long2);
+        raddlong[i] = toradians(out[i].dlong, degperrad);
     }
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i].cosdist = cosineofdistance(in[i].one, in[i].two, cosine(raddlong[i]));
+    }
+    for (std::size_t i = 0; i < count; ++i) distrad[i] = arccosine(out[i].cosdist, degperrad);
+    for (std::size_t i = 0; i < count; ++i) {
+        cosbear[i] = cosineofbearing(in[i].one, in[i].two, out[i].cosdist, distrad[i]);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const float bearrad = arccosine(cosbear[i], degperrad);
+        const Finished end = finish(bearrad, distrad[i], out[i].westward, degperrad);
+        out[i].distdeg = end.distdeg;
+        out[i].distkm = end.distkm;
+        out[i].bearing = end.bearing;
+    }
+}
+
+
+void GreatCircleBatch::run(const PairEnds* in, GreatCircle* out, std::size_t count) {
+    const float degperrad = degreesperradian();
+    for (std::size_t at = 0; at < count; at += batch) runbatch(in + at, out + at, std::min(batch, count - at), degperrad);
 }

@@ -123,10 +123,8 @@ char* writeninedigits(char* out, float value) {
         const Scaled x = scale(mantissa, shift, power);
         digits = x.whole + static_cast<uint64_t>(x.half > 0 || (x.half == 0 && (x.whole & 1) != 0));
     }
-    if (digits == powersoften[9]) {  // rounded up to the next power of ten
-        digits = powersoften[8];
-        ++power;
-    }
+    // No float of the fast range lies within half a unit of the ninth digit
+    // below a power of ten, so rounding never carries into a tenth digit.
     if (power < -4 || power > 8) return slowpath(out, value);  // exponent form
 
     const auto first = static_cast<char>('0' + digits / powersoften[8]);

@@ -37,7 +37,10 @@ inline int16_t westward(float long1, float long2) {
 inline float difference(float long1, float long2) {
     const bool oneside = ((long1 > 0.0f) & (long2 > 0.0f)) | ((long1 < 0.0f) & (long2 < 0.0f));
     const auto apart = static_cast<float>(std::fabs(d(long1) - d(long2)));
-    const auto sum = static_cast<float>(d(std::fabs(long1)) + d(std::fabs(long2)));
+    // Negatives negated, as the steps do: -0 stays -0, where fabs would not.
+    const float magnitude1 = pick(long1 < 0.0f, -long1, long1);
+    const float magnitude2 = pick(long2 < 0.0f, -long2, long2);
+    const auto sum = static_cast<float>(d(magnitude1) + d(magnitude2));
     const float across = pick(sum > 180.0f, static_cast<float>(360.0 - d(sum)), sum);
     return pick(oneside, apart, across);
 }

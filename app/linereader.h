@@ -15,7 +15,8 @@ public:
     explicit LineReader(std::FILE* in, std::size_t longest = defaultlongest);
 
     // The next line without its line end; false at the end of the input.
-    // A line of more than `longest` bytes comes back empty with overlong set.
+    // A line that does not fit in `longest` bytes with its line end comes
+    // back empty with overlong set, and reading goes on after it.
     bool next(std::string_view& line, bool& overlong);
     // Whether reading stopped on an error rather than at the end.
     bool failed() const { return failed_; }

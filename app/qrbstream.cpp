@@ -134,10 +134,9 @@ public:
 private:
     static constexpr std::size_t waiting = 256;
 
-    // The stream keeps no longest distance: one already at the top of its
-    // range is never raised, which spares working it out for every pair.
+    // The stream keeps no longest distance: the points rule alone.
     float points(const GreatCircle& path) const {
-        return score(path.distkm, settings_.scoring, settings_.band, INT16_MAX).points;
+        return pointsrule(path.distkm, settings_.scoring, settings_.band).points;
     }
 
     // home, other, homelat, homelong, otherlat, otherlong, distkm, bearing,

@@ -4,6 +4,7 @@
 // runs each step for many pairs before the next.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -16,6 +17,13 @@ inline constexpr float threshold = 0.0005f;
 inline constexpr float kmperdegree = 111.2f;
 
 inline double d(float value) { return static_cast<double>(value); }
+
+// a when c holds, else b, by masking bits: the compiler keeps no jump, which
+// random pairs would mispredict half the time.
+inline float pick(bool c, float a, float b) {
+    const uint32_t mask = 0u - static_cast<uint32_t>(c);
+    return std::bit_cast<float>((std::bit_cast<uint32_t>(a) & mask) | (std::bit_cast<uint32_t>(b) & ~mask));
+}
 
 // pi as 4 arctan(1) stored in 32 bits, and degrees per radian from it.
 inline float degreesperradian() {
@@ -131,8 +139,8 @@ struct Finished {
 
 inline Finished finish(float bearrad, float distrad, int16_t westward, float degperrad) {
     Finished out;
-    out.bearing = static_cast<float>(d(bearrad) * d(degperrad));
-    if (westward == 1) out.bearing = static_cast<float>(360.0 - d(out.bearing));
+    const auto angle = static_cast<float>(d(bearrad) * d(degperrad));
+    out.bearing = pick(westward == 1, static_cast<float>(360.0 - d(angle)), angle);
 
     // The bearing above was taken from the distance before this threshold.
     if (distrad < threshold) distrad = 0.0f;

@@ -4,19 +4,15 @@
 // the mispredicted jumps that random pairs cost those.
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
+#include "scoring/greatcirclesteps.h"
+
 namespace longitudepair {
 
-inline double d(float value) { return static_cast<double>(value); }
-
-// a when c holds, else b, by masking bits: the compiler keeps no jump.
-inline float pick(bool c, float a, float b) {
-    const uint32_t mask = 0u - static_cast<uint32_t>(c);
-    return std::bit_cast<float>((std::bit_cast<uint32_t>(a) & mask) | (std::bit_cast<uint32_t>(b) & ~mask));
-}
+using greatcirclesteps::d;
+using greatcirclesteps::pick;
 
 inline int16_t westward(float long1, float long2) {
     const float abslong1 = pick(long1 < 0.0f, -long1, 1000.0f);

@@ -109,7 +109,7 @@ public:
     }
 
     void flush() {
-        batch_.run(ends_, paths_, count_);
+        greatcircles(ends_, paths_, count_);
         for (std::size_t i = 0; i < count_; ++i) {
             const GreatCircle& path = paths_[i];
             ShownValues& shown = shown_[i];
@@ -190,7 +190,6 @@ private:
     PairEnds ends_[waiting];
     GreatCircle paths_[waiting];
     ShownValues shown_[waiting];
-    GreatCircleBatch batch_;
     std::size_t count_ = 0;
 };
 

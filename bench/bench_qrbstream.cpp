@@ -54,10 +54,9 @@ void BM_BatchPerPair(benchmark::State& state) {
     for (const auto& c : pairs) ends.push_back(pairends(c.homelat, c.homelong, c.otherlat, c.otherlong));
     std::vector<GreatCircle> out(ends.size());
     const auto count = static_cast<std::size_t>(state.range(0));
-    GreatCircleBatch batch;
     std::size_t at = 0;
     for (auto _ : state) {
-        batch.run(ends.data() + at, out.data() + at, count);
+        greatcircles(ends.data() + at, out.data() + at, count);
         benchmark::DoNotOptimize(out.data());
         at = (at + count) % (ends.size() - count);
     }

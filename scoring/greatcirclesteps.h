@@ -113,8 +113,7 @@ inline LatitudeTerms latitudeterms(float lat, float degperrad) {
     return out;
 }
 
-// Cosine of the difference of longitude in radians: its own step so that a
-// batch can keep the values it has met (there are only some 8500).
+// Cosine of the difference of longitude in radians.
 inline double cosineoflongitude(float raddlong) { return std::cos(d(raddlong)); }
 
 // Cosine of the distance from the two latitudes and the cosine of the

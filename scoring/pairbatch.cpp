@@ -1,7 +1,6 @@
 #include "scoring/pairbatch.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "scoring/longitudepair.h"
 
@@ -13,31 +12,7 @@ namespace {
 // enough that the working values stay in the first-level cache.
 constexpr std::size_t batch = 32;
 
-}  // namespace
-
-PairEnds pairends(float homelat, float homelong, float otherlat, float otherlong) {
-    const float degperrad = degreesperradian();
-    PairEnds out;
-    out.one = latitudeterms(homelat, degperrad);
-    out.two = latitudeterms(otherlat, degperrad);
-    out.long1 = homelong;
-    out.long2 = otherlong;
-    return out;
-}
-
-GreatCircleBatch::GreatCircleBatch() : kept_(new Kept[std::size_t{1} << keptbits]) {
-    // Every slot starts as a true entry: the cosine of 0.
-    for (std::size_t i = 0; i < (std::size_t{1} << keptbits); ++i) kept_[i] = {0, cosineoflongitude(0.0f)};
-}
-
-double GreatCircleBatch::cosine(float raddlong) {
-    const auto bits = std::bit_cast<uint32_t>(raddlong);
-    Kept& slot = kept_[(bits * 0x9E3779B1u) >> (32 - keptbits)];
-    if (slot.raddlong != bits) slot = {bits, cosineoflongitude(raddlong)};
-    return slot.cosine;
-}
-
-void GreatCircleBatch::runbatch(const PairEnds* in, GreatCircle* out, std::size_t count, float degperrad) {
+void greatcirclebatch(const PairEnds* in, GreatCircle* out, std::size_t count, float degperrad) {
     float raddlong[batch];
     float distrad[batch];
     float cosbear[batch];
@@ -47,7 +22,7 @@ void GreatCircleBatch::runbatch(const PairEnds* in, GreatCircle* out, std::size_
         raddlong[i] = toradians(out[i].dlong, degperrad);
     }
     for (std::size_t i = 0; i < count; ++i) {
-        out[i].cosdist = cosineofdistance(in[i].one, in[i].two, cosine(raddlong[i]));
+        out[i].cosdist = cosineofdistance(in[i].one, in[i].two, cosineoflongitude(raddlong[i]));
     }
     for (std::size_t i = 0; i < count; ++i) distrad[i] = arccosine(out[i].cosdist, degperrad);
     for (std::size_t i = 0; i < count; ++i) {
@@ -63,7 +38,21 @@ void GreatCircleBatch::runbatch(const PairEnds* in, GreatCircle* out, std::size_
 }
 
 
-void GreatCircleBatch::run(const PairEnds* in, GreatCircle* out, std::size_t count) {
+}  // namespace
+
+PairEnds pairends(float homelat, float homelong, float otherlat, float otherlong) {
     const float degperrad = degreesperradian();
-    for (std::size_t at = 0; at < count; at += batch) runbatch(in + at, out + at, std::min(batch, count - at), degperrad);
+    PairEnds out;
+    out.one = latitudeterms(homelat, degperrad);
+    out.two = latitudeterms(otherlat, degperrad);
+    out.long1 = homelong;
+    out.long2 = otherlong;
+    return out;
+}
+
+void greatcircles(const PairEnds* in, GreatCircle* out, std::size_t count) {
+    const float degperrad = degreesperradian();
+    for (std::size_t at = 0; at < count; at += batch) {
+        greatcirclebatch(in + at, out + at, std::min(batch, count - at), degperrad);
+    }
 }

@@ -5,8 +5,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <memory>
 
 #include "scoring/distance.h"
 #include "scoring/greatcirclesteps.h"
@@ -23,25 +21,5 @@ struct PairEnds {
 // The ends of a pair from its four coordinates, as greatcircle() takes them.
 PairEnds pairends(float homelat, float homelong, float otherlat, float otherlong);
 
-// Scores batches of pairs and keeps the cosines of the differences of
-// longitude it has met: locators give only some 8500 of those, so after a
-// while nearly every one is looked up instead of computed.
-class GreatCircleBatch {
-public:
-    GreatCircleBatch();
-
-    // out[i] = greatcircle() of in[i] for i below count.
-    void run(const PairEnds* in, GreatCircle* out, std::size_t count);
-
-private:
-    struct Kept {
-        uint32_t raddlong;  // the float's bits
-        double cosine;
-    };
-    static constexpr int keptbits = 15;
-
-    double cosine(float raddlong);
-    void runbatch(const PairEnds* in, GreatCircle* out, std::size_t count, float degperrad);
-
-    std::unique_ptr<Kept[]> kept_;
-};
+// out[i] = greatcircle() of in[i] for i below count.
+void greatcircles(const PairEnds* in, GreatCircle* out, std::size_t count);

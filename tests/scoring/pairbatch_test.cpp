@@ -34,11 +34,10 @@ void expectsameasonepair(const std::vector<Pair>& pairs) {
         ends.push_back(pairends(h.loclat, h.loclong, o.loclat, o.loclong));
         reference.push_back(greatcircle(h.loclat, h.loclong, o.loclat, o.loclong));
     }
-    GreatCircleBatch batch;
     std::vector<GreatCircle> out(ends.size());
     for (const std::size_t length : {std::size_t{1}, std::size_t{31}, std::size_t{33}, std::size_t{1000}}) {
         for (std::size_t at = 0; at < ends.size(); at += length) {
-            batch.run(ends.data() + at, out.data() + at, std::min(length, ends.size() - at));
+            greatcircles(ends.data() + at, out.data() + at, std::min(length, ends.size() - at));
         }
         for (std::size_t i = 0; i < pairs.size(); ++i) {
             const GreatCircle& a = out[i];
@@ -108,20 +107,6 @@ TEST(PairBatch, EveryHardClassGivesTheOnePairResultsToTheBit) {
                                    (const char* const[]){"RJ99XA", "AJ09AA"}, (const char* const[]){"JP07AJ", "JP07BJ"}}) {
         pairs.push_back({row[0], row[1]});
         pairs.push_back({row[1], row[0]});
-    }
-    expectsameasonepair(pairs);
-}
-
-// The kept cosines are looked up by a hash of the difference of longitude:
-// every column against every fourth one meets each difference many times,
-// in slots that other differences have taken meanwhile.
-TEST(PairBatch, KeptCosinesNeverStandForAnotherDifference) {
-    std::vector<Pair> pairs;
-    for (int a = 0; a < 4320; a += 11) {
-        for (int b = a % 4; b < 4320; b += 4) {
-            pairs.push_back({Locators::of(a / 240, 14, a / 24 % 10, 1, a % 24, 12),
-                             Locators::of(b / 240, 5, b / 24 % 10, 3, b % 24, 20)});
-        }
     }
     expectsameasonepair(pairs);
 }

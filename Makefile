@@ -3,11 +3,17 @@
 # make sanitize  - the tests under AddressSanitizer and UBSan
 # make fuzz      - fuzz the data-file reader (FUZZ_SECONDS, default 60)
 # make bench     - the benchmarks
+# make install   - the program, its manual page and README under PREFIX
+#                  (default /usr/local), below DESTDIR when given
+# make uninstall - removes them again (the same PREFIX and DESTDIR)
+# make deb       - the Debian package qrbtally_VERSION_ARCH.deb in BUILD
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all deps configure build run test sanitize bench clean
+.PHONY: all deps configure build run test sanitize bench clean install uninstall deb
 
 all: build
 
@@ -35,6 +41,15 @@ sanitize: deps
 
 bench: build
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall: configure
+	@DESTDIR="$(DESTDIR)" cmake -DQRB_BUILD=$(BUILD) -DQRB_PREFIX="$(PREFIX)" -P cmake/uninstall.cmake
+
+deb: build
+	@cd $(BUILD) && cpack -G DEB >/dev/null && ls "$$PWD"/qrbtally_*.deb
 
 .PHONY: fuzz
 fuzz:

@@ -1,34 +1,21 @@
 // Reading a contest log for the batch scorer: one "CALLSIGN LOCATOR" per
-// line, or an EDI (REG1TEST) file.
+// line, or an EDI (REG1TEST) file of one log or several.
 #pragma once
 
-#include <string>
 #include <vector>
 
-struct LoggedContact {
-    int line;  // line number in the input
-    std::string callsign;
-    std::string locator;  // as written; "NIL" allowed
-};
+#include "app/edireader.h"
+#include "app/linereader.h"
 
-// A word about one line of the log: why it was refused, or what was assumed.
-struct LineNote {
-    int line;
-    std::string text;
-    bool refused;
-};
-
-struct BatchLog {
+struct BatchInput {
     bool edi = false;
-    std::string homelocator;  // PWWLo= of an EDI file, else ""
-    std::string bandtext;     // PBand= of an EDI file, as written
-    int band = 0;             // the band it names in MHz, else 0
-    std::vector<LoggedContact> contacts;
-    std::vector<LineNote> notes;  // lines refused or read with an assumption
+    // A list is one log with no header, its contacts as records holding a
+    // call and a locator only.
+    std::vector<EdiLog> logs;
+    LineReader::Got ending = LineReader::Got::end;
 };
 
-BatchLog readbatchlog(const std::string& text);
-
-// The band in MHz an EDI PBand= value names ("144 MHz", "432 MHz",
-// "1,3 GHz", "50 MHz", "70 MHz"), or 0.
-int edibandmhz(const std::string& value);
+// Reads the whole input: an EDI file when a [REG1TEST or [QSORecords line
+// comes among its first lines (blank lines, a mail header or other words may
+// stand before it), else a list.
+BatchInput readbatchlogs(LineReader& in, EdiLimits limits = {});

@@ -1,6 +1,7 @@
 #include "app/flow.h"
 
 #include "app/logmenu.h"
+#include "app/presentingdevices.h"
 #include "app/setupscreens.h"
 #include "console/confirm.h"
 #include "log/entrycycle.h"
@@ -63,7 +64,10 @@ Step runstep(Program& p, Step step) {
     return Step::quit;
 }
 
-int runflow(Program& program, Step first) {
+int runflow(Program& given, Step first) {
+    PresentingPrinter printer(given.printer, given.console);
+    PresentingDisk disk(given.disk, given.console);
+    Program program{given.contest, given.console, printer, disk};
     Step step = first;
     while (step != Step::quit) {
         try {

@@ -1,16 +1,21 @@
 // qrbtally: scores a VHF/UHF contest log by distance.
+#include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <csignal>
 #include <ctime>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include "app/checkcommand.h"
 #include "app/contest.h"
+#include "app/endoutput.h"
 #include "app/flow.h"
 #include "app/qrbcommand.h"
 #include "app/scorecommand.h"
@@ -19,19 +24,22 @@
 #include "platform/faults.h"
 #include "platform/filedisk.h"
 #include "platform/printertarget.h"
+#include "platform/stdfds.h"
 #include "platform/terminal.h"
 #include "store/rescue.h"
 
 namespace {
 
 constexpr const char* defaultprinter = "qrbtally-print.txt";
+constexpr int longestprinterwait = 3600;  // seconds
 
 void usage(std::FILE* out) {
     std::fprintf(out,
-                 "Usage: qrbtally [--printer TARGET]\n"
+                 "Usage: qrbtally [--printer TARGET] [--printer-timeout SECONDS]\n"
                  "       qrbtally qrb HOME OTHER [--band MHZ] [--per-km] [--tsv]\n"
                  "       qrbtally qrb [--tsv] -\n"
                  "       qrbtally score --home LOCATOR [--band MHZ] [--per-km] [--per-page N] [FILE|-]\n"
+                 "       qrbtally check [--rule rsgb|km|iaru] [--window MINUTES] [--summary] LOG...\n"
                  "\n"
                  "Scores a VHF/UHF contest log by distance on an 80x25 colour terminal.\n"
                  "\n"
@@ -40,6 +48,11 @@ void usage(std::FILE* out) {
                  "                    (appended to), or '|command' to pipe it to a spooler.\n"
                  "                    Default: $QRBTALLY_PRINTER, else %s in the\n"
                  "                    working directory.\n"
+                 "  --printer-timeout SECONDS\n"
+                 "                    how long the printer may take to open or to take a\n"
+                 "                    line before it counts as failed, and how long a\n"
+                 "                    print command is waited for at the end (1 to 3600;\n"
+                 "                    default $QRBTALLY_PRINTER_TIMEOUT, else 10).\n"
                  "  --help            show this help and exit\n"
                  "  --version         show the version and exit\n"
                  "\n"
@@ -93,33 +106,66 @@ void tellrescue(const Contest& contest, const std::string& rescued) {
                      rescued.substr(0, slash).c_str(), rescued.substr(slash + 1).c_str());
 }
 
+// Whole seconds from 1 to an hour; nullopt for anything else.
+std::optional<int> printerseconds(const std::string& text) {
+    int seconds = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, seconds);
+    if (error != std::errc() || stop != end || seconds < 1 || seconds > longestprinterwait) return std::nullopt;
+    return seconds;
+}
+
+void tellleftrunning(PrinterTarget& printer, const std::string& target) {
+    if (const int left = printer.leftrunning(); left > 0)
+        std::fprintf(stderr, "qrbtally: the print command '%s' had not finished; it was left to go on alone\n",
+                     target.substr(1).c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    ensurestandarddescriptors();
     if (argc > 1 && std::strcmp(argv[1], "qrb") == 0) return qrbcommand(argc - 2, argv + 2);
     if (argc > 1 && std::strcmp(argv[1], "score") == 0) return scorecommand(argc - 2, argv + 2);
+    if (argc > 1 && std::strcmp(argv[1], "check") == 0) return checkcommand(argc - 2, argv + 2);
 
     std::string printertarget = defaultprinter;
     if (const char* env = std::getenv("QRBTALLY_PRINTER"); env && *env) printertarget = env;
+    std::string printerwait = "10";
+    std::string printerwaitfrom = "QRBTALLY_PRINTER_TIMEOUT";
+    if (const char* env = std::getenv("QRBTALLY_PRINTER_TIMEOUT"); env && *env) printerwait = env;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             usage(stdout);
-            return 0;
+            return endoutput(stdout, stderr, programname);
         }
         if (arg == "--version") {
             std::printf("%s %s\n", programname, programversion);
-            return 0;
+            return endoutput(stdout, stderr, programname);
         }
         if (arg == "--printer" && i + 1 < argc) {
             printertarget = argv[++i];
         } else if (arg.rfind("--printer=", 0) == 0) {
             printertarget = arg.substr(10);
+        } else if (arg == "--printer-timeout" && i + 1 < argc) {
+            printerwait = argv[++i];
+            printerwaitfrom = "--printer-timeout";
+        } else if (arg.rfind("--printer-timeout=", 0) == 0) {
+            printerwait = arg.substr(18);
+            printerwaitfrom = "--printer-timeout";
         } else {
             std::fprintf(stderr, "qrbtally: unknown option '%s'\n", arg.c_str());
             usage(stderr);
             return 2;
         }
+    }
+
+    const std::optional<int> waitseconds = printerseconds(printerwait);
+    if (!waitseconds) {
+        std::fprintf(stderr, "qrbtally: %s wants whole seconds from 1 to %d\n", printerwaitfrom.c_str(),
+                     longestprinterwait);
+        return 2;
     }
 
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -131,10 +177,10 @@ int main(int argc, char** argv) {
     // (a disk fault) instead of ending the program.
     std::signal(SIGPIPE, SIG_IGN);
     Contest contest;
-    PrinterTarget printer(printertarget);
+    PrinterTarget printer(printertarget, std::chrono::seconds(*waitseconds));
     FileDisk disk;
     Terminal terminal;
-    Console console(terminal, terminal);
+    Console console(terminal, terminal, &terminal);
     terminal.attach(console.screen());
     running = &terminal;
     std::set_terminate(restoreandabort);
@@ -157,5 +203,7 @@ int main(int argc, char** argv) {
         status = 1;
     }
     running = nullptr;
+    printer.close();
+    tellleftrunning(printer, printertarget);
     return status;
 }

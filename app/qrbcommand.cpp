@@ -2,15 +2,14 @@
 // rule as the contact screen, for one pair of locators or a stream of them.
 #include "app/qrbcommand.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <charconv>
-#include <cstdlib>
-#include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/endoutput.h"
+#include "app/options.h"
+#include "app/printable.h"
 #include "app/qrbcommandio.h"
 #include "app/qrbstream.h"
 #include "scoring/points.h"
@@ -31,7 +30,11 @@ constexpr const char* usagetext =
     "              otherlat, otherlong, distkm, bearing, shown km, shown\n"
     "              bearing, points\n"
     "  -           read one \"HOME OTHER\" pair per line from standard input\n"
-    "  --help      show this help\n";
+    "  --help      show this help\n"
+    "\n"
+    "Options may come anywhere, as --band 432 or --band=432; -- ends them.\n"
+    "Exit status: 0 all scored, 2 a bad option or locator (with -, the other\n"
+    "lines are still scored), 1 the output could not be written.\n";
 
 struct Options {
     int16_t band = 144;
@@ -42,34 +45,19 @@ struct Options {
 
 // Parses the words; an empty text means they are usable, else the message.
 std::string parseoptions(int argc, char** argv, Options& options, bool& help) {
-    for (int i = 0; i < argc; ++i) {
-        const std::string_view word = argv[i];
-        if (word == "--help" || word == "-h") {
-            help = true;
-        } else if (word == "--tsv") {
-            options.tsv = true;
-        } else if (word == "--per-km") {
-            options.scoring = scoringperkm;
-        } else if (word == "--band" || word.starts_with("--band=")) {
-            std::string_view value;
-            if (word == "--band") {
-                if (i + 1 == argc) return "--band needs a value in MHz (50, 70, 144, 432 or 1296)";
-                value = argv[++i];
-            } else {
-                value = word.substr(7);
-            }
-            int mhz = 0;
-            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), mhz);
-            if (ec != std::errc() || end != value.data() + value.size() || !knownband(mhz)) {
-                return "unknown band '" + std::string(value) + "': give 50, 70, 144, 432 or 1296";
-            }
-            options.band = static_cast<int16_t>(mhz);
-        } else if (word.size() > 1 && word[0] == '-') {
-            return "unknown option '" + std::string(word) + "'";
-        } else {
-            options.locators.push_back(word);
-        }
+    static const std::vector<OptionSpec> known = {
+        {"--tsv", ""}, {"--per-km", ""}, {"--band", "a value in MHz (50, 70, 144, 432 or 1296)"}};
+    ParsedWords parsed;
+    if (std::string problem = parsewords(argc, argv, known, parsed); !problem.empty()) return problem;
+    help = parsed.help;
+    options.tsv = parsed.has("--tsv");
+    if (parsed.has("--per-km")) options.scoring = scoringperkm;
+    if (const auto value = parsed.value("--band")) {
+        const std::optional<int> mhz = bandnumber(*value);
+        if (!mhz) return "unknown band '" + printable(*value) + "': give " + std::string(bandchoices);
+        options.band = static_cast<int16_t>(*mhz);
     }
+    options.locators = parsed.words;
     if (help) return {};
     const auto& words = options.locators;
     const bool fromstdin = words.size() == 1 && words[0] == "-";
@@ -83,12 +71,12 @@ int qrbcommand(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* 
     Options options;
     bool help = false;
     if (const std::string problem = parseoptions(argc, argv, options, help); !problem.empty()) {
-        std::fprintf(err, "qrbtally qrb: %s\n%s", problem.c_str(), usagetext);
+        usageproblem(err, "qrb", problem);
         return 2;
     }
     if (help) {
         std::fputs(usagetext, out);
-        return 0;
+        return endoutput(out, err, "qrbtally qrb");
     }
 
     const QrbSettings settings{options.band, options.scoring, options.tsv};

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/linereader.h"
+#include "app/blocklines.h"
 #include "app/ninedigits.h"
 #include "app/outputbuffer.h"
 #include "app/pairline.h"
@@ -208,7 +208,7 @@ int qrbstream(std::FILE* in, std::FILE* out, std::FILE* err, const QrbSettings& 
     auto output = std::make_unique<OutputBuffer>(out);
     {
         auto scorer = std::make_unique<PairScorer>(*output, settings);
-        LineReader reader(in);
+        BlockLines reader(in);
         std::string_view line;
         bool overlong = false;
         long number = 0;

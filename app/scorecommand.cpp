@@ -1,64 +1,106 @@
 #include "app/scorecommand.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/batchlog.h"
-#include "app/contest.h"
-#include "app/flow.h"
-#include "console/console.h"
-#include "console/queuedkeys.h"
-#include "platform/filedisk.h"
-#include "platform/streamprinter.h"
-#include "scoring/locator.h"
+#include "app/endoutput.h"
+#include "app/linereader.h"
+#include "app/options.h"
+#include "app/printable.h"
+#include "app/scorecheck.h"
+#include "app/scoreoptions.h"
+#include "app/scoreprint.h"
 #include "scoring/points.h"
 
 namespace {
 
 constexpr int maxcontacts = 1999;
-constexpr int calllength = 13;
+constexpr std::size_t calllength = 13;
 
-void usage(std::FILE* out) {
-    std::fputs(
-        "Usage: qrbtally score --home LOCATOR [--band MHZ] [--per-km] [--per-page N] [FILE|-]\n"
-        "\n"
-        "Reads a contest log and writes its printed log to standard output: the\n"
-        "header, one line per contact with duplicates marked, page totals and the\n"
-        "total score, exactly as the interactive program prints them.\n"
-        "\n"
-        "The log is one contact per line, \"CALLSIGN LOCATOR\" (the locator may be\n"
-        "NIL; blank lines and lines starting with # are skipped), or an EDI\n"
-        "(REG1TEST) file, whose PWWLo= and PBand= give the home locator and the\n"
-        "band unless --home and --band are given.\n"
-        "\n"
-        "  --home LOCATOR  the home station's six-character locator\n"
-        "  --band MHZ      50, 70, 144 (the default), 432 or 1296\n"
-        "  --per-km        one point per km instead of the RSGB distance bands\n"
-        "  --per-page N    page totals every N contacts: 25, 30, 35 or 40\n"
-        "\n"
-        "A line that cannot be scored (a locator the locator field would refuse, a\n"
-        "callsign longer than its 13 places) is reported on standard error with its\n"
-        "line number and skipped; the exit status is then 2. An EDI record with no\n"
-        "locator is logged as NIL, with a word on standard error.\n",
-        out);
+// A word about a line of the log.
+struct Said {
+    long line;
+    std::string text;
+};
+
+// The words about one input, said in the order of its lines: any word
+// makes the status 1.
+class Messages {
+public:
+    Messages(std::FILE* err, const std::string& name) : err_(err), name_(name == "-" ? "<stdin>" : name) {}
+    void add(long line, std::string text) { held_.push_back({line, std::move(text)}); }
+    // The held words in the order of their lines.
+    void flush() {
+        std::stable_sort(held_.begin(), held_.end(), [](const Said& a, const Said& b) { return a.line < b.line; });
+        for (const Said& said : held_) reportline(err_, name_, said.line, said.text);
+        flagged_ = flagged_ || !held_.empty();
+        held_.clear();
+    }
+    void now(long line, const std::string& text) { reportline(err_, name_, line, text); }
+    // A word about the run rather than the log.
+    void command(const std::string& text) { std::fprintf(err_, "qrbtally score: %s\n", printable(text).c_str()); }
+    bool flagged() const { return flagged_; }
+    void flag() { flagged_ = true; }
+
+private:
+    std::FILE* err_;
+    std::string name_;
+    std::vector<Said> held_;
+    bool flagged_ = false;
+};
+
+// What one log is scored with, once its header and the options are taken
+// together; nothing (after saying why) when it cannot be scored.
+struct LogPlan {
+    std::string home;
+    int band = 144;
+    Rule rule = Rule::rsgb;
+};
+
+std::optional<LogPlan> planlog(const ScoreSettings& settings, const EdiLog& log, bool edi, Messages& messages) {
+    LogPlan plan;
+    const long at = log.line;
+    plan.rule = settings.rule.value_or(settings.check && edi ? Rule::iaru : Rule::rsgb);
+    plan.home = uppercased(settings.home.empty() ? log.header.value("PWWLo") : settings.home);
+    if (plan.home.empty()) {
+        messages.now(at, edi ? "no home locator (PWWLo=): give --home LOCATOR" : "no home locator: give --home LOCATOR");
+        return std::nullopt;
+    }
+    const std::string homeproblem = plan.home == "NIL" ? "locator 'NIL' is not a place" : screenlocatorproblem(plan.home);
+    if (!homeproblem.empty()) {
+        messages.now(at, "home " + homeproblem);
+        return std::nullopt;
+    }
+    if (log.severalbands && !settings.band) {
+        messages.now(at, "this log names more than one band: give one log per band, or --band");
+        return std::nullopt;
+    }
+    const std::string bandtext = log.header.value("PBand");
+    plan.band = settings.band ? settings.band : bandtext.empty() ? 144 : edibandmhz(bandtext);
+    if (plan.band == 0) {
+        messages.now(log.header.find("PBand")->line, "PBand=" + bandtext + " names no band qrbtally knows; give --band");
+        return std::nullopt;
+    }
+    // Where the band changes nothing, any band is scored; the printed log
+    // keeps the band in a 16-bit field.
+    if (!knownband(plan.band) && plan.rule == Rule::rsgb) {
+        messages.now(at, "PBand=" + bandtext + " is above 1296 MHz: the rsgb rule is for the screen's bands; give " +
+                             (settings.check ? "--rule km or iaru" : "--per-km, or --check"));
+        return std::nullopt;
+    }
+    if (!settings.check && plan.band > 32767) {
+        messages.now(at, "PBand=" + bandtext + " is above what the printed log holds (24 GHz); give --check");
+        return std::nullopt;
+    }
+    return plan;
 }
 
-// Why the locator would be refused at the locator field, or "" when it is
-// taken.
-std::string locatorproblem(const std::string& typed) {
-    const std::string locator = uppercase(typed);
-    if (locator == "NIL") return "";
-    if (locator.size() != 6) return "locator '" + typed + "' is not six characters";
-    if (firstbadplace(locator) != 0) return "locator '" + typed + "' has a character out of range";
-    return "";
-}
-
+// Why the callsign field would not take the call, or "".
 std::string callsignproblem(const std::string& call) {
     if (call.size() > calllength) return "callsign '" + call + "' is longer than 13 characters";
     for (unsigned char ch : call)
@@ -66,153 +108,132 @@ std::string callsignproblem(const std::string& call) {
     return "";
 }
 
-struct Options : ScoreSettings {
-    std::string file = "-";
-};
-
-// Returns false (after saying why) when the words are not usable.
-bool parse(int argc, char** argv, Options& options, bool& help) {
-    bool havefile = false;
-    for (int i = 0; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasvalue = i + 1 < argc;
-        if (arg == "--help" || arg == "-h") {
-            help = true;
-            return true;
-        } else if (arg == "--home" && hasvalue) {
-            options.home = argv[++i];
-        } else if (arg == "--band" && hasvalue) {
-            options.band = std::atoi(argv[++i]);
-            if (!knownband(options.band)) {
-                std::fprintf(stderr, "qrbtally score: --band takes 50, 70, 144, 432 or 1296, not '%s'\n", argv[i]);
-                return false;
-            }
-        } else if (arg == "--per-km") {
-            options.perkm = true;
-        } else if (arg == "--per-page" && hasvalue) {
-            options.perpage = std::atoi(argv[++i]);
-            if (options.perpage != 25 && options.perpage != 30 && options.perpage != 35 && options.perpage != 40) {
-                std::fprintf(stderr, "qrbtally score: --per-page takes 25, 30, 35 or 40, not '%s'\n", argv[i]);
-                return false;
-            }
-        } else if ((arg == "-" || arg[0] != '-') && !havefile) {
-            options.file = arg;
-            havefile = true;
-        } else {
-            std::fprintf(stderr, "qrbtally score: unexpected '%s'\n", arg.c_str());
-            return false;
+// The contacts the printed log can hold, the others said and left out.
+std::vector<TypedContact> typedcontacts(const EdiLog& log, bool edi, Messages& messages) {
+    std::vector<TypedContact> contacts;
+    long overlimit = 0;  // contacts after the log is full
+    long firstover = 0;
+    for (const EdiQso& qso : log.qsos) {
+        if (contacts.size() == maxcontacts) {
+            if (overlimit++ == 0) firstover = qso.line;
+            continue;
         }
+        std::string locator = qso.locator;
+        std::string problem = qso.error ? "the call is ERROR, the logger's mark of a bad record" : callsignproblem(qso.call);
+        if (problem.empty() && edi && locator.empty()) {
+            locator = "NIL";
+            messages.add(qso.line, "no received locator; logged as NIL");
+        }
+        if (problem.empty()) problem = screenlocatorproblem(locator);
+        if (!problem.empty()) {
+            messages.add(qso.line, problem + "; skipped");
+            continue;
+        }
+        contacts.push_back({qso.call, uppercased(locator)});
     }
-    return true;
+    if (overlimit > 0)
+        messages.add(firstover, "the log already holds 1999 contacts: this one and the " + std::to_string(overlimit - 1) +
+                                    " after it are skipped");
+    return contacts;
 }
 
-bool readinput(const std::string& file, std::string& text) {
-    std::ostringstream content;
-    if (file == "-") {
-        content << std::cin.rdbuf();
-    } else {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "qrbtally score: cannot read '%s': %s\n", file.c_str(), std::strerror(errno));
-            return false;
-        }
-        content << in.rdbuf();
+struct Outcome {
+    bool scored = false;     // something was scored
+    bool failed = false;     // the output could not be written
+};
+
+Outcome scoreone(const ScoreSettings& settings, const EdiLog& log, bool edi, std::FILE* out, Messages& messages) {
+    Outcome outcome;
+    for (const EdiProblem& problem : log.problems) messages.add(problem.line, problem.text);
+    if (log.unsaid > 0)
+        messages.add(log.problems.back().line, std::to_string(log.unsaid) + " more problems in this log are not shown");
+    const std::optional<LogPlan> plan = planlog(settings, log, edi, messages);
+    if (!plan) {
+        messages.flag();
+        messages.flush();
+        return outcome;
     }
-    text = content.str();
-    return true;
+    if (settings.check) {
+        messages.flush();
+        CheckSettings check{plan->rule, plan->band, plan->home, settings.multiplier, !settings.summaryonly, true};
+        const CheckCounts counts = writecheck(check, log, out);
+        if (counts.flagged) messages.flag();
+        outcome.scored = !log.qsos.empty();
+        return outcome;
+    }
+    const std::vector<TypedContact> contacts = typedcontacts(log, edi, messages);
+    messages.flush();
+    const PrintedContest contest{plan->home, static_cast<int16_t>(plan->band),
+                                 plan->rule == Rule::km ? scoringperkm : scoringrsgb,
+                                 static_cast<int16_t>(settings.perpage)};
+    if (const std::string failure = printlog(contest, contacts, out); !failure.empty()) {
+        messages.command(failure);
+        outcome.failed = true;
+    }
+    outcome.scored = !contacts.empty();
+    return outcome;
 }
 
 }  // namespace
 
-int scorecommand(int argc, char** argv) {
-    Options options;
-    bool help = false;
-    if (!parse(argc, argv, options, help)) {
-        usage(stderr);
+int scorestream(const ScoreSettings& settings, std::FILE* in, std::FILE* out, std::FILE* err) {
+    Messages messages(err, settings.name);
+    LineReader lines(in);
+    const BatchInput input = readbatchlogs(lines);
+    if (const std::string why = whystopped(lines, input.ending); !why.empty()) {
+        messages.now(0, why);
         return 2;
     }
-    if (help) {
-        usage(stdout);
-        return 0;
+    bool scored = false;
+    for (std::size_t n = 0; n < input.logs.size(); ++n) {
+        if (settings.check && n > 0) std::fputc('\n', out);
+        const Outcome outcome = scoreone(settings, input.logs[n], input.edi, out, messages);
+        if (outcome.failed) return 1;
+        scored = scored || outcome.scored;
     }
-    std::string text;
-    if (!readinput(options.file, text)) return 2;
-    static char buffer[1 << 16];
-    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
-    return scorelog(options, text, stdout, stderr);
+    if (std::fflush(out) != 0 || std::ferror(out)) {
+        messages.command(std::string("cannot write the output: ") + std::strerror(errno));
+        return 1;
+    }
+    if (!scored) {
+        messages.now(0, "nothing to score");
+        return 2;
+    }
+    return messages.flagged() ? 1 : 0;
 }
 
 int scorelog(const ScoreSettings& settings, const std::string& text, std::FILE* out, std::FILE* err) {
-    const BatchLog log = readbatchlog(text);
-    const std::string home = uppercase(settings.home.empty() ? log.homelocator : settings.home);
-    if (home.empty()) {
-        std::fputs("qrbtally score: no home locator: give --home LOCATOR\n", err);
+    std::string copy = text;
+    std::FILE* in = copy.empty() ? std::fopen("/dev/null", "rb") : fmemopen(copy.data(), copy.size(), "rb");
+    const int status = scorestream(settings, in, out, err);
+    std::fclose(in);
+    return status;
+}
+
+int scorecommand(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err) {
+    ScoreSettings settings;
+    bool help = false;
+    if (const std::string problem = parsescoreoptions(argc, argv, settings, help); !problem.empty()) {
+        usageproblem(err, "score", problem);
         return 2;
     }
-    const std::string homeproblem = home == "NIL" ? "locator 'NIL' is not a place" : locatorproblem(home);
-    if (!homeproblem.empty()) {
-        std::fprintf(err, "qrbtally score: home %s\n", homeproblem.c_str());
+    if (help) {
+        scoreusage(out);
+        return endoutput(out, err, "qrbtally score");
+    }
+    std::string why;
+    std::FILE* log = settings.name == "-" ? in : openinput(settings.name, why);
+    if (!log) {
+        reportline(err, settings.name, 0, why);
         return 2;
     }
-    if (!settings.band && !log.bandtext.empty() && !log.band) {
-        std::fprintf(err, "qrbtally score: PBand=%s is not a band qrbtally scores (50, 70, 144, 432 or 1296 MHz); "
-                          "give --band\n", log.bandtext.c_str());
-        return 2;
-    }
-    const int band = settings.band ? settings.band : (log.band ? log.band : 144);
+    const int status = scorestream(settings, log, out, err);
+    if (log != in) std::fclose(log);
+    return status;
+}
 
-    std::vector<LineNote> notes = log.notes;
-
-    // The contacts are typed into the flow as an operator would type them.
-    QueuedKeys keys;
-    keys.type(home + "\r");
-    int typed = 0;
-    for (const LoggedContact& contact : log.contacts) {
-        std::string problem = callsignproblem(contact.callsign);
-        if (problem.empty()) problem = locatorproblem(contact.locator);
-        if (problem.empty() && typed == maxcontacts) problem = "the log already holds 1999 contacts";
-        if (!problem.empty()) {
-            notes.push_back({contact.line, problem + "; skipped", true});
-            continue;
-        }
-        if (typed > 0) keys.type("y");
-        keys.type(contact.callsign + "\r" + contact.locator + "\r");
-        ++typed;
-    }
-    // The words about the log, in the order of its lines.
-    std::stable_sort(notes.begin(), notes.end(), [](const LineNote& a, const LineNote& b) { return a.line < b.line; });
-    bool refused = false;
-    for (const LineNote& note : notes) {
-        std::fprintf(err, "qrbtally score: line %d: %s\n", note.line, note.text.c_str());
-        refused = refused || note.refused;
-    }
-
-    // Then to the log menu, the total score, and quit. With no contact the
-    // log menu cannot be reached: quit from the callsign field, leaving the
-    // header alone, as a run with nothing typed in prints.
-    keys.type(typed > 0 ? "n35y" : "\x1by");
-
-    Contest contest;
-    contest.printeron = 1;
-    contest.band = static_cast<int16_t>(band);
-    contest.scoring = settings.perkm ? 1 : 0;
-    contest.pagetotals = settings.perpage ? "Y" : "N";
-    contest.perpage = static_cast<int16_t>(settings.perpage);
-
-    SilentSpeaker speaker;
-    Console console(keys, speaker);
-    StreamPrinter printer(out);
-    FileDisk disk;
-    Program program{contest, console, printer, disk};
-    try {
-        runflow(program, Step::homeloc);
-        printer.close();
-    } catch (const StreamWriteFailed& failure) {
-        std::fprintf(err, "qrbtally score: cannot write the printed log: %s\n", failure.what());
-        return 1;
-    } catch (const KeysRunOut&) {
-        std::fputs("qrbtally score: the log could not be typed in completely\n", err);
-        return 1;
-    }
-    return refused ? 2 : 0;
+int scorecommand(int argc, char** argv) {
+    static char buffer[1 << 16];
+    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+    return scorecommand(argc, argv, stdin, stdout, stderr);
 }

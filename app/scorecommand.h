@@ -1,20 +1,34 @@
-// "qrbtally score": the printed log of a whole contest log, scored by the
-// same flow that scores contacts typed in.
+// "qrbtally score": a whole contest log scored, as the printed log the
+// interactive program prints, or with --check as rows of our points beside
+// the points the log claims.
 #pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "app/scorerule.h"
 
 // args are the words after "score"; returns the exit status.
 int scorecommand(int argc, char** argv);
-
-#include <cstdio>
-#include <string>
+// The same on given streams; `in` is read for the log "-".
+int scorecommand(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err);
 
 struct ScoreSettings {
-    std::string home;  // "" takes an EDI file's PWWLo=
-    int band = 0;      // 0 takes an EDI file's PBand=, else 144
-    bool perkm = false;
-    int perpage = 0;   // 0: no page totals
+    std::string home;             // "" takes an EDI log's PWWLo=
+    int band = 0;                 // 0 takes an EDI log's PBand=, else 144
+    std::optional<Rule> rule;     // none: rsgb, or iaru for --check of an EDI file
+    int perpage = 0;              // 0: no page totals
+    bool check = false;           // rows and summary instead of the printed log
+    bool summaryonly = false;     // with check: the summary alone
+    int multiplier = 1;           // with check: points times this
+    std::string name = "-";       // the log's name in messages
 };
 
-// Scores a log's text: the printed log to out, refused lines to err.
-// Returns 0, or 2 when a line was refused or the settings are unusable.
+// Scores the log read from in: output to out, messages to err. Returns 0
+// when everything was scored, 1 when lines were skipped or flagged (or the
+// output failed), 2 when the input was unreadable or held nothing to score.
+int scorestream(const ScoreSettings& settings, std::FILE* in, std::FILE* out, std::FILE* err);
+
+// The same for a log held in memory.
 int scorelog(const ScoreSettings& settings, const std::string& text, std::FILE* out, std::FILE* err);

@@ -27,7 +27,10 @@ std::string fulllog() {
 void BM_ScoreFullLog(benchmark::State& state) {
     const std::string log = fulllog();
     std::FILE* sink = std::fopen("/dev/null", "w");
-    const ScoreSettings settings{"IO91WM", 144, false, 25};
+    ScoreSettings settings;
+    settings.home = "IO91WM";
+    settings.band = 144;
+    settings.perpage = 25;
     for (auto _ : state) benchmark::DoNotOptimize(scorelog(settings, log, sink, sink));
     std::fclose(sink);
     state.SetItemsProcessed(state.iterations() * 1999);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/display.h"
 #include "console/keysource.h"
 #include "console/screen.h"
 #include "console/speaker.h"
@@ -15,6 +16,7 @@ constexpr char nul = 0;
 constexpr char bs = 8;
 constexpr char tab = 9;
 constexpr char cr = 13;
+constexpr char ctrlz = 26;
 constexpr char esc = 27;
 constexpr char f2scan = 60;
 inline const std::string f2{'\0', f2scan};
@@ -22,7 +24,8 @@ inline const std::string f2{'\0', f2scan};
 
 class Console {
 public:
-    Console(KeySource& keys, Speaker& speaker) : keys_(keys), speaker_(speaker) {}
+    Console(KeySource& keys, Speaker& speaker, Display* display = nullptr)
+        : keys_(keys), speaker_(speaker), display_(display) {}
 
     // Foreground 0 to 31 (16 added makes it blink), background 0 to 7.
     void setcolour(int fg, int bg);
@@ -41,6 +44,11 @@ public:
     // NUL on this call and the scan code on the next.
     char readkey();
 
+    // Shows the screen now, before something that can take time.
+    void present() {
+        if (display_) display_->present();
+    }
+
     void tone(int hz, float ticks) { speaker_.tone(hz, ticks); }
     void beep() { tone(400, 2); }
     void stoptone() { speaker_.stop(); }
@@ -55,6 +63,7 @@ public:
 private:
     KeySource& keys_;
     Speaker& speaker_;
+    Display* display_;
     Screen screen_;
     int fg_ = 7;
     int bg_ = 0;

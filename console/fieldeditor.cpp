@@ -60,8 +60,10 @@ void editfield(Console& console, Contest& contest) {
         if (fieldcancelled(contest) || ch == key::cr) break;
         if (ch == key::esc) {
             startfield(console, contest);
-        } else if (ch == key::tab || ch == key::nul) {
-            // ignored; an extended key's scan code arrives as the next key
+        } else if (ch == key::tab || ch == key::nul || ch == key::ctrlz) {
+            // ignored; an extended key's scan code arrives as the next key.
+            // Ctrl-Z never enters a text: a data file ends at that byte, so
+            // a callsign holding it would make the file unloadable.
         } else if (ch == key::bs) {
             backspace(console, contest);
         } else if (contest.fieldpos <= contest.fieldlen) {

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/signals.h"  // Interrupted: a key wait ends with it on a stop signal
+
 class KeySource {
 public:
     virtual ~KeySource() = default;
@@ -11,10 +13,4 @@ public:
     virtual std::string poll() = 0;
     // Waits for the next key; the same forms, never "".
     virtual std::string wait() = 0;
-};
-
-// Thrown out of a key wait when the program was told to stop (SIGTERM,
-// SIGHUP): the flow leaves at the next key wait, never inside a handler.
-struct Interrupted {
-    int signo;
 };

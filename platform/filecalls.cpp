@@ -11,5 +11,6 @@ FileCalls systemfilecalls() {
         [](int fd, const char* data, size_t size) { return ::write(fd, data, size); },
         [](int fd) { return ::fsync(fd); },
         [](const char* from, const char* to) { return ::rename(from, to); },
+        [](int fd, off_t length) { return ::posix_fallocate(fd, 0, length); },
     };
 }

@@ -8,9 +8,11 @@
 #include <climits>
 #include <utility>
 
+#include "platform/devicewait.h"
 #include "platform/errcodes.h"
 #include "platform/faults.h"
 #include "platform/paths.h"
+#include "platform/signals.h"
 
 namespace {
 
@@ -38,21 +40,11 @@ struct Descriptor {
     }
 };
 
-// Opened without blocking (a FIFO with nobody at the other end), then
-// switched back so reads and writes wait as usual.
-void blockagain(int fd) {
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-}
-
-void writeall(const FileCalls& calls, int fd, std::string_view bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = calls.write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) failerrno();
-        if (n == 0) fail(diskcodes::diskfull);
-        done += static_cast<size_t>(n);
+void writeall(const FileCalls& calls, int fd, std::string_view bytes, std::chrono::milliseconds limit) {
+    switch (writebefore(fd, bytes, Deadline(limit), calls.write)) {
+        case WriteEnd::done: return;
+        case WriteEnd::failed: failerrno();
+        case WriteEnd::timedout: fail(diskcodes::deviceio);
     }
 }
 
@@ -79,14 +71,35 @@ void refusereadonly(const std::string& path, const struct stat& st) {
     if (::access(path.c_str(), W_OK) != 0) fail(errno == EACCES ? diskcodes::accessmode : diskcode(errno));
 }
 
-// Devices (/dev/null, a printer port), and files in a directory that takes no
-// new files, are written in place.
-void writedirect(const FileCalls& calls, const std::string& path, std::string_view bytes, bool regular) {
-    Descriptor file(calls.open(path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666));
+// Devices (/dev/null, a printer port) are written in place, without ever
+// waiting on them for longer than the time limit: a FIFO nobody reads is a
+// fault at once, one whose reader stops is a fault when the time is up.
+void writedevice(const FileCalls& calls, const std::string& path, std::string_view bytes,
+                 std::chrono::milliseconds limit) {
+    Descriptor device(calls.open(path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+    if (device.fd < 0) failcreating();
+    writeall(calls, device.fd, bytes, limit);
+    device.close();
+}
+
+// A file that cannot be replaced by a rename is written in place, and then
+// only once the disk has room for the whole new content: the space is
+// reserved before any old byte is touched, so a full disk leaves the last
+// good file as it was. The content is written over the old from the start,
+// and the file is cut to the new length last.
+void writeinplace(const FileCalls& calls, const std::string& path, std::string_view bytes,
+                  std::chrono::milliseconds limit) {
+    Descriptor file(calls.open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
     if (file.fd < 0) failcreating();
-    blockagain(file.fd);
-    writeall(calls, file.fd, bytes);
-    if (regular && calls.fsync(file.fd) != 0) failerrno();
+    if (!bytes.empty()) {
+        if (const int error = calls.reserve(file.fd, static_cast<off_t>(bytes.size())); error != 0) {
+            errno = error;
+            failerrno();
+        }
+    }
+    writeall(calls, file.fd, bytes, limit);
+    if (::ftruncate(file.fd, static_cast<off_t>(bytes.size())) != 0) failerrno();
+    if (calls.fsync(file.fd) != 0) failerrno();
     file.close();
 }
 
@@ -98,7 +111,7 @@ public:
         static unsigned serial = 0;
         for (int attempt = 0; attempt < 100 && file.fd < 0; ++attempt) {
             path = joinpath(dir, ".qrbtally-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".tmp");
-            file.fd = calls.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            file.fd = calls.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
             if (file.fd < 0 && errno != EEXIST) break;
         }
         if (file.fd < 0) error = errno != 0 ? errno : EIO;
@@ -134,29 +147,38 @@ void syncdirectory(const FileCalls& calls, const std::string& dir) {
 }  // namespace
 
 FileDisk::FileDisk() : calls_(systemfilecalls()) {}
-FileDisk::FileDisk(FileCalls calls) : calls_(std::move(calls)) {}
+FileDisk::FileDisk(FileCalls calls, std::chrono::milliseconds limit) : calls_(std::move(calls)), limit_(limit) {}
 
+// Only a regular file is a data file. A FIFO, a terminal, a socket or a
+// device would make the load wait on it, perhaps for ever, and swallow the
+// operator's keys; it is refused before it is opened.
 std::string FileDisk::readall(const std::string& name) {
     const ResolvedName found = resolvename(name);
     if (!found.exists) fail(diskcodes::notfound);
-    Descriptor file(::open(found.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (::stat(found.path.c_str(), &st) != 0) failerrno();
+    if (!S_ISREG(st.st_mode)) fail(diskcodes::accessmode);
+    Descriptor file(::open(found.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     // A file the operator may not read cannot be opened as asked; it is not
     // a write-protected disk.
     if (file.fd < 0 && (errno == EACCES || errno == EPERM)) fail(diskcodes::accessmode);
     if (file.fd < 0) failerrno();
-    struct stat st {};
     if (::fstat(file.fd, &st) != 0) failerrno();
-    if (S_ISDIR(st.st_mode)) fail(diskcodes::accessmode);
-    blockagain(file.fd);
+    if (!S_ISREG(st.st_mode)) fail(diskcodes::accessmode);  // swapped since the look above
+    if (static_cast<unsigned long long>(st.st_size) > largestfile) fail(diskcodes::toolarge);
     std::string bytes;
     char buffer[1 << 16];
     for (;;) {
         const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR) {
+            stopifasked();
+            continue;
+        }
         if (n < 0) failerrno();
         if (n == 0) return bytes;
         if (bytes.size() + static_cast<size_t>(n) > largestfile) fail(diskcodes::toolarge);
         bytes.append(buffer, static_cast<size_t>(n));
+        stopifasked();
     }
 }
 
@@ -167,21 +189,21 @@ void FileDisk::replace(const std::string& name, std::string_view bytes) {
     const bool present = ::stat(target.c_str(), &old) == 0;
     if (!present && errno != ENOENT) failcreating();
     if (present && S_ISDIR(old.st_mode)) fail(diskcodes::accessmode);
-    if (present && !S_ISREG(old.st_mode)) return writedirect(calls_, target, bytes, false);
+    if (present && !S_ISREG(old.st_mode)) return writedevice(calls_, target, bytes, limit_);
     if (present) refusereadonly(target, old);
     // A file with other names too keeps them all showing the same content.
-    if (present && old.st_nlink > 1) return writedirect(calls_, target, bytes, true);
+    if (present && old.st_nlink > 1) return writeinplace(calls_, target, bytes, limit_);
 
     const std::string dir = dirof(target);
     TempFile temp(calls_, dir);
     if (temp.error != 0) {
         if (present && (temp.error == EACCES || temp.error == EPERM))
-            return writedirect(calls_, target, bytes, true);
+            return writeinplace(calls_, target, bytes, limit_);
         errno = temp.error;
         failcreating();
     }
     if (present) keepowner(temp.file.fd, old);
-    writeall(calls_, temp.file.fd, bytes);
+    writeall(calls_, temp.file.fd, bytes, limit_);
     if (calls_.fsync(temp.file.fd) != 0) failerrno();
     temp.file.close();
     if (calls_.rename(temp.path.c_str(), target.c_str()) != 0) {
@@ -189,7 +211,7 @@ void FileDisk::replace(const std::string& name, std::string_view bytes) {
         // sticky directory, a file mounted on its own): write them in place.
         const int error = errno;
         if (present && (error == EPERM || error == EACCES || error == EBUSY || error == EXDEV))
-            return writedirect(calls_, target, bytes, true);
+            return writeinplace(calls_, target, bytes, limit_);
         errno = error;
         failerrno();
     }

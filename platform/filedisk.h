@@ -1,6 +1,9 @@
 // The data files on the real file system.
 #pragma once
 
+#include <chrono>
+
+#include "platform/devicewait.h"
 #include "platform/disk.h"
 #include "platform/filecalls.h"
 
@@ -11,10 +14,12 @@ class FileDisk : public Disk {
 public:
     FileDisk();
     // The system calls a save uses; tests pass calls that fail on demand.
-    explicit FileDisk(FileCalls calls);
+    // `limit` bounds a write to a device that stops taking bytes.
+    explicit FileDisk(FileCalls calls, std::chrono::milliseconds limit = defaultdevicelimit);
     std::string readall(const std::string& name) override;
     void replace(const std::string& name, std::string_view bytes) override;
 
 private:
     FileCalls calls_;
+    std::chrono::milliseconds limit_ = defaultdevicelimit;
 };

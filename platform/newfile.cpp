@@ -5,29 +5,28 @@
 
 #include <cerrno>
 
+#include "platform/devicewait.h"
+#include "platform/errcodes.h"
 #include "platform/faults.h"
 
 bool createnewfile(const std::string& path, std::string_view bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0644);
     if (fd < 0) {
         if (errno == EEXIST) return false;
-        throw DiskFault{static_cast<int16_t>(errno == ENOSPC ? 61 : 75)};
+        throw DiskFault{diskcode(errno)};
     }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ::close(fd);
-            ::unlink(path.c_str());
-            throw DiskFault{61};
-        }
-        done += static_cast<size_t>(n);
-    }
-    const bool flushed = ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !flushed) {
+    const auto givenup = [&](int error) {
+        ::close(fd);
         ::unlink(path.c_str());
-        throw DiskFault{57};
+        return DiskFault{diskcode(error)};
+    };
+    // A new regular file: the write never waits on a device.
+    if (writebefore(fd, bytes, Deadline(defaultdevicelimit)) != WriteEnd::done) throw givenup(errno);
+    if (::fsync(fd) != 0) throw givenup(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(path.c_str());
+        throw DiskFault{diskcode(error)};
     }
     return true;
 }

@@ -1,13 +1,17 @@
 // The printer output. The stream is opened when the first line comes, each
 // line is written whole with write(2) (nothing buffered here), and any
 // failure closes the stream and throws PrinterFault, so the line printed
-// after the operator has sorted the printer out opens it afresh.
+// after the operator has sorted the printer out opens it afresh. The stream
+// is non-blocking: a printer that stops taking bytes (off line, out of
+// paper, a spooler that has stalled, a FIFO nobody reads) is a fault once
+// the time limit has passed, never a program that hangs.
 #include "platform/printertarget.h"
 
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,13 +19,15 @@
 #include <ctime>
 
 #include "platform/faults.h"
+#include "platform/signals.h"
 
 extern char** environ;
 
 namespace {
 
-constexpr int startlooks = 10;             // looks at a new command ...
-constexpr long startlookns = 10'000'000;   // ... 10 ms apart
+constexpr int startlooks = 10;   // looks at a new command ...
+constexpr int startlookms = 10;  // ... 10 ms apart
+constexpr int retryopenms = 50;  // a FIFO without a reader is tried again this often
 
 // Keeps SIGPIPE from ending the program while one write runs. A pipe whose
 // command has gone raises SIGPIPE on write; with the signal blocked the
@@ -57,36 +63,34 @@ private:
     bool pendingbefore_ = false;
 };
 
-// Writes all the bytes, going on after partial writes and interruptions.
-bool writeall(int fd, std::string_view bytes) {
-    const SigpipeHeld held;
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 void closefd(int fd) {
     // After close(2) fails with EINTR the descriptor is gone on Linux, so
     // it is never retried.
     ::close(fd);
 }
 
+bool isfifo(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
 }  // namespace
 
-PrinterTarget::PrinterTarget(std::string target) : target_(std::move(target)) {}
+PrinterTarget::PrinterTarget(std::string target, std::chrono::milliseconds limit)
+    : target_(std::move(target)), limit_(limit) {}
 
-PrinterTarget::~PrinterTarget() { closestream(); }
+PrinterTarget::~PrinterTarget() { closestream(true); }
 
 void PrinterTarget::print(std::string_view bytes) {
-    if (fd_ < 0) open();
+    const Deadline deadline(limit_);
+    if (fd_ < 0) open(deadline);
     // A command that has ended takes nothing more, even when the pipe still
     // has room for the bytes.
     if (child_ > 0 && commandended()) fault();
-    if (!writeall(fd_, bytes)) fault();
+    {
+        const SigpipeHeld held;
+        if (writebefore(fd_, bytes, deadline) != WriteEnd::done) fault();
+    }
     // Written into the pipe is not yet printed: a command that has ended
     // with bytes still unread lost them, and this print failed.
     if (child_ > 0 && commandended() && unread() > 0) fault();
@@ -98,14 +102,16 @@ int PrinterTarget::unread() const {
     return waiting;
 }
 
-void PrinterTarget::close() { closestream(); }
+void PrinterTarget::close() { closestream(true); }
 
-void PrinterTarget::open() {
+void PrinterTarget::open(const Deadline& deadline) {
+    reapleftovers();
     if (!target_.empty() && target_.front() == '|') {
         opencommand(target_.substr(1));
     } else {
-        openpath(target_);
+        openpath(target_, deadline);
     }
+    setnonblocking(fd_, true);
 }
 
 // The command comes from the operator's own command line or environment and
@@ -154,22 +160,30 @@ void PrinterTarget::opencommand(const std::string& command) {
     // of vanishing into the pipe.
     for (int look = 0; look < startlooks; ++look) {
         if (commandended()) fault();
-        const timespec pause{0, startlookns};
-        nanosleep(&pause, nullptr);
+        if (pauseunlessstopped(startlookms)) stopifasked();
     }
 }
 
 // A file is created when missing; a device under /dev is never created, so a
-// printer that is not there is a fault and not a new file in /dev.
-void PrinterTarget::openpath(const std::string& path) {
-    int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC;
+// printer that is not there is a fault and not a new file in /dev. Opened
+// without blocking: a FIFO nobody reads yet is tried again until someone
+// does or the time is up.
+void PrinterTarget::openpath(const std::string& path, const Deadline& deadline) {
+    int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
     if (path.rfind("/dev/", 0) != 0) flags |= O_CREAT;
-    int fd;
-    do {
-        fd = ::open(path.c_str(), flags, 0644);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) fault();
-    fd_ = fd;
+    for (;;) {
+        const int fd = ::open(path.c_str(), flags, 0644);
+        if (fd >= 0) {
+            fd_ = fd;
+            return;
+        }
+        if (errno == EINTR) {
+            stopifasked();
+            continue;
+        }
+        if (errno != ENXIO || !isfifo(path) || deadline.passed()) fault();
+        if (pauseunlessstopped(deadline.slice(retryopenms))) stopifasked();
+    }
 }
 
 bool PrinterTarget::commandended() {
@@ -181,20 +195,37 @@ bool PrinterTarget::commandended() {
 }
 
 // Closing the pipe ends the command's input; waiting lets a spooler take the
-// whole job before the program goes on (a restart) or ends.
-void PrinterTarget::closestream() {
+// whole job before the program goes on (a restart) or ends. The wait is
+// bounded: a command that is still running then is left to finish alone.
+// A stop signal ends the wait at once.
+void PrinterTarget::closestream(bool waitforcommand) {
     if (fd_ >= 0) {
         closefd(fd_);
         fd_ = -1;
     }
-    if (child_ > 0) {
-        while (waitpid(child_, nullptr, 0) < 0 && errno == EINTR) {
-        }
-        child_ = -1;
+    if (child_ <= 0) return;
+    const Deadline deadline(limit_);
+    while (waitforcommand && !deadline.passed() && stopsignal() == 0) {
+        if (commandended()) return;
+        pauseunlessstopped(deadline.slice(startlookms));
     }
+    if (child_ > 0 && !commandended()) leftrunning_.push_back(child_);
+    child_ = -1;
 }
 
+// Commands left running are reaped once they have ended, so none of them
+// stays behind as a zombie while the program goes on.
+void PrinterTarget::reapleftovers() {
+    std::erase_if(leftrunning_, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+int PrinterTarget::leftrunning() {
+    reapleftovers();
+    return static_cast<int>(leftrunning_.size());
+}
+
+// A command that faulted is not waited for: it has stalled or gone.
 void PrinterTarget::fault() {
-    closestream();
+    closestream(false);
     throw PrinterFault{};
 }

@@ -4,29 +4,40 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
+#include <vector>
 
+#include "platform/devicewait.h"
 #include "platform/printer.h"
 
 class PrinterTarget : public Printer {
 public:
-    explicit PrinterTarget(std::string target);
+    // `limit` bounds every printer operation: opening the target and writing
+    // one line, or waiting for a print command to finish on close.
+    explicit PrinterTarget(std::string target, std::chrono::milliseconds limit = defaultdevicelimit);
     ~PrinterTarget() override;
     PrinterTarget(const PrinterTarget&) = delete;
     PrinterTarget& operator=(const PrinterTarget&) = delete;
     void print(std::string_view bytes) override;
     void close() override;
+    // Print commands that were still running when the program stopped
+    // waiting for them: they go on alone and finish the job.
+    int leftrunning();
 
 private:
-    void open();
+    void open(const Deadline& deadline);
     void opencommand(const std::string& command);
-    void openpath(const std::string& path);
+    void openpath(const std::string& path, const Deadline& deadline);
     bool commandended();
     int unread() const;  // bytes in the pipe the command has not read
-    void closestream();
+    void closestream(bool waitforcommand);
+    void reapleftovers();
     [[noreturn]] void fault();
 
     std::string target_;
+    std::chrono::milliseconds limit_;
     int fd_ = -1;       // the open stream, -1 until first use and after a close
     pid_t child_ = -1;  // the running command of a "|command" target
+    std::vector<pid_t> leftrunning_;
 };

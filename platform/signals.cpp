@@ -31,3 +31,7 @@ void releasestopsignals() {
 }
 
 int stopsignal() { return arrived; }
+
+void stopifasked() {
+    if (const int signo = stopsignal()) throw Interrupted{signo};
+}

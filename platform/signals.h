@@ -1,8 +1,14 @@
 // The signals that ask the program to stop (SIGTERM, SIGHUP, SIGINT from
 // outside: at the keyboard Ctrl-C is an ordinary key in raw mode). The
-// handlers only note the signal; the key wait asks for it and leaves the
-// flow at a safe point.
+// handlers only note the signal; every wait of the program (a key, a device)
+// asks for it and leaves the flow at a safe point.
 #pragma once
+
+// Thrown out of a wait when the program was told to stop: the flow leaves
+// there, never inside a half-done change of the contest.
+struct Interrupted {
+    int signo;
+};
 
 // Installs the handlers; the earlier ones are kept for release().
 void catchstopsignals();
@@ -10,3 +16,5 @@ void catchstopsignals();
 void releasestopsignals();
 // The signal that arrived since the handlers were installed, or 0.
 int stopsignal();
+// Throws Interrupted when a stop signal has arrived.
+void stopifasked();

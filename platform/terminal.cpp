@@ -17,6 +17,7 @@
 #include "platform/keydecode.h"
 #include "platform/signals.h"
 #include "platform/sizenotice.h"
+#include "platform/terminalcaps.h"
 #include "platform/cursesinc.h"
 
 namespace {
@@ -79,6 +80,13 @@ void Terminal::start() {
     // every locale.
     std::setlocale(LC_CTYPE, "");
     utf8_ = utf8locale();
+    // Before anything is sent: a terminal that cannot show the screen is
+    // left as it was.
+    if (const std::string missing = missingcapabilities(nullptr); !missing.empty()) {
+        const char* name = std::getenv("TERM");
+        throw std::runtime_error(std::string("the terminal cannot draw the screen (TERM=") + (name ? name : "") +
+                                 "): " + missing);
+    }
     // Before ncurses, which takes SIGINT and SIGTERM for itself only when
     // nobody else has them.
     catchstopsignals();
@@ -187,9 +195,7 @@ void Terminal::resized() {
     render();
 }
 
-void Terminal::checkstop() const {
-    if (const int signo = stopsignal()) throw Interrupted{signo};
-}
+void Terminal::checkstop() const { stopifasked(); }
 
 // The next key ncurses has or can read at once into `key` ("" when none);
 // false when nothing at all was read. A resize is dealt with here, and keys

@@ -5,13 +5,14 @@
 
 #include <string>
 
+#include "console/display.h"
 #include "console/keysource.h"
 #include "console/screen.h"
 #include "console/speaker.h"
 #include "platform/celllook.h"
 #include "platform/shownframe.h"
 
-class Terminal : public KeySource, public Speaker {
+class Terminal : public KeySource, public Speaker, public Display {
 public:
     Terminal() = default;
     ~Terminal() override;  // restores the terminal
@@ -31,6 +32,9 @@ public:
     // arrived, or when the terminal went away (as SIGHUP).
     std::string poll() override;
     std::string wait() override;
+
+    // Display: renders what changed at once.
+    void present() override { render(); }
 
     // Speaker.
     void tone(int hz, float ticks) override;

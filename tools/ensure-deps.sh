@@ -14,6 +14,12 @@ have_file /usr/include/ncursesw/ncurses.h || have_file /usr/include/ncurses.h ||
 have_file /usr/include/gtest/gtest.h || need+=(libgtest-dev)
 have_file /usr/include/benchmark/benchmark.h || need+=(libbenchmark-dev)
 have_cmd tmux || need+=(tmux)
+# The manual page's test, and make deb (dpkg-shlibdeps finds the Depends
+# line; CPack tells binaries by `file`).
+have_cmd groff || need+=(groff-base)
+have_cmd man || need+=(man-db)
+have_cmd dpkg-shlibdeps || need+=(dpkg-dev)
+have_cmd file || need+=(file)
 if [ "${QRB_NEED_CLANG:-0}" = 1 ]; then
   have_cmd clang++ || need+=(clang)
   ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need+=(libclang-rt-dev)

@@ -1,26 +1,37 @@
 #!/usr/bin/env bash
-# Fuzzes the data-file reader: builds the fuzz target with clang (libFuzzer,
-# AddressSanitizer, UndefinedBehaviorSanitizer) in build-fuzz and runs it for
-# a bounded time (FUZZ_SECONDS, default 60) from seeds the writer produced in
-# a temporary directory. Exits non-zero when the fuzzer finds a fault; the
-# input that shows it is kept in build-fuzz/.
+# Fuzzes the data-file reader and the log reader of qrbtally score: builds
+# the fuzz targets with clang (libFuzzer, AddressSanitizer,
+# UndefinedBehaviorSanitizer) in build-fuzz and runs each for a bounded time
+# (FUZZ_SECONDS, default 60): the data-file reader from seeds the writer
+# produced in a temporary directory, the log reader from the EDI fixtures.
+# Exits non-zero when the fuzzer finds a fault; the input that shows it is
+# kept in build-fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 QRB_NEED_CLANG=1 bash tools/ensure-deps.sh
 seconds="${FUZZ_SECONDS:-60}"
 CXX=clang++ cmake -S . -B build-fuzz -DQRB_FUZZ=ON -DQRB_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" >/dev/null
-cmake --build build-fuzz --target fuzz_datafile -j "$(nproc 2>/dev/null || echo 2)"
+cmake --build build-fuzz --target fuzz_datafile fuzz_edireader -j "$(nproc 2>/dev/null || echo 2)"
 corpus="$(mktemp -d)"
 trap 'rm -rf "$corpus"' EXIT
-# tests/data/fuzz keeps inputs that once showed a fault.
-log=build-fuzz/fuzz.log
-if QRB_FUZZ_SEEDS="$corpus" ./build-fuzz/fuzz_datafile -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-  -max_len=65536 -artifact_prefix=build-fuzz/ -print_final_stats=1 "$corpus" tests/data/fuzz >"$log" 2>&1; then
-  grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
-  echo "fuzz: no fault in ${seconds} s"
-else
-  grep -v -E '^#[0-9]+' "$log" | tail -n 60
-  echo "fuzz: fault found; the input is in build-fuzz/"
-  exit 1
-fi
+mkdir "$corpus/datafile" "$corpus/edireader"
+cp tests/data/edi/* "$corpus/edireader/"
+
+# Runs one target on its corpus; tests/data/fuzz keeps inputs that once
+# showed a fault.
+fuzz() {
+  local target=$1 seeds=$2
+  local log=build-fuzz/$target.log
+  if QRB_FUZZ_SEEDS="$seeds" ./build-fuzz/"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -max_len=65536 -artifact_prefix=build-fuzz/ -print_final_stats=1 "$seeds" tests/data/fuzz >"$log" 2>&1; then
+    grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
+    echo "fuzz $target: no fault in ${seconds} s"
+  else
+    grep -v -E '^#[0-9]+' "$log" | tail -n 60
+    echo "fuzz $target: fault found; the input is in build-fuzz/"
+    exit 1
+  fi
+}
+fuzz fuzz_datafile "$corpus/datafile"
+fuzz fuzz_edireader "$corpus/edireader"

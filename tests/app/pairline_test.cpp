@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/linereader.h"
+#include "app/blocklines.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ TEST(PairLine, RefusedLinesSayWhy) {
 // Lines taken from a file through a reader whose buffer holds `longest` bytes.
 std::vector<std::string> readall(std::string text, std::size_t longest) {
     std::FILE* in = fmemopen(text.data(), text.size(), "r");
-    LineReader reader(in, longest);
+    BlockLines reader(in, longest);
     std::vector<std::string> out;
     std::string_view line;
     bool overlong = false;
@@ -94,7 +94,7 @@ std::vector<std::string> readall(std::string text, std::size_t longest) {
     return out;
 }
 
-TEST(LineReader, LinesAcrossBlocksOverlongLinesAndTheLastLine) {
+TEST(BlockLines, LinesAcrossBlocksOverlongLinesAndTheLastLine) {
     using Lines = std::vector<std::string>;
     // Lines that straddle the 16-byte buffer over and over.
     EXPECT_EQ(readall("IO91WM JO01AA\nJO22AA IO81XX\r\n\nAA00AA RR99XX\n", 16),

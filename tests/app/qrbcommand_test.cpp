@@ -7,36 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/commandrun.h"
+
 namespace {
 
-struct QrbRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using QrbRun = CommandRun;
 
 // Runs the command in-process with the given words and standard input.
 QrbRun qrb(std::vector<std::string> words, const std::string& input = "") {
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    std::string inbuffer = input;
-    std::FILE* in = input.empty() ? std::fopen("/dev/null", "r") : fmemopen(inbuffer.data(), inbuffer.size(), "r");
-    char* outtext = nullptr;
-    char* errtext = nullptr;
-    std::size_t outsize = 0;
-    std::size_t errsize = 0;
-    std::FILE* out = open_memstream(&outtext, &outsize);
-    std::FILE* err = open_memstream(&errtext, &errsize);
-    QrbRun run;
-    run.status = qrbcommand(static_cast<int>(argv.size()), argv.data(), in, out, err);
-    std::fclose(in);
-    std::fclose(out);
-    std::fclose(err);
-    run.out.assign(outtext, outsize);
-    run.err.assign(errtext, errsize);
-    std::free(outtext);
-    std::free(errtext);
-    return run;
+    return runcommand(qrbcommand, std::move(words), input);
 }
 
 TEST(QrbCommand, TsvRowHoldsTheStoredValuesAndTheShownOnes) {
@@ -101,6 +80,11 @@ TEST(QrbCommand, BadWordsGetAMessageAndStatusTwo) {
         {{"IO91WM"}, "qrbtally qrb: give two locators, HOME and OTHER, or '-' to read pairs\n"},
         {{}, "qrbtally qrb: give two locators, HOME and OTHER, or '-' to read pairs\n"},
         {{"IO91WM", "JO01AA", "KN05AA"}, "qrbtally qrb: give two locators, HOME and OTHER, or '-' to read pairs\n"},
+        {{"IO91WM", "JO01AA", "--band", "144x"}, "qrbtally qrb: unknown band '144x': give 50, 70, 144, 432 or 1296\n"},
+        {{"IO91WM", "JO01AA", "--band", "--tsv"},
+         "qrbtally qrb: --band needs a value in MHz (50, 70, 144, 432 or 1296)\n"},
+        {{"IO91WM", "JO01AA", "--tsv=yes"}, "qrbtally qrb: --tsv takes no value\n"},
+        {{"--", "--tsv", "JO01AA"}, "qrbtally qrb: locator '--tsv' is not six characters (it has 5)\n"},
     };
     for (const auto& c : cases) {
         const QrbRun run = qrb(c.words);
@@ -108,7 +92,13 @@ TEST(QrbCommand, BadWordsGetAMessageAndStatusTwo) {
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), c.message);
+        if (run.err.find("locator '") == std::string::npos) {
+            EXPECT_EQ(run.err.substr(run.err.find('\n') + 1), "Try 'qrbtally qrb --help'.\n");
+        }
     }
+    // "--" ends the options; a locator may then look like one.
+    EXPECT_EQ(qrb({"--per-km", "--", "IO91WM", "IO91WN"}).out,
+              "IO91WM to IO91WN: 4 km, bearing 340 degrees, 4 points (per km, 144 MHz)\n");
 }
 
 TEST(QrbCommand, HelpPrintsTheUsage) {

@@ -2,44 +2,31 @@
 
 #include <gtest/gtest.h>
 
-#include "app/linereader.h"
+#include "app/blocklines.h"
+#include "app/qrbcommandio.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "scoring/distance.h"
 #include "scoring/locator.h"
 #include "scoring/points.h"
 #include "scoring/shown.h"
+#include "tests/support/commandrun.h"
 
 namespace {
 
-struct StreamRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-StreamRun stream(std::string input, const QrbSettings& settings) {
-    std::FILE* in = input.empty() ? std::fopen("/dev/null", "r") : fmemopen(input.data(), input.size(), "r");
-    char* outtext = nullptr;
-    char* errtext = nullptr;
-    std::size_t outsize = 0;
-    std::size_t errsize = 0;
-    std::FILE* out = open_memstream(&outtext, &outsize);
-    std::FILE* err = open_memstream(&errtext, &errsize);
-    StreamRun run;
-    run.status = qrbstream(in, out, err, settings);
-    std::fclose(in);
-    std::fclose(out);
-    std::fclose(err);
-    run.out.assign(outtext, outsize);
-    run.err.assign(errtext, errsize);
-    std::free(outtext);
-    std::free(errtext);
-    return run;
+// The stream through the command's own entry, with the words that give
+// these settings.
+CommandRun stream(const std::string& input, const QrbSettings& settings) {
+    std::vector<std::string> words{"--band", std::to_string(settings.band)};
+    if (settings.scoring == scoringperkm) words.push_back("--per-km");
+    if (settings.tsv) words.push_back("--tsv");
+    words.push_back("-");
+    return runcommand(qrbcommand, words, input);
 }
 
 std::string printed(float value) {
@@ -96,7 +83,7 @@ TEST(QrbStream, EveryLineIsWhatTheOnePairGives) {
             input += line;
             expected += referenceline(home, other, settings);
         }
-        const StreamRun run = stream(input, settings);
+        const CommandRun run = stream(input, settings);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.err, "");
         ASSERT_EQ(run.out, expected) << "band " << settings.band << " tsv " << settings.tsv;
@@ -105,8 +92,8 @@ TEST(QrbStream, EveryLineIsWhatTheOnePairGives) {
 
 TEST(QrbStream, RefusedLinesAreCountedAndTheRestScored) {
     const QrbSettings tsv{144, scoringrsgb, true};
-    const std::string longline(LineReader::defaultlongest + 10, 'x');
-    const StreamRun run = stream("IO91WM JO01AA\n" + longline + "\nIO91WM\nJO22AA IO81XX", tsv);
+    const std::string longline(BlockLines::defaultlongest + 10, 'x');
+    const CommandRun run = stream("IO91WM JO01AA\n" + longline + "\nIO91WM\nJO22AA IO81XX", tsv);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, referenceline("IO91WM", "JO01AA", tsv) + referenceline("JO22AA", "IO81XX", tsv));
     EXPECT_EQ(run.err,

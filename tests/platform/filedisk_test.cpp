@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -157,9 +158,34 @@ TEST_F(FileDiskTest, ASymbolicLinkStaysALinkToTheSavedFile) {
 
 TEST_F(FileDiskTest, DevicesAreWrittenInPlace) {
     disk.replace("/dev/null", "anything");
-    EXPECT_EQ(disk.readall("/DEV/NULL"), "");
     EXPECT_EQ(faultof([&] { disk.replace("/DEV/FULL", "anything"); }), 61);
-    EXPECT_EQ(faultof([&] { (void)disk.readall("/dev/zero"); }), 7);  // not a data file: not read without end
+}
+
+// A load reads regular files only: anything else could make it wait for
+// ever, or read the operator's keys.
+TEST_F(FileDiskTest, ALoadOfAnythingButAFileIsRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo("pipe.dat", 0644), 0);
+    const int writer = ::open("pipe.dat", O_RDWR | O_NONBLOCK);  // a writer that stays
+    ASSERT_GE(writer, 0);
+    for (const char* name : {"PIPE.DAT", "/dev/null", "/dev/zero", "/dev/tty"}) {
+        if (!fs::exists(name) && std::string(name) != "PIPE.DAT") continue;
+        EXPECT_EQ(faultof([&] { (void)disk.readall(name); }), 75) << name;
+    }
+    ::close(writer);
+}
+
+// A data file named after a FIFO is written to whoever reads it, but never
+// waited on for longer than the time limit.
+TEST_F(FileDiskTest, ASaveToADeviceThatTakesNothingFaultsInTime) {
+    ASSERT_EQ(::mkfifo("pipe.dat", 0644), 0);
+    FileDisk quick(systemfilecalls(), std::chrono::milliseconds(200));
+    EXPECT_EQ(faultof([&] { quick.replace("PIPE.DAT", "x"); }), 71) << "nobody reads it";
+    const int reader = ::open("pipe.dat", O_RDONLY | O_NONBLOCK);  // reads nothing
+    ASSERT_GE(reader, 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(faultof([&] { quick.replace("PIPE.DAT", std::string(1 << 20, 'x')); }), 57);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ::close(reader);
 }
 
 TEST_F(FileDiskTest, AReadOnlyFileIsNotReplaced) {
@@ -182,7 +208,7 @@ TEST_F(FileDiskTest, AFileInADirectoryThatTakesNoNewFilesIsWrittenInPlace) {
 
 // Calls that fail at one point of a save, as a disk that fills or fails.
 struct FailingCalls {
-    enum class At { create, write, sync, rename } at;
+    enum class At { create, write, sync, rename, reserve } at;
     int error;
     FileCalls calls() const {
         FileCalls calls = systemfilecalls();
@@ -202,6 +228,9 @@ struct FailingCalls {
             break;
         case At::rename:
             calls.rename = [err](const char*, const char*) { return errno = err, -1; };
+            break;
+        case At::reserve:
+            calls.reserve = [err](int, off_t) { return err; };
             break;
         }
         return calls;
@@ -249,6 +278,57 @@ TEST_F(FileDiskTest, AFileWithTwoNamesShowsTheSaveUnderBoth) {
     disk.replace("LOGS/CONTEST.DAT", "new");
     EXPECT_EQ(contentof("logs/contest.dat"), "new");
     EXPECT_EQ(contentof("backup.dat"), "new");
+    disk.replace("LOGS/CONTEST.DAT", "longer content");
+    EXPECT_EQ(contentof("backup.dat"), "longer content");
+    disk.replace("LOGS/CONTEST.DAT", "cut");
+    EXPECT_EQ(contentof("backup.dat"), "cut") << "no trace of the longer old content";
+}
+
+// Written in place (other names, or a rename refused), a save first reserves
+// room for the whole new content: without it the old file stays as it was.
+TEST_F(FileDiskTest, AFileWrittenInPlaceIsKeptWhenTheDiskHasNoRoom) {
+    using At = FailingCalls::At;
+    const std::string good = " 51.0625 \r\n-.125 \r\n 0 \r\n";
+    writefile("logs/contest.dat", good);
+    fs::create_hard_link("logs/contest.dat", "backup.dat");
+    for (const int error : {ENOSPC, EDQUOT, EFBIG}) {
+        FileDisk full(FailingCalls{At::reserve, error}.calls());
+        EXPECT_EQ(faultof([&] { full.replace("LOGS/CONTEST.DAT", std::string(100000, 'n')); }), 61) << error;
+        EXPECT_EQ(contentof("logs/contest.dat"), good);
+    }
+    fs::remove("backup.dat");
+    FileCalls refusing = FailingCalls{At::rename, EXDEV}.calls();
+    refusing.reserve = FailingCalls{At::reserve, ENOSPC}.calls().reserve;
+    FileDisk full(refusing);
+    EXPECT_EQ(faultof([&] { full.replace("LOGS/CONTEST.DAT", std::string(100000, 'n')); }), 61);
+    EXPECT_EQ(contentof("logs/contest.dat"), good);
+    EXPECT_EQ(namesin("logs"), (std::vector<std::string>{"contest.dat"}));
+}
+
+// The same on a real disk that is full: a small tmpfs in a mount namespace
+// of this process alone.
+TEST_F(FileDiskTest, AHardLinkedFileOnAFullDiskIsKeptByteForByte) {
+    const std::string logs = (dir / "logs").string();
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("qrbtest", logs.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no tmpfs mount here";
+    std::string good;
+    for (int n = 1; n <= 300; ++n) good += "G" + std::to_string(n) + "ABC\r\n";
+    writefile("logs/contest.dat", good);
+    fs::create_hard_link("logs/contest.dat", "logs/backup.dat");
+    {
+        std::ofstream filler("logs/filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), block.size()) && filler.flush()) {
+        }
+    }
+    const int code = faultof([&] { disk.replace("LOGS/CONTEST.DAT", good + good + good); });
+    const std::string after = contentof("logs/contest.dat");
+    const std::vector<std::string> names = namesin("logs");
+    ::umount(logs.c_str());
+    EXPECT_EQ(code, 61);
+    EXPECT_EQ(after, good);
+    EXPECT_EQ(names, (std::vector<std::string>{"backup.dat", "contest.dat", "filler"}));
 }
 
 TEST_F(FileDiskTest, BlanksAroundANameAreNoPartOfIt) {

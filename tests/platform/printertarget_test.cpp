@@ -1,8 +1,13 @@
 #include "platform/printertarget.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +15,7 @@
 #include <string>
 
 #include "platform/faults.h"
+#include "platform/signals.h"
 
 namespace {
 
@@ -178,6 +184,97 @@ TEST_F(PrinterTargetTest, CloseWithoutPrintingIsHarmless) {
     PrinterTarget command("|cat > '" + path("never.txt") + "'");
     command.close();
     EXPECT_FALSE(fs::exists(path("never.txt"))) << "the command runs only on first use";
+}
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+// However the printer stops answering, the print that waits on it is a
+// printer fault once the time limit has passed, never a program that hangs.
+TEST_F(PrinterTargetTest, APrinterThatStopsAnsweringFaultsWithinTheLimit) {
+    const std::string nobody = path("nobody");    // a FIFO nobody opens
+    const std::string stalled = path("stalled");  // a FIFO whose reader reads nothing
+    ASSERT_EQ(mkfifo(nobody.c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo(stalled.c_str(), 0644), 0);
+    const int reader = ::open(stalled.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const std::string line(200, 'x');
+    for (const std::string& target : {nobody, stalled, std::string("|exec sleep 2")}) {
+        PrinterTarget printer(target, milliseconds(300));
+        const auto start = steady_clock::now();
+        bool faulted = false;
+        // A few KB go into the pipe; then it is full and nothing more is taken.
+        for (int n = 0; n < 2000 && !faulted; ++n) {
+            try {
+                printer.print(line);
+            } catch (const PrinterFault&) {
+                faulted = true;
+            }
+        }
+        EXPECT_TRUE(faulted) << target;
+        EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(3)) << target;
+    }
+    ::close(reader);
+}
+
+TEST_F(PrinterTargetTest, AFifoThatIsReadLaterGetsTheLine) {
+    const std::string fifo = path("later");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    std::string received;
+    std::thread reader([&] {
+        std::this_thread::sleep_for(milliseconds(150));
+        const int fd = ::open(fifo.c_str(), O_RDONLY);
+        char buffer[64];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<size_t>(n));
+        ::close(fd);
+    });
+    {
+        PrinterTarget printer(fifo, milliseconds(5000));
+        printer.print(header);
+    }
+    reader.join();
+    EXPECT_EQ(received, header);
+}
+
+// A stop signal (the terminal closed, SIGTERM) ends a wait on the printer at
+// once, wherever it waits, so that the contest can be rescued.
+TEST_F(PrinterTargetTest, AStopSignalEndsAWaitOnThePrinter) {
+    const std::string fifo = path("nobody");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    for (const std::string& target : {fifo, std::string("|exec sleep 5")}) {
+        catchstopsignals();
+        PrinterTarget printer(target, milliseconds(20'000));
+        std::thread stopper([] {
+            std::this_thread::sleep_for(milliseconds(100));
+            ::kill(::getpid(), SIGTERM);
+        });
+        const auto start = steady_clock::now();
+        int signo = 0;
+        try {
+            for (int n = 0; n < 2000; ++n) printer.print(std::string(200, 'x'));
+        } catch (const Interrupted& stop) {
+            signo = stop.signo;
+        }
+        stopper.join();
+        EXPECT_EQ(signo, SIGTERM) << target;
+        EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(2)) << target;
+        printer.close();  // does not wait for the command once a stop is asked
+        EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(2)) << target;
+        releasestopsignals();
+    }
+}
+
+// A print command that does not end is waited for a bounded time only, and
+// then left to go on alone.
+TEST_F(PrinterTargetTest, ACommandThatDoesNotEndIsLeftToGoOn) {
+    const std::string file = path("slow.txt");
+    PrinterTarget printer("|cat > '" + file + "'; exec sleep 3", milliseconds(300));
+    printer.print(header);
+    const auto start = steady_clock::now();
+    printer.close();
+    EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(printer.leftrunning(), 1);
+    EXPECT_EQ(contents(file), header) << "it had taken the whole job";
 }
 
 }  // namespace

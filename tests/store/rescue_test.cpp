@@ -1,6 +1,7 @@
 #include "store/rescue.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -43,6 +44,49 @@ TEST(Rescue, NothingToRescueUntilAResultIsShownAndAfterASave) {
     c.contest.datafile = "LOG.DAT";
     c.run(Step::saving, "<IDLE>");
     EXPECT_FALSE(needsrescue(c.contest));
+}
+
+// A stop signal while the printer question of a contact's results is up:
+// that contact's result was never shown, so the rescue holds the contest as
+// it stood before it, not the totals the interrupted step had begun to add.
+TEST(Rescue, AStopAtThePrinterQuestionRescuesTheLastShownResult) {
+    Contesting c;
+    c.contest.printeron = 1;
+    c.printer.failures = 1;
+    c.printer.failwhen = [](std::string_view line) { return line.find("Page Total") != std::string_view::npos; };
+    c.contest.perpage = 2;
+    int signo = 0;
+    try {
+        c.run(Step::homeloc, "IO91WM<CR>G4ABC<CR>JO01AA<CR>yF6XYZ<CR>KN05AA<CR>a<STOP>");
+    } catch (const Interrupted& stop) {
+        signo = stop.signo;
+    }
+    ASSERT_EQ(signo, SIGTERM);
+    ASSERT_EQ(c.text(25, 1, 34), "Printer problem - Cancel printer? ");
+    ASSERT_EQ(c.contest.pagesum, 70) << "the page total of the second contact was under way";
+
+    Contest back;
+    readdatafile(rescuebytes(c.contest), back);
+    EXPECT_EQ(back.qsocount, 1);
+    EXPECT_EQ(back.calltable[1], "G4ABC");
+    EXPECT_EQ(back.scoresum, 3);
+    EXPECT_EQ(back.pagesum, 3);
+    EXPECT_EQ(back.pageqsos, 1);
+    EXPECT_EQ(back.maxdx, 56);
+}
+
+// Ctrl-Z ends a data file; typed or pasted into a callsign it never reaches
+// the contest, so the saved file and a rescue file load.
+TEST(Rescue, ACtrlZInACallsignNeverMakesAFileUnloadable) {
+    Contesting c;
+    c.run(Step::homeloc, "IO91WM<CR>G4\x1a" "ABC<CR>JO01AA<CR>");
+    EXPECT_EQ(c.contest.calltable[1], "G4ABC");
+    for (const std::string& bytes : {rescuebytes(c.contest), datafilebytes(c.contest)}) {
+        Contest back;
+        readdatafile(bytes, back);
+        EXPECT_EQ(back.qsocount, 1);
+        EXPECT_EQ(back.calltable[1], "G4ABC");
+    }
 }
 
 TEST(Rescue, WritesANewFileAndNeverReplacesOne) {

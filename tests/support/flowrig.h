@@ -15,11 +15,13 @@ struct BasicFlowRig {
     Contest contest;
     ScriptedKeys keys;
     RecordingSpeaker speaker;
-    Console console{keys, speaker};
+    RecordingDisplay display;
+    Console console{keys, speaker, &display};
     MemoryPrinter printer;
     DiskType disk;
     Program program{contest, console, printer, disk};
     bool quit = false;  // the flow ended by quitting
+    BasicFlowRig() { display.screen = &console.screen(); }
     int status = -1;
 
     // Runs the flow from a step on the keys of a script until the script

@@ -1,5 +1,6 @@
 #include "tests/support/scriptedconsole.h"
 
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <stdexcept>
@@ -7,6 +8,9 @@
 #include "platform/cp437.h"
 
 namespace {
+
+// Stands in the queue for a stop signal; no key decodes to it.
+const std::string stopmarker = "\xff<STOP>";
 
 std::string extended(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
 
@@ -36,6 +40,10 @@ void ScriptedKeys::add(const std::string& script) {
         if (end == std::string::npos) throw std::invalid_argument("unclosed < in key script");
         const std::string name = script.substr(i + 1, end - i - 1);
         i = end;
+        if (name == "STOP") {
+            push(stopmarker);
+            continue;
+        }
         if (name.rfind("IDLE", 0) == 0) {
             const int count = name.size() > 4 ? std::stoi(name.substr(4)) : 1;
             for (int n = 0; n < count; ++n) push("");
@@ -45,6 +53,18 @@ void ScriptedKeys::add(const std::string& script) {
         if (found == namedkeys().end()) throw std::invalid_argument("unknown key <" + name + ">");
         push(found->second);
     }
+}
+
+std::string ScriptedKeys::poll() {
+    std::string key = QueuedKeys::poll();
+    if (key == stopmarker) throw Interrupted{SIGTERM};
+    return key;
+}
+
+std::string ScriptedKeys::wait() {
+    std::string key = QueuedKeys::wait();
+    if (key == stopmarker) throw Interrupted{SIGTERM};
+    return key;
 }
 
 int RecordingSpeaker::beeps() const {

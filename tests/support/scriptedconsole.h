@@ -11,17 +11,34 @@
 #include "console/queuedkeys.h"
 #include "console/speaker.h"
 
+// The screen as 25 numbered rows of text (CP437 shown as UTF-8 glyphs).
+std::string screendump(const Screen& screen);
+
 // Thrown when the script has no key left: it ends the run.
 using ScriptEnded = KeysRunOut;
 
 // A script is text typed key by key, with named keys in angle brackets:
 // <CR> <ESC> <BS> <TAB> <F1>..<F12> <LEFT> <RIGHT> <UP> <DOWN> <HOME> <END>
 // <PGUP> <PGDN> <INS> <DEL> <NUL>, <IDLE> for one poll that finds no key and
-// <IDLE5> for five; <LT> types "<".
+// <IDLE5> for five; <LT> types "<". <STOP> is a stop signal (SIGTERM) noticed
+// by the key wait at that point: it throws Interrupted, as the terminal does.
 class ScriptedKeys : public QueuedKeys {
 public:
     explicit ScriptedKeys(const std::string& script = "") { add(script); }
     void add(const std::string& script);
+    std::string poll() override;
+    std::string wait() override;
+};
+
+// The screen as the terminal would show it: a dump of the cell screen each
+// time the flow asks for it to be shown before a device operation.
+class RecordingDisplay : public Display {
+public:
+    void present() override {
+        if (screen) frames.push_back(screendump(*screen));
+    }
+    const Screen* screen = nullptr;
+    std::vector<std::string> frames;
 };
 
 struct Tone {
@@ -39,8 +56,7 @@ public:
     int beeps() const;
 };
 
-// The screen as 25 numbered rows of text (CP437 shown as UTF-8 glyphs).
-std::string screendump(const Screen& screen);
+
 // The colours of a part of a row as "F/B" of its first cell; a check that
 // every cell of it has the same colours.
 std::string colours(const Screen& screen, int row, int col, int length);

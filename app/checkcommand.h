@@ -1,0 +1,10 @@
+// "qrbtally check": the logs of a whole contest cross-checked against each
+// other, QSO by QSO.
+#pragma once
+
+#include <cstdio>
+
+// args are the words after "check"; returns the exit status.
+int checkcommand(int argc, char** argv);
+// The same on given streams; `in` is read for the log "-".
+int checkcommand(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err);

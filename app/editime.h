@@ -1,0 +1,10 @@
+// The date and time of an EDI QSO record as one count of minutes, so that
+// two records can be compared across midnight and month ends.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+// Minutes since 2000-01-01 00:00 UTC of an EDI date (YYMMDD, 20YY) and time
+// (HHMM), or nothing when they are not a real date and time.
+std::optional<long> ediminute(std::string_view date, std::string_view time);

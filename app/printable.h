@@ -1,0 +1,15 @@
+// Bytes from a log shown in a message: a log must not be able to send
+// escape sequences or other control bytes to the operator's terminal.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+// The text with every byte outside printable ASCII (0x20 to 0x7E) written
+// as \xHH.
+std::string printable(std::string_view text);
+
+// "FILE:LINE: what" on err, the file name and the text made printable. A
+// line of 0 leaves the line out ("FILE: what").
+void reportline(std::FILE* err, std::string_view file, long line, std::string_view what);

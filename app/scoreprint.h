@@ -1,0 +1,24 @@
+// The printed log of a whole log, made by typing its contacts into the
+// same flow that scores contacts typed in: byte for byte what the
+// interactive program prints.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+struct PrintedContest {
+    std::string home;       // six characters, upper case
+    int16_t band = 144;     // one of the screen's bands
+    int16_t scoring = 0;    // the screen's scoring value
+    int16_t perpage = 0;    // 0: no page totals
+};
+
+struct TypedContact {
+    std::string callsign;   // as the callsign field takes it
+    std::string locator;    // six characters or "NIL"
+};
+
+// Writes the printed log to out; "" when it was written, else why not.
+std::string printlog(const PrintedContest& contest, const std::vector<TypedContact>& contacts, std::FILE* out);

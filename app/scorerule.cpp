@@ -1,0 +1,65 @@
+#include "app/scorerule.h"
+
+#include "scoring/distance.h"
+#include "scoring/iaru.h"
+#include "scoring/locator.h"
+#include "scoring/points.h"
+#include "scoring/shown.h"
+
+std::optional<Rule> rulenamed(std::string_view name) {
+    if (name == "rsgb") return Rule::rsgb;
+    if (name == "km") return Rule::km;
+    if (name == "iaru") return Rule::iaru;
+    return std::nullopt;
+}
+
+const char* rulename(Rule rule) {
+    switch (rule) {
+    case Rule::rsgb: return "rsgb";
+    case Rule::km: return "km";
+    case Rule::iaru: return "iaru";
+    }
+    return "";
+}
+
+std::string uppercased(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+}
+
+std::string screenlocatorproblem(std::string_view typed) {
+    const std::string locator = uppercased(typed);
+    if (locator == "NIL") return "";
+    if (locator.size() != 6) return "locator '" + std::string(typed) + "' is not six characters";
+    if (firstbadplace(locator) != 0) return "locator '" + std::string(typed) + "' has a character out of range";
+    return "";
+}
+
+Measured measure(Rule rule, int band, const std::string& home, std::string_view locator) {
+    Measured measured;
+    if (rule == Rule::iaru) {
+        const std::optional<LocatorCentre> from = locatorcentre(home);
+        const std::optional<LocatorCentre> to = locatorcentre(locator);
+        if (!from || !to) {
+            measured.problem = "locator '" + std::string(locator) + "' is no locator of four or six characters";
+            return measured;
+        }
+        const double km = iarudistance(*from, *to);
+        measured.km = iarukm(km);
+        measured.points = iarupoints(km);
+        measured.square = to->square;
+        return measured;
+    }
+    const std::string other = uppercased(locator);
+    measured.problem = other == "NIL" ? "locator 'NIL' is not a place" : screenlocatorproblem(locator);
+    if (!measured.problem.empty()) return measured;
+    const LocatorConversion h = convertlocator(home);
+    const LocatorConversion o = convertlocator(other);
+    const GreatCircle path = greatcircle(h.loclat, h.loclong, o.loclat, o.loclong);
+    measured.km = shownkm(path.distkm);
+    measured.points = static_cast<long>(
+        score(path.distkm, rule == Rule::km ? scoringperkm : scoringrsgb, static_cast<int16_t>(band), 0).points);
+    return measured;
+}

@@ -1,0 +1,46 @@
+// Waiting on a device (a printer, a pipe, a FIFO, a slow disk) never blocks
+// the program for good: every wait has a deadline, is cut into short slices
+// and looks at the stop flag between them, so SIGTERM or SIGHUP is acted on
+// within a fraction of a second.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <string_view>
+
+using DeviceClock = std::chrono::steady_clock;
+
+// How long a device operation may take before it counts as failed.
+constexpr std::chrono::milliseconds defaultdevicelimit{10'000};
+
+class Deadline {
+public:
+    explicit Deadline(std::chrono::milliseconds limit) : end_(DeviceClock::now() + limit) {}
+    bool passed() const { return DeviceClock::now() >= end_; }
+    // Milliseconds to the deadline, at most `atmost` and at least 0.
+    int slice(int atmost) const;
+
+private:
+    DeviceClock::time_point end_;
+};
+
+enum class WriteEnd { done, failed, timedout };
+
+using WriteCall = std::function<ssize_t(int fd, const char* data, size_t size)>;
+
+// Writes every byte to a descriptor, going on after partial writes and
+// interruptions. A non-blocking descriptor that has no room is waited on
+// until the deadline; while it waits, a stop signal throws Interrupted (a
+// regular file never waits, so writing one never throws).
+// On `failed` errno says why (a write that takes nothing is ENOSPC).
+WriteEnd writebefore(int fd, std::string_view bytes, const Deadline& deadline, const WriteCall& write);
+WriteEnd writebefore(int fd, std::string_view bytes, const Deadline& deadline);
+
+// Sleeps for up to `ms` milliseconds; returns early, with true, when a stop
+// signal has arrived.
+bool pauseunlessstopped(int ms);
+
+// Makes an open descriptor non-blocking, or blocking again.
+void setnonblocking(int fd, bool on);

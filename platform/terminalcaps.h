@@ -1,0 +1,10 @@
+// Whether a terminal can draw the screen, told by its terminfo entry before
+// ncurses takes the terminal over.
+#pragma once
+
+#include <string>
+
+// What the terminal of that terminfo name (nullptr: $TERM) lacks to draw
+// the screen, as "no cursor addressing, no colours"; "" when it lacks
+// nothing, or when terminfo does not know it (starting ncurses says so).
+std::string missingcapabilities(const char* term);

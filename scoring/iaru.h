@@ -1,0 +1,25 @@
+// The distance rule of the EDI loggers: the great circle between the centres
+// of two locators in double precision at 111.2 km per degree, cut to whole
+// km, plus 1 km. Apart from the screen's rule, which holds its working
+// values in 32 bits.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+struct LocatorCentre {
+    double lat = 0;       // degrees, north positive
+    double lon = 0;       // degrees, east positive
+    bool square = false;  // four characters: the centre of the square
+};
+
+// The centre of a six-character subsquare or a four-character square, in
+// any case; nothing when the text is neither.
+std::optional<LocatorCentre> locatorcentre(std::string_view locator);
+
+// Great-circle distance in km, 111.2 km per degree of arc.
+double iarudistance(const LocatorCentre& a, const LocatorCentre& b);
+
+// Whole km of a distance (cut down), and the points the rule gives for it.
+long iarukm(double km);
+long iarupoints(double km);

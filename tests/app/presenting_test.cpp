@@ -1,0 +1,67 @@
+// Before a device operation, which can take time, the screen is shown as the
+// step has drawn it: what it says meanwhile is seen while it is true.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/support/flowrig.h"
+
+namespace {
+
+struct Contesting : FlowRig {
+    Contesting() {
+        setup(144, "Y", 25);
+        home("IO91WB");
+    }
+    // The frames shown while the disk or printer was busy that hold a text.
+    long shownwith(const std::string& text) const {
+        return std::count_if(display.frames.begin(), display.frames.end(),
+                             [&](const std::string& frame) { return frame.find(text) != std::string::npos; });
+    }
+};
+
+// Row n of a dump, as screendump writes it.
+std::string row(const std::string& frame, int n) {
+    const std::string label = (n < 10 ? "0" : "") + std::to_string(n) + "|";
+    const size_t at = frame.find(label);
+    return frame.substr(at + label.size(), frame.find('\n', at) - at - label.size());
+}
+
+TEST(Presenting, SavingDataAndTheFinishedNameAreShownDuringTheSave) {
+    Contesting c;
+    c.run(Step::logmenu, "1log.dat<CR><IDLE>");
+    ASSERT_EQ(c.disk.files.count("LOG.DAT"), 1u);
+    ASSERT_EQ(c.display.frames.size(), 1u);
+    const std::string& frame = c.display.frames[0];
+    EXPECT_EQ(row(frame, 25).substr(0, 11), "Saving data");
+    EXPECT_EQ(row(frame, 23), " Enter Filename: LOG.DAT") << "upper case, no cursor mark";
+}
+
+TEST(Presenting, LoadingDataIsShownDuringTheLoad) {
+    Contesting saved;
+    saved.run(Step::logmenu, "1log.dat<CR><IDLE>");
+    FlowRig c;
+    c.disk.files = saved.disk.files;
+    c.run(Step::loadname, "log.dat<CR>");
+    ASSERT_FALSE(c.display.frames.empty());
+    EXPECT_EQ(row(c.display.frames[0], 25).substr(0, 12), "Loading data");
+    EXPECT_EQ(row(c.display.frames[0], 23), " Enter Filename: LOG.DAT");
+}
+
+TEST(Presenting, EachLineToThePrinterFollowsAShownScreen) {
+    Contesting c;
+    c.contest.printeron = 1;
+    c.run(Step::details, "G4ABC<CR>jo01aa<CR>");
+    EXPECT_EQ(c.printer.calls, static_cast<int>(c.display.frames.size()));
+    // The contact line is printed with the finished locator field on screen.
+    EXPECT_GE(c.shownwith("Other Station Locator: JO01AA"), 1);
+    EXPECT_EQ(c.shownwith("jo01aa"), 0);
+}
+
+TEST(Presenting, NothingIsShownWithoutADeviceOperation) {
+    Contesting c;
+    c.run(Step::callsign, "G4ABC<CR>JO01AA<CR>y");
+    EXPECT_TRUE(c.display.frames.empty());
+}
+
+}  // namespace

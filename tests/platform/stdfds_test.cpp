@@ -1,0 +1,45 @@
+#include "platform/stdfds.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <string>
+
+namespace {
+
+std::string target(int fd) {
+    char link[PATH_MAX];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), link, sizeof link);
+    return n > 0 ? std::string(link, static_cast<size_t>(n)) : "";
+}
+
+// Started with standard error (or all three) closed, the program's first
+// file must not become descriptor 2 and receive the messages meant for it.
+TEST(StandardDescriptors, ClosedOnesAreOpenedOnDevNullAndOpenOnesKept) {
+    for (const bool closeall : {false, true}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const std::string kept = target(1);
+            ::close(2);
+            if (closeall) {
+                ::close(0);
+                ::close(1);
+            }
+            ensurestandarddescriptors();
+            const int next = ::open("/proc/self/exe", O_RDONLY);
+            bool ok = next > 2 && target(2) == "/dev/null";
+            if (closeall) ok = ok && target(0) == "/dev/null" && target(1) == "/dev/null";
+            if (!closeall) ok = ok && target(1) == kept;
+            ::_exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << (closeall ? "all closed" : "stderr closed");
+    }
+}
+
+}  // namespace

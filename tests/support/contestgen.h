@@ -1,0 +1,236 @@
+// A made-up contest for tests and benchmarks: stations with their calls and
+// locators, the contacts between them over 24 hours across midnight, each
+// logged by both sides with a few minutes between their clocks, and faults
+// put in on purpose: records missing from one side, busted calls, wrong
+// locators, clocks far apart, repeats, stations that send no log. Every
+// record knows the status a cross-check must give it.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/crosscheck.h"
+
+namespace contestgen {
+
+struct Record {
+    long minute = 0;      // from the start of the contest, 260502 1400
+    std::string call;     // as logged
+    std::string locator;  // as logged
+    int contact = -1;     // which contact this records; both sides share it
+    int sentserial = 0, receivedserial = 0;
+    const char* expected = "";  // the status a cross-check must give
+    std::string note;           // for a busted call: the call it was
+};
+
+struct Station {
+    std::string call, locator;
+    bool sends = true;
+    std::vector<Record> records;  // in time order once generated
+};
+
+// A plain edit distance, to keep the faults put in unambiguous.
+inline int editdistance(const std::string& a, const std::string& b) {
+    std::vector<int> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = static_cast<int>(j);
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = static_cast<int>(i);
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const int above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+inline std::string withoutsuffix(const std::string& call) {
+    return call.size() > 2 && call[call.size() - 2] == '/' ? call.substr(0, call.size() - 2) : call;
+}
+
+// Whether a station logged as a could be b.
+inline bool mistakable(const std::string& a, const std::string& b) {
+    return a != b && (editdistance(a, b) == 1 || withoutsuffix(a) == withoutsuffix(b));
+}
+
+class Generator {
+public:
+    explicit Generator(unsigned seed) : random_(seed) {}
+
+    // stations in all, of whom `senders` send a log; each works about
+    // `contacts` others.
+    std::vector<Station> contest(int stations, int senders, int contacts) {
+        std::vector<Station> all;
+        for (int i = 0; i < stations; ++i) all.push_back({callof(i), locator(), i < senders, {}});
+        // A station that sends no log must not look like one that does.
+        for (int i = senders; i < stations; ++i)
+            for (int j = 0; j < senders && !all[i].call.empty(); ++j)
+                if (mistakable(all[i].call, all[j].call)) all[i].call.clear();
+        int contact = 0;
+        for (int i = 0; i < stations; ++i)
+            for (int j = i + 1; j < stations; ++j)
+                if (pick(stations - 1) < contacts && (all[i].sends || all[j].sends) && !all[i].call.empty() &&
+                    !all[j].call.empty())
+                    work(all, all[i].sends ? i : j, all[i].sends ? j : i, contact++);
+        for (Station& s : all)
+            std::stable_sort(s.records.begin(), s.records.end(),
+                             [](const Record& a, const Record& b) { return a.minute < b.minute; });
+        serials(all, contact);
+        std::vector<Station> sending;
+        for (Station& s : all)
+            if (s.sends) sending.push_back(std::move(s));
+        return sending;
+    }
+
+private:
+    int pick(int n) { return static_cast<int>(random_() % static_cast<std::uint32_t>(n)); }
+
+    // Calls whose letters form a code with at least two places apart.
+    static std::string callof(int i) {
+        static const char* prefixes[] = {"G4", "DL1", "F6", "PA3", "OK1", "SP2", "OZ5", "HB9"};
+        const int a = i % 23, b = (i / 23) % 23;
+        std::string call = prefixes[(i / 529) % 8];
+        for (const int letter : {a, b, (a + b) % 23, (a + 2 * b) % 23}) call += static_cast<char>('A' + letter);
+        if (i % 10 == 7) call += "/P";
+        return call;
+    }
+
+    std::string locator() {
+        return std::string{static_cast<char>('I' + pick(3)), static_cast<char>('N' + pick(2)),
+                           static_cast<char>('0' + pick(10)), static_cast<char>('0' + pick(10)),
+                           static_cast<char>('A' + pick(24)), static_cast<char>('A' + pick(24))};
+    }
+
+    // A call near the truth and near no other station of the contest.
+    std::string bust(const std::vector<Station>& all, const std::string& truth) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            std::string call = truth;
+            const std::size_t at = 2 + pick(static_cast<int>(call.size()) - 2);
+            switch (pick(4)) {
+            case 0: call[at] = static_cast<char>('A' + pick(26)); break;
+            case 1: call.erase(at, 1); break;
+            case 2: call.insert(at, 1, static_cast<char>('A' + pick(26))); break;
+            default: call = truth.ends_with("/P") ? withoutsuffix(truth) : truth + "/P"; break;
+            }
+            if (!mistakable(call, truth)) continue;
+            const bool clear = std::none_of(all.begin(), all.end(), [&](const Station& s) {
+                return s.call == call || (s.call != truth && s.sends && mistakable(call, s.call));
+            });
+            if (clear && std::find(busts_.begin(), busts_.end(), call) == busts_.end()) {
+                busts_.push_back(call);
+                return call;
+            }
+        }
+        return "";
+    }
+
+    static std::string wrong(std::string locator) {
+        locator[5] = static_cast<char>('A' + (locator[5] - 'A' + 1) % 24);
+        return locator;
+    }
+
+    // Station a (who sends a log) works station b.
+    void work(std::vector<Station>& all, int a, int b, int contact) {
+        Station& x = all[a];
+        Station& y = all[b];
+        const long minute = 2 + pick(1430);
+        Record mine{minute + pick(3) - 1, y.call, y.locator, contact, 0, 0, "confirmed", ""};
+        Record theirs{minute + pick(3) - 1, x.call, x.locator, contact, 0, 0, "confirmed", ""};
+        if (!y.sends) {
+            mine.expected = "unique";
+            x.records.push_back(mine);
+            return;
+        }
+        const int fault = pick(100);
+        Record& faulty = pick(2) ? mine : theirs;
+        Record& other = &faulty == &mine ? theirs : mine;
+        const std::string truth = faulty.call;
+        if (fault < 5) {  // one side has no record of it
+            faulty.expected = "not-in-log";
+            (&faulty == &mine ? x : y).records.push_back(faulty);
+            return;
+        }
+        if (fault < 10) {
+            if (std::string busted = bust(all, truth); !busted.empty()) {
+                faulty.call = busted;
+                faulty.note = truth;
+                faulty.expected = "busted-call";
+            }
+        } else if (fault < 15) {
+            faulty.locator = wrong(faulty.locator);
+            faulty.expected = "wrong-locator";
+        } else if (fault < 17) {  // clocks half an hour apart
+            faulty.minute += 30;
+            faulty.expected = other.expected = "not-in-log";
+        } else if (fault < 20) {  // worked again later: a repeat on that side
+            Record again = faulty;
+            again.minute += 60 + pick(60);
+            again.expected = "dupe";
+            (&faulty == &mine ? x : y).records.push_back(again);
+        }
+        x.records.push_back(mine);
+        y.records.push_back(theirs);
+    }
+
+    // Serial numbers in time order, each side logging the other's.
+    static void serials(std::vector<Station>& all, int contacts) {
+        std::vector<std::vector<std::pair<const Station*, Record*>>> sides(contacts);
+        for (Station& s : all) {
+            int serial = 0;
+            for (Record& r : s.records) {
+                r.sentserial = ++serial;
+                sides[r.contact].push_back({&s, &r});
+            }
+        }
+        for (const auto& contact : sides)
+            for (const auto& [station, record] : contact)
+                for (const auto& [other, theirs] : contact)
+                    if (other != station && record->receivedserial == 0) record->receivedserial = theirs->sentserial;
+    }
+
+    std::mt19937 random_;
+    std::vector<std::string> busts_;
+};
+
+// The EDI date and time of a minute from the start of the contest.
+inline std::string when(long minute, char separator) {
+    const long at = 14 * 60 + minute;
+    char text[48];
+    std::snprintf(text, sizeof text, "2605%02ld%c%02ld%02ld", 2 + at / 1440, separator, at % 1440 / 60, at % 60);
+    return text;
+}
+
+inline std::string edi(const Station& s, const char* band = "144 MHz") {
+    std::string text = "[REG1TEST;1]\r\nTName=Made-up Contest\r\nPCall=" + s.call + "\r\nPWWLo=" + s.locator +
+                       "\r\nPBand=" + band + "\r\n[QSORecords;" + std::to_string(s.records.size()) + "]\r\n";
+    for (const Record& r : s.records)
+        text += when(r.minute, ';') + ";" + r.call + ";1;59;" + std::to_string(r.sentserial) + ";59;" +
+                std::to_string(r.receivedserial) + ";;" + r.locator + ";;;;;\r\n";
+    return text + "[END;]\r\n";
+}
+
+inline StationLog stationlog(const Station& s, int band = 144) {
+    StationLog log{s.call, s.locator, band, {}};
+    long line = 7;
+    for (const Record& r : s.records) {
+        CheckQso qso;
+        qso.line = line++;
+        const std::string at = when(r.minute, ' ');
+        qso.minute = ediminute(at.substr(0, 6), at.substr(7));
+        qso.call = r.call;
+        qso.locator = r.locator;
+        qso.sentrst = qso.receivedrst = "59";
+        qso.sentserial = std::to_string(r.sentserial);
+        qso.receivedserial = std::to_string(r.receivedserial);
+        log.qsos.push_back(std::move(qso));
+    }
+    return log;
+}
+
+}  // namespace contestgen

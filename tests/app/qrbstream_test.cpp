@@ -2,15 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/blocklines.h"
-#include "app/qrbcommandio.h"
-
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "app/blocklines.h"
+#include "app/qrbcommandio.h"
 #include "scoring/distance.h"
 #include "scoring/locator.h"
 #include "scoring/points.h"

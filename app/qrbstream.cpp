@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "app/blocklines.h"
@@ -51,9 +52,9 @@ struct ShownValues {
     float points;
 };
 
+// A nine-digit text is at most 15 characters: one 16-byte copy.
 char* put(char* at, const char* text, std::size_t size) {
-    std::memcpy(at, text, 16);  // every nine-digit text is shorter
-    if (size > 16) std::memcpy(at + 16, text + 16, 16);
+    std::memcpy(at, text, 16);
     return at + size;
 }
 

@@ -1,31 +1,76 @@
 // The values the calculator prints (coordinates, distances, bearings,
 // points) lie between 1E-04 and 1E+09, where "%.9g" is always fixed-point.
 // There the nine digits come from exact integer arithmetic on the float's
-// bits, rounded half to even like the C library; everything else goes to
-// std::to_chars, which is as exact but several times slower.
+// bits, rounded half to even like the C library, and are put in place with
+// fixed-size copies instead of loops over the digits; everything else goes
+// to std::to_chars, which is as exact but several times slower.
 #include "app/ninedigits.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
+#include <cstring>
+
+#include "scoring/shown.h"
 
 namespace {
 
-constexpr uint64_t powersoften[] = {1,          10,          100,          1000,          10000,
-                                    100000,     1000000,     10000000,     100000000,     1000000000,
-                                    10000000000, 100000000000, 1000000000000};
+constexpr uint64_t powersoften[] = {1,           10,           100,           1000,           10000,
+                                    100000,      1000000,      10000000,      100000000,      1000000000,
+                                    10000000000, 100000000000, 1000000000000, 10000000000000};
 
-// The float nearest 10^p for p from -4 to 8, good enough for a first guess.
-constexpr float lowestwithpower[] = {1e-4f, 1e-3f, 1e-2f, 1e-1f, 1e0f, 1e1f, 1e2f,
-                                     1e3f,  1e4f,  1e5f,  1e6f,  1e7f, 1e8f};
+constexpr double exacttens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+
+// Below the float nearest 1E-04 (9.99999975E-05) the form is always the
+// exponent form; between the two the power of ten decides.
+constexpr uint32_t lowestfastbits = std::bit_cast<uint32_t>(1e-4f);
+constexpr uint32_t endfastbits = std::bit_cast<uint32_t>(1e9f);
+
+// For each binary exponent e of a float in [2^e, 2^(e+1)): the power of
+// ten of its first digit, which is floor(e log10 2) for mantissas below
+// `next` and one more from there (next is above every mantissa when no
+// power of ten lies in the binade).
+struct Binade {
+    int power = 0;
+    uint32_t next = 0;
+};
+
+constexpr int lowestexponent = -14;  // 2^-14 < 1E-04
+constexpr int highestexponent = 29;  // 2^30 > 1E+09
+
+constexpr Binade binade(int exponent) {
+    Binade out;
+    out.power = (exponent * 78913) >> 18;
+    // The smallest mantissa m (2^23 to 2^24 - 1) with m 2^(e - 23) >= 10^(power + 1).
+    const int q = out.power + 1;
+    const int twos = 23 - exponent;
+    unsigned __int128 need = 0;
+    if (q >= 0 && twos >= 0) {
+        need = static_cast<unsigned __int128>(powersoften[q]) << twos;
+    } else if (q >= 0) {
+        need = (powersoften[q] + (1ull << -twos) - 1) >> -twos;
+    } else {
+        const unsigned __int128 top = static_cast<unsigned __int128>(1) << twos;
+        need = (top + powersoften[-q] - 1) / powersoften[-q];
+    }
+    out.next = need > (1u << 24) ? (1u << 24) : static_cast<uint32_t>(need);
+    return out;
+}
+
+constexpr struct Binades {
+    Binade at[highestexponent - lowestexponent + 1];
+    constexpr Binades() {
+        for (int e = lowestexponent; e <= highestexponent; ++e) at[e - lowestexponent] = binade(e);
+    }
+} binades;
 
 char* slowpath(char* out, float value) {
     return std::to_chars(out, out + 32, static_cast<double>(value), std::chars_format::general, 9).ptr;
 }
 
-// The float as m * 2^shift times 10^(8 - power): its whole part, and
-// whether the dropped fraction is above, at or below one half.
+// The float's magnitude m * 2^shift times 10^(8 - power): its whole part,
+// and whether the dropped fraction is above, at or below one half.
 struct Scaled {
     uint64_t whole = 0;
     int half = 0;  // -1 below one half, 0 exactly one half, 1 above
@@ -39,62 +84,71 @@ Scaled scale(uint64_t mantissa, int shift, int power) {
     return {static_cast<uint64_t>(product >> -shift), rest > half ? 1 : (rest == half ? 0 : -1)};
 }
 
+// Digits 2 to 9 of a nine-digit number as eight characters in a word, the
+// second digit in the lowest byte: two four-digit halves, each split into
+// two-digit lanes and those into digits, all lanes at once.
+uint64_t lasteight(uint32_t rest) {
+    const uint64_t halves = (rest / 10000) | (static_cast<uint64_t>(rest % 10000) << 32);
+    const uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007Full;
+    const uint64_t pairs = hundreds | ((halves - hundreds * 100) << 16);
+    const uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Full;
+    return (tens | ((pairs - tens * 10) << 8)) + 0x3030303030303030ull;
+}
+
+// How many of the last characters of the word are '0'.
+int trailingzeros(uint64_t word) {
+    const uint64_t notzero = word ^ 0x3030303030303030ull;
+    return notzero == 0 ? 8 : std::countl_zero(notzero) / 8;
+}
+
 }  // namespace
 
 char* writeninedigits(char* out, float value) {
-    const float magnitude = std::fabs(value);
-    if (!(magnitude >= 1e-4f && magnitude < 1e9f)) return slowpath(out, value);
-    const uint32_t bits = std::bit_cast<uint32_t>(magnitude);
-    const uint64_t mantissa = (bits & 0x7FFFFF) | 0x800000;
-    const int shift = static_cast<int>(bits >> 23) - 150;
+    const uint32_t bits = std::bit_cast<uint32_t>(value);
+    const uint32_t magnitude = bits & 0x7FFFFFFF;
+    if (magnitude < lowestfastbits || magnitude >= endfastbits) return slowpath(out, value);
+    const uint64_t mantissa = (magnitude & 0x7FFFFF) | 0x800000;
+    const int exponent = static_cast<int>(magnitude >> 23) - 127;  // the value lies in [2^e, 2^(e+1))
+    const int shift = exponent - 23;
 
-    // The power of ten of the first digit: a guess in double, corrected by
-    // the exact whole part when it lies on the wrong side of a boundary.
-    int power = 8;
-    while (power > -4 && magnitude < lowestwithpower[power + 4]) --power;
-    Scaled x = scale(mantissa, shift, power);
-    if (x.whole >= powersoften[9] && power < 8) {
-        x = scale(mantissa, shift, ++power);
-    } else if (x.whole < powersoften[8] && power > -4) {
-        x = scale(mantissa, shift, --power);
-    }
-    if (x.whole < powersoften[8] || x.whole >= powersoften[9]) return slowpath(out, value);
-    uint64_t digits = x.whole;
-    if (x.half > 0 || (x.half == 0 && (digits & 1) != 0)) ++digits;  // half to even
-    if (digits == powersoften[9]) {  // rounded up to the next power of ten
-        digits = powersoften[8];
-        if (++power > 8) return slowpath(out, value);
-    }
-
-    // Nine digits, two at a time from the top: 4 + 4 + 1 independent parts.
-    char text[9];
-    auto pair = [&text](int at, uint32_t twodigits) {
-        text[at] = static_cast<char>('0' + twodigits / 10);
-        text[at + 1] = static_cast<char>('0' + twodigits % 10);
-    };
-    const auto all = static_cast<uint32_t>(digits);
-    const uint32_t high = all / 100000;  // first four digits
-    const uint32_t low = all % 100000;   // last five digits
-    pair(0, high / 100);
-    pair(2, high % 100);
-    pair(4, low / 1000);
-    pair(6, low / 10 % 100);
-    text[8] = static_cast<char>('0' + low % 10);
-    int last = 8;  // trailing zeros of the fraction are not written
-    while (last > power && last > 0 && text[last] == '0') --last;
-
-    if (value < 0.0f) *out++ = '-';
+    const Binade& place = binades.at[exponent - lowestexponent];
+    int power = place.power + static_cast<int>(mantissa >= place.next);
+    uint64_t digits = 0;
     if (power >= 0) {
-        for (int i = 0; i <= power; ++i) *out++ = text[i];
-        if (last > power) {
-            *out++ = '.';
-            for (int i = power + 1; i <= last; ++i) *out++ = text[i];
-        }
+        // The float times 10^(8 - power) is below 2^51 and so exact in a
+        // double; rounding it to a whole number rounds half to even.
+        digits = static_cast<uint64_t>(nearestwhole(static_cast<double>(std::bit_cast<float>(magnitude)) *
+                                                    exacttens[8 - power]));
     } else {
-        *out++ = '0';
-        *out++ = '.';
-        for (int i = 0; i < -power - 1; ++i) *out++ = '0';
-        for (int i = 0; i <= last; ++i) *out++ = text[i];
+        const Scaled x = scale(mantissa, shift, power);
+        digits = x.whole + static_cast<uint64_t>(x.half > 0 || (x.half == 0 && (x.whole & 1) != 0));
     }
-    return out;
+    // No float of the fast range lies within half a unit of the ninth digit
+    // below a power of ten, so rounding never carries into a tenth digit.
+    if (power < -4 || power > 8) return slowpath(out, value);  // exponent form
+
+    const auto first = static_cast<char>('0' + digits / powersoften[8]);
+    const uint64_t rest = lasteight(static_cast<uint32_t>(digits % powersoften[8]));
+    const int zeros = trailingzeros(rest);
+
+    *out = '-';
+    out += bits >> 31;
+    if (power >= 0) {
+        // All nine digits, then over them the point and the digits behind
+        // it: only stores, no load of what was just stored. A point with
+        // nothing behind it is dropped with the zeros.
+        *out = first;
+        std::memcpy(out + 1, &rest, 8);
+        const uint64_t behind = power < 8 ? rest >> (8 * power) : 0;
+        out[power + 1] = '.';
+        std::memcpy(out + power + 2, &behind, 8);
+        const int fraction = 8 - power - std::min(zeros, 8 - power);
+        return out + power + 1 + (fraction > 0 ? fraction + 1 : 0);
+    }
+    // "0." and the zeros before the first digit, then all the digits.
+    std::memcpy(out, "0.0000", 6);  // NOLINT(bugprone-not-null-terminated-result): text in a buffer, no C string
+    out += 1 - power;
+    *out = first;
+    std::memcpy(out + 1, &rest, 8);
+    return out + 9 - zeros;
 }

@@ -20,6 +20,18 @@ bool inrange(std::string_view locin, int place) {
 
 }  // namespace
 
+float longitudeofdigits(int field, int square, int subsquare) {
+    const auto degrees = static_cast<int16_t>(20 * field + 2 * square);
+    return static_cast<float>(static_cast<double>(degrees) + (subsquare / 12.0 + -180.0) +
+                              static_cast<double>(halfsubsquarelong));
+}
+
+float latitudeofdigits(int field, int square, int subsquare) {
+    const auto degrees = static_cast<int16_t>(10 * field + square);
+    return static_cast<float>(static_cast<double>(degrees) + (subsquare / 24.0 + -90.0) +
+                              static_cast<double>(halfsubsquarelat));
+}
+
 int firstbadplace(std::string_view locin) {
     for (int place = 0; place < locatorlength; ++place) {
         if (place >= static_cast<int>(locin.size()) || !inrange(locin, place)) return place + 1;
@@ -35,14 +47,8 @@ LocatorConversion convertlocator(std::string_view locin) {
                                                        static_cast<unsigned char>(loclowest[place]));
     }
     const auto& d = out.locdigit;
-
-    const auto longdegrees = static_cast<int16_t>(20 * d[1] + 2 * d[3]);
-    out.loclong = static_cast<float>(static_cast<double>(longdegrees) + (d[5] / 12.0 + -180.0) +
-                                     static_cast<double>(halfsubsquarelong));
-
-    const auto latdegrees = static_cast<int16_t>(10 * d[2] + d[4]);
-    out.loclat = static_cast<float>(static_cast<double>(latdegrees) + (d[6] / 24.0 + -90.0) +
-                                    static_cast<double>(halfsubsquarelat));
+    out.loclong = longitudeofdigits(d[1], d[3], d[5]);
+    out.loclat = latitudeofdigits(d[2], d[4], d[6]);
     return out;
 }
 

@@ -26,6 +26,12 @@ struct LocatorConversion {
 // Out-of-range characters still convert, on their raw values.
 LocatorConversion convertlocator(std::string_view locin);
 
+// The centre of a subsquare from the values of its characters (code minus
+// lowest code): places 1, 3 and 5 give the longitude, places 2, 4 and 6 the
+// latitude. Each coordinate depends on its three places alone.
+float longitudeofdigits(int field, int square, int subsquare);
+float latitudeofdigits(int field, int square, int subsquare);
+
 // The first place (1 to 6) whose character is out of range, or 0 when all six
 // are in range. Only the first six characters are looked at.
 int firstbadplace(std::string_view locin);

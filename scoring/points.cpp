@@ -6,14 +6,9 @@
 #include "record/contest.h"
 #include "scoring/shown.h"
 
-Score score(float distkm, int16_t scoring, int16_t band, int16_t maxdx, float rsgbsteps) {
-    Score out;
-    out.maxdx = maxdx;
+Points pointsrule(float distkm, int16_t scoring, int16_t band, float rsgbsteps) {
+    Points out;
     out.rsgbsteps = rsgbsteps;
-    // Compared with the distance itself, so an equal whole part stores the
-    // same value again.
-    if (static_cast<float>(maxdx) < distkm) out.maxdx = static_cast<int16_t>(cutdown(distkm, INT16_MAX));
-
     if (std::isnan(distkm)) return out;
     if (scoring == scoringrsgb) {
         // 1 is taken off before dividing: the first band ends at 50.999 km.
@@ -23,6 +18,18 @@ Score score(float distkm, int16_t scoring, int16_t band, int16_t maxdx, float rs
     } else if (scoring == scoringperkm) {
         out.points = static_cast<float>(std::trunc(static_cast<double>(distkm)));
     }
+    return out;
+}
+
+Score score(float distkm, int16_t scoring, int16_t band, int16_t maxdx, float rsgbsteps) {
+    Score out;
+    out.maxdx = maxdx;
+    // Compared with the distance itself, so an equal whole part stores the
+    // same value again.
+    if (static_cast<float>(maxdx) < distkm) out.maxdx = static_cast<int16_t>(cutdown(distkm, INT16_MAX));
+    const Points rule = pointsrule(distkm, scoring, band, rsgbsteps);
+    out.points = rule.points;
+    out.rsgbsteps = rule.rsgbsteps;
     return out;
 }
 

@@ -17,6 +17,15 @@ struct Score {
     int16_t maxdx = 0;
 };
 
+// The points rule alone: points for distkm, and the RSGB rule's steps
+// (rsgbsteps as given unless that rule ran). 0 points for a scoring value
+// other than 0 or 1 and for a distance that is not a number.
+struct Points {
+    float points = 0;
+    float rsgbsteps = 0;
+};
+Points pointsrule(float distkm, int16_t scoring, int16_t band, float rsgbsteps = 0);
+
 // Points for distkm and the longest distance after it. A scoring value other
 // than 0 or 1 (possible from a data file) and a distance that is not a number
 // give 0 points; maxdx never decreases and stops at the 16-bit limit.

@@ -20,4 +20,4 @@ int cutdown(float value, int limit) { return towhole(std::floor(static_cast<doub
 
 int shownkm(float distkm) { return cutdown(distkm, INT_MAX); }
 
-int shownbearing(float bearing) { return towhole(std::nearbyint(static_cast<double>(bearing)), INT_MAX); }
+int shownbearing(float bearing) { return towhole(nearestwhole(static_cast<double>(bearing)), INT_MAX); }

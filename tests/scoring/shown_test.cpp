@@ -5,6 +5,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -20,6 +22,24 @@ TEST(Shown, KmCutDownAndBearingRoundedHalvesToEven) {
         EXPECT_EQ(shownkm(c.value), c.km);
         EXPECT_EQ(shownbearing(c.value), c.degrees);
     }
+}
+
+// The rounding without the library call against the library's, on every
+// kind of double: ties, the edge of 2^52, huge values, zeros of both signs.
+TEST(Shown, NearestWholeIsWhatNearbyintGives) {
+    std::vector<double> values = {0.0, -0.0, 0.5, -0.5, 1.5, 2.5, -2.5, 359.5, 360.5, 0x1p52, 0x1p52 - 0.5,
+                                  -0x1p52 + 0.5, 0x1p53 + 2, 1e300, -1e300, HUGE_VAL, -HUGE_VAL, 4.9e-324};
+    std::mt19937_64 random(5);
+    for (int i = 0; i < 100000; ++i) {
+        values.push_back(std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 80) - 60) *
+                         (i % 2 ? 1 : -1));
+    }
+    for (const double v : values) {
+        const double fast = nearestwhole(v);
+        const double library = std::nearbyint(v);
+        ASSERT_TRUE(fast == library && std::signbit(fast) == std::signbit(library)) << v;
+    }
+    EXPECT_TRUE(std::isnan(nearestwhole(NAN)));
 }
 
 TEST(Shown, ValuesNoIntCanHoldAreDefined) {

@@ -1,0 +1,40 @@
+// Output gathered in one fixed buffer and written in large pieces. Writers
+// put a line straight into the buffer through a raw pointer: there is always
+// room for one line of up to `lineroom` bytes at cursor().
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+class OutputBuffer {
+public:
+    static constexpr std::size_t lineroom = 512;
+
+    explicit OutputBuffer(std::FILE* out) : out_(out) {}
+    OutputBuffer(const OutputBuffer&) = delete;
+    OutputBuffer& operator=(const OutputBuffer&) = delete;
+    ~OutputBuffer() { flush(); }
+
+    char* cursor() { return end_; }
+    // Takes the bytes up to `end` (at most lineroom past the cursor).
+    void commit(char* end) {
+        end_ = end;
+        if (static_cast<std::size_t>(end_ - text_) > sizeof text_ - lineroom) flush();
+    }
+    void flush() {
+        const auto size = static_cast<std::size_t>(end_ - text_);
+        if (size != 0 && std::fwrite(text_, 1, size, out_) != size) failed_ = true;
+        end_ = text_;
+    }
+    // Everything written out, and whether any of it failed.
+    bool failed() {
+        flush();
+        return failed_ || std::fflush(out_) != 0 || std::ferror(out_);
+    }
+
+private:
+    std::FILE* out_;
+    char text_[1 << 16];
+    char* end_ = text_;
+    bool failed_ = false;
+};

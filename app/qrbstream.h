@@ -1,0 +1,26 @@
+// Scoring locator pairs for "qrbtally qrb": one pair from the command line
+// or a stream of "HOME OTHER" lines, written as human lines or as
+// tab-separated rows.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
+#include "scoring/points.h"
+
+struct QrbSettings {
+    int16_t band = 144;
+    int16_t scoring = scoringrsgb;
+    bool tsv = false;
+};
+
+// One line per pair of `in`; a line that is not a pair gets a message on
+// err and the rest is still scored. Returns 0, 2 when a line was refused or
+// the input could not be read, 1 when the output could not be written.
+int qrbstream(std::FILE* in, std::FILE* out, std::FILE* err, const QrbSettings& settings);
+
+// One pair given as words. Returns 0, 2 for a bad locator (nothing written),
+// 1 when the output could not be written.
+int qrbpair(std::string_view home, std::string_view other, std::FILE* out, std::FILE* err,
+            const QrbSettings& settings);

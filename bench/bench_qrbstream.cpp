@@ -1,0 +1,118 @@
+// The calculator's stream and its parts: one pair scored step by step, the
+// same pairs a batch at a time, the nine-digit float text, and the whole
+// stream on a million pairs.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/ninedigits.h"
+#include "app/pairline.h"
+#include "app/qrbstream.h"
+#include "scoring/distance.h"
+#include "scoring/locator.h"
+#include "scoring/pairbatch.h"
+
+namespace {
+
+std::string randomlocator(std::mt19937& random) {
+    auto pick = [&](char first, int span) { return static_cast<char>(first + random() % span); };
+    return {pick('A', 18), pick('A', 18), pick('0', 10), pick('0', 10), pick('A', 24), pick('A', 24)};
+}
+
+struct Coordinates {
+    float homelat, homelong, otherlat, otherlong;
+};
+
+std::vector<Coordinates> randompairs(std::size_t count) {
+    std::mt19937 random(5);
+    std::vector<Coordinates> out;
+    for (std::size_t i = 0; i < count; ++i) {
+        const LocatorConversion h = convertlocator(randomlocator(random));
+        const LocatorConversion o = convertlocator(randomlocator(random));
+        out.push_back({h.loclat, h.loclong, o.loclat, o.loclong});
+    }
+    return out;
+}
+
+void BM_OnePair(benchmark::State& state) {
+    const auto pairs = randompairs(4096);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Coordinates& c = pairs[i++ & 4095];
+        benchmark::DoNotOptimize(greatcircle(c.homelat, c.homelong, c.otherlat, c.otherlong));
+    }
+}
+BENCHMARK(BM_OnePair);
+
+// Time per pair of a batch whose latitude terms are already at hand.
+void BM_BatchPerPair(benchmark::State& state) {
+    const auto pairs = randompairs(4096);
+    std::vector<PairEnds> ends;
+    ends.reserve(pairs.size());
+    for (const auto& c : pairs) ends.push_back(pairends(c.homelat, c.homelong, c.otherlat, c.otherlong));
+    std::vector<GreatCircle> out(ends.size());
+    const auto count = static_cast<std::size_t>(state.range(0));
+    std::size_t at = 0;
+    for (auto _ : state) {
+        greatcircles(ends.data() + at, out.data() + at, count);
+        benchmark::DoNotOptimize(out.data());
+        at = (at + count) % (ends.size() - count);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BatchPerPair)->Arg(256);
+
+void BM_NineDigits(benchmark::State& state) {
+    const auto pairs = randompairs(4096);
+    std::vector<float> values;
+    for (const auto& c : pairs) {
+        const GreatCircle g = greatcircle(c.homelat, c.homelong, c.otherlat, c.otherlong);
+        values.push_back(g.distkm);
+        values.push_back(g.bearing);
+    }
+    char text[32];
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(writeninedigits(text, values[i++ & 8191]));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_NineDigits);
+
+void BM_FixedLine(benchmark::State& state) {
+    std::mt19937 random(3);
+    std::vector<std::string> lines;
+    lines.reserve(4096);
+    for (int i = 0; i < 4096; ++i) lines.push_back(randomlocator(random) + " " + randomlocator(random));
+    ParsedPair pair;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(parsefixedpair(lines[i++ & 4095], pair));
+        benchmark::DoNotOptimize(pair);
+    }
+}
+BENCHMARK(BM_FixedLine);
+
+// "qrb --tsv -" on a million random pairs from a fixed seed, to /dev/null.
+void BM_StreamMillionPairs(benchmark::State& state) {
+    std::mt19937 random(2026);
+    std::string input;
+    for (int i = 0; i < 1000000; ++i) input += randomlocator(random) + " " + randomlocator(random) + "\n";
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    const QrbSettings settings{144, scoringrsgb, true};
+    for (auto _ : state) {
+        std::FILE* in = fmemopen(input.data(), input.size(), "r");
+        benchmark::DoNotOptimize(qrbstream(in, sink, sink, settings));
+        std::fclose(in);
+    }
+    std::fclose(sink);
+    state.SetItemsProcessed(state.iterations() * 1000000);
+}
+BENCHMARK(BM_StreamMillionPairs)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,165 @@
+#include "scoring/pairbatch.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "scoring/distance.h"
+#include "scoring/locator.h"
+#include "scoring/locatortables.h"
+#include "scoring/longitudepair.h"
+
+namespace {
+
+struct Pair {
+    std::string home;
+    std::string other;
+};
+
+uint32_t bits(float value) { return std::bit_cast<uint32_t>(value); }
+
+// Every field of the batch result against the one pair taken step by step,
+// bit for bit, on batches of awkward lengths.
+void expectsameasonepair(const std::vector<Pair>& pairs) {
+    std::vector<PairEnds> ends;
+    std::vector<GreatCircle> reference;
+    for (const Pair& p : pairs) {
+        const LocatorConversion h = convertlocator(p.home);
+        const LocatorConversion o = convertlocator(p.other);
+        ends.push_back(pairends(h.loclat, h.loclong, o.loclat, o.loclong));
+        reference.push_back(greatcircle(h.loclat, h.loclong, o.loclat, o.loclong));
+    }
+    std::vector<GreatCircle> out(ends.size());
+    for (const std::size_t length : {std::size_t{1}, std::size_t{31}, std::size_t{33}, std::size_t{1000}}) {
+        for (std::size_t at = 0; at < ends.size(); at += length) {
+            greatcircles(ends.data() + at, out.data() + at, std::min(length, ends.size() - at));
+        }
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            const GreatCircle& a = out[i];
+            const GreatCircle& b = reference[i];
+            ASSERT_TRUE(a.westward == b.westward && bits(a.dlong) == bits(b.dlong) &&
+                        bits(a.cosdist) == bits(b.cosdist) && bits(a.distdeg) == bits(b.distdeg) &&
+                        bits(a.distkm) == bits(b.distkm) && bits(a.bearing) == bits(b.bearing))
+                << pairs[i].home << " to " << pairs[i].other << " in batches of " << length << ": " << a.distkm
+                << " km " << a.bearing << " degrees, one by one " << b.distkm << " km " << b.bearing;
+        }
+    }
+}
+
+class Locators {
+public:
+    explicit Locators(unsigned seed) : random_(seed) {}
+    int below(int n) { return static_cast<int>(random_() % static_cast<unsigned>(n)); }
+    // A locator from the values of its six places.
+    static std::string of(int f1, int f2, int s1, int s2, int u1, int u2) {
+        return {static_cast<char>('A' + f1), static_cast<char>('A' + f2), static_cast<char>('0' + s1),
+                static_cast<char>('0' + s2), static_cast<char>('A' + u1), static_cast<char>('A' + u2)};
+    }
+    std::string any() { return of(below(18), below(18), below(10), below(10), below(24), below(24)); }
+    // Column given by its three places, any row.
+    std::string incolumn(int f1, int s1, int u1) { return of(f1, below(18), s1, below(10), u1, below(24)); }
+    std::string inrow(int f2, int s2, int u2) { return of(below(18), f2, below(10), s2, below(24), u2); }
+
+private:
+    std::mt19937 random_;
+};
+
+// The opposite subsquare: column 4319 - c, row 4319 - r.
+std::string opposite(const std::string& l) {
+    return Locators::of('R' - l[0], 'R' - l[1], '9' - l[2], '9' - l[3], 'X' - l[4], 'X' - l[5]);
+}
+
+// A near neighbour: a step or two of subsquare in either direction.
+std::string near(Locators& r, const std::string& l) {
+    const LocatorConversion c = convertlocator(l);
+    int column = (c.locdigit[1] * 10 + c.locdigit[3]) * 24 + c.locdigit[5] + r.below(5) - 2;
+    int row = (c.locdigit[2] * 10 + c.locdigit[4]) * 24 + c.locdigit[6] + r.below(5) - 2;
+    column = (column + 4320) % 4320;
+    row = std::min(4319, std::max(0, row));
+    return Locators::of(column / 240, row / 240, column / 24 % 10, row / 24 % 10, column % 24, row % 24);
+}
+
+TEST(PairBatch, EveryHardClassGivesTheOnePairResultsToTheBit) {
+    Locators r(17);
+    std::vector<Pair> pairs;
+    for (int i = 0; i < 4000; ++i) {
+        const std::string a = r.any();
+        pairs.push_back({a, r.any()});                                   // anywhere
+        pairs.push_back({a, r.incolumn(a[0] - 'A', a[2] - '0', a[4] - 'A')});  // same meridian
+        pairs.push_back({a, opposite(a)});                               // antipodes
+        pairs.push_back({a, near(r, a)});                                // short distances
+        pairs.push_back({a, near(r, opposite(a))});                      // nearly antipodal
+        pairs.push_back({a, a});                                         // same subsquare
+        // Either side of the 180-degree meridian, and of 0.
+        pairs.push_back({r.incolumn(17, 9, 23 - r.below(3)), r.incolumn(0, 0, r.below(3))});
+        pairs.push_back({r.incolumn(8, 9, 23 - r.below(3)), r.incolumn(9, 0, r.below(3))});
+        // Polar rows, to and across the pole.
+        pairs.push_back({r.inrow(17, 9, 23 - r.below(2)), r.inrow(17, 9, 23 - r.below(2))});
+        pairs.push_back({r.inrow(0, 0, r.below(2)), r.inrow(0, 0, r.below(2))});
+        pairs.push_back({r.inrow(17, 9, 23), r.inrow(0, 0, 0)});
+    }
+    const char* const rows[][2] = {{"NJ50AA", "EJ50AA"}, {"JO01AA", "AD08AX"}, {"RJ99XA", "AJ09AA"}, {"JP07AJ", "JP07BJ"}};
+    for (const auto& row : rows) {
+        pairs.push_back({row[0], row[1]});
+        pairs.push_back({row[1], row[0]});
+    }
+    expectsameasonepair(pairs);
+}
+
+// The branch-free direction and difference of longitude against the steps
+// taken one by one: every pair of locator columns, and odd values a data
+// file can hold.
+TEST(PairBatch, DirectionAndDifferenceOfLongitudeMatchTheSteps) {
+    const LocatorTables& tables = locatortables();
+    for (int a = 0; a < locatorcolumns; ++a) {
+        for (int b = 0; b < locatorcolumns; ++b) {
+            const float l1 = tables.columns[a];
+            const float l2 = tables.columns[b];
+            if (longitudepair::westward(l1, l2) != greatcirclesteps::iswestward(l1, l2) ||
+                bits(longitudepair::difference(l1, l2)) != bits(greatcirclesteps::differenceoflongitude(l1, l2))) {
+                FAIL() << "columns " << a << " and " << b;
+            }
+        }
+    }
+    const float odd[] = {0.0f, -0.0f, 180.0f, -180.0f, 179.999f, -179.999f, 90.0f, -90.0f, 360.0f, -360.0f,
+                         540.0f, 1e30f, -1e30f, 3.4e38f, -3.4e38f, 1e-30f, -1e-30f, INFINITY, -INFINITY, NAN};
+    for (const float l1 : odd) {
+        for (const float l2 : odd) {
+            SCOPED_TRACE(testing::Message() << l1 << " and " << l2);
+            EXPECT_EQ(longitudepair::westward(l1, l2), greatcirclesteps::iswestward(l1, l2));
+            const float fast = longitudepair::difference(l1, l2);
+            const float steps = greatcirclesteps::differenceoflongitude(l1, l2);
+            EXPECT_TRUE(bits(fast) == bits(steps) || (std::isnan(fast) && std::isnan(steps))) << fast << " " << steps;
+        }
+    }
+}
+
+// Every row and every column of the tables against the converter run on a
+// locator of that row or column.
+TEST(LocatorTables, EveryRowAndColumnIsWhatTheConverterGives) {
+    const LocatorTables& tables = locatortables();
+    const float degperrad = greatcirclesteps::degreesperradian();
+    for (int field = 0; field < 18; ++field) {
+        for (int square = 0; square < 10; ++square) {
+            for (int subsquare = 0; subsquare < 24; ++subsquare) {
+                const int at = locatorindex(field, square, subsquare);
+                const LocatorConversion c = convertlocator(Locators::of(field, field, square, square, subsquare, subsquare));
+                const greatcirclesteps::LatitudeTerms terms = greatcirclesteps::latitudeterms(c.loclat, degperrad);
+                ASSERT_EQ(bits(tables.rows[at].lat), bits(c.loclat)) << at;
+                ASSERT_EQ(bits(tables.columns[at]), bits(c.loclong)) << at;
+                ASSERT_EQ(bits(tables.rows[at].terms.radlat), bits(terms.radlat)) << at;
+                ASSERT_EQ(bits(tables.rows[at].terms.coslat), bits(terms.coslat)) << at;
+                ASSERT_EQ(std::bit_cast<uint64_t>(tables.rows[at].terms.sinlat), std::bit_cast<uint64_t>(terms.sinlat));
+            }
+        }
+    }
+    EXPECT_EQ(tables.rows[locatorindex(14, 1, 12)].lat, 51.520832f);  // IO91WM
+    EXPECT_EQ(tables.columns[locatorindex(8, 9, 22)], -0.125f);
+}
+
+}  // namespace

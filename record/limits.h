@@ -10,3 +10,5 @@ constexpr int16_t maxcontacts = 1999;
 constexpr int calllength = 13;
 // Characters of a Maidenhead locator (two fields, two squares, two subsquares).
 constexpr int locatorlength = 6;
+// Characters of the file-name field of the save and load prompts.
+constexpr int filenamelength = 30;

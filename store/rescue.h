@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "record/contest.h"
 
@@ -17,3 +18,19 @@ std::string rescuebytes(const Contest& contest);
 // Writes the rescue file in dir (a new name, never an existing file) and
 // returns its path; throws DiskFault when it cannot be written.
 std::string writerescue(const Contest& contest, const std::string& dir, std::time_t now);
+
+// Where a rescue file may go, in the order tried: the working directory,
+// the home directory (null or "" when unknown), /tmp.
+std::vector<std::string> rescueplaces(const char* home);
+
+struct Rescued {
+    bool needed = false;  // there were shown contacts in no saved file
+    std::string path;     // the file written; "" when no place would take it
+};
+
+// Writes the rescue file in the first place that takes it.
+Rescued rescuecontest(const Contest& contest, const std::vector<std::string>& places, std::time_t now);
+
+// What the operator is told on standard error once the terminal is back;
+// "" when nothing needed rescuing.
+std::string rescuenotice(const Contest& contest, const Rescued& rescued);

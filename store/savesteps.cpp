@@ -4,13 +4,14 @@
 
 #include "console/fieldeditor.h"
 #include "record/faulttag.h"
+#include "record/limits.h"
 #include "store/datafile.h"
 
 namespace {
 
 void namefield(Contest& contest, Console& console) {
     showat(console, 23, 2, 7, 1, "Enter Filename:");
-    editfieldat(console, contest, 23, 18, 30);
+    editfieldat(console, contest, 23, 18, filenamelength);
     contest.datafile = contest.fieldtext;
 }
 
@@ -28,7 +29,7 @@ Step savenamestep(Contest& contest, Console& console) {
     namefield(contest, console);
     if (fieldcancelled(contest)) {
         showat(console, 23, 2, 7, 1, std::string(49, ' '));
-        showat(console, 25, 1, 7, 1, std::string(30, ' '), false);
+        showat(console, 25, 1, 7, 1, std::string(filenamelength, ' '), false);
         return Step::logmenu;
     }
     if (contest.datafile.empty()) return Step::savename;

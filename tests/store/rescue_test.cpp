@@ -115,6 +115,36 @@ TEST(Rescue, ACtrlZInACallsignNeverMakesAFileUnloadable) {
     }
 }
 
+TEST(Rescue, GoesToTheFirstPlaceThatTakesItAndSaysWhere) {
+    EXPECT_EQ(rescueplaces("/home/op"), (std::vector<std::string>{".", "/home/op", "/tmp"}));
+    EXPECT_EQ(rescueplaces(""), (std::vector<std::string>{".", "/tmp"}));
+    EXPECT_EQ(rescueplaces(nullptr), (std::vector<std::string>{".", "/tmp"}));
+
+    Contesting nothing;
+    EXPECT_FALSE(rescuecontest(nothing.contest, {"/nonexistent"}, 0).needed);
+    EXPECT_EQ(rescuenotice(nothing.contest, {}), "");
+
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("qrbplaces-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    Contesting c;
+    c.run(Step::homeloc, "IO91WM<CR>G4ABC<CR>JO01AA<CR>");
+    const Rescued lost = rescuecontest(c.contest, {"/nonexistent/a", "/nonexistent/b"}, 1798020000);
+    EXPECT_TRUE(lost.needed);
+    EXPECT_EQ(lost.path, "");
+    EXPECT_EQ(rescuenotice(c.contest, lost),
+              "qrbtally: could not write a rescue file; 1 contacts since the last save are lost\n");
+
+    const Rescued kept = rescuecontest(c.contest, {"/nonexistent", dir.string()}, 1798020000);
+    ASSERT_EQ(kept.path.rfind(dir.string() + "/rescue-", 0), 0u) << kept.path;
+    const std::string notice = rescuenotice(c.contest, kept);
+    EXPECT_NE(notice.find("the contest (1 contacts) was not saved; it is now in " + kept.path), std::string::npos);
+    // Longer than the load prompt takes: where to start the program from.
+    if (kept.path.size() > 30) {
+        EXPECT_NE(notice.find("start qrbtally in " + dir.string() + " to load it as rescue-"), std::string::npos);
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(Rescue, WritesANewFileAndNeverReplacesOne) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("qrbrescue-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);

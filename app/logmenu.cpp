@@ -41,12 +41,12 @@ Step logmenu(Contest& contest, Console& console, bool fromentry) {
     if (!contest.keyin.empty()) erasemenu(console);
     contest.restarting = 0;
     if (contest.keyin == "5") {
-        confirm(console, contest);
+        confirm(contest, console);
         return Step::logmenuagain;
     }
     if (contest.keyin == "4") {
         contest.restarting = 1;
-        confirm(console, contest);
+        confirm(contest, console);
         return Step::logmenuagain;
     }
     if (contest.keyin == "3") return Step::totalscore;

@@ -37,7 +37,7 @@ void showquestion(Console& console, int row, int col, std::string_view question)
 // Polls without drawing until the key is a digit 1 to count, returned as a
 // number, or ESC, returned as 0. Digits count as typed; every other key,
 // an extended one included, is passed over.
-int pollmenu(Console& console, Contest& contest, int count) {
+int pollmenu(Contest& contest, Console& console, int count) {
     for (;;) {
         contest.keyin = console.pollkey();
         if (contest.keyin == esc) return 0;
@@ -94,7 +94,7 @@ void drawinfo(Console& console) {
 }
 
 // Opens the screen and draws it again on every poll until a key comes.
-void redrawuntilkey(Console& console, Contest& contest, void (*draw)(Console&)) {
+void redrawuntilkey(Contest& contest, Console& console, void (*draw)(Console&)) {
     openscreen(console);
     do {
         draw(console);
@@ -105,13 +105,13 @@ void redrawuntilkey(Console& console, Contest& contest, void (*draw)(Console&)) 
 }  // namespace
 
 Step titlescreen(Contest& contest, Console& console) {
-    redrawuntilkey(console, contest, drawtitle);
-    if (contest.keyin == esc) confirm(console, contest);  // returns only when declined
+    redrawuntilkey(contest, console, drawtitle);
+    if (contest.keyin == esc) confirm(contest, console);  // returns only when declined
     return Step::info;
 }
 
 Step infoscreen(Contest& contest, Console& console) {
-    redrawuntilkey(console, contest, drawinfo);
+    redrawuntilkey(contest, console, drawinfo);
     console.cls();
     return contest.keyin == esc ? Step::title : Step::printerq;
 }
@@ -146,7 +146,7 @@ Step mainmenu(Contest& contest, Console& console) {
     openscreen(console);
     showitem(console, 6, 30, "<1>", " Continue      ");
     showitem(console, 8, 30, "<2>", " Load data file");
-    switch (pollmenu(console, contest, 2)) {
+    switch (pollmenu(contest, console, 2)) {
         case 1: return Step::bandmenu;
         case 2: return Step::loadname;
         default: console.cls(); return Step::printerq;
@@ -157,7 +157,7 @@ Step bandmenu(Contest& contest, Console& console) {
     openscreen(console);
     showat(console, 6, 32, 3, 0, "Select freq. band");
     showchoices(console, 8, 34, bands);
-    const int choice = pollmenu(console, contest, static_cast<int>(bands.size()));
+    const int choice = pollmenu(contest, console, static_cast<int>(bands.size()));
     if (choice == 0) {
         console.cls();
         return Step::mainmenu;
@@ -175,7 +175,7 @@ Step scoringmenu(Contest& contest, Console& console) {
     showat(console, 10, 30, 4, 0, "101 - 150 km = 5 points");
     showat(console, 12, 30, 4, 0, "and pro-rata (max 25 pts on 50 MHz)");
     showitem(console, 15, 25, "<2>", " For 1 point per km");
-    const int choice = pollmenu(console, contest, 2);
+    const int choice = pollmenu(contest, console, 2);
     if (choice == 0) return Step::bandmenu;
     contest.scoring = static_cast<int16_t>(choice - 1);
     console.cls();
@@ -206,7 +206,7 @@ Step perpagemenu(Contest& contest, Console& console) {
     openscreen(console);
     showat(console, 6, 30, 3, 0, "How many entries per page?");
     showchoices(console, 8, 30, pagesizes);
-    const int choice = pollmenu(console, contest, static_cast<int>(pagesizes.size()));
+    const int choice = pollmenu(contest, console, static_cast<int>(pagesizes.size()));
     if (choice == 0) return Step::pagetotalsq;
     contest.perpage = pagesizes[choice - 1].value;
     openscreen(console);

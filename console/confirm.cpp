@@ -1,6 +1,6 @@
 #include "console/confirm.h"
 
-char pollyesno(Console& console, Contest& contest) {
+char pollyesno(Contest& contest, Console& console) {
     for (;;) {
         contest.keyin = console.pollkey();
         const std::string answer = uppercase(contest.keyin);
@@ -8,13 +8,13 @@ char pollyesno(Console& console, Contest& contest) {
     }
 }
 
-void confirm(Console& console, Contest& contest) {
+void confirm(Contest& contest, Console& console) {
     console.setcolour(7, 4);
     console.locate(25, 1);
     console.show(contest.restarting == 1 ? "Restart Qrbtally? " : "Quit Qrbtally? ", false);
     console.setcolour(23, 4);
     console.show("Y/N", false);
-    if (pollyesno(console, contest) == 'Y') {
+    if (pollyesno(contest, console) == 'Y') {
         if (contest.restarting == 1) throw RestartRequest{};
         throw QuitRequest{};
     }

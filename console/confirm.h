@@ -8,8 +8,8 @@
 // Asks "Restart Qrbtally? " when contest.restarting is 1, else
 // "Quit Qrbtally? ". Returns only when the answer is N; a Y throws
 // RestartRequest or QuitRequest.
-void confirm(Console& console, Contest& contest);
+void confirm(Contest& contest, Console& console);
 
 // Polls until the upper-case form of the key is Y or N and returns it; every
 // other key is ignored and nothing is drawn meanwhile.
-char pollyesno(Console& console, Contest& contest);
+char pollyesno(Contest& contest, Console& console);

@@ -6,7 +6,7 @@ namespace {
 
 constexpr char cursormark = static_cast<char>(254);
 
-void startfield(Console& console, Contest& contest) {
+void startfield(Contest& contest, Console& console) {
     console.setcolour(23, 0);
     console.locate(contest.fieldrow, contest.fieldcol);
     console.show(std::string(1, cursormark), false);
@@ -16,7 +16,7 @@ void startfield(Console& console, Contest& contest) {
     contest.fieldtext.clear();
 }
 
-void backspace(Console& console, Contest& contest) {
+void backspace(Contest& contest, Console& console) {
     if (!contest.fieldtext.empty()) contest.fieldtext.pop_back();
     console.locate(contest.fieldrow, contest.fieldcol);
     console.setcolour(1, 0);
@@ -29,7 +29,7 @@ void backspace(Console& console, Contest& contest) {
     if (contest.fieldpos > 1) --contest.fieldpos;
 }
 
-void append(Console& console, Contest& contest, char ch) {
+void append(Contest& contest, Console& console, char ch) {
     contest.fieldtext.push_back(ch);
     console.locate(contest.fieldrow, contest.fieldcol);
     console.show(contest.fieldtext, false);
@@ -40,7 +40,7 @@ void append(Console& console, Contest& contest, char ch) {
     ++contest.fieldpos;
 }
 
-void finish(Console& console, Contest& contest) {
+void finish(Contest& contest, Console& console) {
     console.locate(contest.fieldrow, contest.fieldcol);
     console.setcolour(15, 0);
     console.show(std::string(contest.fieldlen, ' '), true);
@@ -51,33 +51,33 @@ void finish(Console& console, Contest& contest) {
 
 }  // namespace
 
-void editfield(Console& console, Contest& contest) {
-    startfield(console, contest);
+void editfield(Contest& contest, Console& console) {
+    startfield(contest, console);
     for (;;) {
         console.setcolour(15, 0);
         const char ch = console.readkey();
         contest.fieldkeys[contest.fieldpos] = std::string(1, ch);
         if (fieldcancelled(contest) || ch == key::cr) break;
         if (ch == key::esc) {
-            startfield(console, contest);
+            startfield(contest, console);
         } else if (ch == key::tab || ch == key::nul || ch == key::ctrlz) {
             // ignored; an extended key's scan code arrives as the next key.
             // Ctrl-Z never enters a text: a data file ends at that byte, so
             // a callsign holding it would make the file unloadable.
         } else if (ch == key::bs) {
-            backspace(console, contest);
+            backspace(contest, console);
         } else if (contest.fieldpos <= contest.fieldlen) {
-            append(console, contest, ch);
+            append(contest, console, ch);
         }
     }
-    finish(console, contest);
+    finish(contest, console);
 }
 
 bool fieldcancelled(const Contest& contest) { return contest.fieldkeys[1] == std::string(1, key::esc); }
 
-void editfieldat(Console& console, Contest& contest, int row, int col, int length) {
+void editfieldat(Contest& contest, Console& console, int row, int col, int length) {
     contest.fieldrow = static_cast<int16_t>(row);
     contest.fieldcol = static_cast<int16_t>(col);
     contest.fieldlen = static_cast<int16_t>(length);
-    editfield(console, contest);
+    editfield(contest, console);
 }

@@ -7,10 +7,10 @@
 // Edits a field at contest.fieldrow, fieldcol of fieldlen places (at most
 // 30). Returns when CR is typed, or ESC in the empty field; the upper-cased
 // text is left in fieldtext and the keys typed in fieldkeys.
-void editfield(Console& console, Contest& contest);
+void editfield(Contest& contest, Console& console);
 
 // Whether the field just edited was cancelled with ESC.
 bool fieldcancelled(const Contest& contest);
 
 // Runs the field editor at a place: sets fieldrow, fieldcol, fieldlen first.
-void editfieldat(Console& console, Contest& contest, int row, int col, int length);
+void editfieldat(Contest& contest, Console& console, int row, int col, int length);

@@ -69,11 +69,11 @@ Step homelocatorentry(Contest& contest, Console& console) {
     contest.pageqsos = 0;
     checkpointsaved(contest);
     drawcontactscreen(contest, console);
-    editfieldat(console, contest, 3, 16, locatorlength);
+    editfieldat(contest, console, 3, 16, locatorlength);
     contest.homeloc = contest.fieldtext;
     if (fieldcancelled(contest)) {
         showat(console, 3, 16, 1, 0, std::string(locatorlength, '_'));
-        confirm(console, contest);
+        confirm(contest, console);
     }
     if (convertorbeep(contest, console, contest.homeloc, contest.homelat, contest.homelong) != Typed::converted)
         return Step::homeloc;
@@ -94,10 +94,10 @@ Step callsignstep(Contest& contest, Console& console) {
     showat(console, 20, 10, 7, 1, std::string(27, ' '));
     showat(console, 11, 25, 1, 0, std::string(locatorlength, '_'));
     showat(console, 7, 72, 3, 0, templatenumber("####", contest.qsocount + 1));
-    editfieldat(console, contest, 7, 17, calllength);
+    editfieldat(contest, console, 7, 17, calllength);
     if (fieldcancelled(contest)) {
         showat(console, 7, 17, 1, 0, std::string(calllength, '_'));
-        confirm(console, contest);
+        confirm(contest, console);
     }
     contest.station = contest.fieldtext;
     if (contest.station.empty()) return Step::callsign;
@@ -123,7 +123,7 @@ Step callsignstep(Contest& contest, Console& console) {
 
 Step locatorstep(Contest& contest, Console& console) {
     showat(console, 11, 2, 7, 1, "Other Station Locator: ");
-    editfieldat(console, contest, 11, 25, locatorlength);
+    editfieldat(contest, console, 11, 25, locatorlength);
     contest.otherloc = contest.fieldtext;
     if (fieldcancelled(contest)) {
         --contest.qsocount;

@@ -10,3 +10,6 @@ struct DiskFault {
 };
 
 struct PrinterFault {};
+
+// Raises the disk fault with this code.
+[[noreturn]] inline void diskfault(int16_t code) { throw DiskFault{code}; }

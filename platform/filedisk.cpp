@@ -20,10 +20,9 @@ namespace {
 // not fill the memory.
 constexpr size_t largestfile = 16u << 20;
 
-[[noreturn]] void fail(int16_t code) { throw DiskFault{code}; }
-[[noreturn]] void failerrno() { fail(diskcode(errno)); }
+[[noreturn]] void failerrno() { diskfault(diskcode(errno)); }
 // Creating a file: "not there" can only be a directory of the path.
-[[noreturn]] void failcreating() { fail(errno == ENOENT ? diskcodes::pathnotfound : diskcode(errno)); }
+[[noreturn]] void failcreating() { diskfault(errno == ENOENT ? diskcodes::pathnotfound : diskcode(errno)); }
 
 struct Descriptor {
     int fd = -1;
@@ -44,7 +43,7 @@ void writeall(const FileCalls& calls, int fd, std::string_view bytes, std::chron
     switch (writebefore(fd, bytes, Deadline(limit), calls.write)) {
         case WriteEnd::done: return;
         case WriteEnd::failed: failerrno();
-        case WriteEnd::timedout: fail(diskcodes::deviceio);
+        case WriteEnd::timedout: diskfault(diskcodes::deviceio);
     }
 }
 
@@ -57,18 +56,18 @@ std::string followlinks(std::string path) {
         char target[PATH_MAX];
         const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
         if (n < 0) failerrno();
-        if (static_cast<size_t>(n) >= sizeof target) fail(diskcodes::badname);
+        if (static_cast<size_t>(n) >= sizeof target) diskfault(diskcodes::badname);
         const std::string link(target, static_cast<size_t>(n));
         path = link.front() == '/' ? link : joinpath(dirof(path), link);
     }
-    fail(diskcodes::pathnotfound);  // a loop of links
+    diskfault(diskcodes::pathnotfound);  // a loop of links
 }
 
 // A file marked read-only is not replaced, as on a PC, even where renaming
 // over it would be allowed.
 void refusereadonly(const std::string& path, const struct stat& st) {
-    if ((st.st_mode & 0222) == 0) fail(diskcodes::accessmode);
-    if (::access(path.c_str(), W_OK) != 0) fail(errno == EACCES ? diskcodes::accessmode : diskcode(errno));
+    if ((st.st_mode & 0222) == 0) diskfault(diskcodes::accessmode);
+    if (::access(path.c_str(), W_OK) != 0) diskfault(errno == EACCES ? diskcodes::accessmode : diskcode(errno));
 }
 
 // Devices (/dev/null, a printer port) are written in place, without ever
@@ -154,18 +153,18 @@ FileDisk::FileDisk(FileCalls calls, std::chrono::milliseconds limit) : calls_(st
 // operator's keys; it is refused before it is opened.
 std::string FileDisk::readall(const std::string& name) {
     const ResolvedName found = resolvename(name);
-    if (!found.exists) fail(diskcodes::notfound);
+    if (!found.exists) diskfault(diskcodes::notfound);
     struct stat st {};
     if (::stat(found.path.c_str(), &st) != 0) failerrno();
-    if (!S_ISREG(st.st_mode)) fail(diskcodes::accessmode);
+    if (!S_ISREG(st.st_mode)) diskfault(diskcodes::accessmode);
     Descriptor file(::open(found.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     // A file the operator may not read cannot be opened as asked; it is not
     // a write-protected disk.
-    if (file.fd < 0 && (errno == EACCES || errno == EPERM)) fail(diskcodes::accessmode);
+    if (file.fd < 0 && (errno == EACCES || errno == EPERM)) diskfault(diskcodes::accessmode);
     if (file.fd < 0) failerrno();
     if (::fstat(file.fd, &st) != 0) failerrno();
-    if (!S_ISREG(st.st_mode)) fail(diskcodes::accessmode);  // swapped since the look above
-    if (static_cast<unsigned long long>(st.st_size) > largestfile) fail(diskcodes::toolarge);
+    if (!S_ISREG(st.st_mode)) diskfault(diskcodes::accessmode);  // swapped since the look above
+    if (static_cast<unsigned long long>(st.st_size) > largestfile) diskfault(diskcodes::toolarge);
     std::string bytes;
     char buffer[1 << 16];
     for (;;) {
@@ -176,7 +175,7 @@ std::string FileDisk::readall(const std::string& name) {
         }
         if (n < 0) failerrno();
         if (n == 0) return bytes;
-        if (bytes.size() + static_cast<size_t>(n) > largestfile) fail(diskcodes::toolarge);
+        if (bytes.size() + static_cast<size_t>(n) > largestfile) diskfault(diskcodes::toolarge);
         bytes.append(buffer, static_cast<size_t>(n));
         stopifasked();
     }
@@ -188,7 +187,7 @@ void FileDisk::replace(const std::string& name, std::string_view bytes) {
     struct stat old {};
     const bool present = ::stat(target.c_str(), &old) == 0;
     if (!present && errno != ENOENT) failcreating();
-    if (present && S_ISDIR(old.st_mode)) fail(diskcodes::accessmode);
+    if (present && S_ISDIR(old.st_mode)) diskfault(diskcodes::accessmode);
     if (present && !S_ISREG(old.st_mode)) return writedevice(calls_, target, bytes, limit_);
     if (present) refusereadonly(target, old);
     // A file with other names too keeps them all showing the same content.

@@ -13,7 +13,6 @@
 
 namespace {
 
-[[noreturn]] void fail(int16_t code) { throw DiskFault{code}; }
 
 // DOS names carried no control characters, and a drive letter means nothing
 // here: both are refused rather than turned into odd file names.
@@ -22,11 +21,11 @@ std::string nativetext(std::string_view typed) {
     // LOG.DAT, and a name of blanks alone is no name.
     while (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
     while (!typed.empty() && typed.back() == ' ') typed.remove_suffix(1);
-    if (typed.empty()) fail(diskcodes::badname);
+    if (typed.empty()) diskfault(diskcodes::badname);
     for (const unsigned char byte : typed)
-        if (byte < 32) fail(diskcodes::badname);
+        if (byte < 32) diskfault(diskcodes::badname);
     const auto isletter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-    if (typed.size() >= 2 && isletter(typed[0]) && typed[1] == ':') fail(diskcodes::badname);
+    if (typed.size() >= 2 && isletter(typed[0]) && typed[1] == ':') diskfault(diskcodes::badname);
     std::string text = cp437toutf8(typed);
     for (char& c : text)
         if (c == '\\') c = '/';
@@ -84,8 +83,8 @@ bool present(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0) return true;
     if (errno == ENOENT) return false;
-    if (errno == ENOTDIR) fail(diskcodes::pathnotfound);
-    fail(diskcode(errno));
+    if (errno == ENOTDIR) diskfault(diskcodes::pathnotfound);
+    diskfault(diskcode(errno));
 }
 
 }  // namespace
@@ -117,8 +116,8 @@ ResolvedName resolvename(std::string_view typed) {
         }
         const std::string path = joinpath(dir, name);
         if (last) return {path, found};
-        if (!found || !isdirectory(path)) fail(diskcodes::pathnotfound);
+        if (!found || !isdirectory(path)) diskfault(diskcodes::pathnotfound);
         dir = path;
     }
-    fail(diskcodes::badname);  // partsof never gives an empty list
+    diskfault(diskcodes::badname);  // partsof never gives an empty list
 }

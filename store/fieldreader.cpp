@@ -9,7 +9,6 @@ constexpr char ctrlz = 26;
 constexpr char cr = 13;
 constexpr char lf = 10;
 
-[[noreturn]] void fail(int16_t code) { throw DiskFault{code}; }
 }  // namespace
 
 FieldReader::FieldReader(std::string_view bytes) : data_(bytes.substr(0, bytes.find(ctrlz))) {}
@@ -19,7 +18,7 @@ void FieldReader::skipblanks() {
 }
 
 void FieldReader::requirevalue() const {
-    if (pos_ >= data_.size()) fail(diskcodes::endoffile);
+    if (pos_ >= data_.size()) diskfault(diskcodes::endoffile);
 }
 
 void FieldReader::endline() {
@@ -53,17 +52,17 @@ std::string_view FieldReader::numberfield() {
 
 float FieldReader::readfloat() {
     const auto number = parsedecimal(numberfield());
-    if (!number) fail(diskcodes::notanumber);
+    if (!number) diskfault(diskcodes::notanumber);
     const auto value = nearestfloat(*number);
-    if (!value) fail(diskcodes::overflow);
+    if (!value) diskfault(diskcodes::overflow);
     return *value;
 }
 
 int64_t FieldReader::readwhole(int64_t lowest, int64_t highest) {
     const auto number = parsedecimal(numberfield());
-    if (!number) fail(diskcodes::notanumber);
+    if (!number) diskfault(diskcodes::notanumber);
     const auto value = roundedwhole(*number, lowest, highest);
-    if (!value) fail(diskcodes::overflow);
+    if (!value) diskfault(diskcodes::overflow);
     return *value;
 }
 

@@ -36,7 +36,7 @@ Step printerfaulthandler(Contest& contest, Console& console) {
     showat(console, 25, 1, 7, 4, "Printer problem - Cancel printer? ", false);
     console.setcolour(23, 4);
     console.show("Y/N", false);
-    if (pollyesno(console, contest) == 'Y') contest.printeron = 0;
+    if (pollyesno(contest, console) == 'Y') contest.printeron = 0;
     clearmessageline(console);
     return resumestep(contest, FaultKind::printer);
 }

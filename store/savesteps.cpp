@@ -11,7 +11,7 @@ namespace {
 
 void namefield(Contest& contest, Console& console) {
     showat(console, 23, 2, 7, 1, "Enter Filename:");
-    editfieldat(console, contest, 23, 18, filenamelength);
+    editfieldat(contest, console, 23, 18, filenamelength);
     contest.datafile = contest.fieldtext;
 }
 

@@ -15,7 +15,7 @@ struct Field {
     // Edits a field of the given length at row 7, column 17 on the keys.
     void edit(const std::string& script, int length = 6) {
         keys.add(script);
-        editfieldat(console, contest, 7, 17, length);
+        editfieldat(contest, console, 7, 17, length);
     }
     std::string shown(int length = 6) const { return console.screen().text(7, 17, length); }
 };

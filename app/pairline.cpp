@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
 
+#include "app/locatorproblem.h"
 #include "record/limits.h"
 #include "scoring/locator.h"
 #include "scoring/locatortables.h"
@@ -52,13 +52,6 @@ bool fixedlocator(const char* text, LocatorCell& cell) {
     return true;
 }
 
-std::string shown(unsigned char c) {
-    if (c > ' ' && c < 127) return std::string(1, static_cast<char>(c));
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "\\x%02X", c);
-    return hex;
-}
-
 // Splits a line into its blank-separated words, at most `limit` + 1.
 int splitwords(std::string_view line, std::string_view* words, int limit) {
     int count = 0;
@@ -83,22 +76,14 @@ bool parsefixedpair(std::string_view line, ParsedPair& pair) {
 }
 
 std::string checklocator(std::string_view word, LocatorCell& cell) {
-    std::string locator(word);
-    for (char& c : locator) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    if (locator.size() != locatorlength) {
-        return "locator '" + std::string(word) + "' is not six characters (it has " + std::to_string(word.size()) +
-               ")";
-    }
-    const int place = firstbadplace(locator);
-    if (place == 0) {
+    std::string problem = locatorproblem(word);
+    if (problem.empty()) {
+        std::string locator(word);
+        for (char& c : locator)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         fixedlocator(locator.data(), cell);
-        return {};
     }
-    return "locator '" + std::string(word) + "' has '" + shown(static_cast<unsigned char>(locator[place - 1])) +
-           "' at position " + std::to_string(place) + " (allowed there: " + loclowest[place - 1] + " to " +
-           lochighest[place - 1] + ")";
+    return problem;
 }
 
 LineKind parsepairline(std::string_view line, ParsedPair& pair, std::string& problem) {

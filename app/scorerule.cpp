@@ -1,5 +1,6 @@
 #include "app/scorerule.h"
 
+#include "app/locatorproblem.h"
 #include "record/limits.h"
 #include "scoring/distance.h"
 #include "scoring/iaru.h"
@@ -31,11 +32,8 @@ std::string uppercased(std::string_view text) {
 }
 
 std::string screenlocatorproblem(std::string_view typed) {
-    const std::string locator = uppercased(typed);
-    if (locator == "NIL") return "";
-    if (locator.size() != locatorlength) return "locator '" + std::string(typed) + "' is not six characters";
-    if (firstbadplace(locator) != 0) return "locator '" + std::string(typed) + "' has a character out of range";
-    return "";
+    if (uppercased(typed) == "NIL") return "";
+    return locatorproblem(typed);
 }
 
 Measured measure(Rule rule, int band, const std::string& home, std::string_view locator) {

@@ -168,7 +168,7 @@ TEST(CrossCheck, PointsFollowTheRule) {
         {Rule::km, "JO01AA", 56, ""},
         {Rule::rsgb, "JO01AA", 3, ""},
         {Rule::iaru, "JO01", 78, "4-character locator"},
-        {Rule::rsgb, "JO01", 0, "locator 'JO01' is not six characters"},
+        {Rule::rsgb, "JO01", 0, "locator 'JO01' is not six characters (it has 4)"},
         {Rule::iaru, "", 0, "no locator logged"},
         {Rule::iaru, "ZZ99ZZ", 0, "locator 'ZZ99ZZ' is no locator of four or six characters"},
     };

@@ -75,7 +75,7 @@ TEST(PairLine, RefusedLinesSayWhy) {
         {"IO91WM JO01AA KN05AA", "refused: more than two words: give HOME and OTHER"},
         {"IO91WM KN05A", "refused: locator 'KN05A' is not six characters (it has 5)"},
         {"io91wm io9awm", "refused: locator 'io9awm' has 'A' at position 4 (allowed there: 0 to 9)"},
-        {"IO91WM JO01\x7f" "A", "refused: locator 'JO01\x7f" "A' has '\\x7F' at position 5 (allowed there: A to X)"},
+        {"IO91WM JO01\x7f" "A", "refused: locator 'JO01\\x7FA' has '\\x7F' at position 5 (allowed there: A to X)"},
         {"SO91WM JO01AA", "refused: locator 'SO91WM' has 'S' at position 1 (allowed there: A to R)"},
     };
     for (const Case& c : cases) EXPECT_EQ(bywords(c.line), c.result) << c.line;

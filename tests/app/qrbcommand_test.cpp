@@ -72,7 +72,7 @@ TEST(QrbCommand, BadWordsGetAMessageAndStatusTwo) {
         {{"IO91WM", "JO01AAA"}, "qrbtally qrb: locator 'JO01AAA' is not six characters (it has 7)\n"},
         {{"SO91WM", "JO01AA"}, "qrbtally qrb: locator 'SO91WM' has 'S' at position 1 (allowed there: A to R)\n"},
         {{"IO91WM", "JO01AY"}, "qrbtally qrb: locator 'JO01AY' has 'Y' at position 6 (allowed there: A to X)\n"},
-        {{"IO91WM", "JO01\x01" "A"}, "qrbtally qrb: locator 'JO01\x01" "A' has '\\x01' at position 5 (allowed there: A to X)\n"},
+        {{"IO91WM", "JO01\x01" "A"}, "qrbtally qrb: locator 'JO01\\x01A' has '\\x01' at position 5 (allowed there: A to X)\n"},
         {{"IO91WM", "JO01AA", "--band", "145"}, "qrbtally qrb: unknown band '145': give 50, 70, 144, 432 or 1296\n"},
         {{"IO91WM", "JO01AA", "--band=2m"}, "qrbtally qrb: unknown band '2m': give 50, 70, 144, 432 or 1296\n"},
         {{"IO91WM", "JO01AA", "--band"}, "qrbtally qrb: --band needs a value in MHz (50, 70, 144, 432 or 1296)\n"},

@@ -67,8 +67,8 @@ TEST(ScoreCommand, RefusedLinesAreReportedAndSkipped) {
     const Scored s = score({"--home", "IO91WM"}, "G4ABC JO01AA\nG4BAD IO91W\nG4BAD SO91WM\njust-one-word\nF6XYZ kn05aa\n");
     EXPECT_EQ(s.status, 1);
     EXPECT_EQ(s.err,
-              "<stdin>:2: locator 'IO91W' is not six characters; skipped\n"
-              "<stdin>:3: locator 'SO91WM' has a character out of range; skipped\n"
+              "<stdin>:2: locator 'IO91W' is not six characters (it has 5); skipped\n"
+              "<stdin>:3: locator 'SO91WM' has 'S' at position 1 (allowed there: A to R); skipped\n"
               "<stdin>:4: expected CALLSIGN LOCATOR, got 'just-one-word'\n");
     EXPECT_EQ(s.out, score({"--home", "IO91WM"}, "G4ABC JO01AA\nF6XYZ KN05AA\n").out);
 }
@@ -132,7 +132,7 @@ TEST(ScoreCommand, EdiQuirks) {
         {"crlines.edi", {}, 0, {"Band 144 MHz", "G4ABC", "M0XYZ"}, ""},
         {"twobands.edi", {}, 1, {"Band 144 MHz", "DL1ABC", "Band 432 MHz", "G0AAA"},
          "twobands.edi:19: the call is ERROR, the logger's mark of a bad record; skipped\n"
-         "twobands.edi:28: locator 'JN18' is not six characters; skipped\n"},
+         "twobands.edi:28: locator 'JN18' is not six characters (it has 4); skipped\n"},
         {"escape.edi", {}, 1, {"G4ABC"},
          "escape.edi:7: callsign 'G4\\x1B[2JX' holds a control character; skipped\n"},
         {"square.edi", {"--check", "--rule", "iaru"}, 1,

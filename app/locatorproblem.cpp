@@ -1,0 +1,19 @@
+#include "app/locatorproblem.h"
+
+#include "app/printable.h"
+#include "record/limits.h"
+#include "scoring/locator.h"
+
+std::string locatorproblem(std::string_view typed) {
+    const std::string quoted = "locator '" + printable(typed) + "'";
+    if (typed.size() != locatorlength)
+        return quoted + " is not six characters (it has " + std::to_string(typed.size()) + ")";
+    std::string locator(typed);
+    for (char& c : locator)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const int place = firstbadplace(locator);
+    if (place == 0) return "";
+    const auto at = static_cast<size_t>(place - 1);
+    return quoted + " has '" + printable(locator.substr(at, 1)) + "' at position " + std::to_string(place) +
+           " (allowed there: " + loclowest[at] + " to " + lochighest[at] + ")";
+}

@@ -1,0 +1,10 @@
+// What is wrong with a locator given to a command without the screen, in the
+// one wording that qrb, score and check all use.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// "" when the text (in any case) is a six-character locator from AA00AA to
+// RR99XX; otherwise why not, the text quoted with unprintable bytes escaped.
+std::string locatorproblem(std::string_view typed);

@@ -8,9 +8,12 @@
 #include "console/decimal.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -135,11 +138,43 @@ std::string templated(const Template& t, const Decimal& value) {
     return out;
 }
 
+// The digits of an integer's magnitude, "0" for zero.
+struct IntegerText {
+    char digits[10];
+    int length;
+};
+
+IntegerText integertext(int value) {
+    IntegerText text{};
+    const unsigned magnitude = value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    text.length = static_cast<int>(std::to_chars(text.digits, text.digits + sizeof text.digits, magnitude).ptr - text.digits);
+    return text;
+}
+
+// An integer that fits a template without a point, as nearly every one on
+// the screen does: its digits right-aligned behind the sign, no rounding to
+// do. Nothing when it does not fit; the general way then writes the marker.
+std::optional<std::string> fittedinteger(const Template& t, int value) {
+    const IntegerText text = integertext(value);
+    const char sign = value < 0 ? '-' : (t.plus ? '+' : '\0');
+    const int signlength = sign == '\0' ? 0 : 1;
+    // A zero has no whole digits of its own; the "0" takes a padding place.
+    const int whole = value == 0 ? 0 : text.length;
+    const int padding = t.places - whole - signlength - (value == 0 ? 1 : 0);
+    if (padding < 0) return std::nullopt;
+    std::string out(static_cast<std::size_t>(padding), ' ');
+    if (signlength == 1) out += sign;
+    out.append(text.digits, static_cast<std::size_t>(text.length));
+    return out;
+}
+
 }  // namespace
 
 std::string freenumber(int value) {
-    const Decimal x = decimalof(value);
-    return (x.negative ? "-" : " ") + (x.zero() ? std::string("0") : integerdigits(x)) + " ";
+    const IntegerText text = integertext(value);
+    std::string out(1, value < 0 ? '-' : ' ');
+    out.append(text.digits, static_cast<std::size_t>(text.length));
+    return out += ' ';
 }
 
 std::string freenumber(float value) {
@@ -147,7 +182,12 @@ std::string freenumber(float value) {
     return freeform(decimalof(value));
 }
 
-std::string templatenumber(std::string_view pattern, int value) { return templated(parse(pattern), decimalof(value)); }
+std::string templatenumber(std::string_view pattern, int value) {
+    const Template t = parse(pattern);
+    if (!t.point)
+        if (std::optional<std::string> fitted = fittedinteger(t, value)) return *std::move(fitted);
+    return templated(t, decimalof(value));
+}
 
 std::string templatenumber(std::string_view pattern, float value) {
     if (const std::string odd = nonfinite(value); !odd.empty()) return "%" + odd;

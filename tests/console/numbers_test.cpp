@@ -209,4 +209,57 @@ TEST(Numbers, RoundingLooksOnlyAtTheFirstDroppedDigit) {
     EXPECT_EQ(down.digits, "124");
 }
 
+// Every digit the C library prints for a float magnitude widened to double,
+// with the place of the point, trailing zeros dropped.
+std::string referenceexact(float magnitude) {
+    char buffer[200];
+    std::snprintf(buffer, sizeof buffer, "%.130e", static_cast<double>(magnitude));
+    std::string digits = std::string(1, buffer[0]) + std::string(buffer + 2, 130);
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    return digits + "e" + std::to_string(std::atoi(std::strchr(buffer, 'e') + 1) + 1);
+}
+
+TEST(Numbers, ExactDigitsOfEveryExponentInWholeIntegerArithmetic) {
+    // Each exponent from the smallest normal to the largest, with the lowest,
+    // the highest and random mantissas: the large ones are written in
+    // nineteen-digit pieces, whose leading zeros (2^70 is 118 then
+    // 0591620717411303424) must survive.
+    std::mt19937 random(7);
+    for (uint32_t biased = 1; biased < 255; ++biased) {
+        for (int i = 0; i < 40; ++i) {
+            const uint32_t fraction = i == 0 ? 0 : i == 1 ? 0x7FFFFF : static_cast<uint32_t>(random()) & 0x7FFFFF;
+            const float value = std::bit_cast<float>(biased << 23 | fraction);
+            const Decimal x = exactdecimal(value);
+            ASSERT_EQ(x.digits + "e" + std::to_string(x.before), referenceexact(value)) << value;
+        }
+    }
+    EXPECT_EQ(exactdecimal(0x1p70f).digits, "1180591620717411303424");
+    EXPECT_EQ(exactdecimal(0x1p64f).digits, "18446744073709551616");
+}
+
+// Integers below 2^24 are exact as floats, whose texts take the general
+// way through the digits; an integer's own shortcut must give the same.
+TEST(Numbers, IntegersReadAsTheSameValueAsAFloat) {
+    const char* const patterns[] = {"###", "####", "#####", "######", "########", "+###", "+#####", "", "+"};
+    auto check = [&](int value) {
+        for (const char* pattern : patterns)
+            ASSERT_EQ(templatenumber(pattern, value), templatenumber(pattern, static_cast<float>(value)))
+                << value << " in \"" << pattern << "\"";
+        // Free format keeps seven digits of a float.
+        if (std::abs(value) < 10000000) {
+            ASSERT_EQ(freenumber(value), freenumber(static_cast<float>(value))) << value;
+        }
+    };
+    for (int value = -120000; value <= 120000; ++value) check(value);
+    for (int power = 10; power <= 10000000; power *= 10)
+        for (int value : {power - 1, power, power + 1}) {
+            check(value);
+            check(-value);
+        }
+    EXPECT_EQ(templatenumber("###", std::numeric_limits<int>::min()), "%-2.147484E+09");
+    EXPECT_EQ(templatenumber("##########", std::numeric_limits<int>::max()), "2147483647");
+    EXPECT_EQ(templatenumber("+##########", std::numeric_limits<int>::min()), "-2147483648");
+    EXPECT_EQ(freenumber(123456789), " 123456789 ");
+}
+
 }  // namespace

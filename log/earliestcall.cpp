@@ -1,9 +1,12 @@
 // The scan runs once for every contact over every earlier one, so it is
-// the quadratic part of scoring a full log. Callsigns are a few bytes long
-// and most earlier ones differ in length or in an early byte: comparing the
-// bytes here, without a library call per equal length, keeps each step of
-// the scan to a few instructions.
+// the quadratic part of scoring a full log. Most earlier callsigns differ
+// in length or in their middle, where the digits and letters vary most: a
+// sieve on the length and the middle byte passes only the few that can be
+// equal to the full comparison. The length is not tested on its own: that
+// jump would be mispredicted on every other earlier contact.
 #include "log/earliestcall.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -16,9 +19,21 @@ bool samebytes(const char* a, const char* b, std::size_t length) {
 }  // namespace
 
 int16_t earliestcall(const std::string* calls, int16_t count, std::string_view call) {
+    const std::size_t length = call.size();
+    if (length == 0) {
+        for (int16_t n = 1; n < count; ++n)
+            if (calls[n].empty()) return n;
+        return 0;
+    }
+    const std::size_t middle = length / 2;
+    const char key = call[middle];
     for (int16_t n = 1; n < count; ++n) {
         const std::string& seen = calls[n];
-        if (seen.size() == call.size() && samebytes(seen.data(), call.data(), call.size())) return n;
+        // A shorter callsign gives its terminating zero, which is always
+        // there to read; one of the same length gives its middle byte.
+        const char byte = seen.data()[std::min(seen.size(), middle)];
+        const bool candidate = static_cast<int>(seen.size() == length) & static_cast<int>(byte == key);
+        if (candidate && samebytes(seen.data(), call.data(), length)) return n;
     }
     return 0;
 }

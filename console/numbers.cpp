@@ -5,8 +5,6 @@
 // screen, on paper and in the data file.
 #include "console/numbers.h"
 
-#include "console/decimal.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -190,6 +188,11 @@ std::string templatenumber(std::string_view pattern, int value) {
 }
 
 std::string templatenumber(std::string_view pattern, float value) {
+    // A whole float in the int range has the digits of that int, exactly:
+    // points and totals take the integer's shortcut.
+    if (std::fabs(value) < 0x1p31f && value == std::trunc(value)) return templatenumber(pattern, static_cast<int>(value));
     if (const std::string odd = nonfinite(value); !odd.empty()) return "%" + odd;
     return templated(parse(pattern), decimalof(value));
 }
+
+std::string templatedigits(std::string_view pattern, const Decimal& value) { return templated(parse(pattern), value); }

@@ -237,14 +237,19 @@ TEST(Numbers, ExactDigitsOfEveryExponentInWholeIntegerArithmetic) {
     EXPECT_EQ(exactdecimal(0x1p64f).digits, "18446744073709551616");
 }
 
-// Integers below 2^24 are exact as floats, whose texts take the general
-// way through the digits; an integer's own shortcut must give the same.
-TEST(Numbers, IntegersReadAsTheSameValueAsAFloat) {
+// An integer's shortcut against the general way from its digits, and a
+// whole float's digits against its integer's, which lets the float take
+// the integer's way.
+TEST(Numbers, IntegerShortcutsGiveTheGeneralTexts) {
     const char* const patterns[] = {"###", "####", "#####", "######", "########", "+###", "+#####", "", "+"};
     auto check = [&](int value) {
         for (const char* pattern : patterns)
-            ASSERT_EQ(templatenumber(pattern, value), templatenumber(pattern, static_cast<float>(value)))
+            ASSERT_EQ(templatenumber(pattern, value), templatedigits(pattern, decimalof(value)))
                 << value << " in \"" << pattern << "\"";
+        const Decimal whole = decimalof(static_cast<float>(value));
+        const Decimal integer = decimalof(value);
+        ASSERT_EQ(whole.digits + "e" + std::to_string(whole.before), integer.digits + "e" + std::to_string(integer.before));
+        ASSERT_EQ(whole.negative, integer.negative);
         // Free format keeps seven digits of a float.
         if (std::abs(value) < 10000000) {
             ASSERT_EQ(freenumber(value), freenumber(static_cast<float>(value))) << value;
@@ -256,6 +261,15 @@ TEST(Numbers, IntegersReadAsTheSameValueAsAFloat) {
             check(value);
             check(-value);
         }
+    // Whole floats up to the ends of the int range, and the first beyond.
+    std::mt19937 random(9);
+    for (int i = 0; i < 100000; ++i) {
+        const auto value = static_cast<float>(static_cast<int32_t>(random()));
+        ASSERT_EQ(templatenumber("########", value), templatedigits("########", decimalof(value))) << value;
+    }
+    EXPECT_EQ(templatenumber("###", 0x1p31f), "%2.147484E+09");
+    EXPECT_EQ(templatenumber("###", -0x1p31f), "%-2.147484E+09");
+    EXPECT_EQ(templatenumber("#####", -0.0f), "    0");
     EXPECT_EQ(templatenumber("###", std::numeric_limits<int>::min()), "%-2.147484E+09");
     EXPECT_EQ(templatenumber("##########", std::numeric_limits<int>::max()), "2147483647");
     EXPECT_EQ(templatenumber("+##########", std::numeric_limits<int>::min()), "-2147483648");

@@ -6,9 +6,11 @@
 #include "console/numbers.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -166,6 +168,106 @@ std::optional<std::string> fittedinteger(const Template& t, int value) {
     return out;
 }
 
+// 10^0 to 10^24, wider than 64 bits from 10^20 on.
+constexpr struct WideTens {
+    unsigned __int128 at[25]{};
+    constexpr WideTens() {
+        at[0] = 1;
+        for (int i = 1; i < 25; ++i) at[i] = at[i - 1] * 10;
+    }
+} widetens;
+
+constexpr uint64_t tens[] = {1,
+                             10,
+                             100,
+                             1000,
+                             10000,
+                             100000,
+                             1000000,
+                             10000000,
+                             100000000,
+                             1000000000,
+                             10000000000,
+                             100000000000,
+                             1000000000000,
+                             10000000000000,
+                             100000000000000,
+                             1000000000000000,
+                             10000000000000000,
+                             100000000000000000};
+
+// A float between 2^-20 and 2^20 with decimals in its template, as the
+// coordinates are shown: the same two roundings as the general way (to
+// sixteen digits on the seventeenth, then to the decimals on the first
+// dropped digit), done on the float's exact value as whole numbers
+// instead of on strings of digits. Nothing when the text would not fit
+// the template; the general way then writes the marker.
+std::optional<std::string> fittedfraction(const Template& t, float value) {
+    const uint32_t bits = std::bit_cast<uint32_t>(value);
+    const int biased = static_cast<int>((bits >> 23) & 0xFF);
+    if (biased < 127 - 20 || biased >= 127 + 20 || t.decimals > 8) return std::nullopt;
+    const unsigned __int128 mantissa = (bits & 0x7FFFFF) | 0x800000;
+    const int shift = 150 - biased;  // the value is mantissa / 2^shift, shift 4 to 43
+
+    // The first seventeen digits as a whole number: the value times
+    // 10^(17 - before), where before is the count of digits before the
+    // point. The binary exponent gives it or one less, never more.
+    int before = (((biased - 127) * 78913) >> 18) + 1;
+    auto seventeen = [&] { return static_cast<uint64_t>((mantissa * widetens.at[17 - before]) >> shift); };
+    uint64_t digits = seventeen();
+    if (digits >= tens[17]) {
+        ++before;
+        digits = seventeen();
+    }
+    // Over every float of this range neither the rounding on the
+    // seventeenth digit nor its carry changes a text; both are kept so that
+    // the steps stay those of the general way.
+    uint64_t sixteen = digits / 10 + static_cast<uint64_t>(digits % 10 >= 5);
+    if (sixteen == tens[16]) {
+        sixteen = tens[15];
+        ++before;
+    }
+
+    // Kept digits: before + decimals; the value is then kept / 10^decimals.
+    const int kept = before + t.decimals;
+    if (kept >= 16) return std::nullopt;
+    uint64_t scaled = 0;
+    if (kept >= 1) {
+        scaled = sixteen / tens[16 - kept] + static_cast<uint64_t>(sixteen / tens[15 - kept] % 10 >= 5);
+    } else if (kept == 0) {
+        scaled = static_cast<uint64_t>(sixteen / tens[15] >= 5);
+    }
+
+    const uint64_t unit = tens[t.decimals];
+    const uint64_t integer = scaled / unit;
+    const bool negative = (bits >> 31) != 0;  // a value rounded to zero keeps its "-"
+    const char sign = negative ? '-' : (t.plus ? '+' : '\0');
+    const int signlength = sign == '\0' ? 0 : 1;
+    char wholedigits[20];
+    const int whole = integer == 0 ? 0
+                                   : static_cast<int>(std::to_chars(wholedigits, wholedigits + sizeof wholedigits, integer).ptr -
+                                                      wholedigits);
+    const int padding = t.places - whole - signlength - (whole == 0 ? 1 : 0);
+    if (padding < 0) return std::nullopt;
+
+    std::string out(static_cast<std::size_t>(padding), ' ');
+    if (signlength == 1) out += sign;
+    if (whole == 0) {
+        out += '0';
+    } else {
+        out.append(wholedigits, static_cast<std::size_t>(whole));
+    }
+    out += '.';
+    uint64_t fraction = scaled % unit;
+    char fractiondigits[8];
+    for (int place = t.decimals - 1; place >= 0; --place) {
+        fractiondigits[place] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+    }
+    out.append(fractiondigits, static_cast<std::size_t>(t.decimals));
+    return out;
+}
+
 }  // namespace
 
 std::string freenumber(int value) {
@@ -192,7 +294,10 @@ std::string templatenumber(std::string_view pattern, float value) {
     // points and totals take the integer's shortcut.
     if (std::fabs(value) < 0x1p31f && value == std::trunc(value)) return templatenumber(pattern, static_cast<int>(value));
     if (const std::string odd = nonfinite(value); !odd.empty()) return "%" + odd;
-    return templated(parse(pattern), decimalof(value));
+    const Template t = parse(pattern);
+    if (t.point && t.decimals >= 1)
+        if (std::optional<std::string> fitted = fittedfraction(t, value)) return *std::move(fitted);
+    return templated(t, decimalof(value));
 }
 
 std::string templatedigits(std::string_view pattern, const Decimal& value) { return templated(parse(pattern), value); }

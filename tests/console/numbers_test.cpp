@@ -276,4 +276,42 @@ TEST(Numbers, IntegerShortcutsGiveTheGeneralTexts) {
     EXPECT_EQ(freenumber(123456789), " 123456789 ");
 }
 
+// Floats with decimals in their template, the coordinates above all,
+// against the general way from their digits: ties at the decimals and at
+// the seventeenth digit, carries into a new digit, values that round to
+// zero, each end of the shortcut's range and a sample of all of it.
+TEST(Numbers, FractionShortcutGivesTheGeneralTexts) {
+    const char* const patterns[] = {"+###.###", "###.###", "####.###", "#.#", "+#.##", "##.#####", ".###", "+.#", "########.########"};
+    auto check = [&](float value) {
+        for (const float v : {value, -value})
+            for (const char* pattern : patterns)
+                ASSERT_EQ(templatenumber(pattern, v), templatedigits(pattern, decimalof(v)))
+                    << std::bit_cast<uint32_t>(v) << " in \"" << pattern << "\"";
+    };
+    auto around = [&](float centre, int steps) {
+        float up = centre;
+        float down = centre;
+        for (int i = 0; i < steps; ++i) {
+            check(up = std::nextafter(up, INFINITY));
+            check(down = std::nextafter(down, 0.0f));
+        }
+        check(centre);
+    };
+    for (float v = 51.0f; v < 51.02f; v = std::nextafter(v, INFINITY)) check(v);
+    for (const float centre : {0x1p-20f, 0x1p20f, 0.0005f, 0.00005f, 0.05f, 0.5f, 9.9995f, 99.9995f, 999.9995f,
+                               999.99995f, 1.0f, 10.0f, 100.0f, 1000.0f, 51.0625f, 179.958333f, 0.041666668f})
+        around(centre, 200);
+    // Latitudes and longitudes of every row and column, as the converter's
+    // steps make them.
+    for (int n = 0; n < 4320; ++n) {
+        check(static_cast<float>(-90.0 + n / 24.0 + 1.0 / 48.0));
+        check(static_cast<float>(-180.0 + n / 12.0 + 1.0 / 24.0));
+    }
+    std::mt19937 random(13);
+    for (int i = 0; i < 60000; ++i) {
+        const auto biased = static_cast<uint32_t>(105 + random() % 46);
+        check(std::bit_cast<float>(biased << 23 | (static_cast<uint32_t>(random()) & 0x7FFFFF)));
+    }
+}
+
 }  // namespace

@@ -31,7 +31,7 @@ int16_t earliestcall(const std::string* calls, int16_t count, std::string_view c
         const std::string& seen = calls[n];
         // A shorter callsign gives its terminating zero, which is always
         // there to read; one of the same length gives its middle byte.
-        const char byte = seen.data()[std::min(seen.size(), middle)];
+        const char byte = seen[std::min(seen.size(), middle)];
         const bool candidate = static_cast<int>(seen.size() == length) & static_cast<int>(byte == key);
         if (candidate && samebytes(seen.data(), call.data(), length)) return n;
     }

@@ -43,20 +43,12 @@ char* put(char* at, const FloatText& text) {
 // What a line shows of its computed values, worked out for the whole batch
 // before any line is written, so that the processor overlaps the pairs.
 struct ShownValues {
-    char distkm[32];
-    char bearing[32];
-    unsigned char distkmsize;
-    unsigned char bearingsize;
+    float distkm;
+    float bearing;
     int km;
     int degrees;
     float points;
 };
-
-// A nine-digit text is at most 15 characters: one 16-byte copy.
-char* put(char* at, const char* text, std::size_t size) {
-    std::memcpy(at, text, 16);
-    return at + size;
-}
 
 char* put(char* at, std::string_view text) {
     std::memcpy(at, text.data(), text.size());
@@ -114,11 +106,8 @@ public:
         for (std::size_t i = 0; i < count_; ++i) {
             const GreatCircle& path = paths_[i];
             ShownValues& shown = shown_[i];
-            if (settings_.tsv) {
-                shown.distkmsize = static_cast<unsigned char>(writeninedigits(shown.distkm, path.distkm) - shown.distkm);
-                shown.bearingsize =
-                    static_cast<unsigned char>(writeninedigits(shown.bearing, path.bearing) - shown.bearing);
-            }
+            shown.distkm = path.distkm;
+            shown.bearing = path.bearing;
             shown.km = shownkm(path.distkm);
             shown.degrees = shownbearing(path.bearing);
             shown.points = points(path);
@@ -155,9 +144,9 @@ private:
         *at++ = '\t';
         at = put(at, texts_.lon[pair.other.column]);
         *at++ = '\t';
-        at = put(at, shown.distkm, shown.distkmsize);
+        at = writeninedigits(at, shown.distkm);
         *at++ = '\t';
-        at = put(at, shown.bearing, shown.bearingsize);
+        at = writeninedigits(at, shown.bearing);
         *at++ = '\t';
         at = put(at, shown.km);
         *at++ = '\t';

@@ -4,6 +4,7 @@
 #include "console/decimal.h"
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -38,14 +39,25 @@ void roundto(Decimal& x, int count) {
 
 namespace {
 
+// 128-bit division is a library call, so the value is cut into pieces of
+// nineteen digits and each piece is written with 64-bit arithmetic.
 std::string todecimal(unsigned __int128 v) {
-    char buffer[48];
-    int at = sizeof buffer;
-    do {
-        buffer[--at] = static_cast<char>('0' + static_cast<int>(v % 10));
-        v /= 10;
-    } while (v != 0);
-    return std::string(buffer + at, sizeof buffer - at);
+    constexpr uint64_t piece = 10'000'000'000'000'000'000ULL;  // 10^19
+    char pieces[40];  // at most two pieces below the 64-bit leading part
+    char* const piecesend = pieces + sizeof pieces;
+    char* at = piecesend;
+    while (v > UINT64_MAX) {
+        uint64_t low = static_cast<uint64_t>(v % piece);
+        v /= piece;
+        for (int i = 0; i < 19; ++i) {
+            *--at = static_cast<char>('0' + low % 10);
+            low /= 10;
+        }
+    }
+    char lead[20];
+    std::string out(lead, std::to_chars(lead, lead + sizeof lead, static_cast<uint64_t>(v)).ptr);
+    out.append(at, piecesend);
+    return out;
 }
 
 // The exact decimal expansion of a finite, nonzero float magnitude. A float

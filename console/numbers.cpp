@@ -5,12 +5,15 @@
 // screen, on paper and in the data file.
 #include "console/numbers.h"
 
-#include "console/decimal.h"
-
 #include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -135,11 +138,143 @@ std::string templated(const Template& t, const Decimal& value) {
     return out;
 }
 
+// The digits of an integer's magnitude, "0" for zero.
+struct IntegerText {
+    char digits[10];
+    int length;
+};
+
+IntegerText integertext(int value) {
+    IntegerText text{};
+    const unsigned magnitude = value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    text.length = static_cast<int>(std::to_chars(text.digits, text.digits + sizeof text.digits, magnitude).ptr - text.digits);
+    return text;
+}
+
+// An integer that fits a template without a point, as nearly every one on
+// the screen does: its digits right-aligned behind the sign, no rounding to
+// do. Nothing when it does not fit; the general way then writes the marker.
+std::optional<std::string> fittedinteger(const Template& t, int value) {
+    const IntegerText text = integertext(value);
+    const char sign = value < 0 ? '-' : (t.plus ? '+' : '\0');
+    const int signlength = sign == '\0' ? 0 : 1;
+    // A zero has no whole digits of its own; the "0" takes a padding place.
+    const int whole = value == 0 ? 0 : text.length;
+    const int padding = t.places - whole - signlength - (value == 0 ? 1 : 0);
+    if (padding < 0) return std::nullopt;
+    std::string out(static_cast<std::size_t>(padding), ' ');
+    if (signlength == 1) out += sign;
+    out.append(text.digits, static_cast<std::size_t>(text.length));
+    return out;
+}
+
+// 10^0 to 10^24, wider than 64 bits from 10^20 on.
+constexpr struct WideTens {
+    unsigned __int128 at[25]{};
+    constexpr WideTens() {
+        at[0] = 1;
+        for (int i = 1; i < 25; ++i) at[i] = at[i - 1] * 10;
+    }
+} widetens;
+
+constexpr uint64_t tens[] = {1,
+                             10,
+                             100,
+                             1000,
+                             10000,
+                             100000,
+                             1000000,
+                             10000000,
+                             100000000,
+                             1000000000,
+                             10000000000,
+                             100000000000,
+                             1000000000000,
+                             10000000000000,
+                             100000000000000,
+                             1000000000000000,
+                             10000000000000000,
+                             100000000000000000};
+
+// A float between 2^-20 and 2^20 with decimals in its template, as the
+// coordinates are shown: the same two roundings as the general way (to
+// sixteen digits on the seventeenth, then to the decimals on the first
+// dropped digit), done on the float's exact value as whole numbers
+// instead of on strings of digits. Nothing when the text would not fit
+// the template; the general way then writes the marker.
+std::optional<std::string> fittedfraction(const Template& t, float value) {
+    const uint32_t bits = std::bit_cast<uint32_t>(value);
+    const int biased = static_cast<int>((bits >> 23) & 0xFF);
+    if (biased < 127 - 20 || biased >= 127 + 20 || t.decimals > 8) return std::nullopt;
+    const unsigned __int128 mantissa = (bits & 0x7FFFFF) | 0x800000;
+    const int shift = 150 - biased;  // the value is mantissa / 2^shift, shift 4 to 43
+
+    // The first seventeen digits as a whole number: the value times
+    // 10^(17 - before), where before is the count of digits before the
+    // point. The binary exponent gives it or one less, never more.
+    int before = (((biased - 127) * 78913) >> 18) + 1;
+    auto seventeen = [&] { return static_cast<uint64_t>((mantissa * widetens.at[17 - before]) >> shift); };
+    uint64_t digits = seventeen();
+    if (digits >= tens[17]) {
+        ++before;
+        digits = seventeen();
+    }
+    // Over every float of this range neither the rounding on the
+    // seventeenth digit nor its carry changes a text; both are kept so that
+    // the steps stay those of the general way.
+    uint64_t sixteen = digits / 10 + static_cast<uint64_t>(digits % 10 >= 5);
+    if (sixteen == tens[16]) {
+        sixteen = tens[15];
+        ++before;
+    }
+
+    // Kept digits: before + decimals; the value is then kept / 10^decimals.
+    const int kept = before + t.decimals;
+    if (kept >= 16) return std::nullopt;
+    uint64_t scaled = 0;
+    if (kept >= 1) {
+        scaled = sixteen / tens[16 - kept] + static_cast<uint64_t>(sixteen / tens[15 - kept] % 10 >= 5);
+    } else if (kept == 0) {
+        scaled = static_cast<uint64_t>(sixteen / tens[15] >= 5);
+    }
+
+    const uint64_t unit = tens[t.decimals];
+    const uint64_t integer = scaled / unit;
+    const bool negative = (bits >> 31) != 0;  // a value rounded to zero keeps its "-"
+    const char sign = negative ? '-' : (t.plus ? '+' : '\0');
+    const int signlength = sign == '\0' ? 0 : 1;
+    char wholedigits[20];
+    const int whole = integer == 0 ? 0
+                                   : static_cast<int>(std::to_chars(wholedigits, wholedigits + sizeof wholedigits, integer).ptr -
+                                                      wholedigits);
+    const int padding = t.places - whole - signlength - (whole == 0 ? 1 : 0);
+    if (padding < 0) return std::nullopt;
+
+    std::string out(static_cast<std::size_t>(padding), ' ');
+    if (signlength == 1) out += sign;
+    if (whole == 0) {
+        out += '0';
+    } else {
+        out.append(wholedigits, static_cast<std::size_t>(whole));
+    }
+    out += '.';
+    uint64_t fraction = scaled % unit;
+    char fractiondigits[8];
+    for (int place = t.decimals - 1; place >= 0; --place) {
+        fractiondigits[place] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+    }
+    out.append(fractiondigits, static_cast<std::size_t>(t.decimals));
+    return out;
+}
+
 }  // namespace
 
 std::string freenumber(int value) {
-    const Decimal x = decimalof(value);
-    return (x.negative ? "-" : " ") + (x.zero() ? std::string("0") : integerdigits(x)) + " ";
+    const IntegerText text = integertext(value);
+    std::string out(1, value < 0 ? '-' : ' ');
+    out.append(text.digits, static_cast<std::size_t>(text.length));
+    return out += ' ';
 }
 
 std::string freenumber(float value) {
@@ -147,9 +282,22 @@ std::string freenumber(float value) {
     return freeform(decimalof(value));
 }
 
-std::string templatenumber(std::string_view pattern, int value) { return templated(parse(pattern), decimalof(value)); }
+std::string templatenumber(std::string_view pattern, int value) {
+    const Template t = parse(pattern);
+    if (!t.point)
+        if (std::optional<std::string> fitted = fittedinteger(t, value)) return *std::move(fitted);
+    return templated(t, decimalof(value));
+}
 
 std::string templatenumber(std::string_view pattern, float value) {
+    // A whole float in the int range has the digits of that int, exactly:
+    // points and totals take the integer's shortcut.
+    if (std::fabs(value) < 0x1p31f && value == std::trunc(value)) return templatenumber(pattern, static_cast<int>(value));
     if (const std::string odd = nonfinite(value); !odd.empty()) return "%" + odd;
-    return templated(parse(pattern), decimalof(value));
+    const Template t = parse(pattern);
+    if (t.point && t.decimals >= 1)
+        if (std::optional<std::string> fitted = fittedfraction(t, value)) return *std::move(fitted);
+    return templated(t, decimalof(value));
 }
+
+std::string templatedigits(std::string_view pattern, const Decimal& value) { return templated(parse(pattern), value); }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/decimal.h"
+
 // Free format: a sign place ("-" or a blank), the digits, one blank.
 std::string freenumber(int value);
 std::string freenumber(float value);
@@ -12,3 +14,7 @@ std::string freenumber(float value);
 // Template format: "###", "+###.###" and the like.
 std::string templatenumber(std::string_view pattern, int value);
 std::string templatenumber(std::string_view pattern, float value);
+
+// The way every template text is made from a value's digits. The overloads
+// above take shortcuts for common values that give the same texts.
+std::string templatedigits(std::string_view pattern, const Decimal& value);

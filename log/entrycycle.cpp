@@ -6,6 +6,7 @@
 #include "console/fieldeditor.h"
 #include "console/numbers.h"
 #include "log/contactscreen.h"
+#include "log/earliestcall.h"
 #include "log/printedlog.h"
 #include "record/faulttag.h"
 #include "record/limits.h"
@@ -21,9 +22,7 @@ bool pagefull(const Contest& contest) { return contest.pagetotals == "Y" && cont
 
 // The earliest earlier contact with the callsign just stored, or 0.
 int16_t earliestdupe(const Contest& contest) {
-    for (int16_t n = 1; n < contest.qsocount; ++n)
-        if (contest.calltable[n] == contest.station) return n;
-    return 0;
+    return earliestcall(contest.calltable.data(), contest.qsocount, contest.station);
 }
 
 void showresult(const Contest& contest, Console& console) {

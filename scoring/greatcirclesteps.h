@@ -39,14 +39,21 @@ inline float clampcosine(float value) {
 }
 
 // Arccosine as pi/2 - arctan(x / sqrt(1 - x*x)), in this evaluation order;
-// 90 / degperrad is taken afresh and is slightly above pi/2.
-inline float arccosine(float x, float degperrad) {
+// 90 / degperrad is taken afresh and is slightly above pi/2. In three
+// parts, so that a batch can make every arctangent call in one run.
+inline double arccosineratio(float x) {
     const double a = (0.0 - d(x)) * d(x);
     const double b = a + 1.0;
     const double c = std::sqrt(b);
-    const double g = d(x) / c;
-    const double h = std::atan(g);
+    return d(x) / c;
+}
+
+inline float arccosinefromarctangent(double h, float degperrad) {
     return static_cast<float>((0.0 - h) + 90.0 / d(degperrad));
+}
+
+inline float arccosine(float x, float degperrad) {
+    return arccosinefromarctangent(std::atan(arccosineratio(x)), degperrad);
 }
 
 inline float toradians(float degrees, float degperrad) {
@@ -124,8 +131,14 @@ inline float cosineofdistance(const LatitudeTerms& one, const LatitudeTerms& two
 
 // Cosine of the bearing angle from the clamped cosine of the distance and
 // the unthresholded distance in radians, clamped.
+// The sine of the distance is given apart, for a batch to take them all
+// in one run.
+inline float cosineofbearingwith(const LatitudeTerms& one, const LatitudeTerms& two, float cosdist, double sindist) {
+    return clampcosine(static_cast<float>((two.sinlat - one.sinlat * d(cosdist)) / (sindist * d(one.coslat))));
+}
+
 inline float cosineofbearing(const LatitudeTerms& one, const LatitudeTerms& two, float cosdist, float distrad) {
-    return clampcosine(static_cast<float>((two.sinlat - one.sinlat * d(cosdist)) / (std::sin(d(distrad)) * d(one.coslat))));
+    return cosineofbearingwith(one, two, cosdist, std::sin(d(distrad)));
 }
 
 // The bearing from the angle, reflected when westward; then the threshold

@@ -209,4 +209,109 @@ TEST(Numbers, RoundingLooksOnlyAtTheFirstDroppedDigit) {
     EXPECT_EQ(down.digits, "124");
 }
 
+// Every digit the C library prints for a float magnitude widened to double,
+// with the place of the point, trailing zeros dropped.
+std::string referenceexact(float magnitude) {
+    char buffer[200];
+    std::snprintf(buffer, sizeof buffer, "%.130e", static_cast<double>(magnitude));
+    std::string digits = std::string(1, buffer[0]) + std::string(buffer + 2, 130);
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    return digits + "e" + std::to_string(std::atoi(std::strchr(buffer, 'e') + 1) + 1);
+}
+
+TEST(Numbers, ExactDigitsOfEveryExponentInWholeIntegerArithmetic) {
+    // Each exponent from the smallest normal to the largest, with the lowest,
+    // the highest and random mantissas: the large ones are written in
+    // nineteen-digit pieces, whose leading zeros (2^70 is 118 then
+    // 0591620717411303424) must survive.
+    std::mt19937 random(7);
+    for (uint32_t biased = 1; biased < 255; ++biased) {
+        for (int i = 0; i < 40; ++i) {
+            const uint32_t fraction = i == 0 ? 0 : i == 1 ? 0x7FFFFF : static_cast<uint32_t>(random()) & 0x7FFFFF;
+            const float value = std::bit_cast<float>(biased << 23 | fraction);
+            const Decimal x = exactdecimal(value);
+            ASSERT_EQ(x.digits + "e" + std::to_string(x.before), referenceexact(value)) << value;
+        }
+    }
+    EXPECT_EQ(exactdecimal(0x1p70f).digits, "1180591620717411303424");
+    EXPECT_EQ(exactdecimal(0x1p64f).digits, "18446744073709551616");
+}
+
+// An integer's shortcut against the general way from its digits, and a
+// whole float's digits against its integer's, which lets the float take
+// the integer's way.
+TEST(Numbers, IntegerShortcutsGiveTheGeneralTexts) {
+    const char* const patterns[] = {"###", "####", "#####", "######", "########", "+###", "+#####", "", "+"};
+    auto check = [&](int value) {
+        for (const char* pattern : patterns)
+            ASSERT_EQ(templatenumber(pattern, value), templatedigits(pattern, decimalof(value)))
+                << value << " in \"" << pattern << "\"";
+        const Decimal whole = decimalof(static_cast<float>(value));
+        const Decimal integer = decimalof(value);
+        ASSERT_EQ(whole.digits + "e" + std::to_string(whole.before), integer.digits + "e" + std::to_string(integer.before));
+        ASSERT_EQ(whole.negative, integer.negative);
+        // Free format keeps seven digits of a float.
+        if (std::abs(value) < 10000000) {
+            ASSERT_EQ(freenumber(value), freenumber(static_cast<float>(value))) << value;
+        }
+    };
+    for (int value = -120000; value <= 120000; ++value) check(value);
+    for (int power = 10; power <= 10000000; power *= 10)
+        for (int value : {power - 1, power, power + 1}) {
+            check(value);
+            check(-value);
+        }
+    // Whole floats up to the ends of the int range, and the first beyond.
+    std::mt19937 random(9);
+    for (int i = 0; i < 100000; ++i) {
+        const auto value = static_cast<float>(static_cast<int32_t>(random()));
+        ASSERT_EQ(templatenumber("########", value), templatedigits("########", decimalof(value))) << value;
+    }
+    EXPECT_EQ(templatenumber("###", 0x1p31f), "%2.147484E+09");
+    EXPECT_EQ(templatenumber("###", -0x1p31f), "%-2.147484E+09");
+    EXPECT_EQ(templatenumber("#####", -0.0f), "    0");
+    EXPECT_EQ(templatenumber("###", std::numeric_limits<int>::min()), "%-2.147484E+09");
+    EXPECT_EQ(templatenumber("##########", std::numeric_limits<int>::max()), "2147483647");
+    EXPECT_EQ(templatenumber("+##########", std::numeric_limits<int>::min()), "-2147483648");
+    EXPECT_EQ(freenumber(123456789), " 123456789 ");
+}
+
+// Floats with decimals in their template, the coordinates above all,
+// against the general way from their digits: ties at the decimals and at
+// the seventeenth digit, carries into a new digit, values that round to
+// zero, each end of the shortcut's range and a sample of all of it.
+TEST(Numbers, FractionShortcutGivesTheGeneralTexts) {
+    const char* const patterns[] = {"+###.###", "###.###", "####.###", "#.#", "+#.##", "##.#####", ".###", "+.#", "########.########"};
+    auto check = [&](float value) {
+        for (const float v : {value, -value})
+            for (const char* pattern : patterns)
+                ASSERT_EQ(templatenumber(pattern, v), templatedigits(pattern, decimalof(v)))
+                    << std::bit_cast<uint32_t>(v) << " in \"" << pattern << "\"";
+    };
+    auto around = [&](float centre, int steps) {
+        float up = centre;
+        float down = centre;
+        for (int i = 0; i < steps; ++i) {
+            check(up = std::nextafter(up, INFINITY));
+            check(down = std::nextafter(down, 0.0f));
+        }
+        check(centre);
+    };
+    for (float v = 51.0f; v < 51.02f; v = std::nextafter(v, INFINITY)) check(v);
+    for (const float centre : {0x1p-20f, 0x1p20f, 0.0005f, 0.00005f, 0.05f, 0.5f, 9.9995f, 99.9995f, 999.9995f,
+                               999.99995f, 1.0f, 10.0f, 100.0f, 1000.0f, 51.0625f, 179.958333f, 0.041666668f})
+        around(centre, 200);
+    // Latitudes and longitudes of every row and column, as the converter's
+    // steps make them.
+    for (int n = 0; n < 4320; ++n) {
+        check(static_cast<float>(-90.0 + n / 24.0 + 1.0 / 48.0));
+        check(static_cast<float>(-180.0 + n / 12.0 + 1.0 / 24.0));
+    }
+    std::mt19937 random(13);
+    for (int i = 0; i < 60000; ++i) {
+        const auto biased = static_cast<uint32_t>(105 + random() % 46);
+        check(std::bit_cast<float>(biased << 23 | (static_cast<uint32_t>(random()) & 0x7FFFFF)));
+    }
+}
+
 }  // namespace

@@ -61,7 +61,7 @@ struct CheckOptions {
 
 // "" when the words are usable, else what is wrong.
 std::string parse(int argc, char** argv, CheckOptions& options, bool& help) {
-    static const std::vector<OptionSpec> known = {
+    static const std::vector<KnownOption> known = {
         {"--rule", "rsgb, km or iaru"},
         {"--window", "a number of minutes from 0 to 1440"},
         {"--summary", ""},

@@ -20,7 +20,7 @@ bool isoption(std::string_view word) { return word.size() > 1 && word[0] == '-';
 
 }  // namespace
 
-std::string parsewords(int argc, char** argv, const std::vector<OptionSpec>& known, ParsedWords& parsed) {
+std::string parsewords(int argc, char** argv, const std::vector<KnownOption>& known, ParsedWords& parsed) {
     bool optionsended = false;
     for (int i = 0; i < argc; ++i) {
         const std::string_view word = argv[i];
@@ -38,11 +38,11 @@ std::string parsewords(int argc, char** argv, const std::vector<OptionSpec>& kno
         }
         const std::size_t equals = word.find('=');
         const std::string_view name = word.substr(0, equals);
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& option : known)
-            if (option.name == name) spec = &option;
-        if (!spec) return "unknown option '" + printable(name) + "'";
-        if (spec->needs.empty()) {
+        const KnownOption* match = nullptr;
+        for (const KnownOption& option : known)
+            if (option.name == name) match = &option;
+        if (!match) return "unknown option '" + printable(name) + "'";
+        if (match->needs.empty()) {
             if (equals != std::string_view::npos) return std::string(name) + " takes no value";
             parsed.options.push_back({name, {}});
             continue;
@@ -53,7 +53,7 @@ std::string parsewords(int argc, char** argv, const std::vector<OptionSpec>& kno
         } else if (i + 1 < argc && !(isoption(argv[i + 1]) && argv[i + 1][1] == '-')) {
             value = argv[++i];
         } else {
-            return std::string(name) + " needs " + std::string(spec->needs);
+            return std::string(name) + " needs " + std::string(match->needs);
         }
         parsed.options.push_back({name, value});
     }

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-struct OptionSpec {
+struct KnownOption {
     std::string_view name;   // "--band"
     std::string_view needs;  // for a value: what it needs ("a locator"); "" for a flag
 };
@@ -32,7 +32,7 @@ struct ParsedWords {
 
 // Reads argv against the known options; "" when they are usable, else the
 // one-line message naming what is wrong.
-std::string parsewords(int argc, char** argv, const std::vector<OptionSpec>& known, ParsedWords& parsed);
+std::string parsewords(int argc, char** argv, const std::vector<KnownOption>& known, ParsedWords& parsed);
 
 // A whole number from low to high, written in full (no sign, blanks or
 // trailing letters), or nothing.

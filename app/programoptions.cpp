@@ -22,7 +22,7 @@ std::string parseprogramoptions(int argc, char** argv, const char* envprinter, c
         if (!seconds) return secondsproblem("QRBTALLY_PRINTER_TIMEOUT");
         options.printerseconds = *seconds;
     }
-    static const std::vector<OptionSpec> known = {
+    static const std::vector<KnownOption> known = {
         {"--printer", "a file, a device or '|command'"},
         {"--printer-timeout", "whole seconds"},
         {"--version", ""},

@@ -45,7 +45,7 @@ struct Options {
 
 // Parses the words; an empty text means they are usable, else the message.
 std::string parseoptions(int argc, char** argv, Options& options, bool& help) {
-    static const std::vector<OptionSpec> known = {
+    static const std::vector<KnownOption> known = {
         {"--tsv", ""}, {"--per-km", ""}, {"--band", "a value in MHz (50, 70, 144, 432 or 1296)"}};
     ParsedWords parsed;
     if (std::string problem = parsewords(argc, argv, known, parsed); !problem.empty()) return problem;

@@ -54,7 +54,7 @@ void scoreusage(std::FILE* out) {
 }
 
 std::string parsescoreoptions(int argc, char** argv, ScoreSettings& settings, bool& help) {
-    static const std::vector<OptionSpec> known = {
+    static const std::vector<KnownOption> known = {
         {"--home", "a locator"},
         {"--band", "a value in MHz (50, 70, 144, 432 or 1296)"},
         {"--rule", "rsgb, km or iaru"},

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/printable.h"
+#include "console/console.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ std::vector<LogTally> ranklogs(const std::vector<ContestLog>& logs, const std::v
         const StationLog& y = logs[b.log].station;
         if (x.band != y.band) return x.band < y.band;
         if (a.checked != b.checked) return a.checked > b.checked;
-        return uppercased(x.call) < uppercased(y.call);
+        return uppercase(x.call) < uppercase(y.call);
     });
     return tallies;
 }

@@ -6,13 +6,14 @@
 
 #include "app/linereader.h"
 #include "app/printable.h"
+#include "console/console.h"
 #include "record/limits.h"
 #include "scoring/points.h"
 
 namespace {
 
 bool edifilename(const std::filesystem::path& path) {
-    return uppercased(path.extension().string()) == ".EDI";
+    return uppercase(path.extension().string()) == ".EDI";
 }
 
 std::string bandtext(int band) { return std::to_string(band) + " MHz"; }
@@ -101,7 +102,7 @@ void ContestReader::take(const std::string& file, EdiLog&& log) {
         return;
     }
     const std::string call = log.header.value("PCall");
-    const std::string station = std::to_string(band) + " " + uppercased(call);
+    const std::string station = std::to_string(band) + " " + uppercase(call);
     if (const auto seen = stations_.find(station); seen != stations_.end()) {
         const ContestLog& earlier = logs_[seen->second];
         say(file, log.line, "a second log of " + call + " on " + bandtext(band) + "; the one at " + earlier.file +
@@ -119,7 +120,7 @@ void ContestReader::take(const std::string& file, EdiLog&& log) {
     room_ -= records;
     stations_.emplace(station, logs_.size());
     const std::string locator = log.header.value("PWWLo");
-    const std::string home = uppercased(locator);
+    const std::string home = uppercase(locator);
     if (home.size() != locatorlength || !screenlocatorproblem(home).empty() || home == "NIL")
         say(file, log.header.find("PWWLo") ? log.header.find("PWWLo")->line : log.line,
             "PWWLo=" + locator + " is not a six-character locator: this log's QSOs score 0");

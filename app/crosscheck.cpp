@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/options.h"
+#include "console/console.h"
 #include "scoring/locator.h"
 
 const char* statusname(QsoStatus status) {
@@ -109,8 +110,8 @@ private:
     void index() {
         for (std::size_t l = 0; l < logs_.size(); ++l) {
             const StationLog& log = logs_[l];
-            stationcalls_.push_back(uppercased(log.call));
-            homes_.push_back(uppercased(log.locator));
+            stationcalls_.push_back(uppercase(log.call));
+            homes_.push_back(uppercase(log.locator));
             const std::string& call = stationcalls_.back();
             stations_.emplace(key(log.band, call), static_cast<int>(l));
             // Every call and each of its one-character deletions: two calls one
@@ -123,7 +124,7 @@ private:
 
             calls_.emplace_back();
             worked_.emplace_back();
-            for (const CheckQso& qso : log.qsos) calls_[l].push_back(uppercased(qso.call));
+            for (const CheckQso& qso : log.qsos) calls_[l].push_back(uppercase(qso.call));
             // Keys view the calls above, which stay where they are from here on.
             for (std::size_t q = 0; q < log.qsos.size(); ++q) {
                 const CheckQso& qso = log.qsos[q];
@@ -245,7 +246,7 @@ private:
         const auto same = [](const std::string& received, const std::string& sent) {
             const std::optional<int> a = wholenumber(received, 0, 1 << 30), b = wholenumber(sent, 0, 1 << 30);
             if (a && b) return *a == *b;
-            return uppercased(received) == uppercased(sent);
+            return uppercase(received) == uppercase(sent);
         };
         if (!same(mine.receivedserial, theirs.sentserial))
             addnote(verdict, "serial " + mine.receivedserial + " logged, " + theirs.sentserial + " sent");
@@ -281,7 +282,7 @@ private:
             }
             return verdict;
         }
-        if (goodhome(partner.log) && uppercased(qso.locator) != homes_[partner.log]) {
+        if (goodhome(partner.log) && uppercase(qso.locator) != homes_[partner.log]) {
             verdict.status = QsoStatus::wronglocator;
             verdict.note = other.locator;
             return verdict;
@@ -309,7 +310,7 @@ private:
 }  // namespace
 
 bool nearcall(std::string_view logged, std::string_view sender) {
-    const std::string a = uppercased(logged), b = uppercased(sender);
+    const std::string a = uppercase(logged), b = uppercase(sender);
     if (a == b) return false;
     return basecall(a) == basecall(b) || oneedit(a, b);
 }

@@ -1,6 +1,7 @@
 #include "app/locatorproblem.h"
 
 #include "app/printable.h"
+#include "console/console.h"
 #include "record/limits.h"
 #include "scoring/locator.h"
 
@@ -8,9 +9,7 @@ std::string locatorproblem(std::string_view typed) {
     const std::string quoted = "locator '" + printable(typed) + "'";
     if (typed.size() != locatorlength)
         return quoted + " is not six characters (it has " + std::to_string(typed.size()) + ")";
-    std::string locator(typed);
-    for (char& c : locator)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const std::string locator = uppercase(typed);
     const int place = firstbadplace(locator);
     if (place == 0) return "";
     const auto at = static_cast<size_t>(place - 1);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/locatorproblem.h"
+#include "console/console.h"
 #include "record/limits.h"
 #include "scoring/locator.h"
 #include "scoring/locatortables.h"
@@ -77,12 +78,7 @@ bool parsefixedpair(std::string_view line, ParsedPair& pair) {
 
 std::string checklocator(std::string_view word, LocatorCell& cell) {
     std::string problem = locatorproblem(word);
-    if (problem.empty()) {
-        std::string locator(word);
-        for (char& c : locator)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        fixedlocator(locator.data(), cell);
-    }
+    if (problem.empty()) fixedlocator(uppercase(word).data(), cell);
     return problem;
 }
 

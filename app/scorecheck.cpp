@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/printable.h"
+#include "console/console.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ CheckCounts writecheck(const CheckSettings& settings, const EdiLog& log, std::FI
     if (settings.rows) std::fprintf(out, "%s\n", checkcolumns);
     for (const EdiQso& qso : log.qsos) {
         Row row;
-        const std::string locator = uppercased(qso.locator);
+        const std::string locator = uppercase(qso.locator);
         bool measured = false;
         if (qso.error) note(row, "ERROR record");
         if (locator.empty() || locator == "NIL") {
@@ -71,7 +72,7 @@ CheckCounts writecheck(const CheckSettings& settings, const EdiLog& log, std::FI
                 if (m.square) note(row, "4-character locator");
             }
         }
-        if (!qso.error && !logged.insert(uppercased(qso.call)).second) {
+        if (!qso.error && !logged.insert(uppercase(qso.call)).second) {
             note(row, "dupe");
             measured = false;
         }

@@ -15,6 +15,7 @@
 #include "app/scorecheck.h"
 #include "app/scoreoptions.h"
 #include "app/scoreprint.h"
+#include "console/console.h"
 #include "record/limits.h"
 #include "scoring/points.h"
 
@@ -64,7 +65,7 @@ std::optional<LogPlan> planlog(const ScoreSettings& settings, const EdiLog& log,
     LogPlan plan;
     const long at = log.line;
     plan.rule = settings.rule.value_or(settings.check && edi ? Rule::iaru : Rule::rsgb);
-    plan.home = uppercased(settings.home.empty() ? log.header.value("PWWLo") : settings.home);
+    plan.home = uppercase(settings.home.empty() ? log.header.value("PWWLo") : settings.home);
     if (plan.home.empty()) {
         messages.now(at, edi ? "no home locator (PWWLo=): give --home LOCATOR" : "no home locator: give --home LOCATOR");
         return std::nullopt;
@@ -127,7 +128,7 @@ std::vector<TypedContact> typedcontacts(const EdiLog& log, bool edi, Messages& m
             messages.add(qso.line, problem + "; skipped");
             continue;
         }
-        contacts.push_back({qso.call, uppercased(locator)});
+        contacts.push_back({qso.call, uppercase(locator)});
     }
     if (overlimit > 0)
         messages.add(firstover, "the log already holds 1999 contacts: this one and the " + std::to_string(overlimit - 1) +

@@ -1,6 +1,7 @@
 #include "app/scorerule.h"
 
 #include "app/locatorproblem.h"
+#include "console/console.h"
 #include "record/limits.h"
 #include "scoring/distance.h"
 #include "scoring/iaru.h"
@@ -24,15 +25,8 @@ const char* rulename(Rule rule) {
     return "";
 }
 
-std::string uppercased(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-}
-
 std::string screenlocatorproblem(std::string_view typed) {
-    if (uppercased(typed) == "NIL") return "";
+    if (uppercase(typed) == "NIL") return "";
     return locatorproblem(typed);
 }
 
@@ -51,7 +45,7 @@ Measured measure(Rule rule, int band, const std::string& home, std::string_view 
         measured.square = to->square;
         return measured;
     }
-    const std::string other = uppercased(locator);
+    const std::string other = uppercase(locator);
     measured.problem = other == "NIL" ? "locator 'NIL' is not a place" : screenlocatorproblem(locator);
     if (!measured.problem.empty()) return measured;
     const LocatorConversion h = convertlocator(home);

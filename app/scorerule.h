@@ -27,5 +27,3 @@ Measured measure(Rule rule, int band, const std::string& home, std::string_view 
 // Why the screen's locator field would refuse the locator, or "" when it
 // takes it ("NIL" included).
 std::string screenlocatorproblem(std::string_view typed);
-
-std::string uppercased(std::string_view text);

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int waitslicems = 200;  // a wait looks at the stop flag this often
 constexpr int retryms = 20;       // a device that says it has room and takes nothing is asked again this late
 
 }  // namespace
@@ -45,7 +44,7 @@ WriteEnd writebefore(int fd, std::string_view bytes, const Deadline& deadline, c
             if (pauseunlessstopped(deadline.slice(retryms))) stopifasked();
         } else {
             pollfd out{fd, POLLOUT, 0};
-            ::poll(&out, 1, deadline.slice(waitslicems));
+            ::poll(&out, 1, deadline.slice(stopcheckms));
         }
         stalled = !stalled;
     }
@@ -62,7 +61,7 @@ bool pauseunlessstopped(int ms) {
         if (stopsignal() != 0) return true;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - DeviceClock::now()).count();
         if (left <= 0) return false;
-        const long step = std::min<long>(left, waitslicems);
+        const long step = std::min<long>(left, stopcheckms);
         const timespec pause{step / 1000, (step % 1000) * 1'000'000};
         nanosleep(&pause, nullptr);  // a signal cuts it short
     }

@@ -12,6 +12,10 @@
 
 using DeviceClock = std::chrono::steady_clock;
 
+// How often every wait of the program, on a key or a device, looks at the
+// stop flag.
+constexpr int stopcheckms = 250;
+
 // How long a device operation may take before it counts as failed.
 constexpr std::chrono::milliseconds defaultdevicelimit{10'000};
 

@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "platform/cp437.h"
+#include "platform/devicewait.h"
 #include "platform/signals.h"
 #include "terminal/keydecode.h"
 #include "terminal/sizenotice.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr int polltimeoutms = 40;   // the pause of one key poll when no key waits
-constexpr int waitslicems = 250;    // a key wait looks at the stop flag this often
 constexpr int escdelayms = 25;      // how long a lone ESC waits for the rest of a sequence
 constexpr int endedafter = 100;     // empty reads in a row that mean the input has ended
 
@@ -47,6 +47,12 @@ void askforsize() {
 bool utf8locale() {
     const char* codeset = nl_langinfo(CODESET);
     return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+// "(TERM=name)" for a message about the terminal.
+std::string termnamed() {
+    const char* name = std::getenv("TERM");
+    return std::string("(TERM=") + (name ? name : "") + ")";
 }
 
 bool fits() { return LINES >= Screen::rows && COLS >= Screen::cols; }
@@ -82,11 +88,8 @@ void Terminal::start() {
     utf8_ = utf8locale();
     // Before anything is sent: a terminal that cannot show the screen is
     // left as it was.
-    if (const std::string missing = missingcapabilities(nullptr); !missing.empty()) {
-        const char* name = std::getenv("TERM");
-        throw std::runtime_error(std::string("the terminal cannot draw the screen (TERM=") + (name ? name : "") +
-                                 "): " + missing);
-    }
+    if (const std::string missing = missingcapabilities(nullptr); !missing.empty())
+        throw std::runtime_error("the terminal cannot draw the screen " + termnamed() + ": " + missing);
     // Before ncurses, which takes SIGINT and SIGTERM for itself only when
     // nobody else has them.
     catchstopsignals();
@@ -94,8 +97,7 @@ void Terminal::start() {
     SCREEN* term = newterm(nullptr, stdout, stdin);
     if (!term) {
         releasestopsignals();
-        const char* name = std::getenv("TERM");
-        throw std::runtime_error(std::string("cannot drive the terminal (TERM=") + (name ? name : "") + ")");
+        throw std::runtime_error("cannot drive the terminal " + termnamed());
     }
     term_ = term;
     raw();  // Ctrl-C and Ctrl-Z are keys: a contest is never stopped by a slip
@@ -246,7 +248,7 @@ std::string Terminal::poll() { return nextkey(polltimeoutms); }
 
 std::string Terminal::wait() {
     for (;;) {
-        std::string key = nextkey(waitslicems);
+        std::string key = nextkey(stopcheckms);
         if (!key.empty()) return key;
     }
 }

@@ -41,7 +41,7 @@ WriteEnd writebefore(int fd, std::string_view bytes, const Deadline& deadline, c
         // Some devices (a parallel port) say they are ready when they are
         // not: a second refusal in a row waits a moment instead of spinning.
         if (stalled) {
-            if (pauseunlessstopped(deadline.slice(retryms))) stopifasked();
+            pauseorstop(deadline.slice(retryms));
         } else {
             pollfd out{fd, POLLOUT, 0};
             ::poll(&out, 1, deadline.slice(stopcheckms));
@@ -65,6 +65,10 @@ bool pauseunlessstopped(int ms) {
         const timespec pause{step / 1000, (step % 1000) * 1'000'000};
         nanosleep(&pause, nullptr);  // a signal cuts it short
     }
+}
+
+void pauseorstop(int ms) {
+    if (pauseunlessstopped(ms)) stopifasked();
 }
 
 void setnonblocking(int fd, bool on) {

@@ -45,6 +45,8 @@ WriteEnd writebefore(int fd, std::string_view bytes, const Deadline& deadline);
 // Sleeps for up to `ms` milliseconds; returns early, with true, when a stop
 // signal has arrived.
 bool pauseunlessstopped(int ms);
+// The same inside an operation that a stop ends: throws Interrupted.
+void pauseorstop(int ms);
 
 // Makes an open descriptor non-blocking, or blocking again.
 void setnonblocking(int fd, bool on);

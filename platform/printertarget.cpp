@@ -158,7 +158,7 @@ void PrinterTarget::opencommand(const std::string& command) {
     // of vanishing into the pipe.
     for (int look = 0; look < startlooks; ++look) {
         if (commandended()) fault();
-        if (pauseunlessstopped(startlookms)) stopifasked();
+        pauseorstop(startlookms);
     }
 }
 
@@ -180,7 +180,7 @@ void PrinterTarget::openpath(const std::string& path, const Deadline& deadline) 
             continue;
         }
         if (errno != ENXIO || !isfifo(path) || deadline.passed()) fault();
-        if (pauseunlessstopped(deadline.slice(retryopenms))) stopifasked();
+        pauseorstop(deadline.slice(retryopenms));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -41,8 +42,8 @@ const Form forms[] = {
 // bit for bit, on batches of awkward lengths, in every form. Returns how
 // many pairs the widest form took step by step.
 std::size_t expectsameasonepair(const std::vector<PairEnds>& ends, const std::vector<std::string>& names) {
-    std::vector<GreatCircle> reference;
-    for (const PairEnds& e : ends) reference.push_back(greatcircleofends(e));
+    std::vector<GreatCircle> reference(ends.size());
+    std::transform(ends.begin(), ends.end(), reference.begin(), greatcircleofends);
     std::size_t stepwise = 0;
     for (const Form& form : forms) {
         std::vector<GreatCircle> out(ends.size());

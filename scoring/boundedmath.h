@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 
 namespace boundedmath {
 
@@ -30,58 +31,54 @@ inline constexpr double halfpihigh = 0x1.921fb544p0;
 inline constexpr double halfpilow = 0x1.0b4611a626331p-34;
 inline constexpr double halfpi = 0x1.921fb54442d18p0;
 
+// c[i] + z (c[i + 1] + z (c[i + 2] + ...)), in that order, written out
+// whole by the compiler, so that a loop over many values has no loop
+// inside it.
+template <std::size_t i = 0, std::size_t n>
+[[gnu::always_inline]] inline double polynomial(double z, const double (&c)[n]) {
+    if constexpr (i + 1 == n) {
+        return c[i];
+    } else {
+        return c[i] + z * polynomial<i + 1>(z, c);
+    }
+}
+
 // Taylor series about 0 for |r| <= 1.59. The terms alternate and shrink,
 // so the rest is below the first term left out: 1.3E-18 for the sine
 // (r^23/23!), 8.3E-20 for the cosine (r^24/24!).
+inline constexpr double sineterms[] = {
+    1.0 / 6.0,  -1.0 / 120.0, 1.0 / 5040.0, -1.0 / 362880.0, 1.0 / 39916800.0, -1.0 / 6227020800.0,
+    1.0 / 1307674368000.0, -1.0 / 355687428096000.0, 1.0 / 121645100408832000.0,
+    -1.0 / 51090942171709440000.0,  // 1/3!, -1/5!, ... -1/21!
+};
+inline constexpr double cosineterms[] = {
+    1.0 / 2.0, -1.0 / 24.0, 1.0 / 720.0, -1.0 / 40320.0, 1.0 / 3628800.0, -1.0 / 479001600.0,
+    1.0 / 87178291200.0, -1.0 / 20922789888000.0, 1.0 / 6402373705728000.0, -1.0 / 2432902008176640000.0,
+    1.0 / 1124000727777607680000.0,  // 1/2!, -1/4!, ... 1/22!
+};
+
 inline double sineseries(double r) {
     const double z = r * r;
-    double tail = -1.0 / 51090942171709440000.0;                 // -1/21!
-    tail = 1.0 / 121645100408832000.0 + z * tail;                // 1/19!
-    tail = -1.0 / 355687428096000.0 + z * tail;                  // -1/17!
-    tail = 1.0 / 1307674368000.0 + z * tail;                     // 1/15!
-    tail = -1.0 / 6227020800.0 + z * tail;                       // -1/13!
-    tail = 1.0 / 39916800.0 + z * tail;                          // 1/11!
-    tail = -1.0 / 362880.0 + z * tail;                           // -1/9!
-    tail = 1.0 / 5040.0 + z * tail;                              // 1/7!
-    tail = -1.0 / 120.0 + z * tail;                              // -1/5!
-    tail = 1.0 / 6.0 + z * tail;                                 // 1/3!
-    return r - r * (z * tail);
+    return r - r * (z * polynomial(z, sineterms));
 }
 
 inline double cosineseries(double r) {
     const double z = r * r;
-    double tail = 1.0 / 1124000727777607680000.0;                // 1/22!
-    tail = -1.0 / 2432902008176640000.0 + z * tail;              // -1/20!
-    tail = 1.0 / 6402373705728000.0 + z * tail;                  // 1/18!
-    tail = -1.0 / 20922789888000.0 + z * tail;                   // -1/16!
-    tail = 1.0 / 87178291200.0 + z * tail;                       // 1/14!
-    tail = -1.0 / 479001600.0 + z * tail;                        // -1/12!
-    tail = 1.0 / 3628800.0 + z * tail;                           // 1/10!
-    tail = -1.0 / 40320.0 + z * tail;                            // -1/8!
-    tail = 1.0 / 720.0 + z * tail;                               // 1/6!
-    tail = -1.0 / 24.0 + z * tail;                               // -1/4!
-    tail = 1.0 / 2.0 + z * tail;                                 // 1/2!
-    return 1.0 - z * tail;
+    return 1.0 - z * polynomial(z, cosineterms);
 }
 
 // Chebyshev fit of (asin(s)/s - 1)/s^2 as a polynomial in s^2 for
 // 0 <= s <= 1/2; its error there is below 2.4E-16, which the factor s^3
 // (at most 1/8) shrinks.
+inline constexpr double arcsineterms[] = {
+    0.1666666666666665,   0.0750000000002079,   0.044642857103377696, 0.03038194737020906,
+    0.022372047524402985, 0.017355262105297833, 0.013929626191818987, 0.011875706674578072,
+    0.007801869497108294, 0.016038914937744318, -0.010755083992272393, 0.0281738290384165,
+};
+
 inline double arcsineseries(double s) {
     const double z = s * s;
-    double p = 0.0281738290384165;
-    p = -0.010755083992272393 + z * p;
-    p = 0.016038914937744318 + z * p;
-    p = 0.007801869497108294 + z * p;
-    p = 0.011875706674578072 + z * p;
-    p = 0.013929626191818987 + z * p;
-    p = 0.017355262105297833 + z * p;
-    p = 0.022372047524402985 + z * p;
-    p = 0.03038194737020906 + z * p;
-    p = 0.044642857103377696 + z * p;
-    p = 0.0750000000002079 + z * p;
-    p = 0.1666666666666665 + z * p;
-    return s + s * (z * p);
+    return s + s * (z * polynomial(z, arcsineterms));
 }
 
 }  // namespace detail

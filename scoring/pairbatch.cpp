@@ -25,21 +25,30 @@ constexpr std::size_t batch = 64;
 // its store is a rounding or an operation that never decreases (or never
 // increases) with it. Not a number is never taken as proven. Whole 32-bit
 // masks, not booleans, so that the loops stay in the vector unit.
-uint32_t unlike(float low, float high) {
+[[gnu::always_inline]] inline uint32_t unlike(float low, float high) {
     const uint32_t bits = std::bit_cast<uint32_t>(low);
     const uint32_t notanumber = (0x7F800000u - (bits & 0x7FFFFFFFu)) >> 31;
     return (bits ^ std::bit_cast<uint32_t>(high)) | notanumber;
 }
 
 // Nonzero where the sine and cosine do not hold their bound.
-uint32_t outofrange(float x) { return static_cast<uint32_t>(!((x >= 0.0f) & (x <= boundedmath::trigmost))); }
+[[gnu::always_inline]] inline uint32_t outofrange(float x) { return static_cast<uint32_t>(!((x >= 0.0f) & (x <= boundedmath::trigmost))); }
 
 // The arctangent of arccosineratio(x), the step of the arccosine, for a
 // float x (a clamped cosine) within the bound: x * x is exact in double,
 // so 1 - x * x is within one rounding of the true value, and the ratio
 // within about three; the arctangent of the exact ratio is asin(x), and
 // the roundings move it by less than 1.4E-16.
-double arctangentofratio(float x) { return boundedmath::arcsine(d(x)); }
+[[gnu::always_inline]] inline double arctangentofratio(float x) { return boundedmath::arcsine(d(x)); }
+
+// The arccosine of a clamped cosine, proven or marked.
+[[gnu::always_inline]] inline float provenarccosine(float x, float degperrad, double slack, uint32_t& unproven) {
+    const double h = arctangentofratio(x);
+    const float low = arccosinefromarctangent(h + slack, degperrad);
+    const float high = arccosinefromarctangent(h - slack, degperrad);
+    unproven |= unlike(low, high);
+    return low;
+}
 
 // The working values of a batch, an array each: the loops over them then
 // read and write plain runs of numbers, which the vector unit takes whole.
@@ -56,7 +65,7 @@ struct Lanes {
     uint32_t unproven[batch];
 };
 
-LatitudeTerms terms(double sinlat, float coslat) {
+[[gnu::always_inline]] inline LatitudeTerms terms(double sinlat, float coslat) {
     LatitudeTerms out;
     out.sinlat = sinlat;
     out.coslat = coslat;
@@ -87,11 +96,7 @@ LatitudeTerms terms(double sinlat, float coslat) {
         lanes.unproven[i] = unlike(low, high) | outofrange(lanes.raddlong[i]);
     }
     for (std::size_t i = 0; i < count; ++i) {
-        const double h = arctangentofratio(lanes.cosdist[i]);
-        const float low = arccosinefromarctangent(h + slack, degperrad);
-        const float high = arccosinefromarctangent(h - slack, degperrad);
-        lanes.distrad[i] = low;
-        lanes.unproven[i] |= unlike(low, high);
+        lanes.distrad[i] = provenarccosine(lanes.cosdist[i], degperrad, slack, lanes.unproven[i]);
     }
     // The clamp keeps the distance from 0 and pi, so the sine is far from
     // 0 and the quotient moves one way with it.
@@ -105,11 +110,7 @@ LatitudeTerms terms(double sinlat, float coslat) {
         lanes.unproven[i] |= unlike(low, high) | outofrange(lanes.distrad[i]);
     }
     for (std::size_t i = 0; i < count; ++i) {
-        const double h = arctangentofratio(lanes.cosbear[i]);
-        const float low = arccosinefromarctangent(h + slack, degperrad);
-        const float high = arccosinefromarctangent(h - slack, degperrad);
-        lanes.bearrad[i] = low;
-        lanes.unproven[i] |= unlike(low, high);
+        lanes.bearrad[i] = provenarccosine(lanes.cosbear[i], degperrad, slack, lanes.unproven[i]);
     }
     for (std::size_t i = 0; i < count; ++i) {
         const Finished end = finish(lanes.bearrad[i], lanes.distrad[i], out[i].westward, degperrad);

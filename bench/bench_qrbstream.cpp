@@ -47,7 +47,8 @@ void BM_OnePair(benchmark::State& state) {
 }
 BENCHMARK(BM_OnePair);
 
-// Time per pair of a batch whose latitude terms are already at hand.
+// Time per pair of a batch whose latitude terms are already at hand, on
+// the widest vector unit (0) and on the one every processor has (1).
 void BM_BatchPerPair(benchmark::State& state) {
     const auto pairs = randompairs(4096);
     std::vector<PairEnds> ends;
@@ -55,15 +56,17 @@ void BM_BatchPerPair(benchmark::State& state) {
     for (const auto& c : pairs) ends.push_back(pairends(c.homelat, c.homelong, c.otherlat, c.otherlong));
     std::vector<GreatCircle> out(ends.size());
     const auto count = static_cast<std::size_t>(state.range(0));
+    BatchSettings settings;
+    settings.widest = state.range(1) == 0;
     std::size_t at = 0;
     for (auto _ : state) {
-        greatcircles(ends.data() + at, out.data() + at, count);
+        greatcircleswith(ends.data() + at, out.data() + at, count, settings);
         benchmark::DoNotOptimize(out.data());
         at = (at + count) % (ends.size() - count);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_BatchPerPair)->Arg(256);
+BENCHMARK(BM_BatchPerPair)->Args({256, 0})->Args({256, 1});
 
 void BM_NineDigits(benchmark::State& state) {
     const auto pairs = randompairs(4096);

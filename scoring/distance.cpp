@@ -12,21 +12,26 @@
 
 using namespace greatcirclesteps;
 
-GreatCircle greatcircle(float homelat, float homelong, float otherlat, float otherlong) {
+PairEnds pairends(float homelat, float homelong, float otherlat, float otherlong) {
+    const float degperrad = degreesperradian();
+    PairEnds out;
+    out.one = latitudeterms(homelat, degperrad);
+    out.two = latitudeterms(otherlat, degperrad);
+    out.long1 = homelong;
+    out.long2 = otherlong;
+    return out;
+}
+
+GreatCircle greatcircleofends(const PairEnds& ends) {
     GreatCircle out;
-    const float lat1 = homelat;
-    const float lat2 = otherlat;
-    out.westward = iswestward(homelong, otherlong);
-    out.dlong = differenceoflongitude(homelong, otherlong);
+    out.westward = iswestward(ends.long1, ends.long2);
+    out.dlong = differenceoflongitude(ends.long1, ends.long2);
 
     const float degperrad = degreesperradian();
-    const LatitudeTerms one = latitudeterms(lat1, degperrad);
-    const LatitudeTerms two = latitudeterms(lat2, degperrad);
     const float raddlong = toradians(out.dlong, degperrad);
-
-    out.cosdist = cosineofdistance(one, two, cosineoflongitude(raddlong));
+    out.cosdist = cosineofdistance(ends.one, ends.two, cosineoflongitude(raddlong));
     const float distrad = arccosine(out.cosdist, degperrad);
-    const float cosbear = cosineofbearing(one, two, out.cosdist, distrad);
+    const float cosbear = cosineofbearing(ends.one, ends.two, out.cosdist, distrad);
     const float bearrad = arccosine(cosbear, degperrad);
 
     const Finished end = finish(bearrad, distrad, out.westward, degperrad);
@@ -34,6 +39,10 @@ GreatCircle greatcircle(float homelat, float homelong, float otherlat, float oth
     out.distkm = end.distkm;
     out.bearing = end.bearing;
     return out;
+}
+
+GreatCircle greatcircle(float homelat, float homelong, float otherlat, float otherlong) {
+    return greatcircleofends(pairends(homelat, homelong, otherlat, otherlong));
 }
 
 void distbearing(Contest& contest) {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "scoring/greatcirclesteps.h"
+
 struct Contest;
 
 // The results of one distance and bearing computation, with the working
@@ -21,6 +23,21 @@ struct GreatCircle {
 // Coordinates outside the converter's ranges give defined values (a NaN
 // input gives NaN distance and bearing); nothing here can trap.
 GreatCircle greatcircle(float homelat, float homelong, float otherlat, float otherlong);
+
+// Both ends of one pair: the terms of each latitude (computed once per
+// latitude, or looked up) and the two longitudes.
+struct PairEnds {
+    greatcirclesteps::LatitudeTerms one;  // home
+    greatcirclesteps::LatitudeTerms two;  // other
+    float long1 = 0;
+    float long2 = 0;
+};
+
+// The ends of a pair from its four coordinates, as greatcircle() takes them.
+PairEnds pairends(float homelat, float homelong, float otherlat, float otherlong);
+
+// greatcircle() from the ends of the pair, step by step.
+GreatCircle greatcircleofends(const PairEnds& ends);
 
 // Reads homelat, homelong, otherlat, otherlong; writes bearing, distdeg,
 // distkm and westward.

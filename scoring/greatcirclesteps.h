@@ -40,7 +40,7 @@ inline float clampcosine(float value) {
 
 // Arccosine as pi/2 - arctan(x / sqrt(1 - x*x)), in this evaluation order;
 // 90 / degperrad is taken afresh and is slightly above pi/2. In three
-// parts, so that a batch can make every arctangent call in one run.
+// parts, so that a batch can take the arctangent its own way.
 inline double arccosineratio(float x) {
     const double a = (0.0 - d(x)) * d(x);
     const double b = a + 1.0;
@@ -131,8 +131,8 @@ inline float cosineofdistance(const LatitudeTerms& one, const LatitudeTerms& two
 
 // Cosine of the bearing angle from the clamped cosine of the distance and
 // the unthresholded distance in radians, clamped.
-// The sine of the distance is given apart, for a batch to take them all
-// in one run.
+// The sine of the distance is given apart, for a batch to take it its own
+// way.
 inline float cosineofbearingwith(const LatitudeTerms& one, const LatitudeTerms& two, float cosdist, double sindist) {
     return clampcosine(static_cast<float>((two.sinlat - one.sinlat * d(cosdist)) / (sindist * d(one.coslat))));
 }

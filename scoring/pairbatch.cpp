@@ -1,8 +1,15 @@
+// The batch in six passes over plain arrays: longitudes; cosine of the
+// distance; distance; cosine of the bearing; bearing; the finish. Each pass
+// proves what it stores or marks the pair, and the marked pairs are then
+// taken step by step.
 #include "scoring/pairbatch.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
+#include "scoring/boundedmath.h"
 #include "scoring/longitudepair.h"
 
 using namespace greatcirclesteps;
@@ -13,56 +20,149 @@ namespace {
 // enough that the working values stay in the first-level cache.
 constexpr std::size_t batch = 64;
 
-void greatcirclebatch(const PairEnds* in, GreatCircle* out, std::size_t count, float degperrad) {
+// Zero when both ends of a range give the same float, which is then the
+// float of every value between them: each step from the bounded value to
+// its store is a rounding or an operation that never decreases (or never
+// increases) with it. Not a number is never taken as proven. Whole 32-bit
+// masks, not booleans, so that the loops stay in the vector unit.
+[[gnu::always_inline]] inline uint32_t unlike(float low, float high) {
+    const uint32_t bits = std::bit_cast<uint32_t>(low);
+    const uint32_t notanumber = (0x7F800000u - (bits & 0x7FFFFFFFu)) >> 31;
+    return (bits ^ std::bit_cast<uint32_t>(high)) | notanumber;
+}
+
+// Nonzero where the sine and cosine do not hold their bound.
+[[gnu::always_inline]] inline uint32_t outofrange(float x) { return static_cast<uint32_t>(!((x >= 0.0f) & (x <= boundedmath::trigmost))); }
+
+// The arctangent of arccosineratio(x), the step of the arccosine, for a
+// float x (a clamped cosine) within the bound: x * x is exact in double,
+// so 1 - x * x is within one rounding of the true value, and the ratio
+// within about three; the arctangent of the exact ratio is asin(x), and
+// the roundings move it by less than 1.4E-16.
+[[gnu::always_inline]] inline double arctangentofratio(float x) { return boundedmath::arcsine(d(x)); }
+
+// The arccosine of a clamped cosine, proven or marked.
+[[gnu::always_inline]] inline float provenarccosine(float x, float degperrad, double slack, uint32_t& unproven) {
+    const double h = arctangentofratio(x);
+    const float low = arccosinefromarctangent(h + slack, degperrad);
+    const float high = arccosinefromarctangent(h - slack, degperrad);
+    unproven |= unlike(low, high);
+    return low;
+}
+
+// The working values of a batch, an array each: the loops over them then
+// read and write plain runs of numbers, which the vector unit takes whole.
+struct Lanes {
+    double sinlat1[batch];
+    double sinlat2[batch];
+    float coslat1[batch];
+    float coslat2[batch];
     float raddlong[batch];
-    double cosdlong[batch];
-    double ratio[batch];
-    double arctangent[batch];
+    float cosdist[batch];
     float distrad[batch];
-    double sindist[batch];
+    float cosbear[batch];
+    float bearrad[batch];
+    uint32_t unproven[batch];
+};
+
+[[gnu::always_inline]] inline LatitudeTerms terms(double sinlat, float coslat) {
+    LatitudeTerms out;
+    out.sinlat = sinlat;
+    out.coslat = coslat;
+    return out;
+}
+
+// The batch, with lanes.unproven[i] set for the pairs to be taken step by
+// step. Inlined into each of the two forms below, which the compiler
+// builds for their own vector units.
+[[gnu::always_inline]] inline void boundedbatch(const PairEnds* in, GreatCircle* out, std::size_t count,
+                                                float degperrad, double slack, Lanes& lanes) {
     for (std::size_t i = 0; i < count; ++i) {
         out[i].westward = longitudepair::westward(in[i].long1, in[i].long2);
         out[i].dlong = longitudepair::difference(in[i].long1, in[i].long2);
-        raddlong[i] = toradians(out[i].dlong, degperrad);
+        lanes.raddlong[i] = toradians(out[i].dlong, degperrad);
+        lanes.sinlat1[i] = in[i].one.sinlat;
+        lanes.sinlat2[i] = in[i].two.sinlat;
+        lanes.coslat1[i] = in[i].one.coslat;
+        lanes.coslat2[i] = in[i].two.coslat;
     }
-    // The library calls each in a loop of their own: nothing else waits
-    // between them, so one call's work overlaps the next.
-    for (std::size_t i = 0; i < count; ++i) cosdlong[i] = cosineoflongitude(raddlong[i]);
     for (std::size_t i = 0; i < count; ++i) {
-        out[i].cosdist = cosineofdistance(in[i].one, in[i].two, cosdlong[i]);
-        ratio[i] = arccosineratio(out[i].cosdist);
+        const LatitudeTerms one = terms(lanes.sinlat1[i], lanes.coslat1[i]);
+        const LatitudeTerms two = terms(lanes.sinlat2[i], lanes.coslat2[i]);
+        const double c = boundedmath::cosine(d(lanes.raddlong[i]));
+        const float low = cosineofdistance(one, two, c - slack);
+        const float high = cosineofdistance(one, two, c + slack);
+        lanes.cosdist[i] = low;
+        lanes.unproven[i] = unlike(low, high) | outofrange(lanes.raddlong[i]);
     }
-    for (std::size_t i = 0; i < count; ++i) arctangent[i] = std::atan(ratio[i]);
-    for (std::size_t i = 0; i < count; ++i) distrad[i] = arccosinefromarctangent(arctangent[i], degperrad);
-    for (std::size_t i = 0; i < count; ++i) sindist[i] = std::sin(d(distrad[i]));
     for (std::size_t i = 0; i < count; ++i) {
-        ratio[i] = arccosineratio(cosineofbearingwith(in[i].one, in[i].two, out[i].cosdist, sindist[i]));
+        lanes.distrad[i] = provenarccosine(lanes.cosdist[i], degperrad, slack, lanes.unproven[i]);
     }
-    for (std::size_t i = 0; i < count; ++i) arctangent[i] = std::atan(ratio[i]);
+    // The clamp keeps the distance from 0 and pi, so the sine is far from
+    // 0 and the quotient moves one way with it.
     for (std::size_t i = 0; i < count; ++i) {
-        const float bearrad = arccosinefromarctangent(arctangent[i], degperrad);
-        const Finished end = finish(bearrad, distrad[i], out[i].westward, degperrad);
+        const LatitudeTerms one = terms(lanes.sinlat1[i], lanes.coslat1[i]);
+        const LatitudeTerms two = terms(lanes.sinlat2[i], lanes.coslat2[i]);
+        const double s = boundedmath::sine(d(lanes.distrad[i]));
+        const float low = cosineofbearingwith(one, two, lanes.cosdist[i], s - slack);
+        const float high = cosineofbearingwith(one, two, lanes.cosdist[i], s + slack);
+        lanes.cosbear[i] = low;
+        lanes.unproven[i] |= unlike(low, high) | outofrange(lanes.distrad[i]);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        lanes.bearrad[i] = provenarccosine(lanes.cosbear[i], degperrad, slack, lanes.unproven[i]);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const Finished end = finish(lanes.bearrad[i], lanes.distrad[i], out[i].westward, degperrad);
+        out[i].cosdist = lanes.cosdist[i];
         out[i].distdeg = end.distdeg;
         out[i].distkm = end.distkm;
         out[i].bearing = end.bearing;
     }
 }
 
+using BatchForm = void (*)(const PairEnds*, GreatCircle*, std::size_t, float, double, Lanes&);
+
+// Two values at a time: every x86-64 processor has the instructions.
+void baselinebatch(const PairEnds* in, GreatCircle* out, std::size_t count, float degperrad, double slack,
+                   Lanes& lanes) {
+    boundedbatch(in, out, count, degperrad, slack, lanes);
+}
+
+#if defined(__x86_64__)
+// Four values at a time. The same operations, each rounded the same way:
+// the build fuses no multiply and add, whatever the processor offers.
+[[gnu::target("avx2")]] void widebatch(const PairEnds* in, GreatCircle* out, std::size_t count, float degperrad,
+                                       double slack, Lanes& lanes) {
+    boundedbatch(in, out, count, degperrad, slack, lanes);
+}
+
+BatchForm widestform() { return __builtin_cpu_supports("avx2") ? widebatch : baselinebatch; }
+#else
+BatchForm widestform() { return baselinebatch; }
+#endif
+
 }  // namespace
 
-PairEnds pairends(float homelat, float homelong, float otherlat, float otherlong) {
+std::size_t greatcircleswith(const PairEnds* in, GreatCircle* out, std::size_t count, const BatchSettings& settings) {
+    static const BatchForm widest = widestform();
+    const BatchForm form = settings.widest ? widest : baselinebatch;
     const float degperrad = degreesperradian();
-    PairEnds out;
-    out.one = latitudeterms(homelat, degperrad);
-    out.two = latitudeterms(otherlat, degperrad);
-    out.long1 = homelong;
-    out.long2 = otherlong;
-    return out;
+    std::size_t stepwise = 0;
+    Lanes lanes;
+    for (std::size_t at = 0; at < count; at += batch) {
+        const std::size_t size = std::min(batch, count - at);
+        form(in + at, out + at, size, degperrad, settings.slack, lanes);
+        for (std::size_t i = 0; i < size; ++i) {
+            if (lanes.unproven[i] != 0) {
+                out[at + i] = greatcircleofends(in[at + i]);
+                ++stepwise;
+            }
+        }
+    }
+    return stepwise;
 }
 
 void greatcircles(const PairEnds* in, GreatCircle* out, std::size_t count) {
-    const float degperrad = degreesperradian();
-    for (std::size_t at = 0; at < count; at += batch) {
-        greatcirclebatch(in + at, out + at, std::min(batch, count - at), degperrad);
-    }
+    greatcircleswith(in, out, count, BatchSettings{});
 }

@@ -1,25 +1,30 @@
 // Distance and bearing for many pairs at once. Each step of the computation
-// runs for a whole batch before the next, so the processor overlaps the
-// independent pairs instead of waiting on one long chain per pair. The
-// steps are those of greatcircle(): every result is the same to the bit.
+// runs for a whole batch before the next, in loops the compiler runs on
+// several pairs at a time, with sines, cosines and arctangents of bounded
+// error instead of the C library's calls. Each value stored from one of
+// those is checked: where every value within the bound gives the same
+// 32-bit float, it is the float the library's value gives too; a pair
+// where that cannot be shown is taken step by step with the library.
+// Every result is therefore greatcircle()'s to the bit.
 #pragma once
 
 #include <cstddef>
 
+#include "scoring/boundedmath.h"
 #include "scoring/distance.h"
-#include "scoring/greatcirclesteps.h"
 
-// Both ends of one pair: the terms of each latitude (computed once per
-// latitude, or looked up) and the two longitudes.
-struct PairEnds {
-    greatcirclesteps::LatitudeTerms one;  // home
-    greatcirclesteps::LatitudeTerms two;  // other
-    float long1 = 0;
-    float long2 = 0;
+// out[i] = greatcircleofends(in[i]) for i below count.
+void greatcircles(const PairEnds* in, GreatCircle* out, std::size_t count);
+
+// How greatcircles() works, which tests may change: the distance the
+// bounded functions are taken to be from the library's (a larger slack
+// sends more pairs the step-by-step way), and whether the widest vector
+// unit of the processor is used or the one every x86-64 processor has.
+struct BatchSettings {
+    double slack = boundedmath::errorbound;
+    bool widest = true;
 };
 
-// The ends of a pair from its four coordinates, as greatcircle() takes them.
-PairEnds pairends(float homelat, float homelong, float otherlat, float otherlong);
-
-// out[i] = greatcircle() of in[i] for i below count.
-void greatcircles(const PairEnds* in, GreatCircle* out, std::size_t count);
+// greatcircles() with the given settings. Returns how many pairs were taken
+// step by step.
+std::size_t greatcircleswith(const PairEnds* in, GreatCircle* out, std::size_t count, const BatchSettings& settings);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -16,39 +17,75 @@
 
 namespace {
 
+uint32_t bits(float value) { return std::bit_cast<uint32_t>(value); }
+
+bool samebits(const GreatCircle& a, const GreatCircle& b) {
+    return a.westward == b.westward && bits(a.dlong) == bits(b.dlong) && bits(a.cosdist) == bits(b.cosdist) &&
+           bits(a.distdeg) == bits(b.distdeg) && bits(a.distkm) == bits(b.distkm) && bits(a.bearing) == bits(b.bearing);
+}
+
+// The ways the batch can run: the bounded functions on the widest vector
+// unit and on the one every processor has, and with a slack so wide that
+// no value is proven and every pair goes step by step.
+struct Form {
+    const char* name;
+    BatchSettings settings;
+};
+
+const Form forms[] = {
+    {"widest", {}},
+    {"baseline", {boundedmath::errorbound, false}},
+    {"every pair step by step", {1.0, true}},
+};
+
+// Every field of the batch result against the one pair taken step by step,
+// bit for bit, on batches of awkward lengths, in every form. Returns how
+// many pairs the widest form took step by step.
+std::size_t expectsameasonepair(const std::vector<PairEnds>& ends, const std::vector<std::string>& names) {
+    std::vector<GreatCircle> reference(ends.size());
+    std::transform(ends.begin(), ends.end(), reference.begin(), greatcircleofends);
+    std::size_t stepwise = 0;
+    for (const Form& form : forms) {
+        std::vector<GreatCircle> out(ends.size());
+        for (const std::size_t length : {std::size_t{1}, std::size_t{31}, std::size_t{33}, std::size_t{1000}}) {
+            std::size_t taken = 0;
+            for (std::size_t at = 0; at < ends.size(); at += length) {
+                taken += greatcircleswith(ends.data() + at, out.data() + at, std::min(length, ends.size() - at),
+                                          form.settings);
+            }
+            if (form.settings.slack == 1.0) {
+                EXPECT_EQ(taken, ends.size()) << "with nothing proven";
+            }
+            if (form.settings.widest && form.settings.slack < 1.0) stepwise = taken;
+            for (std::size_t i = 0; i < ends.size(); ++i) {
+                const GreatCircle& a = out[i];
+                const GreatCircle& b = reference[i];
+                if (!samebits(a, b)) {
+                    ADD_FAILURE() << names[i] << " " << form.name << " in batches of " << length << ": " << a.distkm
+                                  << " km " << a.bearing << " degrees, one by one " << b.distkm << " km " << b.bearing;
+                    return stepwise;
+                }
+            }
+        }
+    }
+    return stepwise;
+}
+
 struct Pair {
     std::string home;
     std::string other;
 };
 
-uint32_t bits(float value) { return std::bit_cast<uint32_t>(value); }
-
-// Every field of the batch result against the one pair taken step by step,
-// bit for bit, on batches of awkward lengths.
-void expectsameasonepair(const std::vector<Pair>& pairs) {
+std::size_t expectsameasonepair(const std::vector<Pair>& pairs) {
     std::vector<PairEnds> ends;
-    std::vector<GreatCircle> reference;
+    std::vector<std::string> names;
     for (const Pair& p : pairs) {
         const LocatorConversion h = convertlocator(p.home);
         const LocatorConversion o = convertlocator(p.other);
         ends.push_back(pairends(h.loclat, h.loclong, o.loclat, o.loclong));
-        reference.push_back(greatcircle(h.loclat, h.loclong, o.loclat, o.loclong));
+        names.push_back(p.home + " to " + p.other);
     }
-    std::vector<GreatCircle> out(ends.size());
-    for (const std::size_t length : {std::size_t{1}, std::size_t{31}, std::size_t{33}, std::size_t{1000}}) {
-        for (std::size_t at = 0; at < ends.size(); at += length) {
-            greatcircles(ends.data() + at, out.data() + at, std::min(length, ends.size() - at));
-        }
-        for (std::size_t i = 0; i < pairs.size(); ++i) {
-            const GreatCircle& a = out[i];
-            const GreatCircle& b = reference[i];
-            ASSERT_TRUE(a.westward == b.westward && bits(a.dlong) == bits(b.dlong) &&
-                        bits(a.cosdist) == bits(b.cosdist) && bits(a.distdeg) == bits(b.distdeg) &&
-                        bits(a.distkm) == bits(b.distkm) && bits(a.bearing) == bits(b.bearing))
-                << pairs[i].home << " to " << pairs[i].other << " in batches of " << length << ": " << a.distkm
-                << " km " << a.bearing << " degrees, one by one " << b.distkm << " km " << b.bearing;
-        }
-    }
+    return expectsameasonepair(ends, names);
 }
 
 class Locators {
@@ -108,7 +145,32 @@ TEST(PairBatch, EveryHardClassGivesTheOnePairResultsToTheBit) {
         pairs.push_back({row[0], row[1]});
         pairs.push_back({row[1], row[0]});
     }
-    expectsameasonepair(pairs);
+    // The bound leaves few pairs unproven even among these hard ones: a
+    // guard that proved nothing would show here, not in the results.
+    EXPECT_LT(expectsameasonepair(pairs), pairs.size() / 100);
+}
+
+// Coordinates no locator gives but a data file may hold: beyond the poles
+// and the date line, huge, infinite and not a number. The bounded
+// functions do not hold their bound out there, so those pairs must go step
+// by step and come out as the one pair does.
+TEST(PairBatch, OddCoordinatesGiveTheOnePairResults) {
+    const float lats[] = {0.0f, 90.0f, -90.0f, 89.99f, 95.0f, -400.0f, 1e30f, INFINITY, NAN};
+    const float longs[] = {0.0f, 180.0f, -180.0f, 360.0f, -725.5f, 1e30f, -INFINITY, NAN};
+    std::vector<PairEnds> ends;
+    std::vector<std::string> names;
+    for (const float lat1 : lats) {
+        for (const float long1 : longs) {
+            for (const float lat2 : lats) {
+                for (const float long2 : longs) {
+                    ends.push_back(pairends(lat1, long1, lat2, long2));
+                    names.push_back(std::to_string(lat1) + "," + std::to_string(long1) + " to " +
+                                    std::to_string(lat2) + "," + std::to_string(long2));
+                }
+            }
+        }
+    }
+    expectsameasonepair(ends, names);
 }
 
 // The branch-free direction and difference of longitude against the steps

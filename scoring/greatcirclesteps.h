@@ -124,17 +124,28 @@ inline LatitudeTerms latitudeterms(float lat, float degperrad) {
 inline double cosineoflongitude(float raddlong) { return std::cos(d(raddlong)); }
 
 // Cosine of the distance from the two latitudes and the cosine of the
-// difference of longitude, clamped.
+// difference of longitude, then clamped. Apart, because the value before
+// the clamp moves one way with the cosine of the difference, and the clamp
+// does not: it puts values at 1 below those just under 1.
+inline float cosineofdistancebeforeclamp(const LatitudeTerms& one, const LatitudeTerms& two, double cosdlong) {
+    return static_cast<float>(one.sinlat * two.sinlat + (cosdlong * d(one.coslat)) * d(two.coslat));
+}
+
 inline float cosineofdistance(const LatitudeTerms& one, const LatitudeTerms& two, double cosdlong) {
-    return clampcosine(static_cast<float>(one.sinlat * two.sinlat + (cosdlong * d(one.coslat)) * d(two.coslat)));
+    return clampcosine(cosineofdistancebeforeclamp(one, two, cosdlong));
 }
 
 // Cosine of the bearing angle from the clamped cosine of the distance and
 // the unthresholded distance in radians, clamped.
 // The sine of the distance is given apart, for a batch to take it its own
 // way.
+inline float cosineofbearingbeforeclamp(const LatitudeTerms& one, const LatitudeTerms& two, float cosdist,
+                                        double sindist) {
+    return static_cast<float>((two.sinlat - one.sinlat * d(cosdist)) / (sindist * d(one.coslat)));
+}
+
 inline float cosineofbearingwith(const LatitudeTerms& one, const LatitudeTerms& two, float cosdist, double sindist) {
-    return clampcosine(static_cast<float>((two.sinlat - one.sinlat * d(cosdist)) / (sindist * d(one.coslat))));
+    return clampcosine(cosineofbearingbeforeclamp(one, two, cosdist, sindist));
 }
 
 inline float cosineofbearing(const LatitudeTerms& one, const LatitudeTerms& two, float cosdist, float distrad) {

@@ -23,8 +23,10 @@ constexpr std::size_t batch = 64;
 // Zero when both ends of a range give the same float, which is then the
 // float of every value between them: each step from the bounded value to
 // its store is a rounding or an operation that never decreases (or never
-// increases) with it. Not a number is never taken as proven. Whole 32-bit
-// masks, not booleans, so that the loops stay in the vector unit.
+// increases) with it. (The clamps of the cosines are not such steps, so
+// the values are proven before them.) Not a number is never taken as
+// proven. Whole 32-bit masks, not booleans, so that the loops stay in the
+// vector unit.
 [[gnu::always_inline]] inline uint32_t unlike(float low, float high) {
     const uint32_t bits = std::bit_cast<uint32_t>(low);
     const uint32_t notanumber = (0x7F800000u - (bits & 0x7FFFFFFFu)) >> 31;
@@ -90,9 +92,9 @@ struct Lanes {
         const LatitudeTerms one = terms(lanes.sinlat1[i], lanes.coslat1[i]);
         const LatitudeTerms two = terms(lanes.sinlat2[i], lanes.coslat2[i]);
         const double c = boundedmath::cosine(d(lanes.raddlong[i]));
-        const float low = cosineofdistance(one, two, c - slack);
-        const float high = cosineofdistance(one, two, c + slack);
-        lanes.cosdist[i] = low;
+        const float low = cosineofdistancebeforeclamp(one, two, c - slack);
+        const float high = cosineofdistancebeforeclamp(one, two, c + slack);
+        lanes.cosdist[i] = clampcosine(low);
         lanes.unproven[i] = unlike(low, high) | outofrange(lanes.raddlong[i]);
     }
     for (std::size_t i = 0; i < count; ++i) {
@@ -104,9 +106,9 @@ struct Lanes {
         const LatitudeTerms one = terms(lanes.sinlat1[i], lanes.coslat1[i]);
         const LatitudeTerms two = terms(lanes.sinlat2[i], lanes.coslat2[i]);
         const double s = boundedmath::sine(d(lanes.distrad[i]));
-        const float low = cosineofbearingwith(one, two, lanes.cosdist[i], s - slack);
-        const float high = cosineofbearingwith(one, two, lanes.cosdist[i], s + slack);
-        lanes.cosbear[i] = low;
+        const float low = cosineofbearingbeforeclamp(one, two, lanes.cosdist[i], s - slack);
+        const float high = cosineofbearingbeforeclamp(one, two, lanes.cosdist[i], s + slack);
+        lanes.cosbear[i] = clampcosine(low);
         lanes.unproven[i] |= unlike(low, high) | outofrange(lanes.distrad[i]);
     }
     for (std::size_t i = 0; i < count; ++i) {

@@ -14,14 +14,18 @@ void Console::locate(int row, int col) {
 }
 
 void Console::show(std::string_view text, bool lineend) {
-    for (char ch : text) {
-        if (col_ > Screen::cols) break;
-        Cell& cell = screen_.at(row_, col_);
-        cell.ch = static_cast<uint8_t>(ch);
-        cell.fg = static_cast<uint8_t>(fg_ & 15);
-        cell.blink = (fg_ & 16) != 0;
-        cell.bg = static_cast<uint8_t>(bg_);
-        ++col_;
+    // Every cell of the text takes the same colours; the count is cut at
+    // column 80 first, so the loop is a plain copy.
+    const std::size_t room = static_cast<std::size_t>(Screen::cols + 1 - col_);
+    const std::size_t count = std::min(text.size(), room);
+    if (count > 0) {
+        Cell pen{' ', static_cast<uint8_t>(fg_ & 15), (fg_ & 16) != 0, static_cast<uint8_t>(bg_)};
+        Cell* cells = &screen_.at(row_, col_);
+        for (std::size_t i = 0; i < count; ++i) {
+            pen.ch = static_cast<uint8_t>(text[i]);
+            cells[i] = pen;
+        }
+        col_ += static_cast<int>(count);
     }
     if (lineend) {
         col_ = 1;

@@ -1,13 +1,26 @@
 #include "app/batchlog.h"
 
-#include <sstream>
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace {
 
 // Lines looked at for the start of an EDI log before the input is taken
 // for a list: room for a long mail header.
 constexpr long lookahead = 200;
+
+// What separates the words of a list line: the white space of the C locale.
+constexpr std::string_view blanks = " \t\n\v\f\r";
+
+// The next word of rest, taken off its front; "" when none is left.
+std::string_view nextword(std::string_view& rest) {
+    const std::size_t start = std::min(rest.find_first_not_of(blanks), rest.size());
+    const std::size_t end = std::min(rest.find_first_of(blanks, start), rest.size());
+    const std::string_view word = rest.substr(start, end - start);
+    rest.remove_prefix(end);
+    return word;
+}
 
 struct HeldLine {
     long number;
@@ -20,12 +33,12 @@ void listline(const HeldLine& held, EdiLog& log, const EdiLimits& limits) {
         addproblem(log, {held.number, held.cut + "; skipped", true}, limits.problems);
         return;
     }
-    std::istringstream words(held.text);
-    std::string call, locator, extra;
-    words >> call >> locator;
+    std::string_view rest = held.text;
+    const std::string_view call = nextword(rest);
+    const std::string_view locator = nextword(rest);
     // Blank lines, comments and the end-of-file mark of DOS editors.
     if (call.empty() || call[0] == '#' || call == "\x1A") return;
-    if (locator.empty() || (words >> extra)) {
+    if (locator.empty() || !nextword(rest).empty()) {
         addproblem(log, {held.number, "expected CALLSIGN LOCATOR, got '" + held.text + "'", true}, limits.problems);
         return;
     }

@@ -6,7 +6,6 @@
 #include "console/fieldeditor.h"
 #include "console/numbers.h"
 #include "log/contactscreen.h"
-#include "log/earliestcall.h"
 #include "log/printedlog.h"
 #include "record/faulttag.h"
 #include "record/limits.h"
@@ -22,7 +21,7 @@ bool pagefull(const Contest& contest) { return contest.pagetotals == "Y" && cont
 
 // The earliest earlier contact with the callsign just stored, or 0.
 int16_t earliestdupe(const Contest& contest) {
-    return earliestcall(contest.calltable.data(), contest.qsocount, contest.station);
+    return contest.calltable.earliest(contest.qsocount, contest.station);
 }
 
 void showresult(const Contest& contest, Console& console) {
@@ -108,7 +107,7 @@ Step callsignstep(Contest& contest, Console& console) {
         showat(console, 7, 17, 20, 0, "  Max 1999   ");
         return Step::logmenu;
     }
-    contest.calltable[contest.qsocount] = contest.station;
+    contest.calltable.set(contest.qsocount, contest.station);
 
     const int16_t dupe = earliestdupe(contest);
     contest.isdupe = dupe > 0 ? 1 : 0;

@@ -1,6 +1,5 @@
 #include "app/batchlog.h"
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -11,12 +10,14 @@ namespace {
 constexpr long lookahead = 200;
 
 // What separates the words of a list line: the white space of the C locale.
-constexpr std::string_view blanks = " \t\n\v\f\r";
+bool blank(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
 
 // The next word of rest, taken off its front; "" when none is left.
 std::string_view nextword(std::string_view& rest) {
-    const std::size_t start = std::min(rest.find_first_not_of(blanks), rest.size());
-    const std::size_t end = std::min(rest.find_first_of(blanks, start), rest.size());
+    std::size_t start = 0;
+    while (start < rest.size() && blank(rest[start])) ++start;
+    std::size_t end = start;
+    while (end < rest.size() && !blank(rest[end])) ++end;
     const std::string_view word = rest.substr(start, end - start);
     rest.remove_prefix(end);
     return word;

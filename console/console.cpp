@@ -60,6 +60,24 @@ std::string uppercase(std::string_view text) {
     return out;
 }
 
+namespace {
+
+std::string_view run(const std::string& row, int count) {
+    return std::string_view(row).substr(0, static_cast<std::size_t>(std::max(count, 0)));
+}
+
+}  // namespace
+
+std::string_view blanks(int count) {
+    static const std::string row(Screen::cols, ' ');
+    return run(row, count);
+}
+
+std::string_view underscores(int count) {
+    static const std::string row(Screen::cols, '_');
+    return run(row, count);
+}
+
 void showat(Console& console, int row, int col, int fg, int bg, std::string_view text, bool lineend) {
     console.setcolour(fg, bg);
     console.locate(row, col);

@@ -70,6 +70,11 @@ private:
     std::string pendingscan_;  // second half of an extended key read by readkey
 };
 
+// Runs of one character to show, at most a screen row long: blanks clear a
+// part of a row, underscores are the empty places of a field.
+std::string_view blanks(int count);
+std::string_view underscores(int count);
+
 // Writes text at a place in colours: set colours, locate, show.
 void showat(Console& console, int row, int col, int fg, int bg, std::string_view text, bool lineend = true);
 

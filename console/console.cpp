@@ -3,16 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-void Console::setcolour(int fg, int bg) {
-    fg_ = fg & 31;
-    bg_ = bg & 7;
-}
-
-void Console::locate(int row, int col) {
-    row_ = std::clamp(row, 1, Screen::rows);
-    col_ = std::clamp(col, 1, Screen::cols);
-}
-
 void Console::show(std::string_view text, bool lineend) {
     // Every cell of the text takes the same colours; the count is cut at
     // column 80 first, so the loop is a plain copy.
@@ -76,10 +66,4 @@ std::string_view blanks(int count) {
 std::string_view underscores(int count) {
     static const std::string row(Screen::cols, '_');
     return run(row, count);
-}
-
-void showat(Console& console, int row, int col, int fg, int bg, std::string_view text, bool lineend) {
-    console.setcolour(fg, bg);
-    console.locate(row, col);
-    console.show(text, lineend);
 }

@@ -2,6 +2,7 @@
 // writing and clearing the cell screen, the key poll and read, tones.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -28,9 +29,15 @@ public:
         : keys_(keys), speaker_(speaker), display_(display) {}
 
     // Foreground 0 to 31 (16 added makes it blink), background 0 to 7.
-    void setcolour(int fg, int bg);
+    void setcolour(int fg, int bg) {
+        fg_ = fg & 31;
+        bg_ = bg & 7;
+    }
     // Row 1 to 25, column 1 to 80.
-    void locate(int row, int col);
+    void locate(int row, int col) {
+        row_ = std::clamp(row, 1, Screen::rows);
+        col_ = std::clamp(col, 1, Screen::cols);
+    }
     // Writes text at the cursor in the current colours; never past column 80
     // and never scrolling. With a line end the cursor goes to column 1 of the
     // next row.
@@ -76,7 +83,11 @@ std::string_view blanks(int count);
 std::string_view underscores(int count);
 
 // Writes text at a place in colours: set colours, locate, show.
-void showat(Console& console, int row, int col, int fg, int bg, std::string_view text, bool lineend = true);
+inline void showat(Console& console, int row, int col, int fg, int bg, std::string_view text, bool lineend = true) {
+    console.setcolour(fg, bg);
+    console.locate(row, col);
+    console.show(text, lineend);
+}
 
 // The upper-case form of a text: a to z become A to Z, nothing else changes.
 std::string uppercase(std::string_view text);

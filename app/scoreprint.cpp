@@ -28,7 +28,8 @@ std::string printlog(const PrintedContest& settings, const std::vector<TypedCont
     contest.perpage = settings.perpage;
 
     SilentSpeaker speaker;
-    Console console(keys, speaker);
+    // No one sees the screen of this run: only its printed log is kept.
+    Console console(keys, speaker, nullptr, Cells::unseen);
     StreamPrinter printer(out);
     FileDisk disk;
     Program program{contest, console, printer, disk};

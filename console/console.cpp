@@ -8,15 +8,15 @@ void Console::show(std::string_view text, bool lineend) {
     // column 80 first, so the loop is a plain copy.
     const std::size_t room = static_cast<std::size_t>(Screen::cols + 1 - col_);
     const std::size_t count = std::min(text.size(), room);
-    if (count > 0) {
+    if (count > 0 && cells_ == Cells::kept) {
         Cell pen{' ', static_cast<uint8_t>(fg_ & 15), (fg_ & 16) != 0, static_cast<uint8_t>(bg_)};
         Cell* cells = &screen_.at(row_, col_);
         for (std::size_t i = 0; i < count; ++i) {
             pen.ch = static_cast<uint8_t>(text[i]);
             cells[i] = pen;
         }
-        col_ += static_cast<int>(count);
     }
+    col_ += static_cast<int>(count);
     if (lineend) {
         col_ = 1;
         if (row_ < Screen::rows) ++row_;
@@ -25,8 +25,9 @@ void Console::show(std::string_view text, bool lineend) {
 
 void Console::cls() {
     const Cell blank{' ', static_cast<uint8_t>(fg_ & 15), (fg_ & 16) != 0, static_cast<uint8_t>(bg_)};
-    for (int r = 1; r < Screen::rows; ++r)
-        for (int c = 1; c <= Screen::cols; ++c) screen_.at(r, c) = blank;
+    if (cells_ == Cells::kept)
+        for (int r = 1; r < Screen::rows; ++r)
+            for (int c = 1; c <= Screen::cols; ++c) screen_.at(r, c) = blank;
     row_ = 1;
     col_ = 1;
 }

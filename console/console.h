@@ -23,10 +23,16 @@ constexpr char f2scan = 60;
 inline const std::string f2{'\0', f2scan};
 }  // namespace key
 
+// What becomes of the cells the console writes: kept for a terminal or a
+// test to read, or not kept when no one sees the flow (the batch scorer types
+// a log into it). An unseen console moves its cursor all the same. The flow
+// only ever writes the screen, so nothing it does depends on the choice.
+enum class Cells { kept, unseen };
+
 class Console {
 public:
-    Console(KeySource& keys, Speaker& speaker, Display* display = nullptr)
-        : keys_(keys), speaker_(speaker), display_(display) {}
+    Console(KeySource& keys, Speaker& speaker, Display* display = nullptr, Cells cells = Cells::kept)
+        : keys_(keys), speaker_(speaker), display_(display), cells_(cells) {}
 
     // Foreground 0 to 31 (16 added makes it blink), background 0 to 7.
     void setcolour(int fg, int bg) {
@@ -69,6 +75,7 @@ private:
     KeySource& keys_;
     Speaker& speaker_;
     Display* display_;
+    Cells cells_;
     Screen screen_;
     int fg_ = 7;
     int bg_ = 0;

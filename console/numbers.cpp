@@ -73,16 +73,22 @@ struct Template {
     bool point = false;
 
     explicit Template(std::string_view pattern) {
-        plus = !pattern.empty() && pattern.front() == '+';
         // One pass without a branch on the characters: "#" counts as a
-        // place until the point and as a decimal after it.
+        // place until the point and as a decimal after it. The counts are
+        // kept in locals, which the pattern's bytes cannot alias.
+        bool seenpoint = false;
+        int hashes = 0;
+        int afterpoint = 0;
         for (const char c : pattern) {
-            point = point || c == '.';
+            seenpoint = seenpoint || c == '.';
             const int hash = c == '#' ? 1 : 0;
-            places += point ? 0 : hash;
-            decimals += point ? hash : 0;
+            hashes += hash;
+            afterpoint += seenpoint ? hash : 0;
         }
-        if (plus) ++places;
+        plus = !pattern.empty() && pattern.front() == '+';
+        point = seenpoint;
+        places = hashes - afterpoint + (plus ? 1 : 0);
+        decimals = afterpoint;
     }
 };
 
@@ -245,20 +251,24 @@ bool fittedfraction(const Template& t, float value, std::string& out) {
     if (kept >= 16) return false;
     uint64_t scaled = 0;
     if (kept >= 1) {
-        scaled = sixteen / tens[16 - kept] + static_cast<uint64_t>(sixteen / tens[15 - kept] % 10 >= 5);
+        // The kept digits and the first dropped one, from one division.
+        const uint64_t withdropped = sixteen / tens[15 - kept];
+        scaled = withdropped / 10 + static_cast<uint64_t>(withdropped % 10 >= 5);
     } else if (kept == 0) {
         scaled = static_cast<uint64_t>(sixteen / tens[15] >= 5);
     }
 
-    const uint64_t unit = tens[t.decimals];
-    const uint64_t integer = scaled / unit;
+    // The decimals are the last digits of scaled: taken off by tens, which
+    // the compiler turns into multiplications.
+    uint64_t integer = scaled;
+    for (int place = 0; place < t.decimals; ++place) integer /= 10;
     const bool negative = (bits >> 31) != 0;  // a value rounded to zero keeps its "-"
     const char sign = negative ? '-' : (t.plus ? '+' : '\0');
     // Below 1 the whole part is "0", which takes a padding place.
     if (digitcount(integer) + (sign == '\0' ? 0 : 1) > t.places) return false;
     out.assign(static_cast<std::size_t>(t.places + 1 + t.decimals), ' ');
     char* at = out.data() + out.size();
-    uint64_t fraction = scaled % unit;
+    uint64_t fraction = scaled - integer * tens[t.decimals];
     for (int place = 0; place < t.decimals; ++place) {
         *--at = static_cast<char>('0' + fraction % 10);
         fraction /= 10;

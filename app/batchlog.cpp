@@ -29,30 +29,30 @@ struct HeldLine {
     std::string cut;  // why the line was cut at the limit, or ""
 };
 
-void listline(const HeldLine& held, EdiLog& log, const EdiLimits& limits) {
-    if (!held.cut.empty()) {
-        addproblem(log, {held.number, held.cut + "; skipped", true}, limits.problems);
+// One line of a list, numbered; cut says why it was cut at the limit, or "".
+void listline(long number, std::string_view text, std::string_view cut, EdiLog& log, const EdiLimits& limits) {
+    if (!cut.empty()) {
+        addproblem(log, {number, std::string(cut) + "; skipped", true}, limits.problems);
         return;
     }
-    std::string_view rest = held.text;
+    std::string_view rest = text;
     const std::string_view call = nextword(rest);
     const std::string_view locator = nextword(rest);
     // Blank lines, comments and the end-of-file mark of DOS editors.
     if (call.empty() || call[0] == '#' || call == "\x1A") return;
     if (locator.empty() || !nextword(rest).empty()) {
-        addproblem(log, {held.number, "expected CALLSIGN LOCATOR, got '" + held.text + "'", true}, limits.problems);
+        addproblem(log, {number, "expected CALLSIGN LOCATOR, got '" + std::string(text) + "'", true}, limits.problems);
         return;
     }
     if (static_cast<long>(log.qsos.size()) >= limits.records) {
-        addproblem(log, {held.number, "more than " + std::to_string(limits.records) + " contacts; skipped", true},
+        addproblem(log, {number, "more than " + std::to_string(limits.records) + " contacts; skipped", true},
                    limits.problems);
         return;
     }
-    EdiQso contact;
-    contact.line = held.number;
+    EdiQso& contact = log.qsos.emplace_back();
+    contact.line = number;
     contact.call = call;
     contact.locator = locator;
-    log.qsos.push_back(std::move(contact));
 }
 
 }  // namespace
@@ -81,10 +81,10 @@ BatchInput readbatchlogs(LineReader& in, EdiLimits limits) {
         return input;
     }
     EdiLog log;
-    for (const HeldLine& h : held) listline(h, log, limits);
+    for (const HeldLine& h : held) listline(h.number, h.text, h.cut, log, limits);
     if (input.ending == LineReader::Got::line) {
         while ((input.ending = in.next(line)) == LineReader::Got::line)
-            listline({in.number(), line, in.cut() ? toolongline(in) : ""}, log, limits);
+            listline(in.number(), line, in.cut() ? toolongline(in) : "", log, limits);
     }
     input.logs.push_back(std::move(log));
     return input;

@@ -266,7 +266,7 @@ bool fittedfraction(const Template& t, float value, std::string& out) {
     const char sign = negative ? '-' : (t.plus ? '+' : '\0');
     // Below 1 the whole part is "0", which takes a padding place.
     if (digitcount(integer) + (sign == '\0' ? 0 : 1) > t.places) return false;
-    out.assign(static_cast<std::size_t>(t.places + 1 + t.decimals), ' ');
+    out.assign(static_cast<std::size_t>(t.places) + 1 + static_cast<std::size_t>(t.decimals), ' ');
     char* at = out.data() + out.size();
     uint64_t fraction = scaled - integer * tens[t.decimals];
     for (int place = 0; place < t.decimals; ++place) {

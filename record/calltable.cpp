@@ -13,8 +13,8 @@ constexpr int16_t lastfiled = CallTable::entries - 1;
 CallTable::CallTable() {
     // Every entry starts empty: one chain through all of them.
     for (int16_t n = firstfiled; n <= lastfiled; ++n) {
-        previous_[n] = n == firstfiled ? 0 : static_cast<int16_t>(n - 1);
-        next_[n] = n == lastfiled ? 0 : static_cast<int16_t>(n + 1);
+        previous_[n] = static_cast<int16_t>(n == firstfiled ? 0 : n - 1);
+        next_[n] = static_cast<int16_t>(n == lastfiled ? 0 : n + 1);
     }
     chains_.emplace(std::string(), Chain{firstfiled, lastfiled});
 }
@@ -35,7 +35,7 @@ int16_t CallTable::earliest(int count, std::string_view call) const {
     const auto found = chains_.find(call);
     if (found == chains_.end()) return 0;
     const int16_t first = found->second.first;
-    return first < count ? first : 0;
+    return first < count ? first : int16_t{0};
 }
 
 void CallTable::file(int16_t n) {

@@ -1,7 +1,7 @@
 #include "app/batchlog.h"
 
-#include <sstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -9,36 +9,50 @@ namespace {
 // for a list: room for a long mail header.
 constexpr long lookahead = 200;
 
+// What separates the words of a list line: the white space of the C locale.
+bool blank(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
+
+// The next word of rest, taken off its front; "" when none is left.
+std::string_view nextword(std::string_view& rest) {
+    std::size_t start = 0;
+    while (start < rest.size() && blank(rest[start])) ++start;
+    std::size_t end = start;
+    while (end < rest.size() && !blank(rest[end])) ++end;
+    const std::string_view word = rest.substr(start, end - start);
+    rest.remove_prefix(end);
+    return word;
+}
+
 struct HeldLine {
     long number;
     std::string text;
     std::string cut;  // why the line was cut at the limit, or ""
 };
 
-void listline(const HeldLine& held, EdiLog& log, const EdiLimits& limits) {
-    if (!held.cut.empty()) {
-        addproblem(log, {held.number, held.cut + "; skipped", true}, limits.problems);
+// One line of a list, numbered; cut says why it was cut at the limit, or "".
+void listline(long number, std::string_view text, std::string_view cut, EdiLog& log, const EdiLimits& limits) {
+    if (!cut.empty()) {
+        addproblem(log, {number, std::string(cut) + "; skipped", true}, limits.problems);
         return;
     }
-    std::istringstream words(held.text);
-    std::string call, locator, extra;
-    words >> call >> locator;
+    std::string_view rest = text;
+    const std::string_view call = nextword(rest);
+    const std::string_view locator = nextword(rest);
     // Blank lines, comments and the end-of-file mark of DOS editors.
     if (call.empty() || call[0] == '#' || call == "\x1A") return;
-    if (locator.empty() || (words >> extra)) {
-        addproblem(log, {held.number, "expected CALLSIGN LOCATOR, got '" + held.text + "'", true}, limits.problems);
+    if (locator.empty() || !nextword(rest).empty()) {
+        addproblem(log, {number, "expected CALLSIGN LOCATOR, got '" + std::string(text) + "'", true}, limits.problems);
         return;
     }
     if (static_cast<long>(log.qsos.size()) >= limits.records) {
-        addproblem(log, {held.number, "more than " + std::to_string(limits.records) + " contacts; skipped", true},
+        addproblem(log, {number, "more than " + std::to_string(limits.records) + " contacts; skipped", true},
                    limits.problems);
         return;
     }
-    EdiQso contact;
-    contact.line = held.number;
+    EdiQso& contact = log.qsos.emplace_back();
+    contact.line = number;
     contact.call = call;
     contact.locator = locator;
-    log.qsos.push_back(std::move(contact));
 }
 
 }  // namespace
@@ -67,10 +81,10 @@ BatchInput readbatchlogs(LineReader& in, EdiLimits limits) {
         return input;
     }
     EdiLog log;
-    for (const HeldLine& h : held) listline(h, log, limits);
+    for (const HeldLine& h : held) listline(h.number, h.text, h.cut, log, limits);
     if (input.ending == LineReader::Got::line) {
         while ((input.ending = in.next(line)) == LineReader::Got::line)
-            listline({in.number(), line, in.cut() ? toolongline(in) : ""}, log, limits);
+            listline(in.number(), line, in.cut() ? toolongline(in) : "", log, limits);
     }
     input.logs.push_back(std::move(log));
     return input;

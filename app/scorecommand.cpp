@@ -110,6 +110,7 @@ std::string callsignproblem(const std::string& call) {
 // The contacts the printed log can hold, the others said and left out.
 std::vector<TypedContact> typedcontacts(const EdiLog& log, bool edi, Messages& messages) {
     std::vector<TypedContact> contacts;
+    contacts.reserve(std::min<std::size_t>(log.qsos.size(), maxcontacts));
     long overlimit = 0;  // contacts after the log is full
     long firstover = 0;
     for (const EdiQso& qso : log.qsos) {

@@ -10,10 +10,14 @@
 std::string printlog(const PrintedContest& settings, const std::vector<TypedContact>& contacts, std::FILE* out) {
     // The contacts are typed into the flow as an operator would type them.
     QueuedKeys keys;
-    keys.type(settings.home + "\r");
+    keys.type(settings.home);
+    keys.type("\r");
     for (std::size_t n = 0; n < contacts.size(); ++n) {
         if (n > 0) keys.type("y");
-        keys.type(contacts[n].callsign + "\r" + contacts[n].locator + "\r");
+        keys.type(contacts[n].callsign);
+        keys.type("\r");
+        keys.type(contacts[n].locator);
+        keys.type("\r");
     }
     // Then to the log menu, the total score, and quit. With no contact the
     // log menu cannot be reached: quit from the callsign field, leaving the
@@ -28,7 +32,8 @@ std::string printlog(const PrintedContest& settings, const std::vector<TypedCont
     contest.perpage = settings.perpage;
 
     SilentSpeaker speaker;
-    Console console(keys, speaker);
+    // No one sees the screen of this run: only its printed log is kept.
+    Console console(keys, speaker, nullptr, Cells::unseen);
     StreamPrinter printer(out);
     FileDisk disk;
     Program program{contest, console, printer, disk};

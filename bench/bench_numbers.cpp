@@ -1,15 +1,15 @@
 // The number texts of the contact screen and the printed log: the
 // coordinates with three decimals, whole floats (points, totals) and
-// integers in their templates, and a callsign looked up among a full log.
+// integers in their templates, and the callsigns of a full log filed and
+// looked up.
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "console/numbers.h"
-#include "log/earliestcall.h"
+#include "record/calltable.h"
 #include "record/limits.h"
 
 namespace {
@@ -46,14 +46,21 @@ void BM_IntegerText(benchmark::State& state) {
 }
 BENCHMARK(BM_IntegerText);
 
-// The last contact of a full log against all the earlier ones.
-void BM_EarliestCallFullLog(benchmark::State& state) {
-    std::array<std::string, maxcontacts + 2> calls{};
-    for (int n = 1; n <= maxcontacts; ++n) calls[n] = "G" + std::to_string(n) + "XX";
-    for (auto _ : state) benchmark::DoNotOptimize(earliestcall(calls.data(), maxcontacts, "G4ABC"));
-    state.SetItemsProcessed(state.iterations() * (maxcontacts - 1));
+// Every contact of a full log entered into the callsign table and looked
+// up among the ones before it, as the entry cycle does.
+void BM_CallTableFullLog(benchmark::State& state) {
+    std::vector<std::string> calls(maxcontacts + 1);
+    for (int n = 1; n <= maxcontacts; ++n) calls[n] = "G" + std::to_string(n % 7 == 0 ? n / 7 : n) + "XX";
+    for (auto _ : state) {
+        CallTable table;
+        for (int n = 1; n <= maxcontacts; ++n) {
+            table.set(n, calls[n]);
+            benchmark::DoNotOptimize(table.earliest(n, calls[n]));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * maxcontacts);
 }
-BENCHMARK(BM_EarliestCallFullLog);
+BENCHMARK(BM_CallTableFullLog);
 
 }  // namespace
 

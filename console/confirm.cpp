@@ -20,5 +20,5 @@ void confirm(Contest& contest, Console& console) {
     }
     console.locate(25, 1);
     console.setcolour(7, 1);
-    console.show(std::string(21, ' '), false);
+    console.show(blanks(21), false);
 }

@@ -3,26 +3,20 @@
 #include <algorithm>
 #include <utility>
 
-void Console::setcolour(int fg, int bg) {
-    fg_ = fg & 31;
-    bg_ = bg & 7;
-}
-
-void Console::locate(int row, int col) {
-    row_ = std::clamp(row, 1, Screen::rows);
-    col_ = std::clamp(col, 1, Screen::cols);
-}
-
 void Console::show(std::string_view text, bool lineend) {
-    for (char ch : text) {
-        if (col_ > Screen::cols) break;
-        Cell& cell = screen_.at(row_, col_);
-        cell.ch = static_cast<uint8_t>(ch);
-        cell.fg = static_cast<uint8_t>(fg_ & 15);
-        cell.blink = (fg_ & 16) != 0;
-        cell.bg = static_cast<uint8_t>(bg_);
-        ++col_;
+    // Every cell of the text takes the same colours; the count is cut at
+    // column 80 first, so the loop is a plain copy.
+    const std::size_t room = static_cast<std::size_t>(Screen::cols + 1 - col_);
+    const std::size_t count = std::min(text.size(), room);
+    if (count > 0 && cells_ == Cells::kept) {
+        Cell pen{' ', static_cast<uint8_t>(fg_ & 15), (fg_ & 16) != 0, static_cast<uint8_t>(bg_)};
+        Cell* cells = &screen_.at(row_, col_);
+        for (std::size_t i = 0; i < count; ++i) {
+            pen.ch = static_cast<uint8_t>(text[i]);
+            cells[i] = pen;
+        }
     }
+    col_ += static_cast<int>(count);
     if (lineend) {
         col_ = 1;
         if (row_ < Screen::rows) ++row_;
@@ -31,8 +25,9 @@ void Console::show(std::string_view text, bool lineend) {
 
 void Console::cls() {
     const Cell blank{' ', static_cast<uint8_t>(fg_ & 15), (fg_ & 16) != 0, static_cast<uint8_t>(bg_)};
-    for (int r = 1; r < Screen::rows; ++r)
-        for (int c = 1; c <= Screen::cols; ++c) screen_.at(r, c) = blank;
+    if (cells_ == Cells::kept)
+        for (int r = 1; r < Screen::rows; ++r)
+            for (int c = 1; c <= Screen::cols; ++c) screen_.at(r, c) = blank;
     row_ = 1;
     col_ = 1;
 }
@@ -56,8 +51,20 @@ std::string uppercase(std::string_view text) {
     return out;
 }
 
-void showat(Console& console, int row, int col, int fg, int bg, std::string_view text, bool lineend) {
-    console.setcolour(fg, bg);
-    console.locate(row, col);
-    console.show(text, lineend);
+namespace {
+
+std::string_view run(const std::string& row, int count) {
+    return std::string_view(row).substr(0, static_cast<std::size_t>(std::max(count, 0)));
+}
+
+}  // namespace
+
+std::string_view blanks(int count) {
+    static const std::string row(Screen::cols, ' ');
+    return run(row, count);
+}
+
+std::string_view underscores(int count) {
+    static const std::string row(Screen::cols, '_');
+    return run(row, count);
 }

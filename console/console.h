@@ -2,6 +2,7 @@
 // writing and clearing the cell screen, the key poll and read, tones.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -22,15 +23,27 @@ constexpr char f2scan = 60;
 inline const std::string f2{'\0', f2scan};
 }  // namespace key
 
+// What becomes of the cells the console writes: kept for a terminal or a
+// test to read, or not kept when no one sees the flow (the batch scorer types
+// a log into it). An unseen console moves its cursor all the same. The flow
+// only ever writes the screen, so nothing it does depends on the choice.
+enum class Cells { kept, unseen };
+
 class Console {
 public:
-    Console(KeySource& keys, Speaker& speaker, Display* display = nullptr)
-        : keys_(keys), speaker_(speaker), display_(display) {}
+    Console(KeySource& keys, Speaker& speaker, Display* display = nullptr, Cells cells = Cells::kept)
+        : keys_(keys), speaker_(speaker), display_(display), cells_(cells) {}
 
     // Foreground 0 to 31 (16 added makes it blink), background 0 to 7.
-    void setcolour(int fg, int bg);
+    void setcolour(int fg, int bg) {
+        fg_ = fg & 31;
+        bg_ = bg & 7;
+    }
     // Row 1 to 25, column 1 to 80.
-    void locate(int row, int col);
+    void locate(int row, int col) {
+        row_ = std::clamp(row, 1, Screen::rows);
+        col_ = std::clamp(col, 1, Screen::cols);
+    }
     // Writes text at the cursor in the current colours; never past column 80
     // and never scrolling. With a line end the cursor goes to column 1 of the
     // next row.
@@ -62,6 +75,7 @@ private:
     KeySource& keys_;
     Speaker& speaker_;
     Display* display_;
+    Cells cells_;
     Screen screen_;
     int fg_ = 7;
     int bg_ = 0;
@@ -70,8 +84,17 @@ private:
     std::string pendingscan_;  // second half of an extended key read by readkey
 };
 
+// Runs of one character to show, at most a screen row long: blanks clear a
+// part of a row, underscores are the empty places of a field.
+std::string_view blanks(int count);
+std::string_view underscores(int count);
+
 // Writes text at a place in colours: set colours, locate, show.
-void showat(Console& console, int row, int col, int fg, int bg, std::string_view text, bool lineend = true);
+inline void showat(Console& console, int row, int col, int fg, int bg, std::string_view text, bool lineend = true) {
+    console.setcolour(fg, bg);
+    console.locate(row, col);
+    console.show(text, lineend);
+}
 
 // The upper-case form of a text: a to z become A to Z, nothing else changes.
 std::string uppercase(std::string_view text);

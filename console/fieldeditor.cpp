@@ -1,17 +1,19 @@
 #include "console/fieldeditor.h"
 
 #include <string>
+#include <string_view>
 
 namespace {
 
-constexpr char cursormark = static_cast<char>(254);
+// The cursor's place in the field, one cell.
+constexpr std::string_view cursormark = "\xFE";
 
 void startfield(Contest& contest, Console& console) {
     console.setcolour(23, 0);
     console.locate(contest.fieldrow, contest.fieldcol);
-    console.show(std::string(1, cursormark), false);
+    console.show(cursormark, false);
     console.setcolour(1, 0);
-    console.show(std::string(contest.fieldlen - 1, '_'), true);
+    console.show(underscores(contest.fieldlen - 1), true);
     contest.fieldpos = 1;
     contest.fieldtext.clear();
 }
@@ -20,12 +22,12 @@ void backspace(Contest& contest, Console& console) {
     if (!contest.fieldtext.empty()) contest.fieldtext.pop_back();
     console.locate(contest.fieldrow, contest.fieldcol);
     console.setcolour(1, 0);
-    console.show(std::string(contest.fieldlen, '_'), true);
+    console.show(underscores(contest.fieldlen), true);
     console.locate(contest.fieldrow, contest.fieldcol);
     console.setcolour(15, 0);
     console.show(contest.fieldtext, false);
     console.setcolour(23, 0);
-    console.show(std::string(1, cursormark), true);
+    console.show(cursormark, true);
     if (contest.fieldpos > 1) --contest.fieldpos;
 }
 
@@ -35,7 +37,7 @@ void append(Contest& contest, Console& console, char ch) {
     console.show(contest.fieldtext, false);
     if (contest.fieldpos < contest.fieldlen) {
         console.setcolour(23, 0);
-        console.show(std::string(1, cursormark), true);
+        console.show(cursormark, true);
     }
     ++contest.fieldpos;
 }
@@ -43,7 +45,7 @@ void append(Contest& contest, Console& console, char ch) {
 void finish(Contest& contest, Console& console) {
     console.locate(contest.fieldrow, contest.fieldcol);
     console.setcolour(15, 0);
-    console.show(std::string(contest.fieldlen, ' '), true);
+    console.show(blanks(contest.fieldlen), true);
     contest.fieldtext = uppercase(contest.fieldtext);
     console.locate(contest.fieldrow, contest.fieldcol);
     console.show(contest.fieldtext, true);
@@ -56,7 +58,7 @@ void editfield(Contest& contest, Console& console) {
     for (;;) {
         console.setcolour(15, 0);
         const char ch = console.readkey();
-        contest.fieldkeys[contest.fieldpos] = std::string(1, ch);
+        contest.fieldkeys[contest.fieldpos].assign(1, ch);
         if (fieldcancelled(contest) || ch == key::cr) break;
         if (ch == key::esc) {
             startfield(contest, console);
@@ -73,7 +75,7 @@ void editfield(Contest& contest, Console& console) {
     finish(contest, console);
 }
 
-bool fieldcancelled(const Contest& contest) { return contest.fieldkeys[1] == std::string(1, key::esc); }
+bool fieldcancelled(const Contest& contest) { return contest.fieldkeys[1] == std::string_view(&key::esc, 1); }
 
 void editfieldat(Contest& contest, Console& console, int row, int col, int length) {
     contest.fieldrow = static_cast<int16_t>(row);

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
-#include <optional>
 #include <utility>
 
 namespace {
@@ -66,28 +65,32 @@ std::string freeform(Decimal x) {
     return out + " ";
 }
 
+// A template read once for each number: the counts of its places.
 struct Template {
     int places = 0;    // P: "#" before the point, one more with "+"
     int decimals = 0;  // D: "#" after the point
     bool plus = false;
     bool point = false;
-};
 
-Template parse(std::string_view pattern) {
-    Template t;
-    t.plus = !pattern.empty() && pattern.front() == '+';
-    if (t.plus) ++t.places;
-    for (char c : pattern) {
-        if (c == '.') t.point = true;
-        if (c != '#') continue;
-        if (t.point) {
-            ++t.decimals;
-        } else {
-            ++t.places;
+    explicit Template(std::string_view pattern) {
+        // One pass without a branch on the characters: "#" counts as a
+        // place until the point and as a decimal after it. The counts are
+        // kept in locals, which the pattern's bytes cannot alias.
+        bool seenpoint = false;
+        int hashes = 0;
+        int afterpoint = 0;
+        for (const char c : pattern) {
+            seenpoint = seenpoint || c == '.';
+            const int hash = c == '#' ? 1 : 0;
+            hashes += hash;
+            afterpoint += seenpoint ? hash : 0;
         }
+        plus = !pattern.empty() && pattern.front() == '+';
+        point = seenpoint;
+        places = hashes - afterpoint + (plus ? 1 : 0);
+        decimals = afterpoint;
     }
-    return t;
-}
+};
 
 std::string templated(const Template& t, const Decimal& value) {
     Decimal x = value;
@@ -151,21 +154,36 @@ IntegerText integertext(int value) {
     return text;
 }
 
+// The count of decimal digits of a whole number, 1 for zero.
+int digitcount(uint64_t value) {
+    int count = 1;
+    for (; value >= 10; value /= 10) ++count;
+    return count;
+}
+
+// Writes the digits of a whole number ("0" for zero) to end just before
+// end; returns where they start.
+char* putdigits(char* end, uint64_t value) {
+    do {
+        *--end = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    return end;
+}
+
 // An integer that fits a template without a point, as nearly every one on
 // the screen does: its digits right-aligned behind the sign, no rounding to
-// do. Nothing when it does not fit; the general way then writes the marker.
-std::optional<std::string> fittedinteger(const Template& t, int value) {
-    const IntegerText text = integertext(value);
+// do (a zero is the digit "0"). False when it does not fit; the general way
+// then writes the marker. The text is made in place, right to left over
+// the padding.
+bool fittedinteger(const Template& t, int value, std::string& out) {
+    const unsigned magnitude = value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
     const char sign = value < 0 ? '-' : (t.plus ? '+' : '\0');
-    const int signlength = sign == '\0' ? 0 : 1;
-    // A zero has no whole digits of its own; the "0" takes a padding place.
-    const int whole = value == 0 ? 0 : text.length;
-    const int padding = t.places - whole - signlength - (value == 0 ? 1 : 0);
-    if (padding < 0) return std::nullopt;
-    std::string out(static_cast<std::size_t>(padding), ' ');
-    if (signlength == 1) out += sign;
-    out.append(text.digits, static_cast<std::size_t>(text.length));
-    return out;
+    if (digitcount(magnitude) + (sign == '\0' ? 0 : 1) > t.places) return false;
+    out.assign(static_cast<std::size_t>(t.places), ' ');
+    char* const start = putdigits(out.data() + out.size(), magnitude);
+    if (sign != '\0') start[-1] = sign;
+    return true;
 }
 
 // 10^0 to 10^24, wider than 64 bits from 10^20 on.
@@ -200,12 +218,12 @@ constexpr uint64_t tens[] = {1,
 // coordinates are shown: the same two roundings as the general way (to
 // sixteen digits on the seventeenth, then to the decimals on the first
 // dropped digit), done on the float's exact value as whole numbers
-// instead of on strings of digits. Nothing when the text would not fit
-// the template; the general way then writes the marker.
-std::optional<std::string> fittedfraction(const Template& t, float value) {
+// instead of on strings of digits. False when the text would not fit the
+// template; the general way then writes the marker.
+bool fittedfraction(const Template& t, float value, std::string& out) {
     const uint32_t bits = std::bit_cast<uint32_t>(value);
     const int biased = static_cast<int>((bits >> 23) & 0xFF);
-    if (biased < 127 - 20 || biased >= 127 + 20 || t.decimals > 8) return std::nullopt;
+    if (biased < 127 - 20 || biased >= 127 + 20 || t.decimals > 8) return false;
     const unsigned __int128 mantissa = (bits & 0x7FFFFF) | 0x800000;
     const int shift = 150 - biased;  // the value is mantissa / 2^shift, shift 4 to 43
 
@@ -230,42 +248,35 @@ std::optional<std::string> fittedfraction(const Template& t, float value) {
 
     // Kept digits: before + decimals; the value is then kept / 10^decimals.
     const int kept = before + t.decimals;
-    if (kept >= 16) return std::nullopt;
+    if (kept >= 16) return false;
     uint64_t scaled = 0;
     if (kept >= 1) {
-        scaled = sixteen / tens[16 - kept] + static_cast<uint64_t>(sixteen / tens[15 - kept] % 10 >= 5);
+        // The kept digits and the first dropped one, from one division.
+        const uint64_t withdropped = sixteen / tens[15 - kept];
+        scaled = withdropped / 10 + static_cast<uint64_t>(withdropped % 10 >= 5);
     } else if (kept == 0) {
         scaled = static_cast<uint64_t>(sixteen / tens[15] >= 5);
     }
 
-    const uint64_t unit = tens[t.decimals];
-    const uint64_t integer = scaled / unit;
+    // The decimals are the last digits of scaled: taken off by tens, which
+    // the compiler turns into multiplications.
+    uint64_t integer = scaled;
+    for (int place = 0; place < t.decimals; ++place) integer /= 10;
     const bool negative = (bits >> 31) != 0;  // a value rounded to zero keeps its "-"
     const char sign = negative ? '-' : (t.plus ? '+' : '\0');
-    const int signlength = sign == '\0' ? 0 : 1;
-    char wholedigits[20];
-    const int whole = integer == 0 ? 0
-                                   : static_cast<int>(std::to_chars(wholedigits, wholedigits + sizeof wholedigits, integer).ptr -
-                                                      wholedigits);
-    const int padding = t.places - whole - signlength - (whole == 0 ? 1 : 0);
-    if (padding < 0) return std::nullopt;
-
-    std::string out(static_cast<std::size_t>(padding), ' ');
-    if (signlength == 1) out += sign;
-    if (whole == 0) {
-        out += '0';
-    } else {
-        out.append(wholedigits, static_cast<std::size_t>(whole));
-    }
-    out += '.';
-    uint64_t fraction = scaled % unit;
-    char fractiondigits[8];
-    for (int place = t.decimals - 1; place >= 0; --place) {
-        fractiondigits[place] = static_cast<char>('0' + fraction % 10);
+    // Below 1 the whole part is "0", which takes a padding place.
+    if (digitcount(integer) + (sign == '\0' ? 0 : 1) > t.places) return false;
+    out.assign(static_cast<std::size_t>(t.places) + 1 + static_cast<std::size_t>(t.decimals), ' ');
+    char* at = out.data() + out.size();
+    uint64_t fraction = scaled - integer * tens[t.decimals];
+    for (int place = 0; place < t.decimals; ++place) {
+        *--at = static_cast<char>('0' + fraction % 10);
         fraction /= 10;
     }
-    out.append(fractiondigits, static_cast<std::size_t>(t.decimals));
-    return out;
+    *--at = '.';
+    at = putdigits(at, integer);
+    if (sign != '\0') at[-1] = sign;
+    return true;
 }
 
 }  // namespace
@@ -283,21 +294,24 @@ std::string freenumber(float value) {
 }
 
 std::string templatenumber(std::string_view pattern, int value) {
-    const Template t = parse(pattern);
-    if (!t.point)
-        if (std::optional<std::string> fitted = fittedinteger(t, value)) return *std::move(fitted);
-    return templated(t, decimalof(value));
+    const Template t(pattern);
+    std::string out;
+    if (t.point || !fittedinteger(t, value, out)) out = templated(t, decimalof(value));
+    return out;
 }
 
 std::string templatenumber(std::string_view pattern, float value) {
     // A whole float in the int range has the digits of that int, exactly:
     // points and totals take the integer's shortcut.
-    if (std::fabs(value) < 0x1p31f && value == std::trunc(value)) return templatenumber(pattern, static_cast<int>(value));
-    if (const std::string odd = nonfinite(value); !odd.empty()) return "%" + odd;
-    const Template t = parse(pattern);
-    if (t.point && t.decimals >= 1)
-        if (std::optional<std::string> fitted = fittedfraction(t, value)) return *std::move(fitted);
-    return templated(t, decimalof(value));
+    if (std::fabs(value) < 0x1p31f) {
+        const int whole = static_cast<int>(value);
+        if (static_cast<float>(whole) == value) return templatenumber(pattern, whole);
+    }
+    if (!std::isfinite(value)) return "%" + nonfinite(value);
+    const Template t(pattern);
+    std::string out;
+    if (!t.point || t.decimals < 1 || !fittedfraction(t, value, out)) out = templated(t, decimalof(value));
+    return out;
 }
 
-std::string templatedigits(std::string_view pattern, const Decimal& value) { return templated(parse(pattern), value); }
+std::string templatedigits(std::string_view pattern, const Decimal& value) { return templated(Template(pattern), value); }

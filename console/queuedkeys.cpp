@@ -1,17 +1,24 @@
 #include "console/queuedkeys.h"
 
-void QueuedKeys::type(const std::string& text) {
-    for (char ch : text) keys_.push_back(std::string(1, ch));
+void QueuedKeys::push(std::string_view key) {
+    bytes_ += key;
+    lengths_.push_back(static_cast<uint32_t>(key.size()));
+}
+
+void QueuedKeys::type(std::string_view text) {
+    bytes_ += text;
+    lengths_.insert(lengths_.end(), text.size(), 1);
 }
 
 std::string QueuedKeys::poll() {
-    if (keys_.empty()) throw KeysRunOut{};
-    std::string k = std::move(keys_.front());
-    keys_.pop_front();
-    return k;
+    if (next_ == lengths_.size()) throw KeysRunOut{};
+    const std::size_t length = lengths_[next_++];
+    std::string key = bytes_.substr(at_, length);
+    at_ += length;
+    return key;
 }
 
 std::string QueuedKeys::wait() {
-    while (!keys_.empty() && keys_.front().empty()) keys_.pop_front();
+    while (next_ < lengths_.size() && lengths_[next_] == 0) ++next_;
     return poll();
 }

@@ -2,8 +2,11 @@
 // the flow with it, and tests type their scripts.
 #pragma once
 
-#include <deque>
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/keysource.h"
 
@@ -14,13 +17,18 @@ class QueuedKeys : public KeySource {
 public:
     // A key as pollkey returns it: one character, or NUL and a scan code;
     // "" stands for a poll that finds no key.
-    void push(std::string key) { keys_.push_back(std::move(key)); }
+    void push(std::string_view key);
     // Each character of text as one key.
-    void type(const std::string& text);
+    void type(std::string_view text);
     std::string poll() override;
     std::string wait() override;
-    size_t left() const { return keys_.size(); }
+    std::size_t left() const { return lengths_.size() - next_; }
 
 private:
-    std::deque<std::string> keys_;
+    // The keys one after the other in one text, and the length of each: a
+    // whole log typed in is one string, not a string for every key.
+    std::string bytes_;
+    std::vector<uint32_t> lengths_;
+    std::size_t next_ = 0;  // the next key to take
+    std::size_t at_ = 0;    // where it starts in bytes_
 };

@@ -29,6 +29,8 @@ public:
     // The characters of a part of a row.
     std::string text(int row, int col, int length) const;
 
+    bool operator==(const Screen&) const = default;
+
 private:
     static int index(int row, int col) { return (row - 1) * cols + (col - 1); }
     std::array<Cell, std::size_t{rows} * cols> cells_{};

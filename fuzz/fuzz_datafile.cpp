@@ -61,7 +61,7 @@ Contest seedcontest(int contacts) {
     c.homelat = 51.0625f;
     c.homelong = contacts % 2 ? 0.041666668f : -0.125f;
     c.qsocount = static_cast<int16_t>(contacts);
-    for (int i = 1; i <= contacts; ++i) c.calltable[i] = i % 3 ? "G" + std::to_string(i) + "ABC" : " PA,\"" + std::to_string(i);
+    for (int i = 1; i <= contacts; ++i) c.calltable.set(i, i % 3 ? "G" + std::to_string(i) + "ABC" : " PA,\"" + std::to_string(i));
     c.band = 144;
     c.homeloc = "IO91WB";
     c.maxdx = 212;

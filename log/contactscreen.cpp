@@ -17,18 +17,18 @@ void drawcontactscreen(const Contest& contest, Console& console) {
     showat(console, 11, 60, 7, 1, "Bearing: ");
     showat(console, 11, 69, 3, 0, "***");
     showat(console, 7, 2, 7, 1, "Other Station: ");
-    showat(console, 7, 17, 1, 0, std::string(calllength, '_'));
+    showat(console, 7, 17, 1, 0, underscores(calllength));
     showat(console, 7, 60, 7, 1, "QSO Number: ");
     showat(console, 7, 72, 3, 0, templatenumber("####", contest.qsocount));
     showat(console, 3, 60, 7, 1, "Band MHz: ");
     showat(console, 3, 70, 3, 0, templatenumber("####", contest.band));
     showat(console, 11, 2, 7, 1, "Other Station Locator: ");
-    showat(console, 11, 25, 1, 0, std::string(locatorlength, '_'));
-    for (int row = 14; row <= 19; ++row) showat(console, row, 10, 7, 0, std::string(60, ' '));
+    showat(console, 11, 25, 1, 0, underscores(locatorlength));
+    for (int row = 14; row <= 19; ++row) showat(console, row, 10, 7, 0, blanks(60));
     showat(console, 15, 11, 3, 0, "Distance to ****** (kms):            Points scored: ");
     showat(console, 18, 11, 3, 0, "Total points scored:                  Max DX (kms): ");
-    showat(console, 15, 37, 0, 7, std::string(5, ' '));
-    showat(console, 15, 63, 0, 7, std::string(5, ' '));
+    showat(console, 15, 37, 0, 7, blanks(5));
+    showat(console, 15, 63, 0, 7, blanks(5));
     showat(console, 18, 32, 0, 3, templatenumber("########", contest.scoresum));
     showat(console, 18, 63, 0, 3, templatenumber("#####", contest.maxdx));
 }

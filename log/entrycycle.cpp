@@ -6,7 +6,6 @@
 #include "console/fieldeditor.h"
 #include "console/numbers.h"
 #include "log/contactscreen.h"
-#include "log/earliestcall.h"
 #include "log/printedlog.h"
 #include "record/faulttag.h"
 #include "record/limits.h"
@@ -22,7 +21,7 @@ bool pagefull(const Contest& contest) { return contest.pagetotals == "Y" && cont
 
 // The earliest earlier contact with the callsign just stored, or 0.
 int16_t earliestdupe(const Contest& contest) {
-    return earliestcall(contest.calltable.data(), contest.qsocount, contest.station);
+    return contest.calltable.earliest(contest.qsocount, contest.station);
 }
 
 void showresult(const Contest& contest, Console& console) {
@@ -71,7 +70,7 @@ Step homelocatorentry(Contest& contest, Console& console) {
     editfieldat(contest, console, 3, 16, locatorlength);
     contest.homeloc = contest.fieldtext;
     if (fieldcancelled(contest)) {
-        showat(console, 3, 16, 1, 0, std::string(locatorlength, '_'));
+        showat(console, 3, 16, 1, 0, underscores(locatorlength));
         confirm(contest, console);
     }
     if (convertorbeep(contest, console, contest.homeloc, contest.homelat, contest.homelong) != Typed::converted)
@@ -89,13 +88,13 @@ Step detailsstep(Contest& contest, Console& console, Printer& printer) {
 }
 
 Step callsignstep(Contest& contest, Console& console) {
-    showat(console, 7, 35, 7, 1, std::string(20, ' '));
-    showat(console, 20, 10, 7, 1, std::string(27, ' '));
-    showat(console, 11, 25, 1, 0, std::string(locatorlength, '_'));
+    showat(console, 7, 35, 7, 1, blanks(20));
+    showat(console, 20, 10, 7, 1, blanks(27));
+    showat(console, 11, 25, 1, 0, underscores(locatorlength));
     showat(console, 7, 72, 3, 0, templatenumber("####", contest.qsocount + 1));
     editfieldat(contest, console, 7, 17, calllength);
     if (fieldcancelled(contest)) {
-        showat(console, 7, 17, 1, 0, std::string(calllength, '_'));
+        showat(console, 7, 17, 1, 0, underscores(calllength));
         confirm(contest, console);
     }
     contest.station = contest.fieldtext;
@@ -108,7 +107,7 @@ Step callsignstep(Contest& contest, Console& console) {
         showat(console, 7, 17, 20, 0, "  Max 1999   ");
         return Step::logmenu;
     }
-    contest.calltable[contest.qsocount] = contest.station;
+    contest.calltable.set(contest.qsocount, contest.station);
 
     const int16_t dupe = earliestdupe(contest);
     contest.isdupe = dupe > 0 ? 1 : 0;
@@ -189,8 +188,8 @@ Step anotherstation(Contest& contest, Console& console) {
     contest.keyin = console.pollkey();
     if (contest.keyin.empty()) return Step::another;
 
-    showat(console, 23, 2, 7, 1, std::string(43, ' '));
-    showat(console, 25, 1, 7, 1, std::string(37, ' '), false);
+    showat(console, 23, 2, 7, 1, blanks(43));
+    showat(console, 25, 1, 7, 1, blanks(37), false);
     if (contest.keyin == key::f2 && !contest.datafile.empty()) {
         contest.quicksave = 1;
         return Step::saving;

@@ -49,18 +49,32 @@ std::vector<std::string> headerlines(const Contest& contest) {
 }
 
 std::string contactline(const Contest& contest) {
-    std::string text = templatenumber("####", int{contest.qsocount}) + "  " + contest.station;
+    // Built in place: one line per contact, with room for the widest.
+    std::string text;
+    text.reserve(96);
+    text += templatenumber("####", int{contest.qsocount});
+    text += "  ";
+    text += contest.station;
     tabto(text, locatorcolumn);
-    text += contest.otherloc + "   " + templatenumber("###.###", contest.otherlat) + "   " +
-            templatenumber("####.###", contest.otherlong) + "     ";
+    text += contest.otherloc;
+    text += "   ";
+    text += templatenumber("###.###", contest.otherlat);
+    text += "   ";
+    text += templatenumber("####.###", contest.otherlong);
+    text += "     ";
     if (contest.isdupe == 1) {
-        text += "  DUPE QSO " + templatenumber("####", int{contest.dupeof}) + "   ";
+        text += "  DUPE QSO ";
+        text += templatenumber("####", int{contest.dupeof});
+        text += "   ";
     } else {
-        text += templatenumber("###", shownbearing(contest.bearing)) + "     " +
-                templatenumber("#####", shownkm(contest.distkm)) + "     ";
+        text += templatenumber("###", shownbearing(contest.bearing));
+        text += "     ";
+        text += templatenumber("#####", shownkm(contest.distkm));
+        text += "     ";
     }
     text += templatenumber("#####", contest.points);
-    return line(text);
+    text += lineend;
+    return text;
 }
 
 std::vector<std::string> pagetotallines(const Contest& contest) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "record/calltable.h"
 #include "record/limits.h"
 
 // The totals as they stood when the last contact's result was shown, and
@@ -38,8 +39,7 @@ struct Contest {
     int16_t maxdx = 0;
     float pagesum = 0;
     int16_t pageqsos = 0;
-    // entries 1 to maxcontacts, and the one past them the table has always had
-    std::array<std::string, maxcontacts + 2> calltable{};
+    CallTable calltable;
 
     // home station
     std::string homeloc;

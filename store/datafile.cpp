@@ -13,7 +13,7 @@ namespace {
 // A file holding more than maxcontacts was not written here: loading it
 // would break the entry cycle's limit, and the next callsign's limit exit
 // would drop the last contact from the count.
-constexpr int lastentry = static_cast<int>(std::tuple_size_v<decltype(Contest::calltable)>) - 1;
+constexpr int lastentry = CallTable::entries - 1;
 
 }  // namespace
 
@@ -49,7 +49,7 @@ void readdatafile(std::string_view bytes, Contest& contest) {
     const int16_t count = file.readinteger();
     if (count < 0 || count > maxcontacts) throw DiskFault{diskcodes::badcount};
     contest.qsocount = count;
-    for (int i = 1; i <= count; ++i) contest.calltable[i] = file.readline();
+    for (int i = 1; i <= count; ++i) contest.calltable.set(i, file.readline());
     contest.band = file.readinteger();
     contest.scoring = file.readinteger();
     contest.homeloc = file.readtext();

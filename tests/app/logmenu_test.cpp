@@ -11,7 +11,7 @@ struct Menu : FlowRig {
         setup(144, "N");
         home("IO91WM");
         contest.qsocount = 3;
-        contest.calltable[1] = "G4ABC";
+        contest.calltable.set(1, "G4ABC");
         contest.scoresum = 12;
     }
 };

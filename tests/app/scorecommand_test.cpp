@@ -73,6 +73,29 @@ TEST(ScoreCommand, RefusedLinesAreReportedAndSkipped) {
     EXPECT_EQ(s.out, score({"--home", "IO91WM"}, "G4ABC JO01AA\nF6XYZ KN05AA\n").out);
 }
 
+TEST(ScoreCommand, ListWordsAreSeparatedByTheBlanksOfTheCLocaleOnly) {
+    const std::string plain = score({"--home", "IO91WM"}, "G4ABC JO01AA\n").out;
+    for (const char* line : {"G4ABC\tJO01AA", "  G4ABC   JO01AA  ", "\vG4ABC\fJO01AA\t", "G4ABC \t\v\f JO01AA"}) {
+        const Scored s = score({"--home", "IO91WM"}, std::string(line) + "\n");
+        EXPECT_EQ(s.status, 0) << line;
+        EXPECT_EQ(s.out, plain) << line;
+    }
+    // A byte above 127 is never a blank, so it joins the words around it.
+    struct Refused {
+        std::string line;
+        std::string said;
+    };
+    for (const Refused& r : std::vector<Refused>{
+             {"G4ABC\xA0JO01AA", "<stdin>:1: expected CALLSIGN LOCATOR, got 'G4ABC\\xA0JO01AA'\n"},
+             {"G4ABC JO01AA x", "<stdin>:1: expected CALLSIGN LOCATOR, got 'G4ABC JO01AA x'\n"},
+             {"G4ABC\t", "<stdin>:1: expected CALLSIGN LOCATOR, got 'G4ABC\\x09'\n"},
+         }) {
+        const Scored s = score({"--home", "IO91WM"}, r.line + "\nM0AAA IO91QE\n");
+        EXPECT_EQ(s.status, 1) << r.line;
+        EXPECT_EQ(s.err, r.said);
+    }
+}
+
 TEST(ScoreCommand, UnusableHomeLocatorIsAnError) {
     for (const char* home : {"IO91", "ZZ99ZZ", "nil"}) {
         const Scored s = score({"--home", home}, "G4ABC JO01AA\n");

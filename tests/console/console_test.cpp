@@ -53,6 +53,35 @@ TEST(Console, ClsLeavesRow25) {
     EXPECT_EQ(r.console.col(), 1);
 }
 
+TEST(Console, AnUnseenConsoleMovesItsCursorAsAShownOneAndKeepsNoCells) {
+    Rig shown;
+    ScriptedKeys keys;
+    RecordingSpeaker speaker;
+    Console unseen{keys, speaker, nullptr, Cells::unseen};
+    struct Step {
+        int row, col;
+        const char* text;
+        bool lineend;
+    };
+    // Within a row, clipped at column 80, at the bottom row, and after cls.
+    const Step steps[] = {{3, 10, "abc", false}, {3, 78, "abcdef", false}, {0, 0, "xy", false},
+                          {25, 79, "Z", true},   {0, 0, "", true},          {7, 1, "", false}};
+    for (const Step& step : steps) {
+        for (Console* console : {&shown.console, &unseen}) {
+            if (step.row > 0) console->locate(step.row, step.col);
+            console->show(step.text, step.lineend);
+        }
+        EXPECT_EQ(unseen.row(), shown.console.row()) << step.text;
+        EXPECT_EQ(unseen.col(), shown.console.col()) << step.text;
+    }
+    unseen.setcolour(7, 1);
+    unseen.cls();
+    EXPECT_EQ(unseen.row(), 1);
+    EXPECT_EQ(unseen.col(), 1);
+    EXPECT_EQ(unseen.screen(), Screen{});
+    EXPECT_EQ(shown.console.screen().text(3, 78, 3), "abc");
+}
+
 TEST(Console, ExtendedKeysPollWholeAndReadInTwoHalves) {
     Rig r;
     r.keys.add("<IDLE><F2>y<F2>");

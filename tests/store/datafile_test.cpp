@@ -20,8 +20,8 @@ Contest example() {
     c.homelat = 51.0625f;
     c.homelong = -0.125f;
     c.qsocount = 2;
-    c.calltable[1] = "G4ABC";
-    c.calltable[2] = "PA3XYZ/P";
+    c.calltable.set(1, "G4ABC");
+    c.calltable.set(2, "PA3XYZ/P");
     c.band = 144;
     c.scoring = 0;
     c.homeloc = "IO91WB";
@@ -73,7 +73,7 @@ TEST(DataFileWriter, IntegerAndTextLinesHoldTheirFields) {
     // Holds with any free format of floats: only lines 3 on are looked at.
     Contest c = example();
     c.qsocount = 0;
-    c.calltable[1] = "NOT WRITTEN";
+    c.calltable.set(1, "NOT WRITTEN");
     c.pagetotals = "n";
     c.maxdx = -1;
     const auto lines = linesof(datafilebytes(c));
@@ -114,7 +114,7 @@ TEST(DataFileRoundTrip, EveryCallsignComesBackUnchanged) {
     saved.qsocount = 1999;
     const std::vector<std::string> odd = {"G4ABC, \"X\"", "  LEADING", "TRAILING  ", "", "\"", ",", "\t9A1A"};
     for (int i = 1; i <= 1999; ++i)
-        saved.calltable[i] = i <= static_cast<int>(odd.size()) ? odd[i - 1] : "DL" + std::to_string(i);
+        saved.calltable.set(i, i <= static_cast<int>(odd.size()) ? odd[i - 1] : "DL" + std::to_string(i));
     saved.pagetotals = "n";
     saved.perpage = 0;
     saved.scoresum = 54321;
@@ -132,7 +132,7 @@ TEST(DataFileRoundTrip, NoContacts) {
     Contest saved = example();
     saved.qsocount = 0;
     Contest loaded;
-    loaded.calltable[1] = "KEPT";
+    loaded.calltable.set(1, "KEPT");
     readdatafile(datafilebytes(saved), loaded);
     expectsamefile(loaded, saved);
     EXPECT_EQ(loaded.calltable[1], "KEPT");  // entries above the count are not touched
@@ -199,7 +199,7 @@ TEST(DataFileReader, CountsOutsideTheTableAreRefusedBeforeAnythingIsStored) {
     for (const char* count : {" 2000 ", " 2001 ", " 32767 ", "-1 ", "-32768 "}) {
         Contest c;
         c.qsocount = 7;
-        c.calltable[2000] = "UNTOUCHED";
+        c.calltable.set(2000, "UNTOUCHED");
         EXPECT_EQ(loadfault(filewith(count, std::string(2001, 'X') + "\r\n"), c), 63) << count;
         EXPECT_EQ(c.qsocount, 7) << count;
         EXPECT_EQ(c.calltable[1], "") << count;

@@ -33,7 +33,7 @@ struct Rig : BasicFlowRig<FileDisk> {
         setup(144, "N");
         home("IO91WM");
         contest.qsocount = 1;
-        contest.calltable[1] = "G4ABC";
+        contest.calltable.set(1, "G4ABC");
         contest.scoresum = 3;
     }
     std::string message() const { return text(25, 1, 37); }

@@ -42,7 +42,7 @@ TEST(Rescue, EveryTotalComesFromTheCheckpoint) {
     c.homeloc = "IO91WM";
     c.pagetotals = "Y";
     c.perpage = 25;
-    for (int n = 1; n <= 4; ++n) c.calltable[n] = "G" + std::to_string(n) + "ABC";
+    for (int n = 1; n <= 4; ++n) c.calltable.set(n, "G" + std::to_string(n) + "ABC");
     c.qsocount = 4;
     c.scoresum = 444;
     c.maxdx = 4444;

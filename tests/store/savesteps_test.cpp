@@ -13,8 +13,8 @@ struct Desk : FlowRig {
         setup(144, "Y", 25);
         home("IO91WB");
         contest.qsocount = 2;
-        contest.calltable[1] = "G4ABC";
-        contest.calltable[2] = "F6XYZ";
+        contest.calltable.set(1, "G4ABC");
+        contest.calltable.set(2, "F6XYZ");
         contest.maxdx = 212;
         contest.scoresum = 310;
         contest.pageqsos = 2;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <system_error>
 #include <thread>
 
 #include <csignal>
@@ -33,7 +34,11 @@ protected:
         std::string pattern = testing::TempDir() + "qrbprinterXXXXXX";
         dir = mkdtemp(pattern.data());
     }
-    ~PrinterTargetTest() override { fs::remove_all(dir); }
+    // A command left running may still hold a file here.
+    ~PrinterTargetTest() override {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
 
     std::string path(const std::string& name) const { return (dir / name).string(); }
     static std::string contents(const std::string& file) {
@@ -262,6 +267,11 @@ TEST_F(PrinterTargetTest, AStopSignalEndsAWaitOnThePrinter) {
         EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(2)) << target;
         releasestopsignals();
     }
+    // The noted signal outlives the handlers (the program still must not
+    // wait on its way out); installing them again forgets it, so that the
+    // tests after this one in the same process are not stopped.
+    catchstopsignals();
+    releasestopsignals();
 }
 
 // A print command that does not end is waited for a bounded time only, and
@@ -274,6 +284,10 @@ TEST_F(PrinterTargetTest, ACommandThatDoesNotEndIsLeftToGoOn) {
     printer.close();
     EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_EQ(printer.leftrunning(), 1);
+    // The command writes what it took on its own time; on a busy machine
+    // that can be after close() has returned.
+    const auto written = steady_clock::now() + std::chrono::seconds(5);
+    while (contents(file) != header && steady_clock::now() < written) std::this_thread::sleep_for(milliseconds(10));
     EXPECT_EQ(contents(file), header) << "it had taken the whole job";
 }
 

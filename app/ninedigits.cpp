@@ -87,7 +87,7 @@ Scaled scale(uint64_t mantissa, int shift, int power) {
 // Digits 2 to 9 of a nine-digit number as eight characters in a word, the
 // second digit in the lowest byte: two four-digit halves, each split into
 // two-digit lanes and those into digits, all lanes at once.
-uint64_t lasteight(uint32_t rest) {
+[[gnu::always_inline]] inline uint64_t lasteight(uint32_t rest) {
     const uint64_t halves = (rest / 10000) | (static_cast<uint64_t>(rest % 10000) << 32);
     const uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007Full;
     const uint64_t pairs = hundreds | ((halves - hundreds * 100) << 16);
@@ -151,4 +151,15 @@ char* writeninedigits(char* out, float value) {
     *out = first;
     std::memcpy(out + 1, &rest, 8);
     return out + 9 - zeros;
+}
+
+char* writewhole(char* out, int value) {
+    if (value < 0 || value >= static_cast<int>(powersoften[8])) return std::to_chars(out, out + 16, value).ptr;
+    // Eight digits, the first in the lowest byte; the leading zeros are
+    // shifted out, all but the last digit of zero itself.
+    const uint64_t digits = lasteight(static_cast<uint32_t>(value));
+    const int leading = std::min(std::countr_zero(digits ^ 0x3030303030303030ull) / 8, 7);
+    const uint64_t shown = digits >> (8 * leading);
+    std::memcpy(out, &shown, 8);
+    return out + 8 - leading;
 }

@@ -76,6 +76,14 @@ bool parsefixedpair(std::string_view line, ParsedPair& pair) {
     return fixedlocator(line.data(), pair.home) && fixedlocator(line.data() + 7, pair.other);
 }
 
+std::size_t parsefixedline(const char* text, std::size_t size, ParsedPair& pair) {
+    std::size_t taken = 0;
+    if (size >= 14 && text[13] == '\n') taken = 14;
+    else if (size >= 15 && text[13] == '\r' && text[14] == '\n') taken = 15;
+    if (taken == 0 || text[6] != ' ') return 0;
+    return fixedlocator(text, pair.home) && fixedlocator(text + 7, pair.other) ? taken : 0;
+}
+
 std::string checklocator(std::string_view word, LocatorCell& cell) {
     std::string problem = locatorproblem(word);
     if (problem.empty()) fixedlocator(uppercase(word).data(), cell);

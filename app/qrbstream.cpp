@@ -91,13 +91,21 @@ public:
     PairScorer& operator=(const PairScorer&) = delete;
     ~PairScorer() { flush(); }
 
+    // The place for the next pair, which add() then takes.
+    ParsedPair& next() { return pairs_[count_]; }
+
     void add(const ParsedPair& pair) {
+        next() = pair;
+        add();
+    }
+
+    void add() {
+        const ParsedPair& pair = pairs_[count_];
         PairEnds& ends = ends_[count_];
         ends.one = tables_.rows[pair.home.row].terms;
         ends.two = tables_.rows[pair.other.row].terms;
         ends.long1 = tables_.columns[pair.home.column];
         ends.long2 = tables_.columns[pair.other.column];
-        pairs_[count_] = pair;
         if (++count_ == waiting) flush();
     }
 
@@ -204,7 +212,18 @@ int qrbstream(std::FILE* in, std::FILE* out, std::FILE* err, const QrbSettings& 
         long number = 0;
         ParsedPair pair;
         std::string problem;
-        while (reader.next(line, overlong)) {
+        for (;;) {
+            // The common lines straight from the block, then one line of
+            // any form the general way.
+            const std::string_view block = reader.unread();
+            std::size_t at = 0;
+            while (const std::size_t taken = parsefixedline(block.data() + at, block.size() - at, scorer->next())) {
+                scorer->add();
+                at += taken;
+                ++number;
+            }
+            reader.taken(at);
+            if (!reader.next(line, overlong)) break;
             ++number;
             LineKind kind = LineKind::refused;
             if (overlong) {

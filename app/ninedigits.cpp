@@ -26,6 +26,8 @@ constexpr double exacttens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
 // exponent form; between the two the power of ten decides.
 constexpr uint32_t lowestfastbits = std::bit_cast<uint32_t>(1e-4f);
 constexpr uint32_t endfastbits = std::bit_cast<uint32_t>(1e9f);
+constexpr uint32_t onebits = std::bit_cast<uint32_t>(1.0f);
+constexpr uint32_t commonbits = std::bit_cast<uint32_t>(0x1p23f) - onebits;
 
 // For each binary exponent e of a float in [2^e, 2^(e+1)): the power of
 // ten of its first digit, which is floor(e log10 2) for mantissas below
@@ -101,9 +103,38 @@ int trailingzeros(uint64_t word) {
     return notzero == 0 ? 8 : std::countl_zero(notzero) / 8;
 }
 
-}  // namespace
 
-char* writeninedigits(char* out, float value) {
+// The digits as text: the first digit, then the other eight with the
+// point among them, the zeros at the end dropped.
+char* placedigits(char* out, uint32_t digits, int power, bool negative) {
+    const auto first = static_cast<char>('0' + digits / powersoften[8]);
+    const uint64_t rest = lasteight(static_cast<uint32_t>(digits % powersoften[8]));
+    const int zeros = trailingzeros(rest);
+
+    *out = '-';
+    out += static_cast<int>(negative);
+    if (power >= 0) {
+        // All nine digits, then over them the point and the digits behind
+        // it: only stores, no load of what was just stored. A point with
+        // nothing behind it is dropped with the zeros.
+        *out = first;
+        std::memcpy(out + 1, &rest, 8);
+        const uint64_t behind = power < 8 ? rest >> (8 * power) : 0;
+        out[power + 1] = '.';
+        std::memcpy(out + power + 2, &behind, 8);
+        const int fraction = 8 - power - std::min(zeros, 8 - power);
+        return out + power + 1 + (fraction > 0 ? fraction + 1 : 0);
+    }
+    // "0." and the zeros before the first digit, then all the digits.
+    std::memcpy(out, "0.0000", 6);  // NOLINT(bugprone-not-null-terminated-result): text in a buffer, no C string
+    out += 1 - power;
+    *out = first;
+    std::memcpy(out + 1, &rest, 8);
+    return out + 9 - zeros;
+}
+
+// Any float outside the common range.
+[[gnu::noinline]] char* anyninedigits(char* out, float value) {
     const uint32_t bits = std::bit_cast<uint32_t>(value);
     const uint32_t magnitude = bits & 0x7FFFFFFF;
     if (magnitude < lowestfastbits || magnitude >= endfastbits) return slowpath(out, value);
@@ -127,30 +158,27 @@ char* writeninedigits(char* out, float value) {
     // below a power of ten, so rounding never carries into a tenth digit.
     if (power < -4 || power > 8) return slowpath(out, value);  // exponent form
 
-    const auto first = static_cast<char>('0' + digits / powersoften[8]);
-    const uint64_t rest = lasteight(static_cast<uint32_t>(digits % powersoften[8]));
-    const int zeros = trailingzeros(rest);
+    return placedigits(out, static_cast<uint32_t>(digits), power, (bits >> 31) != 0);
+}
 
-    *out = '-';
-    out += bits >> 31;
-    if (power >= 0) {
-        // All nine digits, then over them the point and the digits behind
-        // it: only stores, no load of what was just stored. A point with
-        // nothing behind it is dropped with the zeros.
-        *out = first;
-        std::memcpy(out + 1, &rest, 8);
-        const uint64_t behind = power < 8 ? rest >> (8 * power) : 0;
-        out[power + 1] = '.';
-        std::memcpy(out + power + 2, &behind, 8);
-        const int fraction = 8 - power - std::min(zeros, 8 - power);
-        return out + power + 1 + (fraction > 0 ? fraction + 1 : 0);
-    }
-    // "0." and the zeros before the first digit, then all the digits.
-    std::memcpy(out, "0.0000", 6);  // NOLINT(bugprone-not-null-terminated-result): text in a buffer, no C string
-    out += 1 - power;
-    *out = first;
-    std::memcpy(out + 1, &rest, 8);
-    return out + 9 - zeros;
+}  // namespace
+
+// The common range, from 1 up to 2^23: whole digits and a fraction, such as
+// every distance and bearing. There the float times 10^(8 - power) is its
+// mantissa times that power times 2^(e - 23) with e from 0 to 22, so an
+// integer product shifted right, with half to even, gives the digits.
+char* writeninedigits(char* out, float value) {
+    const uint32_t bits = std::bit_cast<uint32_t>(value);
+    const uint32_t magnitude = bits & 0x7FFFFFFF;
+    if (magnitude - onebits >= commonbits) return anyninedigits(out, value);
+    const uint64_t mantissa = (magnitude & 0x7FFFFF) | 0x800000;
+    const int exponent = static_cast<int>(magnitude >> 23) - 127;
+    const Binade& place = binades.at[exponent - lowestexponent];
+    const int power = place.power + static_cast<int>(mantissa >= place.next);
+    const uint64_t product = mantissa * powersoften[8 - power];
+    const int shift = 23 - exponent;
+    const uint64_t below = (uint64_t{1} << (shift - 1)) - 1 + ((product >> shift) & 1);
+    return placedigits(out, static_cast<uint32_t>((product + below) >> shift), power, (bits >> 31) != 0);
 }
 
 char* writewhole(char* out, int value) {

@@ -106,9 +106,10 @@ int trailingzeros(uint64_t word) {
 
 // The digits as text: the first digit, then the other eight with the
 // point among them, the zeros at the end dropped.
-char* placedigits(char* out, uint32_t digits, int power, bool negative) {
-    const auto first = static_cast<char>('0' + digits / powersoften[8]);
-    const uint64_t rest = lasteight(static_cast<uint32_t>(digits % powersoften[8]));
+[[gnu::always_inline]] inline char* placedigits(char* out, uint32_t digits, int power, bool negative) {
+    constexpr uint32_t eightdigits = 100000000;
+    const auto first = static_cast<char>('0' + digits / eightdigits);
+    const uint64_t rest = lasteight(digits % eightdigits);
     const int zeros = trailingzeros(rest);
 
     *out = '-';

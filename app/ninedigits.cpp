@@ -182,13 +182,3 @@ char* writeninedigits(char* out, float value) {
     return placedigits(out, static_cast<uint32_t>((product + below) >> shift), power, (bits >> 31) != 0);
 }
 
-char* writewhole(char* out, int value) {
-    if (value < 0 || value >= static_cast<int>(powersoften[8])) return std::to_chars(out, out + 16, value).ptr;
-    // Eight digits, the first in the lowest byte; the leading zeros are
-    // shifted out, all but the last digit of zero itself.
-    const uint64_t digits = lasteight(static_cast<uint32_t>(value));
-    const int leading = std::min(std::countr_zero(digits ^ 0x3030303030303030ull) / 8, 7);
-    const uint64_t shown = digits >> (8 * leading);
-    std::memcpy(out, &shown, 8);
-    return out + 8 - leading;
-}

@@ -2,24 +2,7 @@
 // name every 32-bit value), for the tab-separated output of the qrb command.
 #pragma once
 
-#include <cstring>
-
 // Writes the text into out, which must hold 32 characters, and returns the
 // end of the text. No terminating zero is written.
 char* writeninedigits(char* out, float value);
 
-// An int's decimal text, as std::to_chars writes it. out must hold 16
-// characters; returns the end of the text.
-char* writewhole(char* out, int value);
-
-// A text kept for copying whole: one 16-byte move, then the cursor steps
-// over its length.
-struct ShortText {
-    char text[15];
-    unsigned char size;
-};
-
-inline char* put(char* at, const ShortText& text) {
-    std::memcpy(at, text.text, 16);
-    return at + text.size;
-}

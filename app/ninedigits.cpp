@@ -36,6 +36,10 @@ constexpr uint32_t commonbits = std::bit_cast<uint32_t>(0x1p23f) - onebits;
 struct Binade {
     int power = 0;
     uint32_t next = 0;
+    // 10^(8 - power) below next and 10^(7 - power) from there, where both
+    // are whole numbers: the factors that bring the float to nine digits.
+    uint64_t below = 0;
+    uint64_t from = 0;
 };
 
 constexpr int lowestexponent = -14;  // 2^-14 < 1E-04
@@ -57,6 +61,10 @@ constexpr Binade binade(int exponent) {
         need = (top + powersoften[-q] - 1) / powersoften[-q];
     }
     out.next = need > (1u << 24) ? (1u << 24) : static_cast<uint32_t>(need);
+    if (out.power >= 0 && out.power < 8) {
+        out.below = powersoften[8 - out.power];
+        out.from = powersoften[7 - out.power];
+    }
     return out;
 }
 
@@ -86,15 +94,41 @@ Scaled scale(uint64_t mantissa, int shift, int power) {
     return {static_cast<uint64_t>(product >> -shift), rest > half ? 1 : (rest == half ? 0 : -1)};
 }
 
-// Digits 2 to 9 of a nine-digit number as eight characters in a word, the
-// second digit in the lowest byte: two four-digit halves, each split into
-// two-digit lanes and those into digits, all lanes at once.
-[[gnu::always_inline]] inline uint64_t lasteight(uint32_t rest) {
-    const uint64_t halves = (rest / 10000) | (static_cast<uint64_t>(rest % 10000) << 32);
-    const uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007Full;
-    const uint64_t pairs = hundreds | ((halves - hundreds * 100) << 16);
-    const uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Full;
-    return (tens | ((pairs - tens * 10) << 8)) + 0x3030303030303030ull;
+// The two characters of each number below 100, the tens in the low byte.
+constexpr struct PairTexts {
+    uint16_t at[100] = {};
+    constexpr PairTexts() {
+        for (int i = 0; i < 100; ++i) at[i] = static_cast<uint16_t>(('0' + i / 10) | (('0' + i % 10) << 8));
+    }
+} pairtexts;
+
+// A number below 10^9 as its first digit and the other eight as characters
+// in a word, the second digit in the lowest byte. The number times
+// 2^57 / 10^8, rounded up, holds the first digit above bit 57 and the rest
+// as a binary fraction below it; each multiplication of the fraction by
+// 100 brings the next two digits above the bit. What the rounding up adds
+// stays below one unit of the last digit for every number below 10^9, so
+// every step is exact. One multiplication per two digits keeps the chain
+// of dependent steps short.
+struct NineDigits {
+    char first;
+    uint64_t rest;
+};
+
+[[gnu::always_inline]] inline NineDigits ninedigitsof(uint32_t number) {
+    constexpr uint64_t scale = 1441151881;  // 2^57 / 10^8, rounded up
+    constexpr uint64_t fraction = (uint64_t{1} << 57) - 1;
+    uint64_t y = number * scale;
+    const auto first = static_cast<char>('0' + (y >> 57));
+    y = (y & fraction) * 100;
+    const uint64_t one = pairtexts.at[y >> 57];
+    y = (y & fraction) * 100;
+    const uint64_t two = pairtexts.at[y >> 57];
+    y = (y & fraction) * 100;
+    const uint64_t three = pairtexts.at[y >> 57];
+    y = (y & fraction) * 100;
+    const uint64_t four = pairtexts.at[y >> 57];
+    return {first, one | (two << 16) | (three << 32) | (four << 48)};
 }
 
 // How many of the last characters of the word are '0'.
@@ -107,9 +141,7 @@ int trailingzeros(uint64_t word) {
 // The digits as text: the first digit, then the other eight with the
 // point among them, the zeros at the end dropped.
 [[gnu::always_inline]] inline char* placedigits(char* out, uint32_t digits, int power, bool negative) {
-    constexpr uint32_t eightdigits = 100000000;
-    const auto first = static_cast<char>('0' + digits / eightdigits);
-    const uint64_t rest = lasteight(digits % eightdigits);
+    const auto [first, rest] = ninedigitsof(digits);
     const int zeros = trailingzeros(rest);
 
     *out = '-';
@@ -175,8 +207,9 @@ char* writeninedigits(char* out, float value) {
     const uint64_t mantissa = (magnitude & 0x7FFFFF) | 0x800000;
     const int exponent = static_cast<int>(magnitude >> 23) - 127;
     const Binade& place = binades.at[exponent - lowestexponent];
-    const int power = place.power + static_cast<int>(mantissa >= place.next);
-    const uint64_t product = mantissa * powersoften[8 - power];
+    const bool up = mantissa >= place.next;
+    const int power = place.power + static_cast<int>(up);
+    const uint64_t product = mantissa * (up ? place.from : place.below);
     const int shift = 23 - exponent;
     const uint64_t below = (uint64_t{1} << (shift - 1)) - 1 + ((product >> shift) & 1);
     return placedigits(out, static_cast<uint32_t>((product + below) >> shift), power, (bits >> 31) != 0);

@@ -100,16 +100,20 @@ public:
     }
 
     void add() {
-        const ParsedPair& pair = pairs_[count_];
-        PairEnds& ends = ends_[count_];
-        ends.one = tables_.rows[pair.home.row].terms;
-        ends.two = tables_.rows[pair.other.row].terms;
-        ends.long1 = tables_.columns[pair.home.column];
-        ends.long2 = tables_.columns[pair.other.column];
         if (++count_ == waiting) flush();
     }
 
     void flush() {
+        // The ends are looked up for the whole batch in one loop of
+        // independent loads, which the processor overlaps.
+        for (std::size_t i = 0; i < count_; ++i) {
+            const ParsedPair& pair = pairs_[i];
+            PairEnds& ends = ends_[i];
+            ends.one = tables_.rows[pair.home.row].terms;
+            ends.two = tables_.rows[pair.other.row].terms;
+            ends.long1 = tables_.columns[pair.home.column];
+            ends.long2 = tables_.columns[pair.other.column];
+        }
         greatcircles(ends_, paths_, count_);
         for (std::size_t i = 0; i < count_; ++i) {
             const GreatCircle& path = paths_[i];

@@ -209,6 +209,7 @@ char* writeninedigits(char* out, float value) {
     const Binade& place = binades.at[exponent - lowestexponent];
     const bool up = mantissa >= place.next;
     const int power = place.power + static_cast<int>(up);
+    if (power < 0 || power > 6) __builtin_unreachable();  // 10^0 <= value < 2^23 < 10^7
     const uint64_t product = mantissa * (up ? place.from : place.below);
     const int shift = 23 - exponent;
     const uint64_t below = (uint64_t{1} << (shift - 1)) - 1 + ((product >> shift) & 1);

@@ -216,3 +216,26 @@ char* writeninedigits(char* out, float value) {
     return placedigits(out, static_cast<uint32_t>((product + below) >> shift), power, (bits >> 31) != 0);
 }
 
+
+// Below 10^5, the shown km, bearings and points: five digits from one
+// fixed-point fraction as above (the number times 2^32 / 10^4, rounded up,
+// exact for every number below 10^5), then the leading zeros shifted out,
+// with no branch on the number of digits.
+char* writewhole(char* out, int value) {
+    if (value < 0 || value >= 100000) return std::to_chars(out, out + 16, value).ptr;
+    const auto number = static_cast<uint32_t>(value);
+    constexpr uint64_t scale = 429497;  // 2^32 / 10^4, rounded up
+    constexpr uint64_t fraction = 0xFFFFFFFF;
+    uint64_t y = number * scale;
+    const uint64_t first = '0' + (y >> 32);
+    y = (y & fraction) * 100;
+    const uint64_t two = pairtexts.at[y >> 32];
+    y = (y & fraction) * 100;
+    const uint64_t three = pairtexts.at[y >> 32];
+    const uint64_t text = first | (two << 8) | (three << 24);
+    const int digits = 1 + static_cast<int>(number >= 10) + static_cast<int>(number >= 100) +
+                       static_cast<int>(number >= 1000) + static_cast<int>(number >= 10000);
+    const uint64_t shown = text >> (8 * (5 - digits));
+    std::memcpy(out, &shown, 8);
+    return out + digits;
+}

@@ -6,3 +6,7 @@
 // end of the text. No terminating zero is written.
 char* writeninedigits(char* out, float value);
 
+
+// An int's decimal text, as std::to_chars writes it; out must hold 16
+// characters. Returns the end of the text.
+char* writewhole(char* out, int value);

@@ -55,7 +55,7 @@ char* put(char* at, std::string_view text) {
     return at + text.size();
 }
 
-char* put(char* at, int value) { return std::to_chars(at, at + 16, value).ptr; }
+char* put(char* at, int value) { return writewhole(at, value); }
 
 // Points are whole numbers, whose nine-digit text is the integer itself
 // below 10^9.

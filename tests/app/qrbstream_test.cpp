@@ -88,6 +88,37 @@ TEST(QrbStream, EveryLineIsWhatTheOnePairGives) {
     }
 }
 
+// More input than one read block, so that common lines of every length
+// break across the block's end again and again; a refused line far in
+// still gets its own line number.
+TEST(QrbStream, LinesAcrossReadBlocksAndTheirNumbers) {
+    std::mt19937 random(8);
+    auto pick = [&](char first, int span) { return static_cast<char>(first + random() % span); };
+    auto locator = [&] {
+        return std::string{pick('A', 18), pick('A', 18), pick('0', 10), pick('0', 10), pick('A', 24), pick('A', 24)};
+    };
+    const QrbSettings tsv{144, scoringrsgb, true};
+    const char* ends[] = {"\n", "\r\n", "\n", " \n", "\n", "\r\n", "\n"};
+    std::string input;
+    std::string expected;
+    int lines = 0;
+    while (input.size() < 3 * BlockLines::defaultlongest) {
+        const std::string home = locator();
+        const std::string other = locator();
+        input += home + " " + other + ends[lines % 7];
+        expected += referenceline(home, other, tsv);
+        ++lines;
+        if (lines == 30001) {
+            input += "IO91WM JO01A\n";
+            ++lines;
+        }
+    }
+    const CommandRun run = stream(input, tsv);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "qrbtally qrb: line 30002: locator 'JO01A' is not six characters (it has 5)\n");
+    ASSERT_EQ(run.out, expected);
+}
+
 TEST(QrbStream, RefusedLinesAreCountedAndTheRestScored) {
     const QrbSettings tsv{144, scoringrsgb, true};
     const std::string longline(BlockLines::defaultlongest + 10, 'x');

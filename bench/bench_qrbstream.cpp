@@ -96,6 +96,41 @@ void BM_FixedLine(benchmark::State& state) {
 }
 BENCHMARK(BM_FixedLine);
 
+// The whole numbers a line shows: km, degrees and points.
+void BM_WholeText(benchmark::State& state) {
+    const auto pairs = randompairs(4096);
+    std::vector<int> values;
+    for (const auto& c : pairs) {
+        const GreatCircle g = greatcircle(c.homelat, c.homelong, c.otherlat, c.otherlong);
+        values.push_back(static_cast<int>(g.distkm));
+        values.push_back(static_cast<int>(g.bearing));
+    }
+    char text[16];
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(writewhole(text, values[i++ & 8191]));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_WholeText);
+
+// Common lines taken one after another from a read block, per line.
+void BM_CommonLinesFromABlock(benchmark::State& state) {
+    std::mt19937 random(4);
+    std::string block;
+    for (int i = 0; i < 4096; ++i) block += randomlocator(random) + " " + randomlocator(random) + (i % 3 ? "\n" : "\r\n");
+    ParsedPair pair;
+    for (auto _ : state) {
+        std::size_t at = 0;
+        while (const std::size_t taken = parsefixedline(block.data() + at, block.size() - at, pair)) {
+            benchmark::DoNotOptimize(pair);
+            at += taken;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 4096);
+}
+BENCHMARK(BM_CommonLinesFromABlock);
+
 // "qrb --tsv -" on a million random pairs from a fixed seed, to /dev/null.
 void BM_StreamMillionPairs(benchmark::State& state) {
     std::mt19937 random(2026);

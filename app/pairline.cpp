@@ -16,10 +16,10 @@ namespace {
 // are checked at once. At the letter places clearing bit 5 turns exactly
 // a to z into A to Z and leaves every other byte outside the ranges there.
 struct PlaceMasks {
-    uint64_t casefold = 0;  // 0xDF at the letter places, 0xFF at the digits
-    uint64_t lowest = 0;    // the lowest code of each place
-    uint64_t fromlowest = 0;  // 0x80 - lowest: bit 7 set when a byte is at or above it
-    uint64_t abovehighest = 0;  // 0x7F - highest: bit 7 set when a byte is above it
+    uint64_t casefold = 0;      // 0xDF at the letter places, 0xFF at the digits
+    uint64_t lowest = 0;        // the lowest code of each place
+    uint64_t fromlowest = 0;    // 0x80 - lowest: bit 7 set in a byte at or above it
+    uint64_t abovehighest = 0;  // 0x7F - highest: bit 7 set in a byte above it
 };
 
 constexpr uint64_t topbits = 0x808080808080ull;
@@ -27,8 +27,8 @@ constexpr uint64_t topbits = 0x808080808080ull;
 constexpr PlaceMasks makeplacemasks() {
     PlaceMasks out;
     for (int place = 0; place < 6; ++place) {
-        const auto low = static_cast<uint64_t>(loclowest[place]);
-        const auto high = static_cast<uint64_t>(lochighest[place]);
+        const auto low = static_cast<uint64_t>(static_cast<unsigned char>(loclowest[place]));
+        const auto high = static_cast<uint64_t>(static_cast<unsigned char>(lochighest[place]));
         const int shift = 8 * place;
         out.casefold |= static_cast<uint64_t>(low >= 'A' ? 0xDF : 0xFF) << shift;
         out.lowest |= low << shift;

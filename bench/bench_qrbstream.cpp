@@ -65,21 +65,30 @@ void BM_BatchPerPair(benchmark::State& state) {
 }
 BENCHMARK(BM_BatchPerPair)->Arg(256);
 
-void BM_NineDigits(benchmark::State& state) {
-    const auto pairs = randompairs(4096);
+// The distances and bearings of random pairs, one after the other.
+std::vector<float> computedvalues() {
     std::vector<float> values;
-    for (const auto& c : pairs) {
+    for (const auto& c : randompairs(4096)) {
         const GreatCircle g = greatcircle(c.homelat, c.homelong, c.otherlat, c.otherlong);
         values.push_back(g.distkm);
         values.push_back(g.bearing);
     }
+    return values;
+}
+
+// Each value written in turn into one buffer (the count of values is a
+// power of two).
+template <class Value, class Write>
+void writeeach(benchmark::State& state, const std::vector<Value>& values, Write write) {
     char text[32];
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(writeninedigits(text, values[i++ & 8191]));
+        benchmark::DoNotOptimize(write(text, values[i++ & (values.size() - 1)]));
         benchmark::ClobberMemory();
     }
 }
+
+void BM_NineDigits(benchmark::State& state) { writeeach(state, computedvalues(), [](char* text, float value) { return writeninedigits(text, value); }); }
 BENCHMARK(BM_NineDigits);
 
 void BM_FixedLine(benchmark::State& state) {
@@ -98,19 +107,9 @@ BENCHMARK(BM_FixedLine);
 
 // The whole numbers a line shows: km, degrees and points.
 void BM_WholeText(benchmark::State& state) {
-    const auto pairs = randompairs(4096);
     std::vector<int> values;
-    for (const auto& c : pairs) {
-        const GreatCircle g = greatcircle(c.homelat, c.homelong, c.otherlat, c.otherlong);
-        values.push_back(static_cast<int>(g.distkm));
-        values.push_back(static_cast<int>(g.bearing));
-    }
-    char text[16];
-    std::size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(writewhole(text, values[i++ & 8191]));
-        benchmark::ClobberMemory();
-    }
+    for (const float v : computedvalues()) values.push_back(static_cast<int>(v));
+    writeeach(state, values, [](char* text, int value) { return writewhole(text, value); });
 }
 BENCHMARK(BM_WholeText);
 

@@ -88,7 +88,9 @@ void writeeach(benchmark::State& state, const std::vector<Value>& values, Write 
     }
 }
 
-void BM_NineDigits(benchmark::State& state) { writeeach(state, computedvalues(), [](char* text, float value) { return writeninedigits(text, value); }); }
+void BM_NineDigits(benchmark::State& state) {
+    writeeach(state, computedvalues(), [](char* text, float value) { return writeninedigits(text, value); });
+}
 BENCHMARK(BM_NineDigits);
 
 void BM_FixedLine(benchmark::State& state) {

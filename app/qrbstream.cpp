@@ -125,6 +125,7 @@ public:
             shown.points = points(path);
         }
         for (std::size_t i = 0; i < count_; ++i) {
+            if (i + textsahead < count_) prefetchtexts(pairs_[i + textsahead]);
             char* at = out_.cursor();
             at = settings_.tsv ? writetsv(at, pairs_[i], shown_[i]) : writehuman(at, pairs_[i], shown_[i]);
             *at++ = '\n';
@@ -135,6 +136,17 @@ public:
 
 private:
     static constexpr std::size_t waiting = 256;
+    // How many lines ahead of the one being written its coordinate texts
+    // are asked for: they are read at random from tables larger than the
+    // nearest cache.
+    static constexpr std::size_t textsahead = 4;
+
+    void prefetchtexts(const ParsedPair& pair) const {
+        __builtin_prefetch(&texts_.lat[pair.home.row]);
+        __builtin_prefetch(&texts_.lon[pair.home.column]);
+        __builtin_prefetch(&texts_.lat[pair.other.row]);
+        __builtin_prefetch(&texts_.lon[pair.other.column]);
+    }
 
     // The stream keeps no longest distance: the points rule alone.
     float points(const GreatCircle& path) const {

@@ -40,7 +40,7 @@ constexpr PlaceMasks makeplacemasks() {
 
 constexpr PlaceMasks placemasks = makeplacemasks();
 
-bool fixedlocator(const char* text, LocatorCell& cell) {
+[[gnu::always_inline]] inline bool fixedlocator(const char* text, LocatorCell& cell) {
     // Four bytes and two, put together in a register: a six-byte copy
     // into a word would go through memory and stall the load after it.
     uint32_t low = 0;

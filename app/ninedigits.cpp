@@ -137,7 +137,6 @@ int trailingzeros(uint64_t word) {
     return notzero == 0 ? 8 : std::countl_zero(notzero) / 8;
 }
 
-
 // The digits as text: the first digit, then the other eight with the
 // point among them, the zeros at the end dropped.
 [[gnu::always_inline]] inline char* placedigits(char* out, uint32_t digits, int power, bool negative) {
@@ -215,7 +214,6 @@ char* writeninedigits(char* out, float value) {
     const uint64_t below = (uint64_t{1} << (shift - 1)) - 1 + ((product >> shift) & 1);
     return placedigits(out, static_cast<uint32_t>((product + below) >> shift), power, (bits >> 31) != 0);
 }
-
 
 // Below 10^5, the shown km, bearings and points: five digits from one
 // fixed-point fraction as above (the number times 2^32 / 10^4, rounded up,

@@ -5,7 +5,6 @@
 #include "app/qrbstream.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <memory>
 #include <string>

@@ -53,6 +53,11 @@ std::string referenceline(const std::string& home, const std::string& other, con
            "\t" + printed(points) + "\n";
 }
 
+std::string randomlocator(std::mt19937& random) {
+    auto pick = [&](char first, int span) { return static_cast<char>(first + random() % span); };
+    return {pick('A', 18), pick('A', 18), pick('0', 10), pick('0', 10), pick('A', 24), pick('A', 24)};
+}
+
 std::string lowered(std::string text) {
     for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     return text;
@@ -62,10 +67,7 @@ std::string lowered(std::string text) {
 // batches: every line is the reference line, whatever way it was read.
 TEST(QrbStream, EveryLineIsWhatTheOnePairGives) {
     std::mt19937 random(41);
-    auto pick = [&](char first, int span) { return static_cast<char>(first + random() % span); };
-    auto locator = [&] {
-        return std::string{pick('A', 18), pick('A', 18), pick('0', 10), pick('0', 10), pick('A', 24), pick('A', 24)};
-    };
+    auto locator = [&] { return randomlocator(random); };
     const char* forms[] = {"%s %s\n", "%s %s\r\n", "  %s\t%s \n", "%s  %s\n"};
     const QrbSettings settingsof[] = {{144, scoringrsgb, true}, {50, scoringrsgb, false}, {432, scoringperkm, true},
                                       {1296, scoringperkm, false}};
@@ -93,10 +95,7 @@ TEST(QrbStream, EveryLineIsWhatTheOnePairGives) {
 // still gets its own line number.
 TEST(QrbStream, LinesAcrossReadBlocksAndTheirNumbers) {
     std::mt19937 random(8);
-    auto pick = [&](char first, int span) { return static_cast<char>(first + random() % span); };
-    auto locator = [&] {
-        return std::string{pick('A', 18), pick('A', 18), pick('0', 10), pick('0', 10), pick('A', 24), pick('A', 24)};
-    };
+    auto locator = [&] { return randomlocator(random); };
     const QrbSettings tsv{144, scoringrsgb, true};
     const char* ends[] = {"\n", "\r\n", "\n", " \n", "\n", "\r\n", "\n"};
     std::string input;

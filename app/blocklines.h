@@ -18,6 +18,10 @@ public:
     // A line that does not fit in `longest` bytes with its line end comes
     // back empty with overlong set, and reading goes on after it.
     bool next(std::string_view& line, bool& overlong);
+    // The bytes read and not yet handed over, for a caller that takes the
+    // common lines itself; taken(n) hands over n of them, whole lines only.
+    std::string_view unread() const { return {text_.get() + begin_, end_ - begin_}; }
+    void taken(std::size_t count) { begin_ += count; }
     // Whether reading stopped on an error rather than at the end.
     bool failed() const { return failed_; }
     std::size_t longest() const { return size_; }

@@ -1,8 +1,8 @@
 #include "app/pairline.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "app/locatorproblem.h"
 #include "console/console.h"
@@ -12,44 +12,56 @@
 
 namespace {
 
-// The value of each byte at each place (code minus lowest code, a to z as
-// A to Z), or -1 where the byte is out of range there.
-struct PlaceValues {
-    std::array<std::array<int8_t, 256>, 6> at{};
+// A locator's six bytes as one word, byte i at place i, so that all six
+// are checked at once. At the letter places clearing bit 5 turns exactly
+// a to z into A to Z and leaves every other byte outside the ranges there.
+struct PlaceMasks {
+    uint64_t casefold = 0;      // 0xDF at the letter places, 0xFF at the digits
+    uint64_t lowest = 0;        // the lowest code of each place
+    uint64_t fromlowest = 0;    // 0x80 - lowest: bit 7 set in a byte at or above it
+    uint64_t abovehighest = 0;  // 0x7F - highest: bit 7 set in a byte above it
 };
 
-constexpr PlaceValues makeplacevalues() {
-    PlaceValues out;
+constexpr uint64_t topbits = 0x808080808080ull;
+
+constexpr PlaceMasks makeplacemasks() {
+    PlaceMasks out;
     for (int place = 0; place < 6; ++place) {
-        for (int c = 0; c < 256; ++c) {
-            int upper = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
-            const bool inrange = upper >= loclowest[place] && upper <= lochighest[place];
-            out.at[place][c] = static_cast<int8_t>(inrange ? upper - loclowest[place] : -1);
-        }
+        const auto low = static_cast<uint64_t>(static_cast<unsigned char>(loclowest[place]));
+        const auto high = static_cast<uint64_t>(static_cast<unsigned char>(lochighest[place]));
+        const int shift = 8 * place;
+        out.casefold |= static_cast<uint64_t>(low >= 'A' ? 0xDF : 0xFF) << shift;
+        out.lowest |= low << shift;
+        out.fromlowest |= (0x80 - low) << shift;
+        out.abovehighest |= (0x7F - high) << shift;
     }
     return out;
 }
 
-constexpr PlaceValues placevalues = makeplacevalues();
+constexpr PlaceMasks placemasks = makeplacemasks();
 
-int placevalue(const char* text, int place) {
-    return placevalues.at[place][static_cast<unsigned char>(text[place])];
-}
-
-// Six named values rather than a little array: the compiler then keeps them
-// in registers instead of storing and reloading them.
-bool fixedlocator(const char* text, LocatorCell& cell) {
-    const int v0 = placevalue(text, 0), v1 = placevalue(text, 1), v2 = placevalue(text, 2);
-    const int v3 = placevalue(text, 3), v4 = placevalue(text, 4), v5 = placevalue(text, 5);
-    if ((v0 | v1 | v2 | v3 | v4 | v5) < 0) return false;
-    cell.text[0] = static_cast<char>(loclowest[0] + v0);
-    cell.text[1] = static_cast<char>(loclowest[1] + v1);
-    cell.text[2] = static_cast<char>(loclowest[2] + v2);
-    cell.text[3] = static_cast<char>(loclowest[3] + v3);
-    cell.text[4] = static_cast<char>(loclowest[4] + v4);
-    cell.text[5] = static_cast<char>(loclowest[5] + v5);
-    cell.row = locatorindex(v1, v3, v5);
-    cell.column = locatorindex(v0, v2, v4);
+[[gnu::always_inline]] inline bool fixedlocator(const char* text, LocatorCell& cell) {
+    // Four bytes and two, put together in a register: a six-byte copy
+    // into a word would go through memory and stall the load after it.
+    uint32_t low = 0;
+    uint16_t high = 0;
+    std::memcpy(&low, text, 4);
+    std::memcpy(&high, text + 4, 2);
+    const uint64_t word = low | (static_cast<uint64_t>(high) << 32);
+    const uint64_t upper = word & placemasks.casefold;
+    // Bytes below 0x80 add without carrying into the next byte; a byte at
+    // or above it is refused before the sums are looked at.
+    const uint64_t refused = (upper & topbits) | (~(upper + placemasks.fromlowest) & topbits) |
+                             ((upper + placemasks.abovehighest) & topbits);
+    if (refused != 0) return false;
+    const uint64_t values = upper - placemasks.lowest;  // no byte borrows: each is at or above its lowest
+    const auto value = [values](int place) { return static_cast<int>((values >> (8 * place)) & 0xFF); };
+    const auto upperlow = static_cast<uint32_t>(upper);
+    const auto upperhigh = static_cast<uint16_t>(upper >> 32);
+    std::memcpy(cell.text, &upperlow, 4);
+    std::memcpy(cell.text + 4, &upperhigh, 2);
+    cell.row = locatorindex(value(1), value(3), value(5));
+    cell.column = locatorindex(value(0), value(2), value(4));
     return true;
 }
 
@@ -74,6 +86,14 @@ bool parsefixedpair(std::string_view line, ParsedPair& pair) {
     if (size == 14 && line[13] == '\r') size = 13;
     if (size != 13 || line[6] != ' ') return false;
     return fixedlocator(line.data(), pair.home) && fixedlocator(line.data() + 7, pair.other);
+}
+
+std::size_t parsefixedline(const char* text, std::size_t size, ParsedPair& pair) {
+    std::size_t taken = 0;
+    if (size >= 14 && text[13] == '\n') taken = 14;
+    else if (size >= 15 && text[13] == '\r' && text[14] == '\n') taken = 15;
+    if (taken == 0 || text[6] != ' ') return 0;
+    return fixedlocator(text, pair.home) && fixedlocator(text + 7, pair.other) ? taken : 0;
 }
 
 std::string checklocator(std::string_view word, LocatorCell& cell) {

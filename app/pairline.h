@@ -2,6 +2,7 @@
 // and column of each locator in the locator tables.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,12 @@ enum class LineKind { pair, blank, refused };
 // without a CR at the end (the line end itself is not part of the line).
 // False for anything else, which the general reader then takes.
 bool parsefixedpair(std::string_view line, ParsedPair& pair);
+
+// The common line with its line end at the start of the `size` bytes at
+// text, for reading straight from a block: how many bytes it takes, or 0
+// when the bytes do not start with one. What it takes reads as
+// parsefixedpair reads the line.
+std::size_t parsefixedline(const char* text, std::size_t size, ParsedPair& pair);
 
 // Any line: the common one quickly, every other by parsepairwords.
 LineKind parsepairline(std::string_view line, ParsedPair& pair, std::string& problem);

@@ -5,7 +5,6 @@
 #include "app/qrbstream.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -55,7 +54,7 @@ char* put(char* at, std::string_view text) {
     return at + text.size();
 }
 
-char* put(char* at, int value) { return std::to_chars(at, at + 16, value).ptr; }
+char* put(char* at, int value) { return writewhole(at, value); }
 
 // Points are whole numbers, whose nine-digit text is the integer itself
 // below 10^9.
@@ -91,17 +90,29 @@ public:
     PairScorer& operator=(const PairScorer&) = delete;
     ~PairScorer() { flush(); }
 
+    // The place for the next pair, which add() then takes.
+    ParsedPair& next() { return pairs_[count_]; }
+
     void add(const ParsedPair& pair) {
-        PairEnds& ends = ends_[count_];
-        ends.one = tables_.rows[pair.home.row].terms;
-        ends.two = tables_.rows[pair.other.row].terms;
-        ends.long1 = tables_.columns[pair.home.column];
-        ends.long2 = tables_.columns[pair.other.column];
-        pairs_[count_] = pair;
+        next() = pair;
+        add();
+    }
+
+    void add() {
         if (++count_ == waiting) flush();
     }
 
     void flush() {
+        // The ends are looked up for the whole batch in one loop of
+        // independent loads, which the processor overlaps.
+        for (std::size_t i = 0; i < count_; ++i) {
+            const ParsedPair& pair = pairs_[i];
+            PairEnds& ends = ends_[i];
+            ends.one = tables_.rows[pair.home.row].terms;
+            ends.two = tables_.rows[pair.other.row].terms;
+            ends.long1 = tables_.columns[pair.home.column];
+            ends.long2 = tables_.columns[pair.other.column];
+        }
         greatcircles(ends_, paths_, count_);
         for (std::size_t i = 0; i < count_; ++i) {
             const GreatCircle& path = paths_[i];
@@ -113,6 +124,7 @@ public:
             shown.points = points(path);
         }
         for (std::size_t i = 0; i < count_; ++i) {
+            if (i + textsahead < count_) prefetchtexts(pairs_[i + textsahead]);
             char* at = out_.cursor();
             at = settings_.tsv ? writetsv(at, pairs_[i], shown_[i]) : writehuman(at, pairs_[i], shown_[i]);
             *at++ = '\n';
@@ -123,6 +135,17 @@ public:
 
 private:
     static constexpr std::size_t waiting = 256;
+    // How many lines ahead of the one being written its coordinate texts
+    // are asked for: they are read at random from tables larger than the
+    // nearest cache.
+    static constexpr std::size_t textsahead = 4;
+
+    void prefetchtexts(const ParsedPair& pair) const {
+        __builtin_prefetch(&texts_.lat[pair.home.row]);
+        __builtin_prefetch(&texts_.lon[pair.home.column]);
+        __builtin_prefetch(&texts_.lat[pair.other.row]);
+        __builtin_prefetch(&texts_.lon[pair.other.column]);
+    }
 
     // The stream keeps no longest distance: the points rule alone.
     float points(const GreatCircle& path) const {
@@ -204,7 +227,18 @@ int qrbstream(std::FILE* in, std::FILE* out, std::FILE* err, const QrbSettings& 
         long number = 0;
         ParsedPair pair;
         std::string problem;
-        while (reader.next(line, overlong)) {
+        for (;;) {
+            // The common lines straight from the block, then one line of
+            // any form the general way.
+            const std::string_view block = reader.unread();
+            std::size_t at = 0;
+            while (const std::size_t taken = parsefixedline(block.data() + at, block.size() - at, scorer->next())) {
+                scorer->add();
+                at += taken;
+                ++number;
+            }
+            reader.taken(at);
+            if (!reader.next(line, overlong)) break;
             ++number;
             LineKind kind = LineKind::refused;
             if (overlong) {

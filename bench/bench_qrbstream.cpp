@@ -68,20 +68,31 @@ void BM_BatchPerPair(benchmark::State& state) {
 }
 BENCHMARK(BM_BatchPerPair)->Args({256, 0})->Args({256, 1});
 
-void BM_NineDigits(benchmark::State& state) {
-    const auto pairs = randompairs(4096);
+// The distances and bearings of random pairs, one after the other.
+std::vector<float> computedvalues() {
     std::vector<float> values;
-    for (const auto& c : pairs) {
+    for (const auto& c : randompairs(4096)) {
         const GreatCircle g = greatcircle(c.homelat, c.homelong, c.otherlat, c.otherlong);
         values.push_back(g.distkm);
         values.push_back(g.bearing);
     }
+    return values;
+}
+
+// Each value written in turn into one buffer (the count of values is a
+// power of two).
+template <class Value, class Write>
+void writeeach(benchmark::State& state, const std::vector<Value>& values, Write write) {
     char text[32];
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(writeninedigits(text, values[i++ & 8191]));
+        benchmark::DoNotOptimize(write(text, values[i++ & (values.size() - 1)]));
         benchmark::ClobberMemory();
     }
+}
+
+void BM_NineDigits(benchmark::State& state) {
+    writeeach(state, computedvalues(), [](char* text, float value) { return writeninedigits(text, value); });
 }
 BENCHMARK(BM_NineDigits);
 
@@ -98,6 +109,31 @@ void BM_FixedLine(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FixedLine);
+
+// The whole numbers a line shows: km, degrees and points.
+void BM_WholeText(benchmark::State& state) {
+    std::vector<int> values;
+    for (const float v : computedvalues()) values.push_back(static_cast<int>(v));
+    writeeach(state, values, [](char* text, int value) { return writewhole(text, value); });
+}
+BENCHMARK(BM_WholeText);
+
+// Common lines taken one after another from a read block, per line.
+void BM_CommonLinesFromABlock(benchmark::State& state) {
+    std::mt19937 random(4);
+    std::string block;
+    for (int i = 0; i < 4096; ++i) block += randomlocator(random) + " " + randomlocator(random) + (i % 3 ? "\n" : "\r\n");
+    ParsedPair pair;
+    for (auto _ : state) {
+        std::size_t at = 0;
+        while (const std::size_t taken = parsefixedline(block.data() + at, block.size() - at, pair)) {
+            benchmark::DoNotOptimize(pair);
+            at += taken;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 4096);
+}
+BENCHMARK(BM_CommonLinesFromABlock);
 
 // "qrb --tsv -" on a million random pairs from a fixed seed, to /dev/null.
 void BM_StreamMillionPairs(benchmark::State& state) {

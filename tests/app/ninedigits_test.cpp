@@ -112,4 +112,77 @@ TEST(NineDigits, AgreesWithToCharsOnADenseSample) {
     expectsame(values);
 }
 
+// From 1 up to 2^23 the digits come from an integer product and a shift:
+// every binade there, with all its mantissas at a stride, its first and
+// last ones, and the edges where the power of ten changes inside it.
+TEST(NineDigits, TheIntegerRangeAgreesBinadeByBinade) {
+    for (int exponent = 0; exponent < 23; ++exponent) {
+        SCOPED_TRACE(exponent);
+        const float low = std::ldexp(1.0f, exponent);
+        const auto first = std::bit_cast<uint32_t>(low);
+        std::vector<float> values = around(low, 300);
+        values.push_back(std::nextafter(std::ldexp(1.0f, exponent + 1), 0.0f));
+        const uint32_t stride = exponent < 15 ? 61 : 997;  // the distances and bearings densest
+        for (uint32_t bits = first; bits < first + 0x800000; bits += stride) values.push_back(std::bit_cast<float>(bits));
+        expectsame(values);
+    }
+    expectsame(around(0x1p23f, 300));
+}
+
+// The float times 10^k is exactly half way between two nine-digit numbers
+// when its mantissa m satisfies m 10^k = 2^(s-1) modulo 2^s, s being the
+// bits shifted out: m = 2^(s-1-k) / 5^k modulo 2^(s-k). Every binade of the
+// integer range, both of its powers of ten, a few hundred ties each.
+TEST(NineDigits, EveryKindOfTieInTheIntegerRangeGoesToTheEvenDigit) {
+    std::vector<float> ties;
+    for (int exponent = 0; exponent < 23; ++exponent) {
+        const int shift = 23 - exponent;
+        const double low = std::ldexp(1.0, exponent);
+        const auto power = static_cast<int>(std::floor(std::log10(low)));
+        for (const int p : {power, power + 1}) {
+            const int k = 8 - p;
+            if (k >= shift) continue;  // no bits below the ninth digit: no ties
+            const uint64_t modulus = uint64_t{1} << (shift - k);
+            uint64_t fivepower = 1;
+            for (int i = 0; i < k; ++i) fivepower = fivepower * 5 % modulus;
+            uint64_t inverse = 1;  // of an odd number modulo a power of two, by Newton's steps
+            for (int i = 0; i < 6; ++i) inverse = inverse * (2 - fivepower * inverse) % modulus;
+            const uint64_t residue = (uint64_t{1} << (shift - 1 - k)) % modulus * inverse % modulus;
+            const uint64_t start = (uint64_t{1} << 23) + (residue + modulus - (uint64_t{1} << 23) % modulus) % modulus;
+            int found = 0;
+            for (uint64_t m = start; m < (uint64_t{1} << 24) && found < 300; m += modulus) {
+                const auto value = static_cast<float>(std::ldexp(static_cast<double>(m), exponent - 23));
+                if (static_cast<int>(std::floor(std::log10(static_cast<double>(value)))) != p) continue;
+                const double scaled = static_cast<double>(value) * std::pow(10.0, k);  // exact: below 2^51
+                ASSERT_EQ(scaled - std::floor(scaled), 0.5) << value;
+                ties.push_back(value);
+                ties.push_back(std::nextafter(value, 0.0f));
+                ties.push_back(std::nextafter(value, INFINITY));
+                ++found;
+            }
+        }
+    }
+    ASSERT_FALSE(ties.empty());
+    expectsame(ties);
+    EXPECT_EQ(ninedigits(1048576.125f), "1048576.12");  // a tie of this range, to the even 2
+}
+
+std::string whole(int value) {
+    char buffer[16];
+    return std::string(buffer, writewhole(buffer, value));
+}
+
+std::string wholeexpected(int value) {
+    char buffer[16];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+// Whole numbers: every one the calculator shows (km, degrees, points) and
+// beyond the fast range, the ends of int.
+TEST(WholeText, EveryNumberAroundTheFastRangeAndTheEndsOfInt) {
+    for (int value = -2000; value <= 200000; ++value) ASSERT_EQ(whole(value), wholeexpected(value)) << value;
+    for (const int value : {std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 999999999, 1000000000})
+        EXPECT_EQ(whole(value), wholeexpected(value));
+}
+
 }  // namespace

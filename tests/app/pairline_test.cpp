@@ -64,6 +64,39 @@ TEST(PairLine, OddLinesAreLeftToTheWordReaderAndReadAlike) {
     }
 }
 
+// Reading straight from a block: a common line with its line end is
+// taken whole and read as the line reader reads it; anything else, a line
+// end still to come included, is left.
+TEST(PairLine, CommonLinesTakenFromABlock) {
+    struct Case {
+        std::string block;
+        std::size_t taken;
+    };
+    const Case cases[] = {
+        {"IO91WM JO01AA\n", 14},
+        {"io91wm jo01aa\r\nKN05AA", 15},
+        {"IO91WM JO01AA\nIO91WM JO01AA\n", 14},
+        {"IO91WM JO01AA", 0},          // the line end not read yet
+        {"IO91WM JO01AA\r", 0},        // nor here
+        {"IO91WM JO01AA\r\r\n", 0},
+        {"IO91WM JO01AA \n", 0},
+        {"IO91WM\tJO01AA\n", 0},
+        {"IO91WM JO01A\n\n", 0},
+        {"IO91WM JO0AAA\n", 0},
+        {std::string("IO91WM JO01A\0\n", 14), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        ParsedPair pair;
+        const std::size_t taken = parsefixedline(c.block.data(), c.block.size(), pair);
+        ASSERT_EQ(taken, c.taken);
+        if (taken == 0) continue;
+        ParsedPair byline;
+        ASSERT_TRUE(parsefixedpair(std::string_view(c.block.data(), taken - 1), byline));
+        EXPECT_EQ(describe(LineKind::pair, pair, ""), describe(LineKind::pair, byline, ""));
+    }
+}
+
 TEST(PairLine, RefusedLinesSayWhy) {
     struct Case {
         const char* line;

@@ -53,6 +53,11 @@ std::string referenceline(const std::string& home, const std::string& other, con
            "\t" + printed(points) + "\n";
 }
 
+std::string randomlocator(std::mt19937& random) {
+    auto pick = [&](char first, int span) { return static_cast<char>(first + random() % span); };
+    return {pick('A', 18), pick('A', 18), pick('0', 10), pick('0', 10), pick('A', 24), pick('A', 24)};
+}
+
 std::string lowered(std::string text) {
     for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     return text;
@@ -62,10 +67,7 @@ std::string lowered(std::string text) {
 // batches: every line is the reference line, whatever way it was read.
 TEST(QrbStream, EveryLineIsWhatTheOnePairGives) {
     std::mt19937 random(41);
-    auto pick = [&](char first, int span) { return static_cast<char>(first + random() % span); };
-    auto locator = [&] {
-        return std::string{pick('A', 18), pick('A', 18), pick('0', 10), pick('0', 10), pick('A', 24), pick('A', 24)};
-    };
+    auto locator = [&] { return randomlocator(random); };
     const char* forms[] = {"%s %s\n", "%s %s\r\n", "  %s\t%s \n", "%s  %s\n"};
     const QrbSettings settingsof[] = {{144, scoringrsgb, true}, {50, scoringrsgb, false}, {432, scoringperkm, true},
                                       {1296, scoringperkm, false}};
@@ -86,6 +88,34 @@ TEST(QrbStream, EveryLineIsWhatTheOnePairGives) {
         EXPECT_EQ(run.err, "");
         ASSERT_EQ(run.out, expected) << "band " << settings.band << " tsv " << settings.tsv;
     }
+}
+
+// More input than one read block, so that common lines of every length
+// break across the block's end again and again; a refused line far in
+// still gets its own line number.
+TEST(QrbStream, LinesAcrossReadBlocksAndTheirNumbers) {
+    std::mt19937 random(8);
+    auto locator = [&] { return randomlocator(random); };
+    const QrbSettings tsv{144, scoringrsgb, true};
+    const char* ends[] = {"\n", "\r\n", "\n", " \n", "\n", "\r\n", "\n"};
+    std::string input;
+    std::string expected;
+    int lines = 0;
+    while (input.size() < 3 * BlockLines::defaultlongest) {
+        const std::string home = locator();
+        const std::string other = locator();
+        input += home + " " + other + ends[lines % 7];
+        expected += referenceline(home, other, tsv);
+        ++lines;
+        if (lines == 30001) {
+            input += "IO91WM JO01A\n";
+            ++lines;
+        }
+    }
+    const CommandRun run = stream(input, tsv);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "qrbtally qrb: line 30002: locator 'JO01A' is not six characters (it has 5)\n");
+    ASSERT_EQ(run.out, expected);
 }
 
 TEST(QrbStream, RefusedLinesAreCountedAndTheRestScored) {

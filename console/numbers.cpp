@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -141,18 +140,8 @@ std::string templated(const Template& t, const Decimal& value) {
     return out;
 }
 
-// The digits of an integer's magnitude, "0" for zero.
-struct IntegerText {
-    char digits[10];
-    int length;
-};
-
-IntegerText integertext(int value) {
-    IntegerText text{};
-    const unsigned magnitude = value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-    text.length = static_cast<int>(std::to_chars(text.digits, text.digits + sizeof text.digits, magnitude).ptr - text.digits);
-    return text;
-}
+// The magnitude of an int, for INT_MIN too.
+unsigned magnitudeof(int value) { return value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value); }
 
 // The count of decimal digits of a whole number, 1 for zero.
 int digitcount(uint64_t value) {
@@ -177,7 +166,7 @@ char* putdigits(char* end, uint64_t value) {
 // then writes the marker. The text is made in place, right to left over
 // the padding.
 bool fittedinteger(const Template& t, int value, std::string& out) {
-    const unsigned magnitude = value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    const unsigned magnitude = magnitudeof(value);
     const char sign = value < 0 ? '-' : (t.plus ? '+' : '\0');
     if (digitcount(magnitude) + (sign == '\0' ? 0 : 1) > t.places) return false;
     out.assign(static_cast<std::size_t>(t.places), ' ');
@@ -282,10 +271,12 @@ bool fittedfraction(const Template& t, float value, std::string& out) {
 }  // namespace
 
 std::string freenumber(int value) {
-    const IntegerText text = integertext(value);
-    std::string out(1, value < 0 ? '-' : ' ');
-    out.append(text.digits, static_cast<std::size_t>(text.length));
-    return out += ' ';
+    // The sign's place, the digits, and a blank after them.
+    const unsigned magnitude = magnitudeof(value);
+    std::string out(static_cast<std::size_t>(digitcount(magnitude)) + 2, ' ');
+    if (value < 0) out.front() = '-';
+    putdigits(out.data() + out.size() - 1, magnitude);
+    return out;
 }
 
 std::string freenumber(float value) {

@@ -51,12 +51,12 @@ include(CPack)
 
 # Tests of the program as a command on a shell: installed, packaged,
 # documented, and its output refused.
-file(GLOB QRB_CLI_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/cli/*_test.sh)
-foreach(script ${QRB_CLI_TESTS})
+file(GLOB QRB_PACKAGE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/package/*_test.sh)
+foreach(script ${QRB_PACKAGE_TESTS})
   get_filename_component(name ${script} NAME_WE)
-  add_test(NAME cli.${name}
+  add_test(NAME package.${name}
     COMMAND bash ${script} $<TARGET_FILE:qrbtally> ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
   # The install rules write their manifest into the build folder: one test
   # at a time runs them.
-  set_tests_properties(cli.${name} PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 RESOURCE_LOCK qrb_install_rules)
+  set_tests_properties(package.${name} PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 RESOURCE_LOCK qrb_install_rules)
 endforeach()

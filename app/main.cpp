@@ -10,14 +10,14 @@
 
 #include <unistd.h>
 
-#include "app/checkcommand.h"
-#include "app/endoutput.h"
-#include "app/flow.h"
 #include "app/programoptions.h"
-#include "app/qrbcommand.h"
-#include "app/scorecommand.h"
 #include "app/version.h"
+#include "cli/checkcommand.h"
+#include "cli/endoutput.h"
+#include "cli/qrbcommand.h"
+#include "cli/scorecommand.h"
 #include "console/console.h"
+#include "flow/flow.h"
 #include "platform/faults.h"
 #include "platform/filedisk.h"
 #include "platform/printertarget.h"

@@ -3,8 +3,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/options.h"
-#include "app/printable.h"
+#include "cli/options.h"
+#include "text/printable.h"
+#include "text/whole.h"
 
 namespace {
 

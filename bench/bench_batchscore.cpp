@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "app/scorecommand.h"
+#include "cli/scorecommand.h"
 #include "record/limits.h"
 
 namespace {

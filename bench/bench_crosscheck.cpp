@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/checkreport.h"
-#include "app/contestlogs.h"
-#include "app/crosscheck.h"
+#include "crosscheck/checkreport.h"
+#include "crosscheck/contestlogs.h"
+#include "crosscheck/crosscheck.h"
 #include "tests/support/contestgen.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
-#include "app/batchlog.h"
-#include "app/scorecommand.h"
+#include "cli/scorecommand.h"
+#include "edi/batchlog.h"
 
 namespace {
 

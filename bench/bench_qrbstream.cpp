@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/ninedigits.h"
-#include "app/pairline.h"
-#include "app/qrbstream.h"
+#include "cli/pairline.h"
+#include "cli/qrbstream.h"
 #include "scoring/distance.h"
 #include "scoring/locator.h"
 #include "scoring/pairbatch.h"
+#include "text/ninedigits.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "console/confirm.h"
 
+#include "text/ascii.h"
+
 char pollyesno(Contest& contest, Console& console) {
     for (;;) {
         contest.keyin = console.pollkey();

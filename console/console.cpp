@@ -44,13 +44,6 @@ char Console::readkey() {
     return k[0];
 }
 
-std::string uppercase(std::string_view text) {
-    std::string out(text);
-    for (char& ch : out)
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    return out;
-}
-
 namespace {
 
 std::string_view run(const std::string& row, int count) {

@@ -96,5 +96,3 @@ inline void showat(Console& console, int row, int col, int fg, int bg, std::stri
     console.show(text, lineend);
 }
 
-// The upper-case form of a text: a to z become A to Z, nothing else changes.
-std::string uppercase(std::string_view text);

@@ -13,6 +13,7 @@
 #include "scoring/locator.h"
 #include "scoring/points.h"
 #include "scoring/shown.h"
+#include "text/ascii.h"
 
 namespace {
 

@@ -2,9 +2,8 @@
 
 #include <cmath>
 
+#include "text/ascii.h"
 namespace {
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The value of a character at its place, or -1 when out of range.
 int place(char c, char low, char high) {

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "text/ascii.h"
 namespace {
-
-bool isdigit(char c) { return c >= '0' && c <= '9'; }
 
 // An exponent beyond this is far outside every field's range either way.
 constexpr int64_t exponentcap = 1'000'000'000;
@@ -13,7 +12,7 @@ constexpr int64_t exponentcap = 1'000'000'000;
 // The digits of text from i on; i moves past them.
 std::string_view digitsfrom(std::string_view text, size_t& i) {
     const size_t start = i;
-    while (i < text.size() && isdigit(text[i])) ++i;
+    while (i < text.size() && is_digit(text[i])) ++i;
     return text.substr(start, i - start);
 }
 

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "platform/errcodes.h"
-#include "record/limits.h"
 #include "platform/faults.h"
 #include "platform/newfile.h"
+#include "record/limits.h"
 #include "store/datafile.h"
 
 bool needsrescue(const Contest& contest) { return contest.checkpoint.unsaved == 1; }

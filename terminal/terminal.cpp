@@ -16,10 +16,10 @@
 #include "platform/cp437.h"
 #include "platform/devicewait.h"
 #include "platform/signals.h"
+#include "terminal/cursesinc.h"
 #include "terminal/keydecode.h"
 #include "terminal/sizenotice.h"
 #include "terminal/terminalcaps.h"
-#include "terminal/cursesinc.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/scriptedconsole.h"
+#include "text/ascii.h"
 
 namespace {
 

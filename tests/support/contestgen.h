@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/crosscheck.h"
+#include "crosscheck/crosscheck.h"
 
 namespace contestgen {
 

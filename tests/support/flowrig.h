@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/flow.h"
 #include "console/console.h"
+#include "flow/flow.h"
 #include "record/contest.h"
 #include "scoring/locator.h"
 #include "tests/support/memorydevices.h"

@@ -1,0 +1,127 @@
+#include "cli/checkcommand.h"
+
+#include <string>
+#include <vector>
+
+#include "cli/endoutput.h"
+#include "cli/options.h"
+#include "crosscheck/checkreport.h"
+#include "crosscheck/contestlogs.h"
+#include "crosscheck/crosscheck.h"
+#include "text/printable.h"
+#include "text/whole.h"
+
+namespace {
+
+void usage(std::FILE* out) {
+    std::fputs(
+        "Usage: qrbtally check [--rule rsgb|km|iaru] [--window MINUTES] [--summary] LOG...\n"
+        "\n"
+        "Cross-checks the EDI logs of a whole contest against each other. Each LOG\n"
+        "is an EDI (REG1TEST) file, a directory whose *.edi files are all read, or\n"
+        "- for standard input; a file may hold several logs, one per band. Every\n"
+        "QSO of every log gets one status:\n"
+        "\n"
+        "  confirmed      the other station's log holds it: our call, the same\n"
+        "                 band, within the window; the rule's points\n"
+        "  not-in-log     the other station sent a log without it; 0 points\n"
+        "  busted-call    no log has the call logged, but the log of a call one\n"
+        "                 character (or a /P, /M or /A) away holds it; 0 points,\n"
+        "                 the note names that call\n"
+        "  wrong-locator  confirmed, but the locator logged is not the other\n"
+        "                 station's PWWLo; 0 points, the note gives it\n"
+        "  unique         the other station sent no log; the rule's points\n"
+        "  dupe           the call was logged before on the band; 0 points\n"
+        "  error          the logger marked the record bad (call ERROR); 0 points\n"
+        "\n"
+        "  --rule RULE       iaru (the default): whole km between the centres of\n"
+        "                    the locators, plus 1; rsgb: the screen's RSGB distance\n"
+        "                    bands; km: one point per whole km as the screen scores\n"
+        "  --window MINUTES  how far apart the two records of one QSO may be\n"
+        "                    (0 to 1440, default 10)\n"
+        "  --summary         one row per log instead: its counts of each status,\n"
+        "                    claimed (CToSc) and checked score and best DX, ranked\n"
+        "                    by checked score within each band\n"
+        "\n"
+        "Output is tab-separated with a header row; columns of a QSO row: log,\n"
+        "band, file, line, time, call, locator, km, status, points, claimed, note.\n"
+        "Read it with column -t -s \"$(printf '\\t')\". Messages about the logs go\n"
+        "to standard error as FILE:LINE: what.\n"
+        "\n"
+        "Exit status: 0 every log read cleanly; 1 checked, but lines were skipped\n"
+        "or flagged, or logs left out (or the output could not be written); 2 a\n"
+        "usage error or nothing to check.\n",
+        out);
+}
+
+struct CheckOptions {
+    CrossCheckSettings settings;
+    bool summary = false;
+    std::vector<std::string> paths;
+};
+
+// "" when the words are usable, else what is wrong.
+std::string parse(int argc, char** argv, CheckOptions& options, bool& help) {
+    static const std::vector<KnownOption> known = {
+        {"--rule", "rsgb, km or iaru"},
+        {"--window", "a number of minutes from 0 to 1440"},
+        {"--summary", ""},
+    };
+    ParsedWords parsed;
+    if (std::string problem = parsewords(argc, argv, known, parsed); !problem.empty()) return problem;
+    help = parsed.help;
+    if (const auto rule = parsed.value("--rule")) {
+        const std::optional<Rule> named = rulenamed(*rule);
+        if (!named) return "--rule takes rsgb, km or iaru, not '" + printable(*rule) + "'";
+        options.settings.rule = *named;
+    }
+    if (const auto window = parsed.value("--window")) {
+        const std::optional<int> minutes = wholenumber(*window, 0, 1440);
+        if (!minutes) return "--window takes a number of minutes from 0 to 1440, not '" + printable(*window) + "'";
+        options.settings.window = *minutes;
+    }
+    options.summary = parsed.has("--summary");
+    for (const std::string_view word : parsed.words) options.paths.emplace_back(word);
+    if (options.paths.empty() && !help) return "give the logs to check: files or directories of *.edi files";
+    return {};
+}
+
+}  // namespace
+
+int checkcommand(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err) {
+    CheckOptions options;
+    bool help = false;
+    if (const std::string problem = parse(argc, argv, options, help); !problem.empty()) {
+        usageproblem(err, "check", problem);
+        return 2;
+    }
+    if (help) {
+        usage(out);
+        return endoutput(out, err, "qrbtally check");
+    }
+    ContestReader reader(err, options.settings.rule);
+    for (const std::string& path : options.paths) reader.readpath(path, in);
+    std::vector<ContestLog>& logs = reader.logs();
+    if (logs.empty()) {
+        std::fputs("qrbtally check: nothing to check\n", err);
+        return 2;
+    }
+    std::vector<StationLog> stations;
+    stations.reserve(logs.size());
+    for (ContestLog& log : logs) stations.push_back(std::move(log.station));
+    const std::vector<std::vector<Verdict>> verdicts = crosscheck(stations, options.settings);
+    for (std::size_t l = 0; l < logs.size(); ++l) logs[l].station = std::move(stations[l]);
+
+    if (options.summary)
+        writechecksummary(out, logs, verdicts);
+    else
+        writecheckrows(out, logs, verdicts);
+    if (endoutput(out, err, "qrbtally check") != 0) return 1;
+    return reader.flagged() ? 1 : 0;
+}
+
+int checkcommand(int argc, char** argv) {
+    static char buffer[1 << 16];
+    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+    return checkcommand(argc, argv, stdin, stdout, stderr);
+}

@@ -1,0 +1,43 @@
+// One strict reading of the words after a command without the screen:
+// "--opt value" and "--opt=value", "--" ends the options, "-" alone is a
+// word (standard input). Anything else starting with "-" must be a known
+// option; a value is never taken from a word that is itself an option.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct KnownOption {
+    std::string_view name;   // "--band"
+    std::string_view needs;  // for a value: what it needs ("a locator"); "" for a flag
+};
+
+struct GivenOption {
+    std::string_view name;
+    std::string_view value;  // "" for a flag
+};
+
+struct ParsedWords {
+    bool help = false;                     // --help or -h
+    std::vector<GivenOption> options;      // in the order given
+    std::vector<std::string_view> words;   // everything that is no option
+
+    // The last value given for name, if any.
+    std::optional<std::string_view> value(std::string_view name) const;
+    bool has(std::string_view name) const;
+};
+
+// Reads argv against the known options; "" when they are usable, else the
+// one-line message naming what is wrong.
+std::string parsewords(int argc, char** argv, const std::vector<KnownOption>& known, ParsedWords& parsed);
+
+
+// A band for --band: one of the screen's bands in MHz, or nothing.
+std::optional<int> bandnumber(std::string_view text);
+inline constexpr std::string_view bandchoices = "50, 70, 144, 432 or 1296";
+
+// Says a usage problem as one line and the hint to --help: status 2 follows.
+void usageproblem(std::FILE* err, std::string_view command, std::string_view problem);

@@ -1,0 +1,276 @@
+// The calculator's stream: lines are read in blocks, the common line form
+// is taken apart in place, pairs are scored a batch at a time, and each
+// output line is written straight into one buffer. Everything a locator's
+// row or column alone decides, down to its nine-digit text, is looked up.
+#include "cli/qrbstream.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "cli/outputbuffer.h"
+#include "cli/pairline.h"
+#include "edi/blocklines.h"
+#include "scoring/locatortables.h"
+#include "scoring/pairbatch.h"
+#include "scoring/shown.h"
+#include "text/ninedigits.h"
+
+namespace {
+
+// A float's nine-digit text in a fixed slot: copied whole, then the cursor
+// moves by its length (at most 15 characters, "-1.17549435e-38").
+struct FloatText {
+    char text[15];
+    unsigned char size;
+};
+
+FloatText floattext(float value) {
+    char buffer[32];
+    FloatText out{};
+    out.size = static_cast<unsigned char>(writeninedigits(buffer, value) - buffer);
+    std::memcpy(out.text, buffer, out.size);
+    return out;
+}
+
+char* put(char* at, const FloatText& text) {
+    std::memcpy(at, text.text, sizeof text.text);
+    return at + text.size;
+}
+
+// What a line shows of its computed values, worked out for the whole batch
+// before any line is written, so that the processor overlaps the pairs.
+struct ShownValues {
+    float distkm;
+    float bearing;
+    int km;
+    int degrees;
+    float points;
+};
+
+char* put(char* at, std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+}
+
+char* put(char* at, int value) { return writewhole(at, value); }
+
+// Points are whole numbers, whose nine-digit text is the integer itself
+// below 10^9.
+char* putpoints(char* at, float points) {
+    if (points >= 0.0f && points < 1e9f && points == static_cast<float>(static_cast<int>(points))) {
+        return put(at, static_cast<int>(points));
+    }
+    return writeninedigits(at, points);
+}
+
+struct CoordinateTexts {
+    FloatText lat[locatorrows];
+    FloatText lon[locatorcolumns];
+};
+
+const CoordinateTexts& coordinatetexts() {
+    static const CoordinateTexts built = [] {
+        CoordinateTexts out;
+        const LocatorTables& tables = locatortables();
+        for (int i = 0; i < locatorrows; ++i) out.lat[i] = floattext(tables.rows[i].lat);
+        for (int i = 0; i < locatorcolumns; ++i) out.lon[i] = floattext(tables.columns[i]);
+        return out;
+    }();
+    return built;
+}
+
+// Pairs waiting to be scored, then written as lines in their order.
+class PairScorer {
+public:
+    PairScorer(OutputBuffer& out, const QrbSettings& settings)
+        : out_(out), settings_(settings), tables_(locatortables()), texts_(coordinatetexts()) {}
+    PairScorer(const PairScorer&) = delete;
+    PairScorer& operator=(const PairScorer&) = delete;
+    ~PairScorer() { flush(); }
+
+    // The place for the next pair, which add() then takes.
+    ParsedPair& next() { return pairs_[count_]; }
+
+    void add(const ParsedPair& pair) {
+        next() = pair;
+        add();
+    }
+
+    void add() {
+        if (++count_ == waiting) flush();
+    }
+
+    void flush() {
+        // The ends are looked up for the whole batch in one loop of
+        // independent loads, which the processor overlaps.
+        for (std::size_t i = 0; i < count_; ++i) {
+            const ParsedPair& pair = pairs_[i];
+            PairEnds& ends = ends_[i];
+            ends.one = tables_.rows[pair.home.row].terms;
+            ends.two = tables_.rows[pair.other.row].terms;
+            ends.long1 = tables_.columns[pair.home.column];
+            ends.long2 = tables_.columns[pair.other.column];
+        }
+        greatcircles(ends_, paths_, count_);
+        for (std::size_t i = 0; i < count_; ++i) {
+            const GreatCircle& path = paths_[i];
+            ShownValues& shown = shown_[i];
+            shown.distkm = path.distkm;
+            shown.bearing = path.bearing;
+            shown.km = shownkm(path.distkm);
+            shown.degrees = shownbearing(path.bearing);
+            shown.points = points(path);
+        }
+        for (std::size_t i = 0; i < count_; ++i) {
+            if (i + textsahead < count_) prefetchtexts(pairs_[i + textsahead]);
+            char* at = out_.cursor();
+            at = settings_.tsv ? writetsv(at, pairs_[i], shown_[i]) : writehuman(at, pairs_[i], shown_[i]);
+            *at++ = '\n';
+            out_.commit(at);
+        }
+        count_ = 0;
+    }
+
+private:
+    static constexpr std::size_t waiting = 256;
+    // How many lines ahead of the one being written its coordinate texts
+    // are asked for: they are read at random from tables larger than the
+    // nearest cache.
+    static constexpr std::size_t textsahead = 4;
+
+    void prefetchtexts(const ParsedPair& pair) const {
+        __builtin_prefetch(&texts_.lat[pair.home.row]);
+        __builtin_prefetch(&texts_.lon[pair.home.column]);
+        __builtin_prefetch(&texts_.lat[pair.other.row]);
+        __builtin_prefetch(&texts_.lon[pair.other.column]);
+    }
+
+    // The stream keeps no longest distance: the points rule alone.
+    float points(const GreatCircle& path) const {
+        return pointsrule(path.distkm, settings_.scoring, settings_.band).points;
+    }
+
+    // home, other, homelat, homelong, otherlat, otherlong, distkm, bearing,
+    // shown km, shown bearing, points.
+    char* writetsv(char* at, const ParsedPair& pair, const ShownValues& shown) const {
+        at = put(at, std::string_view(pair.home.text, 6));
+        *at++ = '\t';
+        at = put(at, std::string_view(pair.other.text, 6));
+        *at++ = '\t';
+        at = put(at, texts_.lat[pair.home.row]);
+        *at++ = '\t';
+        at = put(at, texts_.lon[pair.home.column]);
+        *at++ = '\t';
+        at = put(at, texts_.lat[pair.other.row]);
+        *at++ = '\t';
+        at = put(at, texts_.lon[pair.other.column]);
+        *at++ = '\t';
+        at = writeninedigits(at, shown.distkm);
+        *at++ = '\t';
+        at = writeninedigits(at, shown.bearing);
+        *at++ = '\t';
+        at = put(at, shown.km);
+        *at++ = '\t';
+        at = put(at, shown.degrees);
+        *at++ = '\t';
+        return putpoints(at, shown.points);
+    }
+
+    char* writehuman(char* at, const ParsedPair& pair, const ShownValues& shown) const {
+        const float result = shown.points;
+        at = put(at, std::string_view(pair.home.text, 6));
+        at = put(at, " to ");
+        at = put(at, std::string_view(pair.other.text, 6));
+        at = put(at, ": ");
+        at = put(at, shown.km);
+        at = put(at, " km, bearing ");
+        at = put(at, shown.degrees);
+        at = put(at, " degrees, ");
+        at = putpoints(at, result);
+        at = put(at, result == 1.0f ? " point (" : " points (");
+        at = put(at, settings_.scoring == scoringperkm ? "per km, " : "RSGB bands, ");
+        at = put(at, static_cast<int>(settings_.band));
+        return put(at, " MHz)");
+    }
+
+    OutputBuffer& out_;
+    const QrbSettings& settings_;
+    const LocatorTables& tables_;
+    const CoordinateTexts& texts_;
+    ParsedPair pairs_[waiting];
+    PairEnds ends_[waiting];
+    GreatCircle paths_[waiting];
+    ShownValues shown_[waiting];
+    std::size_t count_ = 0;
+};
+
+int finish(OutputBuffer& output, std::FILE* err, int status) {
+    if (output.failed()) {
+        std::fputs("qrbtally qrb: cannot write the output\n", err);
+        return 1;
+    }
+    return status;
+}
+
+}  // namespace
+
+int qrbstream(std::FILE* in, std::FILE* out, std::FILE* err, const QrbSettings& settings) {
+    int status = 0;
+    auto output = std::make_unique<OutputBuffer>(out);
+    {
+        auto scorer = std::make_unique<PairScorer>(*output, settings);
+        BlockLines reader(in);
+        std::string_view line;
+        bool overlong = false;
+        long number = 0;
+        ParsedPair pair;
+        std::string problem;
+        for (;;) {
+            // The common lines straight from the block, then one line of
+            // any form the general way.
+            const std::string_view block = reader.unread();
+            std::size_t at = 0;
+            while (const std::size_t taken = parsefixedline(block.data() + at, block.size() - at, scorer->next())) {
+                scorer->add();
+                at += taken;
+                ++number;
+            }
+            reader.taken(at);
+            if (!reader.next(line, overlong)) break;
+            ++number;
+            LineKind kind = LineKind::refused;
+            if (overlong) {
+                problem = "line longer than " + std::to_string(reader.longest()) + " bytes: give HOME and OTHER";
+            } else {
+                kind = parsepairline(line, pair, problem);
+            }
+            if (kind == LineKind::pair) {
+                scorer->add(pair);
+            } else if (kind == LineKind::refused) {
+                std::fprintf(err, "qrbtally qrb: line %ld: %s\n", number, problem.c_str());
+                status = 2;
+            }
+        }
+        if (reader.failed()) {
+            std::fprintf(err, "qrbtally qrb: cannot read standard input: %s\n", std::strerror(errno));
+            status = 2;
+        }
+    }
+    return finish(*output, err, status);
+}
+
+int qrbpair(std::string_view home, std::string_view other, std::FILE* out, std::FILE* err,
+            const QrbSettings& settings) {
+    ParsedPair pair;
+    std::string problem = checklocator(home, pair.home);
+    if (problem.empty()) problem = checklocator(other, pair.other);
+    if (!problem.empty()) {
+        std::fprintf(err, "qrbtally qrb: %s\n", problem.c_str());
+        return 2;
+    }
+    auto output = std::make_unique<OutputBuffer>(out);
+    PairScorer(*output, settings).add(pair);
+    return finish(*output, err, 0);
+}

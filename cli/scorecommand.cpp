@@ -1,0 +1,342 @@
+#include "cli/scorecommand.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cli/endoutput.h"
+#include "cli/options.h"
+#include "crosscheck/scorecheck.h"
+#include "edi/batchlog.h"
+#include "edi/linereader.h"
+#include "flow/scoreprint.h"
+#include "record/limits.h"
+#include "scoring/points.h"
+#include "text/ascii.h"
+#include "text/printable.h"
+#include "text/whole.h"
+
+// The words of "qrbtally score": its help text and its options.
+namespace {
+
+void scoreusage(std::FILE* out) {
+    std::fputs(
+        "Usage: qrbtally score [--home LOCATOR] [--band MHZ] [--rule rsgb|km] [--per-page N] [FILE|-]\n"
+        "       qrbtally score --check [--summary] [--rule rsgb|km|iaru] [--multiplier N]\n"
+        "                      [--home LOCATOR] [--band MHZ] [FILE|-]\n"
+        "\n"
+        "Reads a contest log and writes its printed log to standard output: the\n"
+        "header, one line per contact with duplicates marked, page totals and the\n"
+        "total score, exactly as the interactive program prints them.\n"
+        "\n"
+        "The log is one contact per line, \"CALLSIGN LOCATOR\" (the locator may be\n"
+        "NIL; blank lines and lines starting with # are skipped), or an EDI\n"
+        "(REG1TEST) file, whose PWWLo= and PBand= give the home locator and the\n"
+        "band unless --home and --band are given. An EDI file may hold several\n"
+        "logs (one per band): each is scored on its own, one after the other.\n"
+        "\n"
+        "  --home LOCATOR  the home station's six-character locator\n"
+        "  --band MHZ      50, 70, 144 (the default), 432 or 1296\n"
+        "  --rule RULE     rsgb: the screen's RSGB distance bands (the default)\n"
+        "                  km:   one point per whole km, as the screen scores it\n"
+        "                  iaru: the EDI loggers' rule: the distance between the\n"
+        "                        centres of the locators in double precision at\n"
+        "                        111.2 km per degree, cut to whole km, plus 1;\n"
+        "                        four-character locators are measured from the\n"
+        "                        centre of the square. Only with --check.\n"
+        "  --per-km        the same as --rule km\n"
+        "  --per-page N    page totals every N contacts: 25, 30, 35 or 40\n"
+        "  --check         instead of the printed log, one tab-separated row per\n"
+        "                  QSO: line, call, locator, km, points (ours, under the\n"
+        "                  rule), claimed (the file's QSO points), note; then a\n"
+        "                  summary of the header's claims (CQSOs, CQSOP, CToSc,\n"
+        "                  CODXC) beside ours. The rule is iaru for an EDI file\n"
+        "                  and rsgb for a list unless --rule is given.\n"
+        "  --summary       with --check: the summary alone\n"
+        "  --multiplier N  with --check: every QSO's points times N (1 to 1000)\n"
+        "\n"
+        "A band above 1296 MHz is scored under the km and iaru rules (the printed\n"
+        "log holds bands up to 24 GHz); the rsgb rule knows the screen's bands only.\n"
+        "Messages go to standard error as FILE:LINE: what, bytes that are not\n"
+        "printable shown as \\xHH.\n"
+        "\n"
+        "Exit status: 0 everything scored; 1 scored, but lines were skipped or\n"
+        "flagged (or the output could not be written); 2 a usage error, an\n"
+        "unreadable input (a directory, a file that is not text, one larger than\n"
+        "any log) or nothing to score.\n",
+        out);
+}
+
+std::string parsescoreoptions(int argc, char** argv, ScoreSettings& settings, bool& help) {
+    static const std::vector<KnownOption> known = {
+        {"--home", "a locator"},
+        {"--band", "a value in MHz (50, 70, 144, 432 or 1296)"},
+        {"--rule", "rsgb, km or iaru"},
+        {"--per-km", ""},
+        {"--per-page", "25, 30, 35 or 40"},
+        {"--check", ""},
+        {"--summary", ""},
+        {"--multiplier", "a whole number from 1 to 1000"},
+    };
+    ParsedWords parsed;
+    if (std::string problem = parsewords(argc, argv, known, parsed); !problem.empty()) return problem;
+    help = parsed.help;
+    if (parsed.words.size() > 1) return "give one log: FILE, or - for standard input";
+    if (!parsed.words.empty()) settings.name = parsed.words[0];
+    if (const auto home = parsed.value("--home")) settings.home = *home;
+    if (const auto band = parsed.value("--band")) {
+        const std::optional<int> mhz = bandnumber(*band);
+        if (!mhz) return "--band takes " + std::string(bandchoices) + ", not '" + printable(*band) + "'";
+        settings.band = *mhz;
+    }
+    if (const auto rule = parsed.value("--rule")) {
+        settings.rule = rulenamed(*rule);
+        if (!settings.rule) return "--rule takes rsgb, km or iaru, not '" + printable(*rule) + "'";
+    }
+    if (parsed.has("--per-km")) {
+        if (settings.rule && settings.rule != Rule::km)
+            return std::string("--per-km and --rule ") + rulename(*settings.rule) + " disagree";
+        settings.rule = Rule::km;
+    }
+    if (const auto perpage = parsed.value("--per-page")) {
+        const std::optional<int> n = wholenumber(*perpage, 25, 40);
+        if (!n || *n % 5 != 0) return "--per-page takes 25, 30, 35 or 40, not '" + printable(*perpage) + "'";
+        settings.perpage = *n;
+    }
+    if (const auto multiplier = parsed.value("--multiplier")) {
+        const std::optional<int> n = wholenumber(*multiplier, 1, 1000);
+        if (!n) return "--multiplier takes a whole number from 1 to 1000, not '" + printable(*multiplier) + "'";
+        settings.multiplier = *n;
+    }
+    settings.summaryonly = parsed.has("--summary");
+    settings.check = parsed.has("--check") || settings.summaryonly;
+    if (!settings.check) {
+        if (settings.rule == Rule::iaru) return "--rule iaru goes with --check: the printed log scores by rsgb or km";
+        if (settings.multiplier != 1) return "--multiplier goes with --check";
+    }
+    return {};
+}
+
+}  // namespace
+
+namespace {
+
+// A word about a line of the log.
+struct Said {
+    long line;
+    std::string text;
+};
+
+// The words about one input, said in the order of its lines: any word
+// makes the status 1.
+class Messages {
+public:
+    Messages(std::FILE* err, const std::string& name) : err_(err), name_(name == "-" ? "<stdin>" : name) {}
+    void add(long line, std::string text) { held_.push_back({line, std::move(text)}); }
+    // The held words in the order of their lines.
+    void flush() {
+        std::stable_sort(held_.begin(), held_.end(), [](const Said& a, const Said& b) { return a.line < b.line; });
+        for (const Said& said : held_) reportline(err_, name_, said.line, said.text);
+        flagged_ = flagged_ || !held_.empty();
+        held_.clear();
+    }
+    void now(long line, const std::string& text) { reportline(err_, name_, line, text); }
+    // A word about the run rather than the log.
+    void command(const std::string& text) { std::fprintf(err_, "qrbtally score: %s\n", printable(text).c_str()); }
+    bool flagged() const { return flagged_; }
+    void flag() { flagged_ = true; }
+
+private:
+    std::FILE* err_;
+    std::string name_;
+    std::vector<Said> held_;
+    bool flagged_ = false;
+};
+
+// What one log is scored with, once its header and the options are taken
+// together; nothing (after saying why) when it cannot be scored.
+struct LogPlan {
+    std::string home;
+    int band = 144;
+    Rule rule = Rule::rsgb;
+};
+
+std::optional<LogPlan> planlog(const ScoreSettings& settings, const EdiLog& log, bool edi, Messages& messages) {
+    LogPlan plan;
+    const long at = log.line;
+    plan.rule = settings.rule.value_or(settings.check && edi ? Rule::iaru : Rule::rsgb);
+    plan.home = uppercase(settings.home.empty() ? log.header.value("PWWLo") : settings.home);
+    if (plan.home.empty()) {
+        messages.now(at, edi ? "no home locator (PWWLo=): give --home LOCATOR" : "no home locator: give --home LOCATOR");
+        return std::nullopt;
+    }
+    const std::string homeproblem = plan.home == "NIL" ? "locator 'NIL' is not a place" : screenlocatorproblem(plan.home);
+    if (!homeproblem.empty()) {
+        messages.now(at, "home " + homeproblem);
+        return std::nullopt;
+    }
+    if (log.severalbands && !settings.band) {
+        messages.now(at, "this log names more than one band: give one log per band, or --band");
+        return std::nullopt;
+    }
+    const std::string bandtext = log.header.value("PBand");
+    plan.band = settings.band ? settings.band : bandtext.empty() ? 144 : edibandmhz(bandtext);
+    if (plan.band == 0) {
+        messages.now(log.header.find("PBand")->line, "PBand=" + bandtext + " names no band qrbtally knows; give --band");
+        return std::nullopt;
+    }
+    // Where the band changes nothing, any band is scored; the printed log
+    // keeps the band in a 16-bit field.
+    if (!knownband(plan.band) && plan.rule == Rule::rsgb) {
+        messages.now(at, "PBand=" + bandtext + " is above 1296 MHz: the rsgb rule is for the screen's bands; give " +
+                             (settings.check ? "--rule km or iaru" : "--per-km, or --check"));
+        return std::nullopt;
+    }
+    if (!settings.check && plan.band > 32767) {
+        messages.now(at, "PBand=" + bandtext + " is above what the printed log holds (24 GHz); give --check");
+        return std::nullopt;
+    }
+    return plan;
+}
+
+// Why the callsign field would not take the call, or "".
+std::string callsignproblem(const std::string& call) {
+    if (call.size() > calllength) return "callsign '" + call + "' is longer than 13 characters";
+    for (unsigned char ch : call)
+        if (ch < 32 || ch == 127) return "callsign '" + call + "' holds a control character";
+    return "";
+}
+
+// The contacts the printed log can hold, the others said and left out.
+std::vector<TypedContact> typedcontacts(const EdiLog& log, bool edi, Messages& messages) {
+    std::vector<TypedContact> contacts;
+    contacts.reserve(std::min<std::size_t>(log.qsos.size(), maxcontacts));
+    long overlimit = 0;  // contacts after the log is full
+    long firstover = 0;
+    for (const EdiQso& qso : log.qsos) {
+        if (contacts.size() == maxcontacts) {
+            if (overlimit++ == 0) firstover = qso.line;
+            continue;
+        }
+        std::string locator = qso.locator;
+        std::string problem = qso.error ? "the call is ERROR, the logger's mark of a bad record" : callsignproblem(qso.call);
+        if (problem.empty() && edi && locator.empty()) {
+            locator = "NIL";
+            messages.add(qso.line, "no received locator; logged as NIL");
+        }
+        if (problem.empty()) problem = screenlocatorproblem(locator);
+        if (!problem.empty()) {
+            messages.add(qso.line, problem + "; skipped");
+            continue;
+        }
+        contacts.push_back({qso.call, uppercase(locator)});
+    }
+    if (overlimit > 0)
+        messages.add(firstover, "the log already holds 1999 contacts: this one and the " + std::to_string(overlimit - 1) +
+                                    " after it are skipped");
+    return contacts;
+}
+
+struct Outcome {
+    bool scored = false;     // something was scored
+    bool failed = false;     // the output could not be written
+};
+
+Outcome scoreone(const ScoreSettings& settings, const EdiLog& log, bool edi, std::FILE* out, Messages& messages) {
+    Outcome outcome;
+    for (const EdiProblem& problem : log.problems) messages.add(problem.line, problem.text);
+    if (log.unsaid > 0)
+        messages.add(log.problems.back().line, std::to_string(log.unsaid) + " more problems in this log are not shown");
+    const std::optional<LogPlan> plan = planlog(settings, log, edi, messages);
+    if (!plan) {
+        messages.flag();
+        messages.flush();
+        return outcome;
+    }
+    if (settings.check) {
+        messages.flush();
+        CheckSettings check{plan->rule, plan->band, plan->home, settings.multiplier, !settings.summaryonly, true};
+        const CheckCounts counts = writecheck(check, log, out);
+        if (counts.flagged) messages.flag();
+        outcome.scored = !log.qsos.empty();
+        return outcome;
+    }
+    const std::vector<TypedContact> contacts = typedcontacts(log, edi, messages);
+    messages.flush();
+    const PrintedContest contest{plan->home, static_cast<int16_t>(plan->band),
+                                 plan->rule == Rule::km ? scoringperkm : scoringrsgb,
+                                 static_cast<int16_t>(settings.perpage)};
+    if (const std::string failure = printlog(contest, contacts, out); !failure.empty()) {
+        messages.command(failure);
+        outcome.failed = true;
+    }
+    outcome.scored = !contacts.empty();
+    return outcome;
+}
+
+}  // namespace
+
+int scorestream(const ScoreSettings& settings, std::FILE* in, std::FILE* out, std::FILE* err) {
+    Messages messages(err, settings.name);
+    LineReader lines(in);
+    const BatchInput input = readbatchlogs(lines);
+    if (const std::string why = whystopped(lines, input.ending); !why.empty()) {
+        messages.now(0, why);
+        return 2;
+    }
+    bool scored = false;
+    for (std::size_t n = 0; n < input.logs.size(); ++n) {
+        if (settings.check && n > 0) std::fputc('\n', out);
+        const Outcome outcome = scoreone(settings, input.logs[n], input.edi, out, messages);
+        if (outcome.failed) return 1;
+        scored = scored || outcome.scored;
+    }
+    if (std::fflush(out) != 0 || std::ferror(out)) {
+        messages.command(std::string("cannot write the output: ") + std::strerror(errno));
+        return 1;
+    }
+    if (!scored) {
+        messages.now(0, "nothing to score");
+        return 2;
+    }
+    return messages.flagged() ? 1 : 0;
+}
+
+int scorelog(const ScoreSettings& settings, const std::string& text, std::FILE* out, std::FILE* err) {
+    std::string copy = text;
+    std::FILE* in = copy.empty() ? std::fopen("/dev/null", "rb") : fmemopen(copy.data(), copy.size(), "rb");
+    const int status = scorestream(settings, in, out, err);
+    std::fclose(in);
+    return status;
+}
+
+int scorecommand(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err) {
+    ScoreSettings settings;
+    bool help = false;
+    if (const std::string problem = parsescoreoptions(argc, argv, settings, help); !problem.empty()) {
+        usageproblem(err, "score", problem);
+        return 2;
+    }
+    if (help) {
+        scoreusage(out);
+        return endoutput(out, err, "qrbtally score");
+    }
+    std::string why;
+    std::FILE* log = settings.name == "-" ? in : openinput(settings.name, why);
+    if (!log) {
+        reportline(err, settings.name, 0, why);
+        return 2;
+    }
+    const int status = scorestream(settings, log, out, err);
+    if (log != in) std::fclose(log);
+    return status;
+}
+
+int scorecommand(int argc, char** argv) {
+    static char buffer[1 << 16];
+    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+    return scorecommand(argc, argv, stdin, stdout, stderr);
+}

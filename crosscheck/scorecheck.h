@@ -1,0 +1,30 @@
+// "qrbtally score --check": a log's QSOs scored under a rule beside the
+// points its file claims, as tab-separated rows, and a summary of the
+// claimed totals beside ours.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "edi/edireader.h"
+#include "scoring/scorerule.h"
+
+struct CheckSettings {
+    Rule rule = Rule::iaru;
+    int band = 144;
+    std::string home;      // six characters, upper case
+    int multiplier = 1;
+    bool rows = true;      // the row per QSO
+    bool summary = true;   // the claimed totals beside ours
+};
+
+// The header row of the QSO rows.
+inline constexpr const char* checkcolumns = "line\tcall\tlocator\tkm\tpoints\tclaimed\tnote";
+
+struct CheckCounts {
+    long qsos = 0;     // QSOs that score: measured, no dupe, no ERROR
+    long flagged = 0;  // rows with a note worth a look
+};
+
+// Writes the rows and the summary of one log to out.
+CheckCounts writecheck(const CheckSettings& settings, const EdiLog& log, std::FILE* out);

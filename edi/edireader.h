@@ -1,0 +1,141 @@
+// Reading contest logs in the EDI (REG1TEST) exchange format as contest
+// managers receive them: tolerant of what real loggers and hand edits
+// write, strict about saying what it met.
+//
+// Lines are fed one at a time (see LineReader); every log section found is
+// handed over whole, with its header fields, its QSO records and the
+// problems met on its lines, each with its line number. A file may hold
+// several sections (a log per band): each is its own EdiLog.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "edi/linereader.h"
+
+struct EdiProblem {
+    long line = 0;
+    std::string text;
+    bool skipped = false;  // the line was left out; otherwise it was read, and flagged
+};
+
+struct EdiField {
+    long line = 0;
+    std::string key;    // as written ("PWWLo", "pwwlo", ...)
+    std::string value;  // blanks around it removed
+};
+
+struct EdiHeader {
+    std::vector<EdiField> fields;
+
+    // The field under key, compared without regard to case; the first one
+    // when the key is repeated; nullptr when absent.
+    const EdiField* find(std::string_view key) const;
+    // Its value, or "" when absent.
+    std::string value(std::string_view key) const;
+};
+
+// One QSO record: Date;Time;Call;Mode;Sent RST;Sent number;Received RST;
+// Received number;Received exchange;Received WWL;QSO points;New exchange;
+// New WWL;New DXCC;Duplicate. Texts are as written, blanks around them
+// removed.
+struct EdiQso {
+    long line = 0;
+    std::string date;  // YYMMDD
+    std::string time;  // HHMM, UTC
+    std::string call;
+    std::string mode;
+    std::string sentrst, sentserial;
+    std::string receivedrst, receivedserial;
+    std::string exchange;
+    std::string locator;             // "" when none was logged
+    std::string claimedtext;         // the QSO-points field as written
+    std::optional<long> claimed;     // it as a whole number, when it is one
+    bool newexchange = false;        // "N" in the new-exchange field
+    bool newlocator = false;         // "N" in the new-WWL field
+    bool newdxcc = false;            // "N" in the new-DXCC field
+    bool dupe = false;               // "D" in the duplicate field
+    bool error = false;              // the call is "ERROR": the logger's mark of a bad record
+    bool goodtime = false;           // date and time are a real YYMMDD and HHMM
+};
+
+struct EdiLog {
+    long line = 0;                   // where the section starts
+    EdiHeader header;
+    long announced = -1;             // N of [QSORecords;N], -1 when not given
+    std::vector<EdiQso> qsos;
+    std::vector<EdiProblem> problems;  // in line order
+    bool severalbands = false;       // the header names more than one band
+    long unsaid = 0;                 // problems beyond EdiLimits::problems: counted, not kept
+};
+
+// What one input may fill memory with, whatever it holds.
+struct EdiLimits {
+    long records = 50000;  // QSO records kept from one input; no log holds as many
+    long problems = 500;   // problems kept per log
+};
+
+// Keeps the problem in the log, or only counts it once the log holds
+// `limit` of them.
+void addproblem(EdiLog& log, EdiProblem problem, long limit);
+
+// True for a line that starts a log section: "[REG1TEST;1]", the common
+// misspelling "[REGITEST;1]", in any case and with blanks around it.
+bool isedisection(std::string_view line);
+// True for "[QSORecords;N]" in any case.
+bool isqsosection(std::string_view line);
+
+class EdiReader {
+public:
+    using Sink = std::function<void(EdiLog&&)>;
+    explicit EdiReader(Sink sink, EdiLimits limits = {});
+
+    // One line of the input, without its line end; numbers rise from 1.
+    void feed(std::string_view raw, long number);
+    // The input ended: hands over the last log. A file without any section
+    // hands over nothing.
+    void finish();
+    // A line that cannot be read (too long, say): said, with why, and left out.
+    void skip(long number, std::string why);
+
+    // Logs handed over so far.
+    int logs() const { return logs_; }
+
+private:
+    enum class Part { before, header, remarks, records, other, ended };
+
+    void startlog(long number);
+    void handover();
+    void headerline(std::string_view line, long number);
+    void recordline(std::string_view line, long number);
+    void problem(long number, std::string text, bool skipped);
+    void checkcount();
+
+    Sink sink_;
+    EdiLimits limits_;
+    long records_ = 0;       // records kept from the whole input
+    Part part_ = Part::before;
+    bool open_ = false;      // log_ holds a section being read
+    EdiLog log_;
+    EdiHeader pending_;      // KEY=value lines seen before any section
+    EdiLog loose_;           // problems on lines before any section
+    long recordlines_ = 0;   // record lines of this section, read or skipped
+    bool sawrecords_ = false;
+    bool counted_ = false;   // the announced count was checked
+    long announcedline_ = 0;
+    int logs_ = 0;
+};
+
+// Feeds every line of `in` to `reader`, a line cut at the limit as a
+// skipped one, up to the end of the input or what stopped it; returns which
+// (see whystopped). The caller then calls reader.finish().
+LineReader::Got feedlines(LineReader& in, EdiReader& reader);
+
+// The band a PBand= value names, in MHz (50, 70, 144, 432, 1296, 2320,
+// 3400, 5760, 10368, 24048, 47088, 76032, 122250, 134000, 241000), from
+// the forms loggers write: "144 MHz", "145", "1,3 GHz", "1.3GHz", "2m",
+// "70cm", "3 cm", ... ; 0 for anything else.
+int edibandmhz(std::string_view value);

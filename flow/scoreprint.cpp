@@ -1,0 +1,49 @@
+#include "flow/scoreprint.h"
+
+#include "console/console.h"
+#include "console/queuedkeys.h"
+#include "flow/flow.h"
+#include "platform/filedisk.h"
+#include "platform/streamprinter.h"
+#include "record/contest.h"
+
+std::string printlog(const PrintedContest& settings, const std::vector<TypedContact>& contacts, std::FILE* out) {
+    // The contacts are typed into the flow as an operator would type them.
+    QueuedKeys keys;
+    keys.type(settings.home);
+    keys.type("\r");
+    for (std::size_t n = 0; n < contacts.size(); ++n) {
+        if (n > 0) keys.type("y");
+        keys.type(contacts[n].callsign);
+        keys.type("\r");
+        keys.type(contacts[n].locator);
+        keys.type("\r");
+    }
+    // Then to the log menu, the total score, and quit. With no contact the
+    // log menu cannot be reached: quit from the callsign field, leaving the
+    // header alone, as a run with nothing typed in prints.
+    keys.type(contacts.empty() ? "\x1by" : "n35y");
+
+    Contest contest;
+    contest.printeron = 1;
+    contest.band = settings.band;
+    contest.scoring = settings.scoring;
+    contest.pagetotals.assign(1, settings.perpage ? 'Y' : 'N');
+    contest.perpage = settings.perpage;
+
+    SilentSpeaker speaker;
+    // No one sees the screen of this run: only its printed log is kept.
+    Console console(keys, speaker, nullptr, Cells::unseen);
+    StreamPrinter printer(out);
+    FileDisk disk;
+    Program program{contest, console, printer, disk};
+    try {
+        runflow(program, Step::homeloc);
+        printer.close();
+    } catch (const StreamWriteFailed& failure) {
+        return std::string("cannot write the printed log: ") + failure.what();
+    } catch (const KeysRunOut&) {
+        return "the log could not be typed in completely";
+    }
+    return "";
+}

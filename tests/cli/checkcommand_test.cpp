@@ -1,0 +1,317 @@
+#include "cli/checkcommand.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "crosscheck/contestlogs.h"
+#include "crosscheck/crosscheck.h"
+#include "tests/support/commandrun.h"
+#include "tests/support/contestgen.h"
+
+namespace {
+
+CommandRun check(std::vector<std::string> words, const std::string& input = "") {
+    return runcommand(checkcommand, std::move(words), input);
+}
+
+std::string fixtures() { return std::string(QRB_TEST_DATA) + "/check"; }
+
+using Row = std::map<std::string, std::string>;
+
+// The rows of tab-separated output, each by the names of the header row.
+std::vector<Row> rows(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    std::vector<std::string> names;
+    std::vector<Row> all;
+    const auto split = [](const std::string& l) {
+        std::vector<std::string> fields;
+        std::size_t at = 0;
+        for (;;) {
+            const std::size_t tab = l.find('\t', at);
+            fields.push_back(l.substr(at, tab - at));
+            if (tab == std::string::npos) return fields;
+            at = tab + 1;
+        }
+    };
+    if (!std::getline(in, line)) return all;
+    names = split(line);
+    while (std::getline(in, line)) {
+        const std::vector<std::string> fields = split(line);
+        EXPECT_EQ(fields.size(), names.size()) << line;
+        Row row;
+        for (std::size_t n = 0; n < names.size() && n < fields.size(); ++n) row[names[n]] = fields[n];
+        all.push_back(row);
+    }
+    return all;
+}
+
+// A confirmed QSO's partner record (the other log's record of this one,
+// its call right or busted, within the window) is confirmed, or lost by its
+// own fault: never not-in-log or unique.
+void expectsymmetry(const std::vector<Row>& all) {
+    std::map<std::string, std::vector<const Row*>> bylog;
+    for (const Row& row : all) bylog[row.at("band") + " " + row.at("log")].push_back(&row);
+    const auto minute = [](const Row& row) {
+        return *ediminute(row.at("time").substr(0, 6), row.at("time").substr(7));
+    };
+    int confirmed = 0;
+    for (const Row& row : all) {
+        if (row.at("status") != "confirmed") continue;
+        ++confirmed;
+        int partners = 0;
+        for (const Row* other : bylog[row.at("band") + " " + row.at("call")]) {
+            const bool them = other->at("call") == row.at("log") || nearcall(other->at("call"), row.at("log"));
+            if (!them || std::labs(minute(*other) - minute(row)) > 10) continue;
+            ++partners;
+            EXPECT_TRUE(std::set<std::string>({"confirmed", "busted-call", "wrong-locator", "dupe"})
+                            .count(other->at("status")))
+                << row.at("log") << " line " << row.at("line") << ": partner line " << other->at("line") << " is "
+                << other->at("status");
+        }
+        EXPECT_GT(partners, 0) << row.at("log") << " line " << row.at("line");
+    }
+    EXPECT_GT(confirmed, 0);
+}
+
+TEST(CheckCommand, HandMadeLogsGetTheStatusesOfTheTable) {
+    const CommandRun run = check({fixtures()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    struct Expected {
+        const char* log;
+        const char* band;
+        const char* line;
+        const char* call;
+        const char* status;
+        const char* points;
+        const char* note;
+    };
+    // Points by the iaru rule: whole km between the centres plus 1.
+    const Expected expected[] = {
+        {"DL1CCC", "144", "10", "G4BBB", "confirmed", "420", ""},
+        {"F6DDD", "144", "10", "G4AAA", "confirmed", "420", ""},
+        {"G4AAA", "144", "10", "G4BBB", "confirmed", "57", ""},
+        {"G4AAA", "144", "11", "DL1CCC", "not-in-log", "0", "DL1CCC's log holds no QSO with G4AAA"},
+        {"G4AAA", "144", "12", "F6DDE", "busted-call", "0", "F6DDD"},
+        {"G4AAA", "144", "13", "PA3EEE", "wrong-locator", "0", "JO22AB"},
+        {"G4AAA", "144", "14", "ON4FFF", "unique", "338", ""},
+        {"G4AAA", "144", "15", "G4BBB", "dupe", "0", "repeats line 10"},
+        {"G4AAA", "144", "16", "SM5HHH/P", "busted-call", "0", "SM5HHH"},
+        {"G4AAA", "144", "17", "OZ1GGG", "confirmed", "780", ""},  // the partner logged it after midnight
+        {"G4AAA", "144", "18", "ERROR", "error", "0", "the logger marked this record bad"},
+        {"G4AAA", "432", "29", "G4BBB", "unique", "57", ""},  // G4BBB sent no 432 MHz log
+        {"G4BBB", "144", "10", "G4AAA", "confirmed", "57", "serial 002 logged, 001 sent"},
+        {"G4BBB", "144", "11", "DL1CCC", "confirmed", "420", ""},
+        {"G4BBB", "144", "12", "OZ1GGG", "not-in-log", "0", "OZ1GGG logged G4BBB 25 minutes from this"},
+        {"G4BBB", "144", "13", "ON4FFF", "unique", "304", ""},
+        {"OZ1GGG", "144", "10", "G4BBB", "not-in-log", "0", "G4BBB logged OZ1GGG 25 minutes from this"},
+        {"OZ1GGG", "144", "11", "G4AAA", "confirmed", "780", ""},
+        {"PA3EEE", "144", "10", "G4AAA", "confirmed", "293", ""},
+        {"SM5HHH", "144", "10", "G4AAA", "confirmed", "1315", ""},
+    };
+    const std::vector<Row> all = rows(run.out);
+    ASSERT_EQ(all.size(), std::size(expected));
+    for (std::size_t n = 0; n < all.size(); ++n) {
+        const Expected& e = expected[n];
+        const Row& row = all[n];
+        EXPECT_EQ(row.at("log"), e.log) << n;
+        EXPECT_EQ(row.at("band"), e.band) << n;
+        EXPECT_EQ(row.at("line"), e.line) << n;
+        EXPECT_EQ(row.at("call"), e.call) << n;
+        EXPECT_EQ(row.at("status"), e.status) << e.log << " line " << e.line;
+        EXPECT_EQ(row.at("points"), e.points) << e.log << " line " << e.line;
+        EXPECT_EQ(row.at("note"), e.note) << e.log << " line " << e.line;
+    }
+    EXPECT_EQ(all[0].at("file"), fixtures() + "/dl1ccc.edi");
+    EXPECT_EQ(all[2].at("time"), "260502 1410");
+    EXPECT_EQ(all[2].at("claimed"), "57");
+    expectsymmetry(all);
+}
+
+TEST(CheckCommand, TheStatusesDoNotHangOnTheOrderOfTheLogs) {
+    const std::vector<Row> together = rows(check({fixtures()}).out);
+    std::vector<std::string> reversed;
+    for (const char* name : {"sm5hhh", "pa3eee", "oz1ggg", "g4bbb", "g4aaa", "f6ddd", "dl1ccc"})
+        reversed.push_back(fixtures() + "/" + name + ".edi");
+    const std::vector<Row> apart = rows(check(reversed).out);
+    ASSERT_EQ(apart.size(), together.size());
+    std::map<std::string, std::string> statuses;
+    for (const Row& row : together) statuses[row.at("log") + row.at("band") + ":" + row.at("line")] = row.at("status");
+    for (const Row& row : apart)
+        EXPECT_EQ(row.at("status"), statuses[row.at("log") + row.at("band") + ":" + row.at("line")]);
+    EXPECT_EQ(apart.front().at("log"), "SM5HHH");
+}
+
+TEST(CheckCommand, TheSummaryRanksTheLogsByCheckedScore) {
+    const CommandRun run = check({"--summary", fixtures()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<Row> all = rows(run.out);
+    std::vector<std::string> order;
+    order.reserve(all.size());
+    for (const Row& row : all) order.push_back(row.at("rank") + " " + row.at("band") + " " + row.at("log") + " " + row.at("checked"));
+    // Within a band the higher score first, ties by call.
+    EXPECT_EQ(order, (std::vector<std::string>{"1 144 SM5HHH 1315", "2 144 G4AAA 1175", "3 144 G4BBB 781",
+                                               "4 144 OZ1GGG 780", "5 144 DL1CCC 420", "6 144 F6DDD 420",
+                                               "7 144 PA3EEE 293", "1 432 G4AAA 57"}));
+    const Row& g4aaa = all[1];
+    const Row counts = {{"qsos", "9"},         {"confirmed", "2"}, {"not-in-log", "1"}, {"busted-call", "2"},
+                        {"wrong-locator", "1"}, {"unique", "1"},    {"dupe", "1"},       {"error", "1"},
+                        {"claimed", "900"},     {"odx", "OZ1GGG"},  {"odxkm", "779"},    {"locator", "IO91WM"}};
+    for (const auto& [column, value] : counts) EXPECT_EQ(g4aaa.at(column), value) << column;
+}
+
+TEST(CheckCommand, ALargeContestInADirectory) {
+    contestgen::Generator generator(2026);
+    const std::vector<contestgen::Station> stations = generator.contest(160, 130, 40);
+    char pattern[] = "/tmp/qrbcheck-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path dir = pattern;
+    std::map<std::string, const contestgen::Record*> expected;
+    std::size_t records = 0;
+    for (const contestgen::Station& s : stations) {
+        std::string name = s.call;
+        for (char& c : name)
+            if (c == '/') c = '_';
+        // Loggers name their files in either case.
+        std::ofstream(dir / (name + (records % 2 ? ".EDI" : ".edi")), std::ios::binary) << contestgen::edi(s);
+        for (std::size_t n = 0; n < s.records.size(); ++n)
+            expected[s.call + ":" + std::to_string(7 + n)] = &s.records[n];
+        records += s.records.size();
+    }
+    std::ofstream(dir / "notes.txt") << "not a log\n";  // only *.edi files are read
+
+    const CommandRun run = check({dir.string()});
+    EXPECT_EQ(run.status, 0) << run.err.substr(0, 2000);
+    const std::vector<Row> all = rows(run.out);
+    ASSERT_EQ(all.size(), records);
+    std::set<std::string> logs;
+    for (const Row& row : all) {
+        logs.insert(row.at("log"));
+        const contestgen::Record* record = expected[row.at("log") + ":" + row.at("line")];
+        ASSERT_NE(record, nullptr) << row.at("log") << " line " << row.at("line");
+        EXPECT_EQ(row.at("call"), record->call);
+        EXPECT_EQ(row.at("status"), record->expected) << row.at("log") << " line " << row.at("line");
+    }
+    EXPECT_EQ(logs.size(), 130u);
+    expectsymmetry(all);
+
+    const std::vector<Row> summary = rows(check({"--summary", dir.string()}).out);
+    ASSERT_EQ(summary.size(), 130u);
+    for (std::size_t n = 1; n < summary.size(); ++n)
+        EXPECT_GE(std::stol(summary[n - 1].at("checked")), std::stol(summary[n].at("checked")));
+    std::filesystem::remove_all(dir);
+}
+
+std::string log(const std::string& call, const std::string& band, const std::vector<std::string>& records,
+                const std::string& locator = "IO91WM") {
+    std::string text = "[REG1TEST;1]\nPCall=" + call + "\nPWWLo=" + locator + "\nPBand=" + band + "\n[QSORecords]\n";
+    for (const std::string& r : records) text += r + "\n";
+    return text + "[END;]\n";
+}
+
+TEST(CheckCommand, WhatCannotBeUsedIsSaidAndTheRestChecked) {
+    const std::string good = "260502;1400;G4BBB;1;59;001;59;001;;JO01AA;57;;;;";
+    struct Case {
+        const char* what;
+        std::vector<std::string> words;
+        std::string input;
+        int status;
+        const char* said;  // on standard error
+        std::size_t rows;
+    };
+    const Case cases[] = {
+        {"a clean log", {"-"}, log("G4AAA", "144 MHz", {good}), 0, "", 1},
+        {"a file not there", {"-", "/nonexistent/x.edi"}, log("G4AAA", "144 MHz", {good}), 1,
+         "/nonexistent/x.edi: cannot be opened: No such file or directory\n", 1},
+        {"no PCall", {"-"}, "[REG1TEST;1]\nPBand=144\n[QSORecords]\n" + good + "\n", 2,
+         "<stdin>:1: no PCall=: whose log this is cannot be told; left out\nqrbtally check: nothing to check\n", 0},
+        {"no band", {"-"}, "[REG1TEST;1]\nPCall=G4AAA\n[QSORecords]\n" + good + "\n", 2,
+         "<stdin>:1: no PBand=: the band of this log cannot be told; left out\n", 0},
+        {"an unknown band", {"-"}, log("G4AAA", "9 MHz", {good}), 2, "<stdin>:1: PBand=9 MHz names no band", 0},
+        {"a microwave band by rsgb", {"--rule", "rsgb", "-"}, log("G4AAA", "10 GHz", {good}), 2,
+         "<stdin>:1: PBand=10 GHz is above 1296 MHz", 0},
+        {"a microwave band by iaru", {"-"}, log("G4AAA", "10 GHz", {good}), 0, "", 1},
+        {"two logs of one call and band", {"-"}, log("G4AAA", "144", {good}) + log("g4aaa", "2m", {good}), 1,
+         "<stdin>:8: a second log of g4aaa on 144 MHz; the one at <stdin>:1 is checked and this one left out\n", 1},
+        {"a record with a bad time", {"-"}, log("G4AAA", "144", {"260502;2460;G4BBB;1;59;1;59;1;;JO01AA;;;;;"}), 1,
+         "<stdin>:6: date and time '260502;2460' are not YYMMDD;HHMM\n", 1},
+        {"a bad home locator", {"-"}, log("G4AAA", "144", {good}, "IO91"), 1,
+         "<stdin>:3: PWWLo=IO91 is not a six-character locator: this log's QSOs score 0\n", 1},
+        {"escape bytes", {"-"}, log("G4\x1b[2J", "144", {good}, "IO91\x1b"), 1, "PWWLo=IO91\\x1B is not", 1},
+        {"not a text file", {"-"}, std::string("[REG1TEST;1]\nPCall=G4AAA") + '\0' + "\n", 2,
+         "<stdin>: not a text file: ", 0},
+        {"no log in the file", {"-"}, "hello\n", 2, "<stdin>: no EDI log in this file", 0},
+        {"a directory without logs", {"/"}, "", 2, "/: holds no *.edi file\n", 0},
+        {"no logs given", {}, "", 2, "qrbtally check: give the logs to check", 0},
+        {"a window too wide", {"--window", "1441", "-"}, "", 2, "--window takes a number of minutes", 0},
+        {"a window not a number", {"--window=10m", "-"}, "", 2, "--window takes a number of minutes", 0},
+        {"an unknown rule", {"--rule", "dxcc", "-"}, "", 2, "--rule takes rsgb, km or iaru, not 'dxcc'", 0},
+        {"an unknown option", {"--band", "144", "-"}, "", 2, "unknown option '--band'", 0},
+    };
+    for (const Case& c : cases) {
+        const CommandRun run = check(c.words, c.input);
+        EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.err;
+        if (*c.said == 0)
+            EXPECT_EQ(run.err, "") << c.what;
+        else
+            EXPECT_NE(run.err.find(c.said), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_EQ(rows(run.out).size(), c.rows) << c.what;
+        for (const std::string& text : {run.out, run.err})
+            EXPECT_EQ(text.find('\x1b'), std::string::npos) << c.what;
+    }
+}
+
+TEST(CheckCommand, AnOutputThatCannotBeWrittenEndsWithStatusOne) {
+    std::string words[] = {fixtures()};
+    char* argv[] = {words[0].data()};
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* err = open_memstream(&text, &size);
+    EXPECT_EQ(checkcommand(1, argv, stdin, full, err), 1);
+    std::fclose(full);
+    std::fclose(err);
+    EXPECT_EQ(std::string(text, size), "qrbtally check: cannot write the output: No space left on device\n");
+    std::free(text);
+}
+
+TEST(CheckCommand, HelpNamesEveryStatus) {
+    const CommandRun run = check({"--help"});
+    EXPECT_EQ(run.status, 0);
+    for (int n = 0; n < statuscount; ++n)
+        EXPECT_NE(run.out.find(statusname(static_cast<QsoStatus>(n))), std::string::npos) << n;
+}
+
+TEST(ContestReader, AContestTooLargeIsCutWithAMessage) {
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* err = open_memstream(&text, &size);
+    ContestReader reader(err, Rule::iaru, 5);  // a log counts one and one for each QSO
+    std::string logs = log("G4AAA", "144", {"260502;1400;G4BBB;1;59;1;59;1;;JO01AA;;;;;",
+                                            "260502;1410;G4CCC;1;59;2;59;1;;JO01AA;;;;;"}) +
+                       log("G4BBB", "144", {"260502;1400;G4AAA;1;59;1;59;1;;IO91WM;;;;;",
+                                            "260502;1410;G4CCC;1;59;2;59;1;;JO01AA;;;;;"});
+    std::FILE* in = fmemopen(logs.data(), logs.size(), "rb");
+    reader.readstream("two.edi", in);
+    std::fclose(in);
+    std::fclose(err);
+    const std::string said(text, size);
+    std::free(text);
+    ASSERT_EQ(reader.logs().size(), 1u);
+    EXPECT_EQ(reader.logs()[0].station.call, "G4AAA");
+    EXPECT_TRUE(reader.flagged());
+    EXPECT_EQ(said, "two.edi:9: the contest holds more QSOs than qrbtally checks at once; this log and the ones "
+                    "after it are left out\n");
+}
+
+}  // namespace

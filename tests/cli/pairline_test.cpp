@@ -1,0 +1,146 @@
+#include "cli/pairline.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "edi/blocklines.h"
+
+namespace {
+
+std::string describe(LineKind kind, const ParsedPair& pair, const std::string& problem) {
+    if (kind == LineKind::blank) return "blank";
+    if (kind == LineKind::refused) return "refused: " + problem;
+    return std::string(pair.home.text, 6) + " " + std::to_string(pair.home.row) + "/" +
+           std::to_string(pair.home.column) + " " + std::string(pair.other.text, 6) + " " +
+           std::to_string(pair.other.row) + "/" + std::to_string(pair.other.column);
+}
+
+std::string bywords(std::string_view line) {
+    ParsedPair pair;
+    std::string problem;
+    const LineKind kind = parsepairwords(line, pair, problem);
+    return describe(kind, pair, problem);
+}
+
+// The fast reader either declines a line or reads what the word reader reads.
+void expectfastagrees(std::string_view line) {
+    ParsedPair pair;
+    if (!parsefixedpair(line, pair)) return;
+    EXPECT_EQ(describe(LineKind::pair, pair, ""), bywords(line)) << "line '" << line << "'";
+}
+
+TEST(PairLine, TheCommonFormsTakeTheFastWay) {
+    for (const char* line : {"IO91WM JO01AA", "io91wm jo01aa", "Io91Wm jO01aA\r", "AA00AA RR99XX", "RR99XX AA00AA"}) {
+        ParsedPair pair;
+        EXPECT_TRUE(parsefixedpair(line, pair)) << line;
+        expectfastagrees(line);
+    }
+    ParsedPair pair;
+    ASSERT_TRUE(parsefixedpair("io91wm JO01AA", pair));
+    EXPECT_EQ(std::string(pair.home.text, 6), "IO91WM");
+    EXPECT_EQ(pair.home.row, (14 * 10 + 1) * 24 + 12);
+    EXPECT_EQ(pair.home.column, (8 * 10 + 9) * 24 + 22);
+}
+
+TEST(PairLine, OddLinesAreLeftToTheWordReaderAndReadAlike) {
+    const char* lines[] = {
+        "IO91WM  JO01AA", "IO91WM\tJO01AA", " IO91WM JO01AA", "IO91WM JO01AA ", "IO91WM JO01AA\r\r",
+        "IO91WM JO01A", "IO91WM JO01AAA", "IO91WM", "", "   ", "\r", "IO91WM JO01AA KN05AA",
+        "IO9AWM JO01AA", "SO91WM JO01AA", "IO91WY JO01AA", "IO91WM JO01A\x01",
+        "IO91WM JO01AA\n", "io91wm jo01aa\r",
+    };
+    for (const char* text : lines) expectfastagrees(text);
+    // Every byte at every place of a good line: the fast reader must never
+    // take a line the word reader refuses, nor read it otherwise.
+    for (std::size_t place = 0; place < 14; ++place) {
+        for (int c = 0; c < 256; ++c) {
+            std::string line = "IO91WM JO01AA\r";
+            line[place] = static_cast<char>(c);
+            expectfastagrees(line);
+        }
+    }
+}
+
+// Reading straight from a block: a common line with its line end is
+// taken whole and read as the line reader reads it; anything else, a line
+// end still to come included, is left.
+TEST(PairLine, CommonLinesTakenFromABlock) {
+    struct Case {
+        std::string block;
+        std::size_t taken;
+    };
+    const Case cases[] = {
+        {"IO91WM JO01AA\n", 14},
+        {"io91wm jo01aa\r\nKN05AA", 15},
+        {"IO91WM JO01AA\nIO91WM JO01AA\n", 14},
+        {"IO91WM JO01AA", 0},          // the line end not read yet
+        {"IO91WM JO01AA\r", 0},        // nor here
+        {"IO91WM JO01AA\r\r\n", 0},
+        {"IO91WM JO01AA \n", 0},
+        {"IO91WM\tJO01AA\n", 0},
+        {"IO91WM JO01A\n\n", 0},
+        {"IO91WM JO0AAA\n", 0},
+        {std::string("IO91WM JO01A\0\n", 14), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        ParsedPair pair;
+        const std::size_t taken = parsefixedline(c.block.data(), c.block.size(), pair);
+        ASSERT_EQ(taken, c.taken);
+        if (taken == 0) continue;
+        ParsedPair byline;
+        ASSERT_TRUE(parsefixedpair(std::string_view(c.block.data(), taken - 1), byline));
+        EXPECT_EQ(describe(LineKind::pair, pair, ""), describe(LineKind::pair, byline, ""));
+    }
+}
+
+TEST(PairLine, RefusedLinesSayWhy) {
+    struct Case {
+        const char* line;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"  \t ", "blank"},
+        {"IO91WM", "refused: only one locator: give HOME and OTHER"},
+        {"IO91WM JO01AA KN05AA", "refused: more than two words: give HOME and OTHER"},
+        {"IO91WM KN05A", "refused: locator 'KN05A' is not six characters (it has 5)"},
+        {"io91wm io9awm", "refused: locator 'io9awm' has 'A' at position 4 (allowed there: 0 to 9)"},
+        {"IO91WM JO01\x7f" "A", "refused: locator 'JO01\\x7FA' has '\\x7F' at position 5 (allowed there: A to X)"},
+        {"SO91WM JO01AA", "refused: locator 'SO91WM' has 'S' at position 1 (allowed there: A to R)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(bywords(c.line), c.result) << c.line;
+}
+
+// Lines taken from a file through a reader whose buffer holds `longest` bytes.
+std::vector<std::string> readall(std::string text, std::size_t longest) {
+    std::FILE* in = fmemopen(text.data(), text.size(), "r");
+    BlockLines reader(in, longest);
+    std::vector<std::string> out;
+    std::string_view line;
+    bool overlong = false;
+    while (reader.next(line, overlong)) out.push_back(overlong ? "<overlong>" : std::string(line));
+    EXPECT_FALSE(reader.failed());
+    std::fclose(in);
+    return out;
+}
+
+TEST(BlockLines, LinesAcrossBlocksOverlongLinesAndTheLastLine) {
+    using Lines = std::vector<std::string>;
+    // Lines that straddle the 16-byte buffer over and over.
+    EXPECT_EQ(readall("IO91WM JO01AA\nJO22AA IO81XX\r\n\nAA00AA RR99XX\n", 16),
+              (Lines{"IO91WM JO01AA", "JO22AA IO81XX\r", "", "AA00AA RR99XX"}));
+    // A line whose line end fills the buffer fits, one byte more does not;
+    // the last line needs no line end.
+    EXPECT_EQ(readall("0123456789abcde\n0123456789abcdef\nlast", 16),
+              (Lines{"0123456789abcde", "<overlong>", "last"}));
+    EXPECT_EQ(readall(std::string(100, 'x') + "\nafter\n" + std::string(40, 'y'), 16),
+              (Lines{"<overlong>", "after", "<overlong>"}));
+    EXPECT_EQ(readall("", 16), Lines{});
+    EXPECT_EQ(readall("\n\n", 16), (Lines{"", ""}));
+    EXPECT_EQ(readall(std::string("a\0b\nc", 5), 16), (Lines{std::string("a\0b", 3), "c"}));
+}
+
+}  // namespace

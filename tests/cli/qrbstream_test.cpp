@@ -1,0 +1,134 @@
+#include "cli/qrbstream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cli/qrbcommand.h"
+#include "edi/blocklines.h"
+#include "scoring/distance.h"
+#include "scoring/locator.h"
+#include "scoring/points.h"
+#include "scoring/shown.h"
+#include "tests/support/commandrun.h"
+
+namespace {
+
+// The stream through the command's own entry, with the words that give
+// these settings.
+CommandRun stream(const std::string& input, const QrbSettings& settings) {
+    std::vector<std::string> words{"--band", std::to_string(settings.band)};
+    if (settings.scoring == scoringperkm) words.push_back("--per-km");
+    if (settings.tsv) words.push_back("--tsv");
+    words.push_back("-");
+    return runcommand(qrbcommand, words, input);
+}
+
+std::string printed(float value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
+    return buffer;
+}
+
+// The line of one pair from the converter, the one-pair computation, the
+// points rule and printf: none of the stream's tables, batches or texts.
+std::string referenceline(const std::string& home, const std::string& other, const QrbSettings& settings) {
+    const LocatorConversion h = convertlocator(home);
+    const LocatorConversion o = convertlocator(other);
+    const GreatCircle path = greatcircle(h.loclat, h.loclong, o.loclat, o.loclong);
+    const float points = score(path.distkm, settings.scoring, settings.band, 0).points;
+    if (!settings.tsv) {
+        return home + " to " + other + ": " + std::to_string(shownkm(path.distkm)) + " km, bearing " +
+               std::to_string(shownbearing(path.bearing)) + " degrees, " + printed(points) +
+               (points == 1.0f ? " point (" : " points (") +
+               (settings.scoring == scoringperkm ? "per km, " : "RSGB bands, ") + std::to_string(settings.band) +
+               " MHz)\n";
+    }
+    std::string line = home + "\t" + other;
+    for (const float v : {h.loclat, h.loclong, o.loclat, o.loclong, path.distkm, path.bearing}) line += "\t" + printed(v);
+    return line + "\t" + std::to_string(shownkm(path.distkm)) + "\t" + std::to_string(shownbearing(path.bearing)) +
+           "\t" + printed(points) + "\n";
+}
+
+std::string randomlocator(std::mt19937& random) {
+    auto pick = [&](char first, int span) { return static_cast<char>(first + random() % span); };
+    return {pick('A', 18), pick('A', 18), pick('0', 10), pick('0', 10), pick('A', 24), pick('A', 24)};
+}
+
+std::string lowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return text;
+}
+
+// Thousands of pairs in the common and the odd line forms, across many
+// batches: every line is the reference line, whatever way it was read.
+TEST(QrbStream, EveryLineIsWhatTheOnePairGives) {
+    std::mt19937 random(41);
+    auto locator = [&] { return randomlocator(random); };
+    const char* forms[] = {"%s %s\n", "%s %s\r\n", "  %s\t%s \n", "%s  %s\n"};
+    const QrbSettings settingsof[] = {{144, scoringrsgb, true}, {50, scoringrsgb, false}, {432, scoringperkm, true},
+                                      {1296, scoringperkm, false}};
+    for (const QrbSettings& settings : settingsof) {
+        std::string input;
+        std::string expected;
+        for (int i = 0; i < 3000; ++i) {
+            const std::string home = locator();
+            const std::string other = i % 5 == 0 ? home : locator();
+            char line[64];
+            const bool lower = i % 7 == 0;
+            std::snprintf(line, sizeof line, forms[i % 4], (lower ? lowered(home) : home).c_str(), other.c_str());
+            input += line;
+            expected += referenceline(home, other, settings);
+        }
+        const CommandRun run = stream(input, settings);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        ASSERT_EQ(run.out, expected) << "band " << settings.band << " tsv " << settings.tsv;
+    }
+}
+
+// More input than one read block, so that common lines of every length
+// break across the block's end again and again; a refused line far in
+// still gets its own line number.
+TEST(QrbStream, LinesAcrossReadBlocksAndTheirNumbers) {
+    std::mt19937 random(8);
+    auto locator = [&] { return randomlocator(random); };
+    const QrbSettings tsv{144, scoringrsgb, true};
+    const char* ends[] = {"\n", "\r\n", "\n", " \n", "\n", "\r\n", "\n"};
+    std::string input;
+    std::string expected;
+    int lines = 0;
+    while (input.size() < 3 * BlockLines::defaultlongest) {
+        const std::string home = locator();
+        const std::string other = locator();
+        input += home + " " + other + ends[lines % 7];
+        expected += referenceline(home, other, tsv);
+        ++lines;
+        if (lines == 30001) {
+            input += "IO91WM JO01A\n";
+            ++lines;
+        }
+    }
+    const CommandRun run = stream(input, tsv);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "qrbtally qrb: line 30002: locator 'JO01A' is not six characters (it has 5)\n");
+    ASSERT_EQ(run.out, expected);
+}
+
+TEST(QrbStream, RefusedLinesAreCountedAndTheRestScored) {
+    const QrbSettings tsv{144, scoringrsgb, true};
+    const std::string longline(BlockLines::defaultlongest + 10, 'x');
+    const CommandRun run = stream("IO91WM JO01AA\n" + longline + "\nIO91WM\nJO22AA IO81XX", tsv);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, referenceline("IO91WM", "JO01AA", tsv) + referenceline("JO22AA", "IO81XX", tsv));
+    EXPECT_EQ(run.err,
+              "qrbtally qrb: line 2: line longer than 262144 bytes: give HOME and OTHER\n"
+              "qrbtally qrb: line 3: only one locator: give HOME and OTHER\n");
+    EXPECT_EQ(stream("", tsv).status, 0);
+    EXPECT_EQ(stream("", tsv).out, "");
+}
+
+}  // namespace

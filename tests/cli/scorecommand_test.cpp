@@ -1,0 +1,390 @@
+#include "cli/scorecommand.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/support/commandrun.h"
+#include "tests/support/flowrig.h"
+
+namespace {
+
+using Scored = CommandRun;
+
+// Runs "qrbtally score" in-process with the given words and standard input.
+Scored score(std::vector<std::string> words, const std::string& input = "") {
+    return runcommand(scorecommand, std::move(words), input);
+}
+
+std::string fixture(const std::string& name) { return std::string(QRB_TEST_DATA) + "/edi/" + name; }
+
+// The printed log of the same contacts typed into the program from its
+// title screen, printer on, 144 MHz, RSGB scoring, page totals of 25.
+std::string typedin(const std::vector<std::pair<std::string, std::string>>& contacts) {
+    FlowRig rig;
+    std::string keys = "xxy131y1IO91WM<CR>";
+    for (size_t i = 0; i < contacts.size(); ++i)
+        keys += (i ? "y" : "") + contacts[i].first + "<CR>" + contacts[i].second + "<CR>";
+    keys += "n35y";
+    rig.run(Step::start, keys);
+    EXPECT_TRUE(rig.quit);
+    return rig.printer.output;
+}
+
+std::vector<std::pair<std::string, std::string>> samplecontacts() {
+    std::vector<std::pair<std::string, std::string>> contacts = {
+        {"G4ABC", "JO01AA"}, {"DL1XYZ", "KN05AA"}, {"G4ABC", "IO91WN"}, {"F6NIL", "NIL"}};
+    const char* locators[] = {"IO81XX", "JO22AA", "IO91QE", "IO91NM", "IO91FH", "IO91FS"};
+    for (int n = 0; n < 30; ++n) contacts.push_back({"M" + std::to_string(n) + "QQ", locators[n % 6]});
+    return contacts;
+}
+
+TEST(ScoreCommand, PrintsTheSameBytesAsTheLogTypedIn) {
+    std::string text = "# a plain log\n\n";
+    for (const auto& [call, locator] : samplecontacts()) text += call + " " + locator + "\n";
+    const Scored s = score({"--home", "io91wm", "--per-page=25"}, text);
+    EXPECT_EQ(s.status, 0);
+    EXPECT_EQ(s.err, "");
+    EXPECT_EQ(s.out, typedin(samplecontacts()));
+    EXPECT_NE(s.out.find("\f\r\n"), std::string::npos);  // a full page of 25
+}
+
+TEST(ScoreCommand, ReadsAnEdiLog) {
+    std::string edi = "[REG1TEST;1]\r\nTName=Test\r\nPWWLo=IO91WM\r\nPBand=144 MHz\r\n[Remarks]\r\n[QSORecords;34]\r\n";
+    for (const auto& [call, locator] : samplecontacts())
+        edi += "261223;1200;" + call + ";1;59;001;59;001;;" + locator + ";0;;;;\r\n";
+    edi += "[END;]\r\n";
+    const Scored s = score({"--per-page", "25", "-"}, edi);
+    EXPECT_EQ(s.status, 0) << s.err;
+    EXPECT_EQ(s.out, typedin(samplecontacts()));
+}
+
+TEST(ScoreCommand, RefusedLinesAreReportedAndSkipped) {
+    const Scored s = score({"--home", "IO91WM"}, "G4ABC JO01AA\nG4BAD IO91W\nG4BAD SO91WM\njust-one-word\nF6XYZ kn05aa\n");
+    EXPECT_EQ(s.status, 1);
+    EXPECT_EQ(s.err,
+              "<stdin>:2: locator 'IO91W' is not six characters (it has 5); skipped\n"
+              "<stdin>:3: locator 'SO91WM' has 'S' at position 1 (allowed there: A to R); skipped\n"
+              "<stdin>:4: expected CALLSIGN LOCATOR, got 'just-one-word'\n");
+    EXPECT_EQ(s.out, score({"--home", "IO91WM"}, "G4ABC JO01AA\nF6XYZ KN05AA\n").out);
+}
+
+TEST(ScoreCommand, ListWordsAreSeparatedByTheBlanksOfTheCLocaleOnly) {
+    const std::string plain = score({"--home", "IO91WM"}, "G4ABC JO01AA\n").out;
+    for (const char* line : {"G4ABC\tJO01AA", "  G4ABC   JO01AA  ", "\vG4ABC\fJO01AA\t", "G4ABC \t\v\f JO01AA"}) {
+        const Scored s = score({"--home", "IO91WM"}, std::string(line) + "\n");
+        EXPECT_EQ(s.status, 0) << line;
+        EXPECT_EQ(s.out, plain) << line;
+    }
+    // A byte above 127 is never a blank, so it joins the words around it.
+    struct Refused {
+        std::string line;
+        std::string said;
+    };
+    for (const Refused& r : std::vector<Refused>{
+             {"G4ABC\xA0JO01AA", "<stdin>:1: expected CALLSIGN LOCATOR, got 'G4ABC\\xA0JO01AA'\n"},
+             {"G4ABC JO01AA x", "<stdin>:1: expected CALLSIGN LOCATOR, got 'G4ABC JO01AA x'\n"},
+             {"G4ABC\t", "<stdin>:1: expected CALLSIGN LOCATOR, got 'G4ABC\\x09'\n"},
+         }) {
+        const Scored s = score({"--home", "IO91WM"}, r.line + "\nM0AAA IO91QE\n");
+        EXPECT_EQ(s.status, 1) << r.line;
+        EXPECT_EQ(s.err, r.said);
+    }
+}
+
+TEST(ScoreCommand, UnusableHomeLocatorIsAnError) {
+    for (const char* home : {"IO91", "ZZ99ZZ", "nil"}) {
+        const Scored s = score({"--home", home}, "G4ABC JO01AA\n");
+        EXPECT_EQ(s.status, 2) << home;
+        EXPECT_EQ(s.out, "") << home;
+        EXPECT_NE(s.err.find("<stdin>: home locator"), std::string::npos) << s.err;
+    }
+    EXPECT_EQ(score({}, "G4ABC JO01AA\n").err, "<stdin>: no home locator: give --home LOCATOR\n<stdin>: nothing to score\n");
+}
+
+TEST(ScoreCommand, AnEmptyLogPrintsTheHeaderAloneAndSaysSo) {
+    // With no contact the log menu, and so the total score, cannot be
+    // reached: the header is all a run prints.
+    const Scored s = score({"--home", "IO91WM", "--band", "432"}, "# nothing yet\n");
+    EXPECT_EQ(s.status, 2);
+    EXPECT_EQ(s.err, "<stdin>: nothing to score\n");
+    EXPECT_NE(s.out.find("Band 432 MHz"), std::string::npos);
+    EXPECT_EQ(s.out.find("No. of QSOs"), std::string::npos);
+    EXPECT_EQ(std::count(s.out.begin(), s.out.end(), '\n'), 6);
+}
+
+TEST(ScoreCommand, AFailedWriteIsAnErrorNotAGivenUpPrinter) {
+    std::string text;
+    for (int n = 1; n <= 1999; ++n) text += "G" + std::to_string(n) + "AA JO01AA\n";
+    for (const bool check : {false, true}) {
+        std::FILE* full = std::fopen("/dev/full", "w");
+        ASSERT_NE(full, nullptr);
+        char* errbuf = nullptr;
+        size_t errsize = 0;
+        std::FILE* err = open_memstream(&errbuf, &errsize);
+        ScoreSettings settings;
+        settings.home = "IO91WM";
+        settings.check = check;
+        const int status = scorelog(settings, text, full, err);
+        std::fclose(err);
+        std::fclose(full);
+        const std::string message(errbuf, errsize);
+        std::free(errbuf);
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(message.find(check ? "cannot write the output" : "cannot write the printed log"), std::string::npos)
+            << message;
+    }
+}
+
+// Every quirk of the logs managers receive, in a file of its own: what the
+// printed log and the check make of it.
+TEST(ScoreCommand, EdiQuirks) {
+    struct Case {
+        const char* file;
+        std::vector<std::string> words;
+        int status;
+        std::vector<std::string> out;  // found in the output, in this order
+        std::string err;
+    } cases[] = {
+        {"blankbefore.edi", {}, 0, {"Band 144 MHz", "G4ABC", "M0XYZ"}, ""},
+        {"misspelt.edi", {}, 0, {"Band 144 MHz", "G4ABC", "M0XYZ"}, ""},
+        {"crlines.edi", {}, 0, {"Band 144 MHz", "G4ABC", "M0XYZ"}, ""},
+        {"twobands.edi", {}, 1, {"Band 144 MHz", "DL1ABC", "Band 432 MHz", "G0AAA"},
+         "twobands.edi:19: the call is ERROR, the logger's mark of a bad record; skipped\n"
+         "twobands.edi:28: locator 'JN18' is not six characters (it has 4); skipped\n"},
+        {"escape.edi", {}, 1, {"G4ABC"},
+         "escape.edi:7: callsign 'G4\\x1B[2JX' holds a control character; skipped\n"},
+        {"square.edi", {"--check", "--rule", "iaru"}, 1,
+         {"line\tcall\tlocator\tkm\tpoints\tclaimed\tnote\n", "7\tF6KXY\tJN18\t", "\t4-character locator\n"}, ""},
+        {"microwave.edi", {}, 2, {},
+         "microwave.edi:1: PBand=10 GHz is above 1296 MHz: the rsgb rule is for the screen's bands; give --per-km, "
+         "or --check\nmicrowave.edi: nothing to score\n"},
+        {"microwave.edi", {"--per-km"}, 0, {"Band 10368 MHz", "G4ABC         JO01AA", "    56        56\r\n"}, ""},
+        {"toohigh.edi", {"--per-km"}, 2, {},
+         "toohigh.edi:1: PBand=47 GHz is above what the printed log holds (24 GHz); give --check\n"
+         "toohigh.edi: nothing to score\n"},
+        {"toohigh.edi", {"--check"}, 0, {"band\t47 GHz\t47088\n"}, ""},
+        {"microwave.edi", {"--check", "--rule", "rsgb"}, 2, {},
+         "microwave.edi:1: PBand=10 GHz is above 1296 MHz: the rsgb rule is for the screen's bands; give --rule km or "
+         "iaru\nmicrowave.edi: nothing to score\n"},
+        {"microwave.edi", {"--check"}, 0, {"6\tG4ABC\tJO01AA\t56\t57\t57\t\n", "band\t10 GHz\t10368\n"}, ""},
+        {"microwave.edi", {"--band", "1296"}, 0, {"Band 1296 MHz"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<std::string> words = c.words;
+        words.push_back(fixture(c.file));
+        const Scored s = score(words);
+        EXPECT_EQ(s.status, c.status);
+        std::size_t at = 0;
+        for (const std::string& piece : c.out) {
+            at = s.out.find(piece, at);
+            EXPECT_NE(at, std::string::npos) << piece << "\n" << s.out;
+        }
+        std::string err = s.err;
+        for (std::size_t p; (p = err.find(QRB_TEST_DATA "/edi/")) != std::string::npos;)
+            err.erase(p, std::string(QRB_TEST_DATA "/edi/").size());
+        EXPECT_EQ(err, c.err);
+    }
+}
+
+TEST(ScoreCommand, TwoBandsAreTwoPrintedLogsNeverOne) {
+    const Scored s = score({fixture("twobands.edi")});
+    // Each its own header and total score; no QSO of the one band is a
+    // duplicate of the other's.
+    EXPECT_EQ(std::count(s.out.begin(), s.out.end(), '\f'), 0);
+    std::size_t headers = 0;
+    for (std::size_t at = 0; (at = s.out.find("Home Locator", at)) != std::string::npos; ++at) ++headers;
+    EXPECT_EQ(headers, 2u) << s.out;
+    const std::size_t second = s.out.find("Band 432 MHz");
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_EQ(s.out.find("DUPE", second), std::string::npos);
+    EXPECT_NE(s.out.substr(0, second).find("DUPE"), std::string::npos);  // G4ABC twice on 144 MHz
+}
+
+TEST(ScoreCommand, CheckAgreesWithALoggerThatUsedTheIaruRule) {
+    const Scored s = score({"--check", "--rule=iaru", fixture("iarurule.edi")});
+    EXPECT_EQ(s.status, 0) << s.err;
+    EXPECT_EQ(s.err, "");
+    int rows = 0;
+    std::size_t at = s.out.find('\n') + 1;
+    for (std::size_t end; (end = s.out.find('\n', at)) != at && end != std::string::npos; at = end + 1) {
+        std::vector<std::string> f;
+        std::string row = s.out.substr(at, end - at);
+        for (std::size_t b = 0, e;; b = e + 1) {
+            e = row.find('\t', b);
+            f.push_back(row.substr(b, e - b));
+            if (e == std::string::npos) break;
+        }
+        ASSERT_EQ(f.size(), 7u) << row;
+        EXPECT_EQ(f[4], f[5]) << row;  // ours beside the claim
+        EXPECT_EQ(std::stol(f[4]), std::stol(f[3]) + 1) << row;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 10);
+    EXPECT_NE(s.out.find("\nitem\tclaimed\tcomputed\n"
+                         "call\tDL1XYZ\t\n"
+                         "band\t144 MHz\t144\n"
+                         "rule\t\tiaru\n"
+                         "multiplier\t1\t1\n"
+                         "qsos\t10\t10\n"
+                         "points\t5507\t5507\n"
+                         "score\t5507\t5507\n"
+                         "odx\tEA3XU;JN11CK;1151\tEA3XU;JN11CK;1151\n"),
+              std::string::npos)
+        << s.out;
+    // The same rows as a whole km + 1 rule gives them, which is not the
+    // screen's: under rsgb the points differ.
+    const Scored rsgb = score({"--check", "--rule", "rsgb", fixture("iarurule.edi")});
+    EXPECT_NE(rsgb.out.find("\n16\tPA3XYZ\tJO21EV\t204\t9\t205\t\n"), std::string::npos) << rsgb.out;
+}
+
+TEST(ScoreCommand, CheckRowsSayWhatIsWrongOrUnusual) {
+    const std::string log =
+        "[REG1TEST;1]\nPCall=G4XYZ\nPWWLo=IO91WM\nPBand=144 MHz\nCQSOs=5;2\nCQSOP=200\nCToSc=200\n"
+        "[QSORecords;7]\n"
+        "261223;1200;G4ABC;1;59;001;59;001;;JO01AA;114;;;;\n"
+        "261223;1201;DL1XYZ;1;59;002;59;002;;kn05aa;3304;;;;\n"
+        "261223;1202;g4abc;1;59;003;59;003;;JO01AA;0;;;;D\n"
+        "261223;1203;ERROR;1;59;004;59;004;;JO01AB;0;;;;\n"
+        "261223;1204;F6NIL;1;59;005;59;005;;;0;;;;\n"
+        "261223;1205;F6BAD;1;59;006;59;006;;JO0XAA;10;;;;\n"
+        "261223;1206;PA0NEW;1;59;007;59;007;;JO21;300;;;;\n";
+    const Scored s = score({"--check", "--multiplier", "2"}, log);
+    EXPECT_EQ(s.status, 1);
+    EXPECT_EQ(s.err, "");
+    EXPECT_EQ(s.out,
+              "line\tcall\tlocator\tkm\tpoints\tclaimed\tnote\n"
+              "9\tG4ABC\tJO01AA\t56\t114\t114\tmultiplier 2\n"
+              "10\tDL1XYZ\tkn05aa\t1651\t3304\t3304\tmultiplier 2\n"
+              "11\tg4abc\tJO01AA\t56\t0\t0\tdupe; dupe flag\n"
+              "12\tERROR\tJO01AB\t52\t0\t0\tERROR record\n"
+              "13\tF6NIL\t\t\t0\t0\tno locator\n"
+              "14\tF6BAD\tJO0XAA\t\t0\t10\tbad locator: locator 'JO0XAA' is no locator of four or six characters\n"
+              "15\tPA0NEW\tJO21\t354\t710\t300\t4-character locator; multiplier 2\n"
+              "\n"
+              "item\tclaimed\tcomputed\n"
+              "call\tG4XYZ\t\n"
+              "band\t144 MHz\t144\n"
+              "rule\t\tiaru\n"
+              "multiplier\t2\t2\n"
+              "qsos\t5\t3\n"
+              "points\t200\t4128\n"
+              "score\t200\t4128\n"
+              "odx\t\tDL1XYZ;KN05AA;1651\n");
+    // The summary alone, and a list under the screen's rule.
+    const Scored summary = score({"--summary"}, log);
+    EXPECT_EQ(summary.out.rfind("item\tclaimed\tcomputed\n", 0), 0u) << summary.out;
+    const Scored list = score({"--check", "--home", "IO91WM"}, "G4ABC JO01AA\nDL1XYZ KN05AA\nM0AAA IO91QE\n");
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.out.substr(0, list.out.find("\n\n") + 1),
+              "line\tcall\tlocator\tkm\tpoints\tclaimed\tnote\n"
+              "1\tG4ABC\tJO01AA\t56\t3\t\t\n"
+              "2\tDL1XYZ\tKN05AA\t1651\t67\t\t\n"
+              "3\tM0AAA\tIO91QE\t50\t1\t\t\n");
+    EXPECT_NE(list.out.find("rule\t\trsgb\n"), std::string::npos);
+    EXPECT_NE(score({"--check", "--per-km", "--home", "IO91WM"}, "DL1XYZ KN05AA\n").out.find("\t1651\t1651\t\t\n"),
+              std::string::npos);
+}
+
+TEST(ScoreCommand, OptionsAreStrict) {
+    struct Case {
+        std::vector<std::string> words;
+        const char* message;  // the first line; "" for a run that scores
+    } cases[] = {
+        {{"--band=432", "--home", "IO91WM"}, ""},
+        {{"--home=IO91WM", "--band", "1296", "--rule", "km", "--", "-"}, ""},
+        {{"--band", "144x"}, "qrbtally score: --band takes 50, 70, 144, 432 or 1296, not '144x'\n"},
+        {{"--band=145"}, "qrbtally score: --band takes 50, 70, 144, 432 or 1296, not '145'\n"},
+        {{"--per-page", "25abc"}, "qrbtally score: --per-page takes 25, 30, 35 or 40, not '25abc'\n"},
+        {{"--per-page", "26"}, "qrbtally score: --per-page takes 25, 30, 35 or 40, not '26'\n"},
+        {{"--per-page", "+25"}, "qrbtally score: --per-page takes 25, 30, 35 or 40, not '+25'\n"},
+        {{"--km"}, "qrbtally score: unknown option '--km'\n"},
+        {{"-x"}, "qrbtally score: unknown option '-x'\n"},
+        {{"--home"}, "qrbtally score: --home needs a locator\n"},
+        {{"--home", "--band", "432"}, "qrbtally score: --home needs a locator\n"},
+        {{"--check=yes"}, "qrbtally score: --check takes no value\n"},
+        {{"--rule", "screen"}, "qrbtally score: --rule takes rsgb, km or iaru, not 'screen'\n"},
+        {{"--rule", "iaru"}, "qrbtally score: --rule iaru goes with --check: the printed log scores by rsgb or km\n"},
+        {{"--rule", "rsgb", "--per-km"}, "qrbtally score: --per-km and --rule rsgb disagree\n"},
+        {{"--check", "--multiplier", "0"},
+         "qrbtally score: --multiplier takes a whole number from 1 to 1000, not '0'\n"},
+        {{"--multiplier", "2"}, "qrbtally score: --multiplier goes with --check\n"},
+        {{"a.edi", "b.edi"}, "qrbtally score: give one log: FILE, or - for standard input\n"},
+        {{"--\x1b[2J"}, "qrbtally score: unknown option '--\\x1B[2J'\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words[0]);
+        const Scored s = score(c.words, "G4ABC JO01AA\n");
+        if (*c.message == 0) {
+            EXPECT_EQ(s.status, 0) << s.err;
+            EXPECT_EQ(s.err, "");
+            continue;
+        }
+        EXPECT_EQ(s.status, 2);
+        EXPECT_EQ(s.out, "");
+        EXPECT_EQ(s.err, std::string(c.message) + "Try 'qrbtally score --help'.\n");
+    }
+    EXPECT_NE(score({"--band=432", "--home", "IO91WM"}, "G4ABC JO01AA\n").out.find("Band 432 MHz"), std::string::npos);
+    const Scored help = score({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* topic : {"--rule", "iaru", "--check", "claimed", "Exit status"})
+        EXPECT_NE(help.out.find(topic), std::string::npos) << topic;
+}
+
+TEST(ScoreCommand, InputsThatAreNoLogEndAtOnce) {
+    struct Case {
+        std::string file;
+        std::string message;
+    } cases[] = {
+        {"/dev/zero", "/dev/zero: not a text file: it holds NUL bytes or many other control bytes\n"},
+        {QRB_TEST_DATA "/edi", QRB_TEST_DATA "/edi: is a directory, not a log\n"},
+        {"/nonexistent.edi", "/nonexistent.edi: cannot be opened: No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        const Scored s = score({"--home", "IO91WM", c.file});
+        EXPECT_EQ(s.status, 2) << c.file;
+        EXPECT_EQ(s.out, "") << c.file;
+        EXPECT_EQ(s.err, c.message);
+    }
+    // A line longer than any log's is said and skipped; the rest is scored.
+    const Scored s = score({"--home", "IO91WM"}, "G4ABC JO01AA\n" + std::string(5000, 'x') + "\nM0AAA IO91QE\n");
+    EXPECT_EQ(s.status, 1);
+    EXPECT_EQ(s.err, "<stdin>:2: a line of 5000 bytes, longer than any log line; skipped\n");
+    EXPECT_NE(s.out.find("M0AAA"), std::string::npos);
+}
+
+TEST(ScoreCommand, ACallsignFillsAtMostThirteenPlaces) {
+    const Scored s = score({"--home", "IO91WM"}, "G4ABCDEFGHIJK JO01AA\nG4ABCDEFGHIJKL JO01AA\n");
+    EXPECT_EQ(s.status, 1);
+    EXPECT_EQ(s.err, "<stdin>:2: callsign 'G4ABCDEFGHIJKL' is longer than 13 characters; skipped\n");
+    EXPECT_NE(s.out.find("G4ABCDEFGHIJK "), std::string::npos) << s.out;
+    EXPECT_EQ(s.out.find("G4ABCDEFGHIJKL"), std::string::npos) << s.out;
+}
+
+TEST(ScoreCommand, AFullLogSaysOnceWhatItLeavesOut) {
+    std::string text;
+    for (int n = 1; n <= 2002; ++n) text += "G" + std::to_string(n) + "AA JO01AA\n";
+    const Scored s = score({"--home", "IO91WM"}, text);
+    EXPECT_EQ(s.status, 1);
+    EXPECT_EQ(s.err, "<stdin>:2000: the log already holds 1999 contacts: this one and the 2 after it are skipped\n");
+    EXPECT_NE(s.out.find("G1999AA"), std::string::npos);
+    EXPECT_EQ(s.out.find("G2000AA"), std::string::npos);
+}
+
+TEST(ScoreCommand, EdiRecordsWithoutALocatorAreNil) {
+    const Scored s = score({"--band", "70"},
+                           "[REG1TEST;1]\r\nPWWLo=IO91WM\r\nPBand=10 GHz\r\n[QSORecords;2]\r\n"
+                           "261223;1200;G4ABC;1;59;001;59;001;;JO01AA;0;;;;\r\n"
+                           "261223;1201;F6XYZ;1;59;002;59;002;;;0;;;;\r\n");
+    EXPECT_EQ(s.status, 1);
+    EXPECT_NE(s.out.find("Band 70 MHz"), std::string::npos);
+    EXPECT_NE(s.out.find("F6XYZ         NIL   "), std::string::npos);
+    EXPECT_EQ(s.err, "<stdin>:6: no received locator; logged as NIL\n");
+}
+
+}  // namespace

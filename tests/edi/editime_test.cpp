@@ -1,0 +1,24 @@
+#include "edi/editime.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+TEST(EdiMinute, DatesAndTimesOfTheContest) {
+    const auto at = [](const char* date, const char* time) { return ediminute(date, time); };
+    // Minutes count on across midnight, month ends and leap days.
+    EXPECT_EQ(*at("000101", "0000"), 0);
+    EXPECT_EQ(*at("260503", "0003") - *at("260502", "2358"), 5);
+    EXPECT_EQ(*at("260601", "0000") - *at("260531", "2359"), 1);
+    EXPECT_EQ(*at("240301", "0000") - *at("240229", "0000"), 1440);
+    EXPECT_EQ(*at("270101", "0000") - *at("261231", "2300"), 60);
+    for (const auto& [date, time] : std::vector<std::pair<const char*, const char*>>{
+             {"230229", "1200"}, {"260431", "1200"}, {"261301", "1200"}, {"260500", "1200"}, {"260502", "2400"},
+             {"260502", "1260"}, {"26052", "1200"}, {"260502", "120"}, {"2605O2", "1200"}, {"260502", "12:0"}})
+        EXPECT_FALSE(at(date, time)) << date << " " << time;
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+#include "text/ascii.h"
+
+#include <algorithm>
+
+bool all_digits(std::string_view text) { return !text.empty() && std::all_of(text.begin(), text.end(), is_digit); }
+
+std::string uppercase(std::string_view text) {
+    std::string out(text);
+    for (char& ch : out) ch = upper(ch);
+    return out;
+}
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
+}
+
+bool starts_ignoring_case(std::string_view text, std::string_view start) {
+    return text.size() >= start.size() && same_ignoring_case(text.substr(0, start.size()), start);
+}

@@ -1,0 +1,239 @@
+// The values the calculator prints (coordinates, distances, bearings,
+// points) lie between 1E-04 and 1E+09, where "%.9g" is always fixed-point.
+// There the nine digits come from exact integer arithmetic on the float's
+// bits, rounded half to even like the C library, and are put in place with
+// fixed-size copies instead of loops over the digits; everything else goes
+// to std::to_chars, which is as exact but several times slower.
+#include "text/ninedigits.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+
+#include "text/whole.h"
+
+namespace {
+
+constexpr uint64_t powersoften[] = {1,           10,           100,           1000,           10000,
+                                    100000,      1000000,      10000000,      100000000,      1000000000,
+                                    10000000000, 100000000000, 1000000000000, 10000000000000};
+
+constexpr double exacttens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+
+// Below the float nearest 1E-04 (9.99999975E-05) the form is always the
+// exponent form; between the two the power of ten decides.
+constexpr uint32_t lowestfastbits = std::bit_cast<uint32_t>(1e-4f);
+constexpr uint32_t endfastbits = std::bit_cast<uint32_t>(1e9f);
+constexpr uint32_t onebits = std::bit_cast<uint32_t>(1.0f);
+constexpr uint32_t commonbits = std::bit_cast<uint32_t>(0x1p23f) - onebits;
+
+// For each binary exponent e of a float in [2^e, 2^(e+1)): the power of
+// ten of its first digit, which is floor(e log10 2) for mantissas below
+// `next` and one more from there (next is above every mantissa when no
+// power of ten lies in the binade).
+struct Binade {
+    int power = 0;
+    uint32_t next = 0;
+    // 10^(8 - power) below next and 10^(7 - power) from there, where both
+    // are whole numbers: the factors that bring the float to nine digits.
+    uint64_t below = 0;
+    uint64_t from = 0;
+};
+
+constexpr int lowestexponent = -14;  // 2^-14 < 1E-04
+constexpr int highestexponent = 29;  // 2^30 > 1E+09
+
+constexpr Binade binade(int exponent) {
+    Binade out;
+    out.power = (exponent * 78913) >> 18;
+    // The smallest mantissa m (2^23 to 2^24 - 1) with m 2^(e - 23) >= 10^(power + 1).
+    const int q = out.power + 1;
+    const int twos = 23 - exponent;
+    unsigned __int128 need = 0;
+    if (q >= 0 && twos >= 0) {
+        need = static_cast<unsigned __int128>(powersoften[q]) << twos;
+    } else if (q >= 0) {
+        need = (powersoften[q] + (1ull << -twos) - 1) >> -twos;
+    } else {
+        const unsigned __int128 top = static_cast<unsigned __int128>(1) << twos;
+        need = (top + powersoften[-q] - 1) / powersoften[-q];
+    }
+    out.next = need > (1u << 24) ? (1u << 24) : static_cast<uint32_t>(need);
+    if (out.power >= 0 && out.power < 8) {
+        out.below = powersoften[8 - out.power];
+        out.from = powersoften[7 - out.power];
+    }
+    return out;
+}
+
+constexpr struct Binades {
+    Binade at[highestexponent - lowestexponent + 1];
+    constexpr Binades() {
+        for (int e = lowestexponent; e <= highestexponent; ++e) at[e - lowestexponent] = binade(e);
+    }
+} binades;
+
+char* slowpath(char* out, float value) {
+    return std::to_chars(out, out + 32, static_cast<double>(value), std::chars_format::general, 9).ptr;
+}
+
+// The float's magnitude m * 2^shift times 10^(8 - power): its whole part,
+// and whether the dropped fraction is above, at or below one half.
+struct Scaled {
+    uint64_t whole = 0;
+    int half = 0;  // -1 below one half, 0 exactly one half, 1 above
+};
+
+Scaled scale(uint64_t mantissa, int shift, int power) {
+    const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * powersoften[8 - power];
+    if (shift >= 0) return {static_cast<uint64_t>(product << shift), -1};
+    const unsigned __int128 rest = product & ((static_cast<unsigned __int128>(1) << -shift) - 1);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (-shift - 1);
+    return {static_cast<uint64_t>(product >> -shift), rest > half ? 1 : (rest == half ? 0 : -1)};
+}
+
+// The two characters of each number below 100, the tens in the low byte.
+constexpr struct PairTexts {
+    uint16_t at[100] = {};
+    constexpr PairTexts() {
+        for (int i = 0; i < 100; ++i) at[i] = static_cast<uint16_t>(('0' + i / 10) | (('0' + i % 10) << 8));
+    }
+} pairtexts;
+
+// A number below 10^9 as its first digit and the other eight as characters
+// in a word, the second digit in the lowest byte. The number times
+// 2^57 / 10^8, rounded up, holds the first digit above bit 57 and the rest
+// as a binary fraction below it; each multiplication of the fraction by
+// 100 brings the next two digits above the bit. What the rounding up adds
+// stays below one unit of the last digit for every number below 10^9, so
+// every step is exact. One multiplication per two digits keeps the chain
+// of dependent steps short.
+struct NineDigits {
+    char first;
+    uint64_t rest;
+};
+
+[[gnu::always_inline]] inline NineDigits ninedigitsof(uint32_t number) {
+    constexpr uint64_t scale = 1441151881;  // 2^57 / 10^8, rounded up
+    constexpr uint64_t fraction = (uint64_t{1} << 57) - 1;
+    uint64_t y = number * scale;
+    const auto first = static_cast<char>('0' + (y >> 57));
+    y = (y & fraction) * 100;
+    const uint64_t one = pairtexts.at[y >> 57];
+    y = (y & fraction) * 100;
+    const uint64_t two = pairtexts.at[y >> 57];
+    y = (y & fraction) * 100;
+    const uint64_t three = pairtexts.at[y >> 57];
+    y = (y & fraction) * 100;
+    const uint64_t four = pairtexts.at[y >> 57];
+    return {first, one | (two << 16) | (three << 32) | (four << 48)};
+}
+
+// How many of the last characters of the word are '0'.
+int trailingzeros(uint64_t word) {
+    const uint64_t notzero = word ^ 0x3030303030303030ull;
+    return notzero == 0 ? 8 : std::countl_zero(notzero) / 8;
+}
+
+// The digits as text: the first digit, then the other eight with the
+// point among them, the zeros at the end dropped.
+[[gnu::always_inline]] inline char* placedigits(char* out, uint32_t digits, int power, bool negative) {
+    const auto [first, rest] = ninedigitsof(digits);
+    const int zeros = trailingzeros(rest);
+
+    *out = '-';
+    out += static_cast<int>(negative);
+    if (power >= 0) {
+        // All nine digits, then over them the point and the digits behind
+        // it: only stores, no load of what was just stored. A point with
+        // nothing behind it is dropped with the zeros.
+        *out = first;
+        std::memcpy(out + 1, &rest, 8);
+        const uint64_t behind = power < 8 ? rest >> (8 * power) : 0;
+        out[power + 1] = '.';
+        std::memcpy(out + power + 2, &behind, 8);
+        const int fraction = 8 - power - std::min(zeros, 8 - power);
+        return out + power + 1 + (fraction > 0 ? fraction + 1 : 0);
+    }
+    // "0." and the zeros before the first digit, then all the digits.
+    std::memcpy(out, "0.0000", 6);  // NOLINT(bugprone-not-null-terminated-result): text in a buffer, no C string
+    out += 1 - power;
+    *out = first;
+    std::memcpy(out + 1, &rest, 8);
+    return out + 9 - zeros;
+}
+
+// Any float outside the common range.
+[[gnu::noinline]] char* anyninedigits(char* out, float value) {
+    const uint32_t bits = std::bit_cast<uint32_t>(value);
+    const uint32_t magnitude = bits & 0x7FFFFFFF;
+    if (magnitude < lowestfastbits || magnitude >= endfastbits) return slowpath(out, value);
+    const uint64_t mantissa = (magnitude & 0x7FFFFF) | 0x800000;
+    const int exponent = static_cast<int>(magnitude >> 23) - 127;  // the value lies in [2^e, 2^(e+1))
+    const int shift = exponent - 23;
+
+    const Binade& place = binades.at[exponent - lowestexponent];
+    int power = place.power + static_cast<int>(mantissa >= place.next);
+    uint64_t digits = 0;
+    if (power >= 0) {
+        // The float times 10^(8 - power) is below 2^51 and so exact in a
+        // double; rounding it to a whole number rounds half to even.
+        digits = static_cast<uint64_t>(nearestwhole(static_cast<double>(std::bit_cast<float>(magnitude)) *
+                                                    exacttens[8 - power]));
+    } else {
+        const Scaled x = scale(mantissa, shift, power);
+        digits = x.whole + static_cast<uint64_t>(x.half > 0 || (x.half == 0 && (x.whole & 1) != 0));
+    }
+    // No float of the fast range lies within half a unit of the ninth digit
+    // below a power of ten, so rounding never carries into a tenth digit.
+    if (power < -4 || power > 8) return slowpath(out, value);  // exponent form
+
+    return placedigits(out, static_cast<uint32_t>(digits), power, (bits >> 31) != 0);
+}
+
+}  // namespace
+
+// The common range, from 1 up to 2^23: whole digits and a fraction, such as
+// every distance and bearing. There the float times 10^(8 - power) is its
+// mantissa times that power times 2^(e - 23) with e from 0 to 22, so an
+// integer product shifted right, with half to even, gives the digits.
+char* writeninedigits(char* out, float value) {
+    const uint32_t bits = std::bit_cast<uint32_t>(value);
+    const uint32_t magnitude = bits & 0x7FFFFFFF;
+    if (magnitude - onebits >= commonbits) return anyninedigits(out, value);
+    const uint64_t mantissa = (magnitude & 0x7FFFFF) | 0x800000;
+    const int exponent = static_cast<int>(magnitude >> 23) - 127;
+    const Binade& place = binades.at[exponent - lowestexponent];
+    const bool up = mantissa >= place.next;
+    const int power = place.power + static_cast<int>(up);
+    if (power < 0 || power > 6) __builtin_unreachable();  // 10^0 <= value < 2^23 < 10^7
+    const uint64_t product = mantissa * (up ? place.from : place.below);
+    const int shift = 23 - exponent;
+    const uint64_t below = (uint64_t{1} << (shift - 1)) - 1 + ((product >> shift) & 1);
+    return placedigits(out, static_cast<uint32_t>((product + below) >> shift), power, (bits >> 31) != 0);
+}
+
+// Below 10^5, the shown km, bearings and points: five digits from one
+// fixed-point fraction as above (the number times 2^32 / 10^4, rounded up,
+// exact for every number below 10^5), then the leading zeros shifted out,
+// with no branch on the number of digits.
+char* writewhole(char* out, int value) {
+    if (value < 0 || value >= 100000) return std::to_chars(out, out + 16, value).ptr;
+    const auto number = static_cast<uint32_t>(value);
+    constexpr uint64_t scale = 429497;  // 2^32 / 10^4, rounded up
+    constexpr uint64_t fraction = 0xFFFFFFFF;
+    uint64_t y = number * scale;
+    const uint64_t first = '0' + (y >> 32);
+    y = (y & fraction) * 100;
+    const uint64_t two = pairtexts.at[y >> 32];
+    y = (y & fraction) * 100;
+    const uint64_t three = pairtexts.at[y >> 32];
+    const uint64_t text = first | (two << 8) | (three << 24);
+    const int digits = 1 + static_cast<int>(number >= 10) + static_cast<int>(number >= 100) +
+                       static_cast<int>(number >= 1000) + static_cast<int>(number >= 10000);
+    const uint64_t shown = text >> (8 * (5 - digits));
+    std::memcpy(out, &shown, 8);
+    return out + digits;
+}

@@ -1,0 +1,20 @@
+// Whole numbers: the nearest one to a double, and one read from a text.
+#pragma once
+
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+// The whole number nearest to x, halves to the even neighbour: what
+// nearbyint gives in the default rounding mode, without its library call.
+// Adding 2^52 leaves no bits below the unit, so the addition itself rounds.
+inline double nearestwhole(double x) {
+    constexpr double unitbits = 0x1p52;
+    if (!(std::fabs(x) < unitbits)) return x;  // whole already, or not a number
+    const double whole = x >= 0.0 ? (x + unitbits) - unitbits : (x - unitbits) + unitbits;
+    return std::copysign(whole, x);
+}
+
+// A whole number from low to high, written in full (no sign, blanks or
+// trailing letters), or nothing.
+std::optional<int> wholenumber(std::string_view text, int low, int high);

@@ -75,4 +75,35 @@ TEST(DeviceWait, AFullPipeIsWaitedOnNotAskedAgainAndAgain) {
     EXPECT_LT(refused, few_asks);
 }
 
+// A device that says it has room (poll returns at once) and refuses every
+// write: the second refusal in a row pauses before the next attempt.
+TEST(DeviceWait, ADeviceThatSaysReadyAndRefusesIsAskedAfterPauses) {
+    Pipe pipe;  // empty, so poll finds room at once
+    int asked = 0;
+    const WriteCall refusing = [&](int, const char*, size_t) -> ssize_t {
+        ++asked;
+        errno = EAGAIN;
+        return -1;
+    };
+    EXPECT_EQ(writebefore(pipe.writer(), "line\r\n", Deadline(milliseconds(100)), refusing), WriteEnd::timedout);
+    EXPECT_GE(asked, 3) << "asked again after the pause";
+    EXPECT_LT(asked, few_asks);
+}
+
+// A write that takes nothing and reports no error would take nothing for
+// ever: it fails at once as a full device.
+TEST(DeviceWait, AWriteThatTakesNothingFailsAtOnce) {
+    Pipe pipe;
+    int asked = 0;
+    // Takes everything after many empty writes, so a retry shows as a
+    // finished write instead of a test that hangs.
+    const WriteCall empty = [&](int, const char*, size_t size) -> ssize_t {
+        return ++asked <= 1000 ? 0 : static_cast<ssize_t>(size);
+    };
+    errno = 0;
+    EXPECT_EQ(writebefore(pipe.writer(), "line\r\n", Deadline(milliseconds(1000)), empty), WriteEnd::failed);
+    EXPECT_EQ(errno, ENOSPC);
+    EXPECT_EQ(asked, 1);
+}
+
 }  // namespace

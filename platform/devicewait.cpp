@@ -16,9 +16,9 @@ constexpr int retryms = 20;       // a device that says it has room and takes no
 
 }  // namespace
 
-int Deadline::slice(int atmost) const {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end_ - DeviceClock::now()).count();
-    return static_cast<int>(std::clamp<long long>(left, 0, atmost));
+int wait_ms(DeviceClock::duration left, int atmost) {
+    if (left <= DeviceClock::duration::zero()) return 0;
+    return static_cast<int>(std::min<long long>(std::chrono::ceil<std::chrono::milliseconds>(left).count(), atmost));
 }
 
 WriteEnd writebefore(int fd, std::string_view bytes, const Deadline& deadline, const WriteCall& write) {
@@ -59,9 +59,8 @@ bool pauseunlessstopped(int ms) {
     const auto end = DeviceClock::now() + std::chrono::milliseconds(ms);
     for (;;) {
         if (stopsignal() != 0) return true;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - DeviceClock::now()).count();
-        if (left <= 0) return false;
-        const long step = std::min<long>(left, stopcheckms);
+        const long step = wait_ms(end - DeviceClock::now(), stopcheckms);
+        if (step == 0) return false;
         const timespec pause{step / 1000, (step % 1000) * 1'000'000};
         nanosleep(&pause, nullptr);  // a signal cuts it short
     }

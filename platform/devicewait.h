@@ -19,12 +19,18 @@ constexpr int stopcheckms = 250;
 // How long a device operation may take before it counts as failed.
 constexpr std::chrono::milliseconds defaultdevicelimit{10'000};
 
+// The whole milliseconds of a wait (a poll timeout, a pause) that lasts
+// `left`, at most `atmost` and at least 0. Rounded up: a wait rounded down
+// ends before its time, and the last part of a millisecond becomes a run of
+// zero-length polls.
+int wait_ms(DeviceClock::duration left, int atmost);
+
 class Deadline {
 public:
     explicit Deadline(std::chrono::milliseconds limit) : end_(DeviceClock::now() + limit) {}
     bool passed() const { return DeviceClock::now() >= end_; }
-    // Milliseconds to the deadline, at most `atmost` and at least 0.
-    int slice(int atmost) const;
+    // The wait to the deadline, in milliseconds as wait_ms gives them.
+    int slice(int atmost) const { return wait_ms(end_ - DeviceClock::now(), atmost); }
 
 private:
     DeviceClock::time_point end_;

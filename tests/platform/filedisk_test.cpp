@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "platform/errcodes.h"
@@ -329,6 +330,44 @@ TEST_F(FileDiskTest, AHardLinkedFileOnAFullDiskIsKeptByteForByte) {
     EXPECT_EQ(code, 61);
     EXPECT_EQ(after, good);
     EXPECT_EQ(names, (std::vector<std::string>{"backup.dat", "contest.dat", "filler"}));
+}
+
+// A rename is on the disk only once its directory is: a save syncs the
+// new file, renames it over the old, then syncs the directory it is in.
+TEST_F(FileDiskTest, ASaveSyncsTheDirectoryAfterTheRename) {
+    std::map<int, std::string> opened;  // what each descriptor was opened as
+    std::vector<std::string> steps;
+    FileCalls recording = systemfilecalls();
+    recording.open = [&](const char* path, int flags, mode_t mode) {
+        const int fd = ::open(path, flags, mode);
+        if (fd >= 0) opened[fd] = path;
+        return fd;
+    };
+    recording.fsync = [&](int fd) {
+        const std::string& path = opened[fd];
+        steps.push_back(fs::is_directory(path) ? "sync " + fs::canonical(path).string() : "sync file");
+        return ::fsync(fd);
+    };
+    recording.rename = [&](const char* from, const char* to) {
+        steps.push_back("rename");
+        return ::rename(from, to);
+    };
+    FileDisk recorded(recording);
+    writefile("logs/contest.dat", "old");
+    const struct {
+        std::string name;
+        fs::path directory;
+    } cases[] = {
+        {"LOGS/CONTEST.DAT", "logs"},  // replaced
+        {"LOGS/NEW.DAT", "logs"},      // created
+        {"TOP.DAT", "."},              // in the working directory
+    };
+    for (const auto& c : cases) {
+        steps.clear();
+        recorded.replace(c.name, "new");
+        const std::vector<std::string> expected = {"sync file", "rename", "sync " + fs::canonical(c.directory).string()};
+        EXPECT_EQ(steps, expected) << c.name;
+    }
 }
 
 TEST_F(FileDiskTest, BlanksAroundANameAreNoPartOfIt) {

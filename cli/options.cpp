@@ -51,7 +51,7 @@ std::string parsewords(int argc, char** argv, const std::vector<KnownOption>& kn
         std::string_view value;
         if (equals != std::string_view::npos) {
             value = word.substr(equals + 1);
-        } else if (i + 1 < argc && !(isoption(argv[i + 1]) && argv[i + 1][1] == '-')) {
+        } else if (i + 1 < argc && !isoption(argv[i + 1])) {
             value = argv[++i];
         } else {
             return std::string(name) + " needs " + std::string(match->needs);

@@ -1,7 +1,8 @@
 // One strict reading of the words after a command without the screen:
 // "--opt value" and "--opt=value", "--" ends the options, "-" alone is a
 // word (standard input). Anything else starting with "-" must be a known
-// option; a value is never taken from a word that is itself an option.
+// option; a value is never taken from a word that is itself an option
+// ("--band -h" lacks its value; "--band=-h" gives it).
 #pragma once
 
 #include <cstdio>

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "edi/dupes.h"
 #include "scoring/locator.h"
 #include "text/ascii.h"
 #include "text/whole.h"
@@ -86,19 +87,21 @@ public:
         std::vector<std::vector<Verdict>> all(logs_.size());
         for (std::size_t l = 0; l < logs_.size(); ++l) {
             all[l].reserve(logs_[l].qsos.size());
-            std::unordered_map<std::string_view, long> first;  // call -> line of its first QSO
+            DupeRule dupes;
             for (std::size_t q = 0; q < logs_[l].qsos.size(); ++q) {
                 const CheckQso& qso = logs_[l].qsos[q];
-                if (qso.error) {
+                const RecordStanding standing = dupes.next(qso.call, qso.error, qso.line);
+                switch (standing.kind) {
+                case RecordKind::error:
                     all[l].push_back({QsoStatus::error, 0, {}, "the logger marked this record bad"});
-                    continue;
+                    break;
+                case RecordKind::dupe:
+                    all[l].push_back({QsoStatus::dupe, 0, {}, "repeats line " + std::to_string(standing.first_line)});
+                    break;
+                case RecordKind::qso:
+                    all[l].push_back(judge(l, q));
+                    break;
                 }
-                const auto [earlier, fresh] = first.emplace(calls_[l][q], qso.line);
-                if (!fresh) {
-                    all[l].push_back({QsoStatus::dupe, 0, {}, "repeats line " + std::to_string(earlier->second)});
-                    continue;
-                }
-                all[l].push_back(judge(l, q));
             }
         }
         return all;

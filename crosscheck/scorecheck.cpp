@@ -1,9 +1,9 @@
 #include "crosscheck/scorecheck.h"
 
 #include <string>
-#include <unordered_set>
 #include <vector>
 
+#include "edi/dupes.h"
 #include "text/ascii.h"
 #include "text/printable.h"
 
@@ -48,16 +48,17 @@ void summaryrow(std::FILE* out, const char* item, const std::string& claimed, co
 
 CheckCounts writecheck(const CheckSettings& settings, const EdiLog& log, std::FILE* out) {
     CheckCounts counts;
-    std::unordered_set<std::string> logged;  // calls scored so far: a repeat is a dupe
+    DupeRule dupes;
     long total = 0;
     long bestkm = -1;
     std::string bestdx;
     if (settings.rows) std::fprintf(out, "%s\n", checkcolumns);
     for (const EdiQso& qso : log.qsos) {
         Row row;
+        const RecordStanding standing = dupes.next(qso.call, qso.error, qso.line);
         const std::string locator = uppercase(qso.locator);
         bool measured = false;
-        if (qso.error) note(row, "ERROR record");
+        if (standing.kind == RecordKind::error) note(row, "ERROR record");
         if (locator.empty() || locator == "NIL") {
             note(row, "no locator");
         } else {
@@ -72,15 +73,12 @@ CheckCounts writecheck(const CheckSettings& settings, const EdiLog& log, std::FI
                 if (m.square) note(row, "4-character locator");
             }
         }
-        if (!qso.error && !logged.insert(uppercase(qso.call)).second) {
-            note(row, "dupe");
-            measured = false;
-        }
+        if (standing.kind == RecordKind::dupe) note(row, "dupe");
         if (qso.dupe) note(row, "dupe flag");
-        if (!measured || qso.error) row.points = 0;
+        row.counts = measured && standing.kind == RecordKind::qso;
+        if (!row.counts) row.points = 0;
         if (row.points > 0 && settings.multiplier != 1)
             note(row, "multiplier " + std::to_string(settings.multiplier), false);
-        row.counts = measured && !qso.error;
         if (row.counts && row.wholekm > bestkm) {
             bestkm = row.wholekm;
             bestdx = qso.call + ";" + locator + ";" + row.km;

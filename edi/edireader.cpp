@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "edi/dupes.h"
 #include "edi/editime.h"
 #include "text/ascii.h"
 
@@ -194,7 +195,7 @@ void EdiReader::recordline(std::string_view line, long number) {
     qso.newlocator = flagged(field(12), 'N');
     qso.newdxcc = flagged(field(13), 'N');
     qso.dupe = flagged(field(14), 'D');
-    qso.error = same_ignoring_case(qso.call, "ERROR");
+    qso.error = is_error_mark(qso.call);
     qso.goodtime = ediminute(qso.date, qso.time).has_value();
     if (!qso.goodtime)
         problem(number, "date and time '" + qso.date + ";" + qso.time + "' are not YYMMDD;HHMM", false);

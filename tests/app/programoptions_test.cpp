@@ -35,6 +35,7 @@ TEST(ProgramOptions, ThePrinterAndItsTimeLimitFromOptionsOverTheEnvironment) {
         {{"--printer", "|lp -d laser"}, "/dev/usb/lp0", nullptr, "|lp -d laser", 10},
         {{"--printer=out.txt", "--printer-timeout=1"}, nullptr, "30", "out.txt", 1},
         {{"--printer-timeout", "3600"}, nullptr, nullptr, "qrbtally-print.txt", 3600},
+        {{"--printer=-x"}, nullptr, nullptr, "-x", 10},  // a target that looks like an option
     };
     for (const auto& c : cases) {
         const Parsed run = parse(c.words, c.envprinter, c.envtimeout);
@@ -59,6 +60,8 @@ TEST(ProgramOptions, AnythingElseIsOneLineThatSaysWhat) {
         {{"--printer-timeout", "5"}, "-1", "QRBTALLY_PRINTER_TIMEOUT wants whole seconds from 1 to 3600"},
         {{"--printer"}, nullptr, "--printer needs a file, a device or '|command'"},
         {{"--printer="}, nullptr, "--printer needs a file, a device or '|command'"},
+        {{"--printer", "-x"}, nullptr, "--printer needs a file, a device or '|command'"},
+        {{"--printer-timeout", "-h"}, nullptr, "--printer-timeout needs whole seconds"},
         {{"--version=2"}, nullptr, "--version takes no value"},
         {{"--bogus"}, nullptr, "unknown option '--bogus'"},
         {{"lpt1\x1b"}, nullptr, "unexpected word 'lpt1\\x1B'"},

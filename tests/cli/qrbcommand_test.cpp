@@ -83,6 +83,9 @@ TEST(QrbCommand, BadWordsGetAMessageAndStatusTwo) {
         {{"IO91WM", "JO01AA", "--band", "144x"}, "qrbtally qrb: unknown band '144x': give 50, 70, 144, 432 or 1296\n"},
         {{"IO91WM", "JO01AA", "--band", "--tsv"},
          "qrbtally qrb: --band needs a value in MHz (50, 70, 144, 432 or 1296)\n"},
+        {{"IO91WM", "JO01AA", "--band", "-h"},
+         "qrbtally qrb: --band needs a value in MHz (50, 70, 144, 432 or 1296)\n"},
+        {{"IO91WM", "JO01AA", "--band=-h"}, "qrbtally qrb: unknown band '-h': give 50, 70, 144, 432 or 1296\n"},
         {{"IO91WM", "JO01AA", "--tsv=yes"}, "qrbtally qrb: --tsv takes no value\n"},
         {{"--", "--tsv", "JO01AA"}, "qrbtally qrb: locator '--tsv' is not six characters (it has 5)\n"},
     };

@@ -156,6 +156,24 @@ TEST(CrossCheck, LocatorsAreComparedWithThePartnersOwn) {
     EXPECT_EQ(verdicts[2][0].status, QsoStatus::confirmed);
 }
 
+TEST(CrossCheck, APartnerWithoutAUsablePwwloConfirmsWithANote) {
+    // Nothing to compare the locator logged with is no fault of this side:
+    // the QSO is confirmed, scored from this log's own PWWLo, and noted.
+    for (const char* pwwlo : {"", "JO01", "ZZ99ZZ", "JO01AAA"}) {
+        SCOPED_TRACE(pwwlo);
+        const auto verdicts = check({
+            station("G4AAA", "IO91WM", {qso("260502 1400", "G4BBB", "JO01AA")}),
+            station("G4BBB", pwwlo, {qso("260502 1400", "G4AAA", "IO91WM")}),
+        });
+        EXPECT_EQ(verdicts[0][0].status, QsoStatus::confirmed);
+        EXPECT_EQ(verdicts[0][0].points, 57);
+        EXPECT_EQ(verdicts[0][0].note, "G4BBB's log gives no six-character PWWLo to compare");
+        // The other side has nothing to measure from.
+        EXPECT_EQ(verdicts[1][0].status, QsoStatus::confirmed);
+        EXPECT_EQ(verdicts[1][0].points, 0);
+    }
+}
+
 TEST(CrossCheck, PointsFollowTheRule) {
     struct Case {
         Rule rule;

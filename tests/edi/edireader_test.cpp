@@ -216,4 +216,38 @@ TEST(EdiReader, BandsInTheFormsLoggersWrite) {
     for (const Case& c : cases) EXPECT_EQ(edibandmhz(c.text), c.mhz) << c.text;
 }
 
+TEST(EdiReader, BandsEndAtTheirEdges) {
+    // The lowest and highest frequency that names each band, in MHz: one
+    // below and one above name none.
+    const struct {
+        int low, high, mhz;
+    } bands[] = {
+        {50, 54, 50},          {70, 71, 70},          {144, 148, 144},          {430, 440, 432},
+        {1200, 1300, 1296},    {2300, 2450, 2320},    {3300, 3500, 3400},       {5650, 5850, 5760},
+        {10000, 10500, 10368}, {24000, 24250, 24048}, {47000, 47200, 47088},    {75500, 81000, 76032},
+        {122000, 123000, 122250}, {134000, 141000, 134000}, {241000, 250000, 241000},
+    };
+    for (const auto& b : bands) {
+        EXPECT_EQ(edibandmhz(std::to_string(b.low)), b.mhz) << b.low;
+        EXPECT_EQ(edibandmhz(std::to_string(b.high) + " MHz"), b.mhz) << b.high;
+        EXPECT_EQ(edibandmhz(std::to_string(b.low - 1) + " MHz"), 0) << b.low - 1;
+        EXPECT_EQ(edibandmhz(std::to_string(b.high + 1)), 0) << b.high + 1;
+    }
+    struct Case {
+        const char* text;
+        int mhz;
+    } cases[] = {
+        // Edges written in GHz or with decimals: the product must land on the edge.
+        {"1,2 GHz", 1296},    {"1,199 GHz", 0},      {"1,301 GHz", 0},     {"2,45 GHz", 2320},
+        {"3,3 GHz", 3400},    {"5,85 GHz", 5760},    {"10,5 GHz", 10368},  {"24,25 GHz", 24048},
+        {"47,2 GHz", 47088},  {"75,5 GHz", 76032},   {"81 GHz", 76032},    {"250 GHz", 241000},
+        {"250,001 GHz", 0},   {"0,054 GHz", 50},     {"54,1", 0},          {"49,9 MHz", 0},
+        // A wavelength names its band exactly, in m, cm or mm.
+        {"2,5mm", 122250},    {"2mm", 134000},       {"1,2mm", 241000},    {"4mm", 76032},
+        {"6mm", 47088},       {"12 mm", 24048},      {"0,7m", 432},        {"24cm", 0},
+        {"22cm", 0},          {"1,25cm", 0},         {"5m", 0},            {"3mm", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(edibandmhz(c.text), c.mhz) << c.text;
+}
+
 }  // namespace

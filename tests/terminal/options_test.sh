@@ -3,8 +3,9 @@
 set -u
 bin=$1
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# Given with "=", as a word after the option that starts with "-" is no value.
 for bad in 0 3601 abc 5s -1 ""; do
-    "$bin" --printer-timeout "$bad" </dev/null >/dev/null 2>"${TMPDIR:-/tmp}/qrbopt.$$"
+    "$bin" --printer-timeout="$bad" </dev/null >/dev/null 2>"${TMPDIR:-/tmp}/qrbopt.$$"
     [ $? = 2 ] || fail "--printer-timeout '$bad' not refused"
     grep -q 'printer-timeout wants whole seconds' "${TMPDIR:-/tmp}/qrbopt.$$" || fail "no message for '$bad'"
     QRBTALLY_PRINTER_TIMEOUT=$bad "$bin" </dev/null >/dev/null 2>&1

@@ -29,7 +29,7 @@ const char* line_end(const char* from, const char* to) {
 
 }  // namespace
 
-LineReader::LineReader(std::FILE* in, LineLimits limits)
+LineReader::LineReader(std::FILE* in, const LineLimits& limits)
     : in_(in), limits_(limits), size_(std::max(limits.linebytes + 1, start_bytes)), text_(new char[size_]) {}
 
 // Moves what is left to the front and reads behind it, up to the first byte

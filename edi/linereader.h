@@ -39,7 +39,7 @@ public:
         failed,   // a read error; error() holds errno
     };
 
-    explicit LineReader(std::FILE* in, LineLimits limits = {});
+    explicit LineReader(std::FILE* in, const LineLimits& limits = {});
 
     // The next line; its text stays valid until the next call of next() or
     // taken(). A last line without its end still counts; a fault or a

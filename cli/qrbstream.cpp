@@ -221,6 +221,8 @@ int qrbstream(std::FILE* in, std::FILE* out, std::FILE* err, const QrbSettings& 
     auto output = std::make_unique<OutputBuffer>(out);
     {
         auto scorer = std::make_unique<PairScorer>(*output, settings);
+        // A stream of pairs may be of any length, and a control byte in a
+        // line is refused with that line: only a NUL says it is no text.
         LineReader reader(in, {longest_pair_line, LineLimits::no_total_cap, NotText::nul});
         std::string_view line;
         ParsedPair pair;

@@ -25,7 +25,7 @@ struct LineLimits {
     static constexpr std::uint64_t no_total_cap = std::numeric_limits<std::uint64_t>::max();
 
     std::size_t linebytes = 4096;              // longer lines are cut
-    std::uint64_t totalbytes = 16u << 20;      // no log is this large
+    std::uint64_t totalbytes = 16u << 20;      // no log is this large; no_total_cap for none
     NotText not_text = NotText::nul_or_control_start;
 };
 
@@ -52,9 +52,9 @@ public:
     std::size_t cutlength() const { return length_; }  // its full length in bytes
     int error() const { return error_; }
     const LineLimits& limits() const { return limits_; }
-    // Bytes of the buffer: a line at the limit and its line end fit, and
-    // the first read is never shorter than the block a text start is
-    // judged on.
+    // The size of the buffer, and so of the first read: a line at the
+    // limit with its line end, or the start judged for control bytes,
+    // whichever is larger.
     std::size_t block_bytes() const { return size_; }
 
     // The bytes read and not yet handed over, for a caller that takes the
@@ -75,7 +75,7 @@ private:
 
     std::FILE* in_;
     LineLimits limits_;
-    std::size_t size_;  // of the buffer: one line at the limit and its line end fit
+    std::size_t size_;  // of the buffer
     std::unique_ptr<char[]> text_;
     std::size_t begin_ = 0;  // first byte not yet handed over
     std::size_t end_ = 0;    // end of the bytes read that may be handed over

@@ -72,25 +72,31 @@ TEST(LineReader, EveryLineEndAndNoneAtTheEnd) {
 }
 
 // Line ends at every place around the end of the first block, so that a
-// line, its CR and its LF fall on either side of it in turn.
+// line, its CR and its LF fall on either side of it in turn: a short line,
+// and one at the limit, which must be read whole.
 TEST(LineReader, LineEndsAcrossTheEndOfABlock) {
     for (const LineLimits& limits : {LineLimits{}, streamlimits}) {
         std::FILE* empty = std::fopen("/dev/null", "rb");
         const std::size_t block = LineReader(empty, limits).block_bytes();
         std::fclose(empty);
-        const std::string filler = std::string(99, 'f') + "\n";
-        std::string start;
-        while (start.size() + 2 * filler.size() < block) start += filler;
-        for (const char* end : {"\n", "\r\n", "\r"}) {
-            for (std::size_t size = block - start.size() - 4; size < block - start.size() + 3; ++size) {
-                const Lines got = readall(start + std::string(size, 'y') + end + "next" + end + "last", limits);
-                SCOPED_TRACE("line of " + std::to_string(size) + " before the block's end, ends " +
-                             std::to_string(std::string(end).size()));
-                ASSERT_EQ(got.lines.size(), start.size() / filler.size() + 3);
-                EXPECT_EQ(got.lines[got.lines.size() - 3], std::string(size, 'y'));
-                EXPECT_EQ(got.lines[got.lines.size() - 2], "next");
-                EXPECT_EQ(got.lines.back(), "last");
-                EXPECT_TRUE(got.cutat.empty());
+        for (const std::size_t size : {std::size_t{150}, limits.linebytes}) {
+            // Lines of 100 bytes, and one of the rest, before it.
+            const std::size_t first = block - size > 3 ? block - size - 3 : 0;
+            for (std::size_t lead = first; lead < block - size + 3; ++lead) {
+                std::string start;
+                while (start.size() + 100 <= lead) start += std::string(99, 'f') + "\n";
+                const std::size_t leadlines = start.size() / 100 + (start.size() < lead);
+                if (start.size() < lead) start += std::string(lead - start.size() - 1, 'f') + "\n";
+                for (const char* end : {"\n", "\r\n", "\r"}) {
+                    SCOPED_TRACE("line of " + std::to_string(size) + " after " + std::to_string(lead) +
+                                 " bytes, ends " + std::to_string(std::string(end).size()));
+                    const Lines got = readall(start + std::string(size, 'y') + end + "next" + end + "last", limits);
+                    ASSERT_EQ(got.lines.size(), leadlines + 3);
+                    EXPECT_EQ(got.lines[leadlines], std::string(size, 'y'));
+                    EXPECT_EQ(got.lines[leadlines + 1], "next");
+                    EXPECT_EQ(got.lines.back(), "last");
+                    EXPECT_TRUE(got.cutat.empty());
+                }
             }
         }
     }

@@ -4,18 +4,18 @@
 // row or column alone decides, down to its nine-digit text, is looked up.
 #include "cli/qrbstream.h"
 
-#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "cli/outputbuffer.h"
 #include "cli/pairline.h"
-#include "edi/blocklines.h"
+#include "edi/linereader.h"
 #include "scoring/locatortables.h"
 #include "scoring/pairbatch.h"
 #include "scoring/shown.h"
 #include "text/ninedigits.h"
+#include "text/printable.h"
 
 namespace {
 
@@ -221,10 +221,10 @@ int qrbstream(std::FILE* in, std::FILE* out, std::FILE* err, const QrbSettings& 
     auto output = std::make_unique<OutputBuffer>(out);
     {
         auto scorer = std::make_unique<PairScorer>(*output, settings);
-        BlockLines reader(in);
+        // A stream of pairs may be of any length, and a control byte in a
+        // line is refused with that line: only a NUL says it is no text.
+        LineReader reader(in, {longest_pair_line, LineLimits::no_total_cap, NotText::nul});
         std::string_view line;
-        bool overlong = false;
-        long number = 0;
         ParsedPair pair;
         std::string problem;
         for (;;) {
@@ -232,30 +232,34 @@ int qrbstream(std::FILE* in, std::FILE* out, std::FILE* err, const QrbSettings& 
             // any form the general way.
             const std::string_view block = reader.unread();
             std::size_t at = 0;
+            long lines = 0;
             while (const std::size_t taken = parsefixedline(block.data() + at, block.size() - at, scorer->next())) {
                 scorer->add();
                 at += taken;
-                ++number;
+                ++lines;
             }
-            reader.taken(at);
-            if (!reader.next(line, overlong)) break;
-            ++number;
+            reader.taken(at, lines);
+            const LineReader::Got got = reader.next(line);
+            if (got == LineReader::Got::failed) {
+                std::fprintf(err, "qrbtally qrb: cannot read standard input: %s\n", std::strerror(reader.error()));
+                status = 2;
+            } else if (got != LineReader::Got::line && got != LineReader::Got::end) {
+                reportline(err, "<stdin>", reader.number() + 1, whystopped(reader, got));
+                status = 2;
+            }
+            if (got != LineReader::Got::line) break;
             LineKind kind = LineKind::refused;
-            if (overlong) {
-                problem = "line longer than " + std::to_string(reader.longest()) + " bytes: give HOME and OTHER";
+            if (reader.cut()) {
+                problem = "line longer than " + std::to_string(longest_pair_line) + " bytes: give HOME and OTHER";
             } else {
                 kind = parsepairline(line, pair, problem);
             }
             if (kind == LineKind::pair) {
                 scorer->add(pair);
             } else if (kind == LineKind::refused) {
-                std::fprintf(err, "qrbtally qrb: line %ld: %s\n", number, problem.c_str());
+                std::fprintf(err, "qrbtally qrb: line %ld: %s\n", reader.number(), problem.c_str());
                 status = 2;
             }
-        }
-        if (reader.failed()) {
-            std::fprintf(err, "qrbtally qrb: cannot read standard input: %s\n", std::strerror(errno));
-            status = 2;
         }
     }
     return finish(*output, err, status);

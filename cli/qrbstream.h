@@ -3,6 +3,7 @@
 // tab-separated rows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
@@ -15,9 +16,14 @@ struct QrbSettings {
     bool tsv = false;
 };
 
+// The longest line of a stream, without its line end; a longer one is
+// refused and memory stays bounded whatever the input.
+constexpr std::size_t longest_pair_line = 1 << 18;
+
 // One line per pair of `in`; a line that is not a pair gets a message on
-// err and the rest is still scored. Returns 0, 2 when a line was refused or
-// the input could not be read, 1 when the output could not be written.
+// err and the rest is still scored; a NUL byte ends the reading, as the
+// input is no text. Returns 0, 2 when a line was refused, the input was no
+// text or could not be read, 1 when the output could not be written.
 int qrbstream(std::FILE* in, std::FILE* out, std::FILE* err, const QrbSettings& settings);
 
 // One pair given as words. Returns 0, 2 for a bad locator (nothing written),

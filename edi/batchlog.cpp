@@ -58,12 +58,12 @@ void listline(long number, std::string_view text, std::string_view cut, EdiLog& 
 BatchInput readbatchlogs(LineReader& in, EdiLimits limits) {
     BatchInput input;
     std::vector<HeldLine> held;
-    std::string line;
+    std::string_view line;
     // Hold the first lines until the kind of log is known.
     while (held.size() < static_cast<std::size_t>(lookahead) && !input.edi) {
         input.ending = in.next(line);
         if (input.ending != LineReader::Got::line) break;
-        held.push_back({in.number(), line, in.cut() ? toolongline(in) : ""});
+        held.push_back({in.number(), std::string(line), in.cut() ? toolongline(in) : ""});
         input.edi = held.back().cut.empty() && (isedisection(line) || isqsosection(line));
     }
     if (input.edi) {

@@ -298,7 +298,7 @@ void EdiReader::feed(std::string_view raw, long number) {
 }
 
 LineReader::Got feedlines(LineReader& in, EdiReader& reader) {
-    std::string line;
+    std::string_view line;
     LineReader::Got got;
     while ((got = in.next(line)) == LineReader::Got::line) {
         if (in.cut())

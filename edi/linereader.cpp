@@ -1,11 +1,15 @@
 #include "edi/linereader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include <sys/stat.h>
 
 namespace {
+
+// How much of the start of an input is looked at to tell whether it is text.
+constexpr std::size_t start_bytes = 1 << 16;
 
 // Text holds a control byte here and there (an escape in a call, a DOS end
 // of file); a file where one byte in ten is one is something else.
@@ -18,91 +22,134 @@ bool mostlycontrol(const char* bytes, std::size_t size) {
     return control * 10 > size;
 }
 
+const char* line_end(const char* from, const char* to) {
+    while (from != to && *from != '\n' && *from != '\r') ++from;
+    return from;
+}
+
 }  // namespace
 
-LineReader::LineReader(std::FILE* in, LineLimits limits) : in_(in), limits_(limits) {}
+LineReader::LineReader(std::FILE* in, const LineLimits& limits)
+    : in_(in), limits_(limits), size_(std::max(limits.linebytes + 1, start_bytes)), text_(new char[size_]) {}
 
-// Refills the buffer; false at the end of the input or on a fault.
-bool LineReader::fill() {
-    if (done_) return false;
-    at_ = 0;
-    have_ = std::fread(buffer_, 1, sizeof buffer_, in_);
-    if (have_ == 0) {
-        done_ = true;
+// Moves what is left to the front and reads behind it, up to the first byte
+// that stops the reading; false when no byte more can be handed over, with
+// ending_ saying why.
+bool LineReader::refill() {
+    if (ending_ != Got::line) return false;
+    std::memmove(text_.get(), text_.get() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+    char* fresh = text_.get() + end_;
+    const std::size_t got = std::fread(fresh, 1, size_ - end_, in_);
+    if (got == 0) {
+        ending_ = Got::end;
         if (std::ferror(in_)) {
             error_ = errno ? errno : EIO;
             ending_ = Got::failed;
         }
         return false;
     }
-    total_ += have_;
-    if (total_ > limits_.totalbytes) {
-        done_ = true;
+    std::size_t usable = got;
+    if (got > limits_.totalbytes - total_) {
+        usable = static_cast<std::size_t>(limits_.totalbytes - total_);
         ending_ = Got::toolarge;
-        have_ = 0;
-        return false;
     }
-    if (std::memchr(buffer_, 0, have_) != nullptr) {
-        done_ = true;
+    total_ += usable;
+    if (const auto* nul = static_cast<const char*>(std::memchr(fresh, 0, usable))) {
+        usable = static_cast<std::size_t>(nul - fresh);
         ending_ = Got::binary;
-        have_ = 0;
-        return false;
     }
+    end_ += usable;
     if (!started_) {
         started_ = true;
-        if (mostlycontrol(buffer_, have_)) {
-            done_ = true;
-            ending_ = Got::binary;
-            have_ = 0;
-            return false;
-        }
-        if (have_ >= 3 && std::memcmp(buffer_, "\xEF\xBB\xBF", 3) == 0) at_ = 3;
+        look_at_start(fresh, got);
+        // An input of a byte-order mark alone has its end still to be read.
+        if (begin_ == end_) return refill();
     }
-    return true;
+    return begin_ != end_;
 }
 
-LineReader::Got LineReader::next(std::string& line) {
-    line.clear();
+// The first read: a start of control bytes is not text, and a byte-order
+// mark is not part of the first line.
+void LineReader::look_at_start(const char* bytes, std::size_t size) {
+    if (limits_.not_text == NotText::nul_or_control_start && ending_ == Got::line &&
+        mostlycontrol(bytes, std::min(size, start_bytes))) {
+        ending_ = Got::binary;
+        end_ = begin_;
+        return;
+    }
+    if (end_ - begin_ >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) begin_ += 3;
+}
+
+// A line ended in CR: a LF right after it belongs to it, now or when the
+// next bytes are read.
+void LineReader::passed_cr() {
+    if (begin_ == end_) {
+        skiplf_ = true;
+    } else if (text_[begin_] == '\n') {
+        ++begin_;
+    }
+}
+
+// The line of `size` bytes at begin_, after `dropped` bytes of it that were
+// no longer kept; begin_ is then at its line end.
+LineReader::Got LineReader::hand_over(std::string_view& line, std::size_t size, std::size_t dropped) {
+    length_ = dropped + size;
+    cut_ = length_ > limits_.linebytes;
+    if (!cut_) {
+        line = std::string_view(text_.get() + begin_, size);
+    } else {
+        if (dropped == 0) cut_text_.assign(text_.get() + begin_, limits_.linebytes);
+        line = cut_text_;
+    }
+    begin_ += size;
+    ++number_;
+    return Got::line;
+}
+
+LineReader::Got LineReader::next(std::string_view& line) {
+    line = {};
     cut_ = false;
     length_ = 0;
-    bool any = false;
+    if (skiplf_) {
+        if (begin_ == end_ && !refill()) return ending_;
+        skiplf_ = false;
+        if (text_[begin_] == '\n') ++begin_;
+    }
+    std::size_t searched = 0;  // bytes of the line looked at, from begin_
+    std::size_t dropped = 0;   // bytes of a line over the limit no longer kept
     for (;;) {
-        if (at_ == have_ && !fill()) {
-            // A last line without its end still counts; a fault or a
-            // refusal ends the reading without it.
-            if (any && ending_ == Got::end) break;
-            return ending_;
+        const char* start = text_.get() + begin_;
+        const char* stop = text_.get() + end_;
+        const char* at = line_end(start + searched, stop);
+        if (at != stop) {
+            const Got got = hand_over(line, static_cast<std::size_t>(at - start), dropped);
+            ++begin_;
+            if (*at == '\r') passed_cr();
+            return got;
         }
-        if (skiplf_) {
-            skiplf_ = false;
-            if (buffer_[at_] == '\n') {
-                ++at_;
-                continue;
-            }
+        searched = end_ - begin_;
+        if (dropped + searched > limits_.linebytes) {
+            // Over the limit: its first bytes are kept aside, the rest need
+            // no room.
+            if (dropped == 0) cut_text_.assign(start, limits_.linebytes);
+            dropped += searched;
+            begin_ = end_;
+            searched = 0;
         }
-        any = true;
-        const char* start = buffer_ + at_;
-        const std::size_t left = have_ - at_;
-        std::size_t n = 0;
-        while (n < left && start[n] != '\n' && start[n] != '\r') ++n;
-        const std::size_t room = limits_.linebytes > line.size() ? limits_.linebytes - line.size() : 0;
-        line.append(start, n < room ? n : room);
-        length_ += n;
-        at_ += n;
-        if (at_ < have_) {
-            skiplf_ = buffer_[at_] == '\r';
-            ++at_;
-            break;
+        if (!refill()) {
+            if (ending_ != Got::end || (begin_ == end_ && dropped == 0)) return ending_;
+            return hand_over(line, end_ - begin_, dropped);  // no line end at the end
         }
     }
-    ++number_;
-    cut_ = length_ > limits_.linebytes;
-    return Got::line;
 }
 
 std::string whystopped(const LineReader& in, LineReader::Got got) {
     switch (got) {
-    case LineReader::Got::binary: return "not a text file: it holds NUL bytes or many other control bytes";
+    case LineReader::Got::binary:
+        if (in.limits().not_text == NotText::nul) return "not a text file: it holds a NUL byte";
+        return "not a text file: it holds NUL bytes or many other control bytes";
     case LineReader::Got::toolarge: return "larger than any log; the rest is not read";
     case LineReader::Got::failed: return std::string("cannot be read: ") + std::strerror(in.error());
     case LineReader::Got::line:

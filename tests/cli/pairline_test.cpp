@@ -2,11 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <vector>
-
-#include "edi/blocklines.h"
 
 namespace {
 
@@ -112,35 +108,6 @@ TEST(PairLine, RefusedLinesSayWhy) {
         {"SO91WM JO01AA", "refused: locator 'SO91WM' has 'S' at position 1 (allowed there: A to R)"},
     };
     for (const Case& c : cases) EXPECT_EQ(bywords(c.line), c.result) << c.line;
-}
-
-// Lines taken from a file through a reader whose buffer holds `longest` bytes.
-std::vector<std::string> readall(std::string text, std::size_t longest) {
-    std::FILE* in = fmemopen(text.data(), text.size(), "r");
-    BlockLines reader(in, longest);
-    std::vector<std::string> out;
-    std::string_view line;
-    bool overlong = false;
-    while (reader.next(line, overlong)) out.push_back(overlong ? "<overlong>" : std::string(line));
-    EXPECT_FALSE(reader.failed());
-    std::fclose(in);
-    return out;
-}
-
-TEST(BlockLines, LinesAcrossBlocksOverlongLinesAndTheLastLine) {
-    using Lines = std::vector<std::string>;
-    // Lines that straddle the 16-byte buffer over and over.
-    EXPECT_EQ(readall("IO91WM JO01AA\nJO22AA IO81XX\r\n\nAA00AA RR99XX\n", 16),
-              (Lines{"IO91WM JO01AA", "JO22AA IO81XX\r", "", "AA00AA RR99XX"}));
-    // A line whose line end fills the buffer fits, one byte more does not;
-    // the last line needs no line end.
-    EXPECT_EQ(readall("0123456789abcde\n0123456789abcdef\nlast", 16),
-              (Lines{"0123456789abcde", "<overlong>", "last"}));
-    EXPECT_EQ(readall(std::string(100, 'x') + "\nafter\n" + std::string(40, 'y'), 16),
-              (Lines{"<overlong>", "after", "<overlong>"}));
-    EXPECT_EQ(readall("", 16), Lines{});
-    EXPECT_EQ(readall("\n\n", 16), (Lines{"", ""}));
-    EXPECT_EQ(readall(std::string("a\0b\nc", 5), 16), (Lines{std::string("a\0b", 3), "c"}));
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "cli/qrbcommand.h"
-#include "edi/blocklines.h"
 #include "scoring/distance.h"
 #include "scoring/locator.h"
 #include "scoring/points.h"
@@ -101,7 +100,7 @@ TEST(QrbStream, LinesAcrossReadBlocksAndTheirNumbers) {
     std::string input;
     std::string expected;
     int lines = 0;
-    while (input.size() < 3 * BlockLines::defaultlongest) {
+    while (input.size() < 3 * longest_pair_line) {
         const std::string home = locator();
         const std::string other = locator();
         input += home + " " + other + ends[lines % 7];
@@ -120,7 +119,7 @@ TEST(QrbStream, LinesAcrossReadBlocksAndTheirNumbers) {
 
 TEST(QrbStream, RefusedLinesAreCountedAndTheRestScored) {
     const QrbSettings tsv{144, scoringrsgb, true};
-    const std::string longline(BlockLines::defaultlongest + 10, 'x');
+    const std::string longline(longest_pair_line + 10, 'x');
     const CommandRun run = stream("IO91WM JO01AA\n" + longline + "\nIO91WM\nJO22AA IO81XX", tsv);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, referenceline("IO91WM", "JO01AA", tsv) + referenceline("JO22AA", "IO81XX", tsv));
@@ -129,6 +128,63 @@ TEST(QrbStream, RefusedLinesAreCountedAndTheRestScored) {
               "qrbtally qrb: line 3: only one locator: give HOME and OTHER\n");
     EXPECT_EQ(stream("", tsv).status, 0);
     EXPECT_EQ(stream("", tsv).out, "");
+}
+
+// The stream reads lines as every command does: CR alone ends one, a
+// byte-order mark starts none, a line at the limit is read; a NUL byte is
+// no text and ends the reading, after the lines before it are scored.
+TEST(QrbStream, LineEndsLimitsAndWhatEndsTheReading) {
+    const QrbSettings tsv{144, scoringrsgb, true};
+    const std::string one = referenceline("IO91WM", "JO01AA", tsv);
+    const std::string two = referenceline("JO22AA", "IO81XX", tsv);
+    std::string manycommon;
+    for (int i = 0; i < 1000; ++i) manycommon += "IO91WM JO01AA\n";
+    const std::string atlimit = "IO91WM JO01AA" + std::string(longest_pair_line - 13, ' ');
+    struct Case {
+        std::string input;
+        std::string out;
+        std::string err;
+        int status;
+    } cases[] = {
+        {"IO91WM JO01AA\rJO22AA IO81XX\r", one + two, "", 0},
+        {"IO91WM JO01AA\r\rIO91WM\rJO22AA IO81XX", one + two,
+         "qrbtally qrb: line 3: only one locator: give HOME and OTHER\n", 2},
+        {"\xEF\xBB\xBFIO91WM JO01AA\r\nJO22AA IO81XX\n", one + two, "", 0},
+        {atlimit + "\nJO22AA IO81XX\n", one + two, "", 0},
+        {atlimit + "\r\nJO22AA IO81XX\n", one + two, "", 0},
+        {atlimit + " \nJO22AA IO81XX\n", two,
+         "qrbtally qrb: line 1: line longer than 262144 bytes: give HOME and OTHER\n", 2},
+        {std::string("IO91WM JO01AA\nJO22AA\0IO81XX\nJO22AA IO81XX\n", 42), one,
+         "<stdin>:2: not a text file: it holds a NUL byte\n", 2},
+        {manycommon + std::string("\0", 1) + "JO22AA IO81XX\n", [&] {
+             std::string out;
+             for (int i = 0; i < 1000; ++i) out += one;
+             return out;
+         }(),
+         "<stdin>:1001: not a text file: it holds a NUL byte\n", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input.substr(0, 40));
+        const CommandRun run = stream(c.input, tsv);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.status, c.status);
+    }
+}
+
+// An input that never ends ends at its first NUL byte.
+TEST(QrbStream, EndlessZerosEndTheRun) {
+    std::FILE* zero = std::fopen("/dev/zero", "rb");
+    ASSERT_NE(zero, nullptr);
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(qrbstream(zero, out, err, {144, scoringrsgb, true}), 2);
+    EXPECT_EQ(std::ftell(out), 0);
+    std::rewind(err);
+    char said[128] = {};
+    EXPECT_NE(std::fgets(said, sizeof said, err), nullptr);
+    EXPECT_STREQ(said, "<stdin>:1: not a text file: it holds a NUL byte\n");
+    for (std::FILE* file : {zero, out, err}) std::fclose(file);
 }
 
 }  // namespace

@@ -8,22 +8,35 @@
 
 namespace {
 
+// The limits the pair stream reads with: long lines, no cap, a NUL ends it.
+const LineLimits streamlimits{1 << 18, LineLimits::no_total_cap, NotText::nul};
+
 struct Lines {
     std::vector<std::string> lines;
     std::vector<long> cutat;  // numbers of the lines cut at the limit
+    std::vector<std::size_t> cutlengths;
     LineReader::Got ending;
+    long stoppedin = 0;  // the line the reading stopped in when it ended short
 };
 
+std::FILE* memoryfile(std::string& text) {
+    return text.empty() ? std::fopen("/dev/null", "rb") : fmemopen(text.data(), text.size(), "rb");
+}
+
 Lines readall(std::string text, LineLimits limits = {}) {
-    std::FILE* in = text.empty() ? std::fopen("/dev/null", "rb") : fmemopen(text.data(), text.size(), "rb");
+    std::FILE* in = memoryfile(text);
     LineReader reader(in, limits);
     Lines result;
-    std::string line;
+    std::string_view line;
     while ((result.ending = reader.next(line)) == LineReader::Got::line) {
         EXPECT_EQ(reader.number(), static_cast<long>(result.lines.size() + 1));
-        result.lines.push_back(line);
-        if (reader.cut()) result.cutat.push_back(reader.number());
+        result.lines.emplace_back(line);
+        if (reader.cut()) {
+            result.cutat.push_back(reader.number());
+            result.cutlengths.push_back(reader.cutlength());
+        }
     }
+    if (result.ending != LineReader::Got::end) result.stoppedin = reader.number() + 1;
     std::fclose(in);
     return result;
 }
@@ -41,33 +54,97 @@ TEST(LineReader, EveryLineEndAndNoneAtTheEnd) {
         {"a\r\n\r\nb", {"a", "", "b"}},
         {"a\r\rb\n\n", {"a", "", "b", ""}},
         {"\xEF\xBB\xBFG4ABC JO01AA\n", {"G4ABC JO01AA"}},
+        {"\xEF\xBB\xBF\r\n", {""}},
+        {"\xEF\xBB\xBF", {}},
         {"x\xEF\xBB\xBF\n", {"x\xEF\xBB\xBF"}},  // a mark not at the start is text
         {"", {}},
         {"\n", {""}},
         {"\r", {""}},
     };
-    for (const Case& c : cases) {
-        const Lines got = readall(c.text);
-        EXPECT_EQ(got.lines, c.lines) << c.text;
-        EXPECT_EQ(got.ending, LineReader::Got::end) << c.text;
+    // Every command reads them alike.
+    for (const LineLimits& limits : {LineLimits{}, streamlimits}) {
+        for (const Case& c : cases) {
+            const Lines got = readall(c.text, limits);
+            EXPECT_EQ(got.lines, c.lines) << c.text;
+            EXPECT_EQ(got.ending, LineReader::Got::end) << c.text;
+        }
     }
 }
 
-TEST(LineReader, ACrLfSplitAcrossTwoReadsIsOneLineEnd) {
-    // The reading buffer holds 65536 bytes: put the CR last in it.
-    std::string text(65535, 'x');
-    text += "\r\nnext\n";
-    const Lines got = readall(text, {1 << 17, 1 << 20});
-    ASSERT_EQ(got.lines.size(), 2u);
-    EXPECT_EQ(got.lines[0].size(), 65535u);
-    EXPECT_EQ(got.lines[1], "next");
+// Line ends at every place around the end of the first block, so that a
+// line, its CR and its LF fall on either side of it in turn: a short line,
+// and one at the limit, which must be read whole.
+TEST(LineReader, LineEndsAcrossTheEndOfABlock) {
+    for (const LineLimits& limits : {LineLimits{}, streamlimits}) {
+        std::FILE* empty = std::fopen("/dev/null", "rb");
+        const std::size_t block = LineReader(empty, limits).block_bytes();
+        std::fclose(empty);
+        for (const std::size_t size : {std::size_t{150}, limits.linebytes}) {
+            // Lines of 100 bytes, and one of the rest, before it.
+            const std::size_t first = block - size > 3 ? block - size - 3 : 0;
+            for (std::size_t lead = first; lead < block - size + 3; ++lead) {
+                std::string start;
+                while (start.size() + 100 <= lead) start += std::string(99, 'f') + "\n";
+                const std::size_t leadlines = start.size() / 100 + (start.size() < lead);
+                if (start.size() < lead) start += std::string(lead - start.size() - 1, 'f') + "\n";
+                for (const char* end : {"\n", "\r\n", "\r"}) {
+                    SCOPED_TRACE("line of " + std::to_string(size) + " after " + std::to_string(lead) +
+                                 " bytes, ends " + std::to_string(std::string(end).size()));
+                    const Lines got = readall(start + std::string(size, 'y') + end + "next" + end + "last", limits);
+                    ASSERT_EQ(got.lines.size(), leadlines + 3);
+                    EXPECT_EQ(got.lines[leadlines], std::string(size, 'y'));
+                    EXPECT_EQ(got.lines[leadlines + 1], "next");
+                    EXPECT_EQ(got.lines.back(), "last");
+                    EXPECT_TRUE(got.cutat.empty());
+                }
+            }
+        }
+    }
 }
 
+// A line at the limit is read; one byte more and it is cut, said so with
+// its full length, and the reading goes on after it; a line longer than
+// the whole buffer is no different.
 TEST(LineReader, ALongLineIsCutAndSaidSo) {
     const Lines got = readall("short\n" + std::string(100, 'y') + "\nafter\n", {10, 1 << 20});
     EXPECT_EQ(got.lines, (V{"short", std::string(10, 'y'), "after"}));
     EXPECT_EQ(got.cutat, std::vector<long>{2});
     EXPECT_EQ(got.ending, LineReader::Got::end);
+
+    struct Case {
+        LineLimits limits;
+        std::size_t size;
+        const char* end;
+        bool cut;
+    } cases[] = {
+        {{}, 4096, "\n", false},
+        {{}, 4096, "\r", false},
+        {{}, 4097, "\r\n", true},
+        {{}, 200000, "\n", true},
+        {{}, 5000, "", true},  // the last line, with no line end
+        {streamlimits, 1 << 18, "\n", false},
+        {streamlimits, 1 << 18, "\r\n", false},
+        {streamlimits, (1 << 18) + 1, "\n", true},
+        {streamlimits, (1 << 18) + 1, "\r", true},
+        {streamlimits, 3 << 18, "\n", true},
+        {streamlimits, 3 << 18, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + " bytes, limit " + std::to_string(c.limits.linebytes));
+        std::string line(c.size, 'z');
+        for (std::size_t n = 0; n < c.size; n += 997) line[n] = 'a';
+        const bool last = std::string(c.end).empty();
+        const Lines read = readall("first\r\n" + line + c.end + (last ? "" : "after"), c.limits);
+        ASSERT_EQ(read.lines.size(), last ? 2u : 3u);
+        EXPECT_EQ(read.lines[0], "first");
+        EXPECT_EQ(read.lines[1], c.cut ? line.substr(0, c.limits.linebytes) : line);
+        EXPECT_EQ(read.cutat, c.cut ? std::vector<long>{2} : std::vector<long>{});
+        EXPECT_EQ(read.cutlengths, c.cut ? std::vector<std::size_t>{c.size} : std::vector<std::size_t>{});
+        if (!last) {
+            EXPECT_EQ(read.lines[2], "after");
+        }
+        EXPECT_EQ(read.ending, LineReader::Got::end);
+    }
 }
 
 TEST(LineReader, BinaryAndEndlessInputsStop) {
@@ -78,13 +155,89 @@ TEST(LineReader, BinaryAndEndlessInputsStop) {
     EXPECT_EQ(readall("G4\x1b[2JABC JO01AA\nM0AAA IO91QE\n\x1a").ending, LineReader::Got::end);
 
     // /dev/zero never ends: the first NUL ends the reading.
-    std::FILE* zero = std::fopen("/dev/zero", "rb");
-    ASSERT_NE(zero, nullptr);
-    LineReader reader(zero);
-    std::string line;
+    for (const LineLimits& limits : {LineLimits{}, streamlimits}) {
+        std::FILE* zero = std::fopen("/dev/zero", "rb");
+        ASSERT_NE(zero, nullptr);
+        LineReader reader(zero, limits);
+        std::string_view line;
+        EXPECT_EQ(reader.next(line), LineReader::Got::binary);
+        EXPECT_EQ(reader.number(), 0);
+        std::fclose(zero);
+    }
+}
+
+// Where the reading stops: the lines before the first NUL, or before the
+// cap on the whole input, are handed over; the one it falls in is not.
+TEST(LineReader, TheLinesBeforeWhatStopsTheReading) {
+    struct Case {
+        std::string text;
+        LineLimits limits;
+        V lines;
+        LineReader::Got ending;
+        long stoppedin;
+        const char* why;
+    } cases[] = {
+        {std::string("ab\ncd\r\ne\0f\ng\n", 13), streamlimits, {"ab", "cd"}, LineReader::Got::binary, 3,
+         "not a text file: it holds a NUL byte"},
+        {std::string("ab\n\0", 4), streamlimits, {"ab"}, LineReader::Got::binary, 2,
+         "not a text file: it holds a NUL byte"},
+        {std::string("\0", 1), {}, {}, LineReader::Got::binary, 1,
+         "not a text file: it holds NUL bytes or many other control bytes"},
+        // A start of control bytes is text to a reader that asks for NULs only.
+        {"\x01\x02\x03\x04\n\x05\x06\n", streamlimits, {"\x01\x02\x03\x04", "\x05\x06"}, LineReader::Got::end, 0, ""},
+        {"\x01\x02\x03\x04\n\x05\x06\n", {}, {}, LineReader::Got::binary, 1,
+         "not a text file: it holds NUL bytes or many other control bytes"},
+        // The cap counts every byte: as many as it allows are read, one more is too many.
+        {"abc\r\ndef\r\n", {10, 10}, {"abc", "def"}, LineReader::Got::end, 0, ""},
+        {"abc\r\ndef\r\ng", {10, 10}, {"abc", "def"}, LineReader::Got::toolarge, 3,
+         "larger than any log; the rest is not read"},
+        {"abc\r\ndefgh\r\n", {10, 10}, {"abc"}, LineReader::Got::toolarge, 2, "larger than any log; the rest is not read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string text = c.text;
+        std::FILE* in = memoryfile(text);
+        LineReader reader(in, c.limits);
+        V lines;
+        std::string_view line;
+        LineReader::Got got;
+        while ((got = reader.next(line)) == LineReader::Got::line) lines.emplace_back(line);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(got, c.ending);
+        EXPECT_EQ(got == LineReader::Got::end ? 0 : reader.number() + 1, c.stoppedin);
+        EXPECT_EQ(whystopped(reader, got), c.why);
+        // It stays stopped.
+        EXPECT_EQ(reader.next(line), got);
+        std::fclose(in);
+    }
+}
+
+TEST(LineReader, NoCapReadsPastTheLargestLog) {
+    std::string text;
+    const std::string line = "IO91WM JO01AA\n";
+    while (text.size() <= (16u << 20)) text += line;
+    const Lines got = readall(text, streamlimits);
+    EXPECT_EQ(got.ending, LineReader::Got::end);
+    EXPECT_EQ(got.lines.size(), text.size() / line.size());
+    EXPECT_EQ(readall(text).ending, LineReader::Got::toolarge);
+}
+
+// A caller that takes common lines straight from the block sees none of the
+// bytes from where the reading stops, and the lines it takes are counted.
+TEST(LineReader, LinesTakenFromTheBlock) {
+    std::string text("\xEF\xBB\xBF" "ab\ncd\r\nef\0gh\n", 16);
+    std::FILE* in = memoryfile(text);
+    LineReader reader(in, streamlimits);
+    std::string_view line;
+    ASSERT_EQ(reader.next(line), LineReader::Got::line);
+    EXPECT_EQ(line, "ab");
+    EXPECT_EQ(reader.unread(), "cd\r\nef");
+    reader.taken(4, 1);
+    EXPECT_EQ(reader.number(), 2);
+    EXPECT_EQ(reader.unread(), "ef");
     EXPECT_EQ(reader.next(line), LineReader::Got::binary);
-    EXPECT_EQ(whystopped(reader, LineReader::Got::binary), "not a text file: it holds NUL bytes or many other control bytes");
-    std::fclose(zero);
+    EXPECT_EQ(reader.number() + 1, 3);
+    std::fclose(in);
 }
 
 TEST(LineReader, ADirectoryIsRefused) {

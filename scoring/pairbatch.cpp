@@ -36,16 +36,17 @@ constexpr std::size_t batch = 64;
 // Nonzero where the sine and cosine do not hold their bound.
 [[gnu::always_inline]] inline uint32_t outofrange(float x) { return static_cast<uint32_t>(!((x >= 0.0f) & (x <= boundedmath::trigmost))); }
 
-// The arctangent of arccosineratio(x), the step of the arccosine, for a
-// float x (a clamped cosine) within the bound: x * x is exact in double,
-// so 1 - x * x is within one rounding of the true value, and the ratio
-// within about three; the arctangent of the exact ratio is asin(x), and
-// the roundings move it by less than 1.4E-16.
-[[gnu::always_inline]] inline double arctangentofratio(float x) { return boundedmath::arcsine(d(x)); }
+// The arcsine of a clamped cosine x, which stands in for the arctangent of
+// arccosineratio(x), the step of the arccosine: for |x| < 1 the arctangent
+// of the exact ratio x / sqrt(1 - x * x) is asin(x). x * x is exact in
+// double, so 1 - x * x is within one rounding of the true value, and the
+// ratio within about three; they move the library's arctangent from
+// asin(x) by less than 1.4E-16, far inside the error bound.
+[[gnu::always_inline]] inline double arcsine_of_clamped_cosine(float x) { return boundedmath::arcsine(d(x)); }
 
 // The arccosine of a clamped cosine, proven or marked.
 [[gnu::always_inline]] inline float provenarccosine(float x, float degperrad, double slack, uint32_t& unproven) {
-    const double h = arctangentofratio(x);
+    const double h = arcsine_of_clamped_cosine(x);
     const float low = arccosinefromarctangent(h + slack, degperrad);
     const float high = arccosinefromarctangent(h - slack, degperrad);
     unproven |= unlike(low, high);

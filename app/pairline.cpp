@@ -11,6 +11,32 @@
 
 namespace {
 
+// The index of a row or column whose field, square and subsquare values
+// sit in bytes 0, 2 and 4 of `spread`: one multiplication gathers
+// field * 240 + square * 24 + subsquare in bits 32 to 47. The partial sums
+// below bit 32 stay under 2^32 and the index under 2^16, so nothing
+// carries into it or out of it.
+constexpr int index_of_spread(uint64_t spread) {
+    constexpr uint64_t gather = 1 + (uint64_t{24} << 16) + (uint64_t{240} << 32);
+    return static_cast<int>(((spread * gather) >> 32) & 0xFFFF);
+}
+
+constexpr uint64_t spread_places = 0xFF00FF00FFull;  // bytes 0, 2 and 4
+
+constexpr bool every_index_gathered() {
+    for (int field = 0; field < 18; ++field) {
+        for (int square = 0; square < 10; ++square) {
+            for (int subsquare = 0; subsquare < 24; ++subsquare) {
+                const uint64_t spread = static_cast<uint64_t>(field) | (static_cast<uint64_t>(square) << 16) |
+                                        (static_cast<uint64_t>(subsquare) << 32);
+                if (index_of_spread(spread) != locatorindex(field, square, subsquare)) return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(every_index_gathered());
+
 // Six bytes of either case as a good locator's cell, all places checked at
 // once; false when any place is refused.
 [[gnu::always_inline]] inline bool fixedlocator(const char* text, LocatorCell& cell) {
@@ -18,13 +44,12 @@ namespace {
     const uint64_t upper = folded(locator_word(text));
     if (refused_places(upper) != 0) return false;
     const uint64_t values = upper - place_masks.lowest;  // no byte borrows: each is at or above its lowest
-    const auto value = [values](int place) { return static_cast<int>((values >> (8 * place)) & 0xFF); };
     const auto upperlow = static_cast<uint32_t>(upper);
     const auto upperhigh = static_cast<uint16_t>(upper >> 32);
     std::memcpy(cell.text, &upperlow, 4);
     std::memcpy(cell.text + 4, &upperhigh, 2);
-    cell.row = locatorindex(value(1), value(3), value(5));
-    cell.column = locatorindex(value(0), value(2), value(4));
+    cell.row = index_of_spread((values >> 8) & spread_places);  // places 2, 4 and 6
+    cell.column = index_of_spread(values & spread_places);      // places 1, 3 and 5
     return true;
 }
 

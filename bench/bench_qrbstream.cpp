@@ -135,22 +135,30 @@ void BM_CommonLinesFromABlock(benchmark::State& state) {
 }
 BENCHMARK(BM_CommonLinesFromABlock);
 
-// "qrb --tsv -" on a million random pairs from a fixed seed, to /dev/null.
+// "qrb -" on a million random pairs from a fixed seed, to /dev/null, as
+// tab-separated rows (1) and as human lines (0); "per_pair" is the time of
+// one pair, reading and writing included. Counted by callgrind on 100,000
+// such pairs, the whole command less its run on an empty input takes about
+// 740 instructions a pair as rows and 570 as lines with the AVX2 batch
+// (970 and 800 with the batch of every x86-64 processor).
 void BM_StreamMillionPairs(benchmark::State& state) {
+    constexpr int pairs = 1000000;
     std::mt19937 random(2026);
     std::string input;
-    for (int i = 0; i < 1000000; ++i) input += randomlocator(random) + " " + randomlocator(random) + "\n";
+    for (int i = 0; i < pairs; ++i) input += randomlocator(random) + " " + randomlocator(random) + "\n";
     std::FILE* sink = std::fopen("/dev/null", "w");
-    const QrbSettings settings{144, scoringrsgb, true};
+    const QrbSettings settings{144, scoringrsgb, state.range(0) == 1};
     for (auto _ : state) {
         std::FILE* in = fmemopen(input.data(), input.size(), "r");
         benchmark::DoNotOptimize(qrbstream(in, sink, sink, settings));
         std::fclose(in);
     }
     std::fclose(sink);
-    state.SetItemsProcessed(state.iterations() * 1000000);
+    state.SetItemsProcessed(state.iterations() * pairs);
+    state.counters["per_pair"] =
+        benchmark::Counter(pairs, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_StreamMillionPairs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamMillionPairs)->ArgName("tsv")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

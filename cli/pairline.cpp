@@ -5,63 +5,52 @@
 #include <cstring>
 
 #include "record/limits.h"
-#include "scoring/locator.h"
+#include "scoring/locatorcheck.h"
 #include "scoring/locatorproblem.h"
 #include "scoring/locatortables.h"
 #include "text/ascii.h"
 
 namespace {
 
-// A locator's six bytes as one word, byte i at place i, so that all six
-// are checked at once. At the letter places clearing bit 5 turns exactly
-// a to z into A to Z and leaves every other byte outside the ranges there.
-struct PlaceMasks {
-    uint64_t casefold = 0;      // 0xDF at the letter places, 0xFF at the digits
-    uint64_t lowest = 0;        // the lowest code of each place
-    uint64_t fromlowest = 0;    // 0x80 - lowest: bit 7 set in a byte at or above it
-    uint64_t abovehighest = 0;  // 0x7F - highest: bit 7 set in a byte above it
-};
-
-constexpr uint64_t topbits = 0x808080808080ull;
-
-constexpr PlaceMasks makeplacemasks() {
-    PlaceMasks out;
-    for (int place = 0; place < 6; ++place) {
-        const auto low = static_cast<uint64_t>(static_cast<unsigned char>(loclowest[place]));
-        const auto high = static_cast<uint64_t>(static_cast<unsigned char>(lochighest[place]));
-        const int shift = 8 * place;
-        out.casefold |= static_cast<uint64_t>(low >= 'A' ? 0xDF : 0xFF) << shift;
-        out.lowest |= low << shift;
-        out.fromlowest |= (0x80 - low) << shift;
-        out.abovehighest |= (0x7F - high) << shift;
-    }
-    return out;
+// The index of a row or column whose field, square and subsquare values
+// sit in bytes 0, 2 and 4 of `spread`: one multiplication gathers
+// field * 240 + square * 24 + subsquare in bits 32 to 47. The partial sums
+// below bit 32 stay under 2^32 and the index under 2^16, so nothing
+// carries into it or out of it.
+constexpr int index_of_spread(uint64_t spread) {
+    constexpr uint64_t gather = 1 + (uint64_t{24} << 16) + (uint64_t{240} << 32);
+    return static_cast<int>(((spread * gather) >> 32) & 0xFFFF);
 }
 
-constexpr PlaceMasks placemasks = makeplacemasks();
+constexpr uint64_t spread_places = 0xFF00FF00FFull;  // bytes 0, 2 and 4
 
+constexpr bool every_index_gathered() {
+    for (int field = 0; field < 18; ++field) {
+        for (int square = 0; square < 10; ++square) {
+            for (int subsquare = 0; subsquare < 24; ++subsquare) {
+                const uint64_t spread = static_cast<uint64_t>(field) | (static_cast<uint64_t>(square) << 16) |
+                                        (static_cast<uint64_t>(subsquare) << 32);
+                if (index_of_spread(spread) != locatorindex(field, square, subsquare)) return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(every_index_gathered());
+
+// Six bytes of either case as a good locator's cell, all places checked at
+// once; false when any place is refused.
 [[gnu::always_inline]] inline bool fixedlocator(const char* text, LocatorCell& cell) {
-    // Four bytes and two, put together in a register: a six-byte copy
-    // into a word would go through memory and stall the load after it.
-    uint32_t low = 0;
-    uint16_t high = 0;
-    std::memcpy(&low, text, 4);
-    std::memcpy(&high, text + 4, 2);
-    const uint64_t word = low | (static_cast<uint64_t>(high) << 32);
-    const uint64_t upper = word & placemasks.casefold;
-    // Bytes below 0x80 add without carrying into the next byte; a byte at
-    // or above it is refused before the sums are looked at.
-    const uint64_t refused = (upper & topbits) | (~(upper + placemasks.fromlowest) & topbits) |
-                             ((upper + placemasks.abovehighest) & topbits);
-    if (refused != 0) return false;
-    const uint64_t values = upper - placemasks.lowest;  // no byte borrows: each is at or above its lowest
-    const auto value = [values](int place) { return static_cast<int>((values >> (8 * place)) & 0xFF); };
+    using namespace locatorcheck;
+    const uint64_t upper = folded(locator_word(text));
+    if (refused_places(upper) != 0) return false;
+    const uint64_t values = upper - place_masks.lowest;  // no byte borrows: each is at or above its lowest
     const auto upperlow = static_cast<uint32_t>(upper);
     const auto upperhigh = static_cast<uint16_t>(upper >> 32);
     std::memcpy(cell.text, &upperlow, 4);
     std::memcpy(cell.text + 4, &upperhigh, 2);
-    cell.row = locatorindex(value(1), value(3), value(5));
-    cell.column = locatorindex(value(0), value(2), value(4));
+    cell.row = index_of_spread((values >> 8) & spread_places);  // places 2, 4 and 6
+    cell.column = index_of_spread(values & spread_places);      // places 1, 3 and 5
     return true;
 }
 
@@ -97,9 +86,10 @@ std::size_t parsefixedline(const char* text, std::size_t size, ParsedPair& pair)
 }
 
 std::string checklocator(std::string_view word, LocatorCell& cell) {
-    std::string problem = locatorproblem(word);
-    if (problem.empty()) fixedlocator(uppercase(word).data(), cell);
-    return problem;
+    // The wording finds its place from the same refused places, so a word
+    // refused here always has a problem to name.
+    if (word.size() == locatorlength && fixedlocator(word.data(), cell)) return {};
+    return locatorproblem(word);
 }
 
 LineKind parsepairline(std::string_view line, ParsedPair& pair, std::string& problem) {

@@ -19,12 +19,14 @@
 
 namespace {
 
-// A float's nine-digit text in a fixed slot: copied whole, then the cursor
-// moves by its length (at most 15 characters, "-1.17549435e-38").
+// A float's nine-digit text in a fixed slot: copied whole, its length byte
+// too, then the cursor moves by its length (at most 15 characters,
+// "-1.17549435e-38"); what lies past the text is written over next.
 struct FloatText {
     char text[15];
     unsigned char size;
 };
+static_assert(sizeof(FloatText) == 16, "one 16-byte copy");
 
 FloatText floattext(float value) {
     char buffer[32];
@@ -35,7 +37,7 @@ FloatText floattext(float value) {
 }
 
 char* put(char* at, const FloatText& text) {
-    std::memcpy(at, text.text, sizeof text.text);
+    std::memcpy(at, &text, sizeof text);
     return at + text.size;
 }
 

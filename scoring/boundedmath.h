@@ -10,11 +10,16 @@
 // roundings of values below 2), and the library's sine, cosine and
 // arctangent are within one unit in the last place of theirs (2.2E-16 for
 // values below 1, 4.4E-16 below 2). 2^-44 (5.7E-14) leaves over fifty
-// times the sum.
+// times the sum. What can be computed of this is checked where it is
+// stated; the distance of each function from the library's over its range
+// is measured by the tests.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
 
 namespace boundedmath {
 
@@ -25,11 +30,37 @@ inline constexpr float trigmost = 3.16f;
 
 namespace detail {
 
-// pi/2 in two parts: the first has 33 significant bits, so that x minus it
-// is exact wherever x is within a factor two of it.
+inline constexpr double own_error = 5e-16;      // of each function here
+inline constexpr double library_error = 4.4e-16;  // of the library's, below 2
+static_assert(errorbound >= 50 * (own_error + library_error));
+
+// pi/2 in two parts: the first has 31 significant bits, its last one
+// 2^-30, so that the first part minus a float x of the range, a difference
+// below 2, is exact for every x from 2^-29 up (x's last bit is then no
+// finer than 2^-52); the second part is then added with one rounding.
 inline constexpr double halfpihigh = 0x1.921fb544p0;
 inline constexpr double halfpilow = 0x1.0b4611a626331p-34;
 inline constexpr double halfpi = 0x1.921fb54442d18p0;
+
+constexpr int significant_bits(double x) {
+    const auto mantissa = std::bit_cast<uint64_t>(x) & ((uint64_t{1} << 52) - 1);
+    return mantissa == 0 ? 1 : 53 - std::countr_zero(mantissa);
+}
+static_assert(significant_bits(halfpihigh) == 31);
+static_assert(halfpihigh + halfpilow == halfpi);
+
+// The series below are taken where |r| <= 1.59: r = pi/2 - x or x - pi/2
+// for x in [0, trigmost].
+inline constexpr double series_most = 1.59;
+static_assert(halfpi <= series_most && static_cast<double>(trigmost) - halfpi <= series_most);
+
+// r^n / n!, the first term a series of alternating, shrinking terms leaves
+// out, and so a bound on the rest.
+constexpr double first_term_left_out(double r, int n) {
+    double term = 1.0;
+    for (int k = 1; k <= n; ++k) term = term * r / k;
+    return term;
+}
 
 // c[i] + z (c[i + 1] + z (c[i + 2] + ...)), in that order, written out
 // whole by the compiler, so that a loop over many values has no loop
@@ -44,8 +75,8 @@ template <std::size_t i = 0, std::size_t n>
 }
 
 // Taylor series about 0 for |r| <= 1.59. The terms alternate and shrink,
-// so the rest is below the first term left out: 1.3E-18 for the sine
-// (r^23/23!), 8.3E-20 for the cosine (r^24/24!).
+// so the rest is below the first term left out: 1.7E-18 for the sine
+// (r^23/23!), 1.1E-19 for the cosine (r^24/24!).
 inline constexpr double sineterms[] = {
     1.0 / 6.0,  -1.0 / 120.0, 1.0 / 5040.0, -1.0 / 362880.0, 1.0 / 39916800.0, -1.0 / 6227020800.0,
     1.0 / 1307674368000.0, -1.0 / 355687428096000.0, 1.0 / 121645100408832000.0,
@@ -56,6 +87,9 @@ inline constexpr double cosineterms[] = {
     1.0 / 87178291200.0, -1.0 / 20922789888000.0, 1.0 / 6402373705728000.0, -1.0 / 2432902008176640000.0,
     1.0 / 1124000727777607680000.0,  // 1/2!, -1/4!, ... 1/22!
 };
+
+static_assert(std::size(sineterms) == 10 && first_term_left_out(series_most, 23) < 1.7e-18);
+static_assert(std::size(cosineterms) == 11 && first_term_left_out(series_most, 24) < 1.1e-19);
 
 inline double sineseries(double r) {
     const double z = r * r;

@@ -5,6 +5,7 @@
 
 #include "record/contest.h"
 #include "record/limits.h"
+#include "scoring/locatorcheck.h"
 
 namespace {
 
@@ -12,11 +13,6 @@ namespace {
 // above the exact fractions).
 constexpr float halfsubsquarelong = 1.0f / 24.0f;
 constexpr float halfsubsquarelat = 1.0f / 48.0f;
-
-bool inrange(std::string_view locin, int place) {
-    const auto c = static_cast<unsigned char>(locin[place]);
-    return c >= static_cast<unsigned char>(loclowest[place]) && c <= static_cast<unsigned char>(lochighest[place]);
-}
 
 }  // namespace
 
@@ -33,16 +29,14 @@ float latitudeofdigits(int field, int square, int subsquare) {
 }
 
 int firstbadplace(std::string_view locin) {
-    for (int place = 0; place < locatorlength; ++place) {
-        if (place >= static_cast<int>(locin.size()) || !inrange(locin, place)) return place + 1;
-    }
-    return 0;
+    using namespace locatorcheck;
+    return first_refused_place(refused_places(word_of(locin)));
 }
 
 LocatorConversion convertlocator(std::string_view locin) {
     LocatorConversion out;
+    out.locbad = static_cast<int16_t>(firstbadplace(locin) != 0);
     for (int place = 0; place < locatorlength; ++place) {
-        if (!inrange(locin, place)) out.locbad = 1;
         out.locdigit[place + 1] = static_cast<int16_t>(static_cast<unsigned char>(locin[place]) -
                                                        static_cast<unsigned char>(loclowest[place]));
     }

@@ -1,7 +1,7 @@
-// The batch in six passes over plain arrays: longitudes; cosine of the
-// distance; distance; cosine of the bearing; bearing; the finish. Each pass
-// proves what it stores or marks the pair, and the marked pairs are then
-// taken step by step.
+// The batch in passes over plain arrays: the ends taken apart; longitudes;
+// cosine of the distance; distance; cosine of the bearing; bearing; the
+// finish. Each pass proves what it stores or marks the pair, and the
+// marked pairs are then taken step by step.
 #include "scoring/pairbatch.h"
 
 #include <algorithm>
@@ -36,16 +36,17 @@ constexpr std::size_t batch = 64;
 // Nonzero where the sine and cosine do not hold their bound.
 [[gnu::always_inline]] inline uint32_t outofrange(float x) { return static_cast<uint32_t>(!((x >= 0.0f) & (x <= boundedmath::trigmost))); }
 
-// The arctangent of arccosineratio(x), the step of the arccosine, for a
-// float x (a clamped cosine) within the bound: x * x is exact in double,
-// so 1 - x * x is within one rounding of the true value, and the ratio
-// within about three; the arctangent of the exact ratio is asin(x), and
-// the roundings move it by less than 1.4E-16.
-[[gnu::always_inline]] inline double arctangentofratio(float x) { return boundedmath::arcsine(d(x)); }
+// The arcsine of a clamped cosine x, which stands in for the arctangent of
+// arccosineratio(x), the step of the arccosine: for |x| < 1 the arctangent
+// of the exact ratio x / sqrt(1 - x * x) is asin(x). x * x is exact in
+// double, so 1 - x * x is within one rounding of the true value, and the
+// ratio within about three; they move the library's arctangent from
+// asin(x) by less than 1.4E-16, far inside the error bound.
+[[gnu::always_inline]] inline double arcsine_of_clamped_cosine(float x) { return boundedmath::arcsine(d(x)); }
 
 // The arccosine of a clamped cosine, proven or marked.
 [[gnu::always_inline]] inline float provenarccosine(float x, float degperrad, double slack, uint32_t& unproven) {
-    const double h = arctangentofratio(x);
+    const double h = arcsine_of_clamped_cosine(x);
     const float low = arccosinefromarctangent(h + slack, degperrad);
     const float high = arccosinefromarctangent(h - slack, degperrad);
     unproven |= unlike(low, high);
@@ -59,6 +60,10 @@ struct Lanes {
     double sinlat2[batch];
     float coslat1[batch];
     float coslat2[batch];
+    float long1[batch];
+    float long2[batch];
+    int32_t westward[batch];
+    float dlong[batch];
     float raddlong[batch];
     float cosdist[batch];
     float distrad[batch];
@@ -79,14 +84,20 @@ struct Lanes {
 // builds for their own vector units.
 [[gnu::always_inline]] inline void boundedbatch(const PairEnds* in, GreatCircle* out, std::size_t count,
                                                 float degperrad, double slack, Lanes& lanes) {
+    // The ends taken apart into the lanes first: a loop that reads them in
+    // place, a record at a time, would run one pair at a time.
     for (std::size_t i = 0; i < count; ++i) {
-        out[i].westward = longitudepair::westward(in[i].long1, in[i].long2);
-        out[i].dlong = longitudepair::difference(in[i].long1, in[i].long2);
-        lanes.raddlong[i] = toradians(out[i].dlong, degperrad);
         lanes.sinlat1[i] = in[i].one.sinlat;
         lanes.sinlat2[i] = in[i].two.sinlat;
         lanes.coslat1[i] = in[i].one.coslat;
         lanes.coslat2[i] = in[i].two.coslat;
+        lanes.long1[i] = in[i].long1;
+        lanes.long2[i] = in[i].long2;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        lanes.westward[i] = longitudepair::westward(lanes.long1[i], lanes.long2[i]);
+        lanes.dlong[i] = longitudepair::difference(lanes.long1[i], lanes.long2[i]);
+        lanes.raddlong[i] = toradians(lanes.dlong[i], degperrad);
     }
     for (std::size_t i = 0; i < count; ++i) {
         const LatitudeTerms one = terms(lanes.sinlat1[i], lanes.coslat1[i]);
@@ -115,7 +126,10 @@ struct Lanes {
         lanes.bearrad[i] = provenarccosine(lanes.cosbear[i], degperrad, slack, lanes.unproven[i]);
     }
     for (std::size_t i = 0; i < count; ++i) {
-        const Finished end = finish(lanes.bearrad[i], lanes.distrad[i], out[i].westward, degperrad);
+        const auto westward = static_cast<int16_t>(lanes.westward[i]);
+        const Finished end = finish(lanes.bearrad[i], lanes.distrad[i], westward, degperrad);
+        out[i].westward = westward;
+        out[i].dlong = lanes.dlong[i];
         out[i].cosdist = lanes.cosdist[i];
         out[i].distdeg = end.distdeg;
         out[i].distkm = end.distkm;

@@ -1,6 +1,7 @@
 // Points of one contact and the longest distance.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 struct Contest;
@@ -24,7 +25,21 @@ struct Points {
     float points = 0;
     float rsgbsteps = 0;
 };
-Points pointsrule(float distkm, int16_t scoring, int16_t band, float rsgbsteps = 0);
+// Inline, as the stream works it out for every pair.
+inline Points pointsrule(float distkm, int16_t scoring, int16_t band, float rsgbsteps = 0) {
+    Points out;
+    out.rsgbsteps = rsgbsteps;
+    if (std::isnan(distkm)) return out;
+    if (scoring == scoringrsgb) {
+        // 1 is taken off before dividing: the first band ends at 50.999 km.
+        out.rsgbsteps = static_cast<float>(std::trunc((static_cast<double>(distkm) + -1.0) / 50.0));
+        out.points = static_cast<float>(static_cast<double>(out.rsgbsteps) * 2.0 + 1.0);
+        if (band == 50 && out.points > 25.0f) out.points = 25.0f;
+    } else if (scoring == scoringperkm) {
+        out.points = static_cast<float>(std::trunc(static_cast<double>(distkm)));
+    }
+    return out;
+}
 
 // Points for distkm and the longest distance after it. A scoring value other
 // than 0 or 1 (possible from a data file) and a distance that is not a number

@@ -45,9 +45,36 @@ struct Binade {
 constexpr int lowestexponent = -14;  // 2^-14 < 1E-04
 constexpr int highestexponent = 29;  // 2^30 > 1E+09
 
+// floor(e log10 2) as (e * 78913) >> 18, Ryu's log10Pow2 (Ulf Adams, "Ryu:
+// fast float-to-string conversion", PLDI 2018), valid there for
+// 0 <= e <= 1650. Here e is also negative, where the shift floors as well;
+// every e of the binades is checked below: 10^k <= 2^e < 10^(k+1).
+constexpr int floor_log10_pow2(int exponent) { return (exponent * 78913) >> 18; }
+
+constexpr bool floor_log10_pow2_holds(int exponent) {
+    const int k = floor_log10_pow2(exponent);
+    const unsigned __int128 two = static_cast<unsigned __int128>(1) << (exponent < 0 ? -exponent : exponent);
+    auto ten = [](int n) {
+        unsigned __int128 out = 1;
+        for (int i = 0; i < n; ++i) out *= 10;
+        return out;
+    };
+    if (exponent >= 0) return k >= 0 && ten(k) <= two && two < ten(k + 1);
+    // 10^k <= 2^e < 10^(k+1) with k < 0, multiplied through by 2^-e 10^-k.
+    return k < 0 && two <= ten(-k) && ten(-k - 1) < two;
+}
+
+constexpr bool every_binade_has_its_power() {
+    for (int e = lowestexponent; e <= highestexponent; ++e) {
+        if (!floor_log10_pow2_holds(e)) return false;
+    }
+    return true;
+}
+static_assert(every_binade_has_its_power());
+
 constexpr Binade binade(int exponent) {
     Binade out;
-    out.power = (exponent * 78913) >> 18;
+    out.power = floor_log10_pow2(exponent);
     // The smallest mantissa m (2^23 to 2^24 - 1) with m 2^(e - 23) >= 10^(power + 1).
     const int q = out.power + 1;
     const int twos = 23 - exponent;
@@ -94,40 +121,31 @@ Scaled scale(uint64_t mantissa, int shift, int power) {
     return {static_cast<uint64_t>(product >> -shift), rest > half ? 1 : (rest == half ? 0 : -1)};
 }
 
-// The two characters of each number below 100, the tens in the low byte.
-constexpr struct PairTexts {
-    uint16_t at[100] = {};
-    constexpr PairTexts() {
-        for (int i = 0; i < 100; ++i) at[i] = static_cast<uint16_t>(('0' + i / 10) | (('0' + i % 10) << 8));
-    }
-} pairtexts;
-
 // A number below 10^9 as its first digit and the other eight as characters
-// in a word, the second digit in the lowest byte. The number times
-// 2^57 / 10^8, rounded up, holds the first digit above bit 57 and the rest
-// as a binary fraction below it; each multiplication of the fraction by
-// 100 brings the next two digits above the bit. What the rounding up adds
-// stays below one unit of the last digit for every number below 10^9, so
-// every step is exact. One multiplication per two digits keeps the chain
-// of dependent steps short.
+// in a word, the second digit in the lowest byte, from one fixed-point
+// fraction (digittext::fixed_point_digits_exact). One multiplication per
+// two digits keeps the chain of dependent steps short.
 struct NineDigits {
     char first;
     uint64_t rest;
 };
 
+constexpr uint64_t nine_digit_scale = 1441151881;  // 2^57 / 10^8, rounded up
+static_assert(digittext::fixed_point_digits_exact(nine_digit_scale, 57, 8, 1000000000));
+
 [[gnu::always_inline]] inline NineDigits ninedigitsof(uint32_t number) {
-    constexpr uint64_t scale = 1441151881;  // 2^57 / 10^8, rounded up
+    using digittext::pair_texts;
     constexpr uint64_t fraction = (uint64_t{1} << 57) - 1;
-    uint64_t y = number * scale;
+    uint64_t y = number * nine_digit_scale;
     const auto first = static_cast<char>('0' + (y >> 57));
     y = (y & fraction) * 100;
-    const uint64_t one = pairtexts.at[y >> 57];
+    const uint64_t one = pair_texts.at[y >> 57];
     y = (y & fraction) * 100;
-    const uint64_t two = pairtexts.at[y >> 57];
+    const uint64_t two = pair_texts.at[y >> 57];
     y = (y & fraction) * 100;
-    const uint64_t three = pairtexts.at[y >> 57];
+    const uint64_t three = pair_texts.at[y >> 57];
     y = (y & fraction) * 100;
-    const uint64_t four = pairtexts.at[y >> 57];
+    const uint64_t four = pair_texts.at[y >> 57];
     return {first, one | (two << 16) | (three << 32) | (four << 48)};
 }
 
@@ -215,25 +233,4 @@ char* writeninedigits(char* out, float value) {
     return placedigits(out, static_cast<uint32_t>((product + below) >> shift), power, (bits >> 31) != 0);
 }
 
-// Below 10^5, the shown km, bearings and points: five digits from one
-// fixed-point fraction as above (the number times 2^32 / 10^4, rounded up,
-// exact for every number below 10^5), then the leading zeros shifted out,
-// with no branch on the number of digits.
-char* writewhole(char* out, int value) {
-    if (value < 0 || value >= 100000) return std::to_chars(out, out + 16, value).ptr;
-    const auto number = static_cast<uint32_t>(value);
-    constexpr uint64_t scale = 429497;  // 2^32 / 10^4, rounded up
-    constexpr uint64_t fraction = 0xFFFFFFFF;
-    uint64_t y = number * scale;
-    const uint64_t first = '0' + (y >> 32);
-    y = (y & fraction) * 100;
-    const uint64_t two = pairtexts.at[y >> 32];
-    y = (y & fraction) * 100;
-    const uint64_t three = pairtexts.at[y >> 32];
-    const uint64_t text = first | (two << 8) | (three << 24);
-    const int digits = 1 + static_cast<int>(number >= 10) + static_cast<int>(number >= 100) +
-                       static_cast<int>(number >= 1000) + static_cast<int>(number >= 10000);
-    const uint64_t shown = text >> (8 * (5 - digits));
-    std::memcpy(out, &shown, 8);
-    return out + digits;
-}
+char* digittext::write_any_whole(char* out, int value) { return std::to_chars(out, out + 16, value).ptr; }

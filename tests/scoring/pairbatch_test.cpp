@@ -150,6 +150,20 @@ TEST(PairBatch, EveryHardClassGivesTheOnePairResultsToTheBit) {
     EXPECT_LT(expectsameasonepair(pairs), pairs.size() / 100);
 }
 
+// Pairs whose bounded value of one step lies so near the rounding of its
+// store that it gives another float than the library's: without that
+// step's proof their distance or bearing comes out otherwise. Random pairs
+// meet one such pair in about a million.
+TEST(PairBatch, PairsThatEachProofMustSendStepByStep) {
+    const std::vector<Pair> pairs = {
+        {"MG61JU", "JN51PR"}, {"GB79AU", "HK58WX"},                        // cosine of the distance
+        {"FP01RX", "DP61TI"}, {"MC60CC", "FB52PO"}, {"NA23KT", "MA26SQ"},  // arccosine of the distance
+        {"FO70XG", "FI93RR"}, {"MO27XF", "MB85CR"}, {"QR66ND", "BA33KA"},  // cosine of the bearing
+        {"QM43XS", "HL35JG"}, {"BG60KR", "CQ25TF"},                        // arccosine of the bearing
+    };
+    expectsameasonepair(pairs);
+}
+
 // Coordinates no locator gives but a data file may hold: beyond the poles
 // and the date line, huge, infinite and not a number. The bounded
 // functions do not hold their bound out there, so those pairs must go step

@@ -15,7 +15,7 @@ TEST(Shown, KmCutDownAndBearingRoundedHalvesToEven) {
     const Case cases[] = {
         {56.8134346f, 56, 57}, {0.0f, 0, 0},       {4.999999f, 4, 5},     {20012.8867f, 20012, 20013},
         {0.5f, 0, 0},          {1.5f, 1, 2},       {2.5f, 2, 2},          {359.4999f, 359, 359},
-        {271.5f, 271, 272},    {-0.5f, -1, 0},     {-2.5f, -3, -2},
+        {271.5f, 271, 272},    {-0.5f, -1, 0},     {-2.5f, -3, -2},       {-1.5f, -2, -2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -48,6 +48,18 @@ TEST(Shown, ValuesNoIntCanHoldAreDefined) {
     EXPECT_EQ(shownkm(1e30f), INT_MAX);
     EXPECT_EQ(shownkm(-INFINITY), INT_MIN);
     EXPECT_EQ(shownbearing(INFINITY), INT_MAX);
+    // Either side of 2^31, where the quick conversion of the common values
+    // ends; read at run time, where a conversion out of range is not
+    // folded away by the compiler.
+    volatile float edge = 0x1p31f;
+    EXPECT_EQ(shownkm(edge), INT_MAX);
+    EXPECT_EQ(shownbearing(edge), INT_MAX);
+    edge = 0x1p31f - 128.0f;
+    EXPECT_EQ(shownkm(edge), 2147483520);
+    EXPECT_EQ(shownbearing(edge), 2147483520);
+    edge = -0x1p31f;
+    EXPECT_EQ(shownkm(edge), INT_MIN);
+    EXPECT_EQ(shownbearing(edge), INT_MIN);
     EXPECT_EQ(cutdown(40000.5f, INT16_MAX), INT16_MAX);
     EXPECT_EQ(cutdown(-40000.5f, INT16_MAX), INT16_MIN);
     EXPECT_EQ(cutdown(32767.9f, INT16_MAX), 32767);

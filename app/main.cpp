@@ -12,10 +12,10 @@
 
 #include "app/programoptions.h"
 #include "app/version.h"
-#include "cli/checkcommand.h"
+#include "cli/check.h"
 #include "cli/endoutput.h"
-#include "cli/qrbcommand.h"
-#include "cli/scorecommand.h"
+#include "cli/qrb.h"
+#include "cli/score.h"
 #include "console/console.h"
 #include "flow/flow.h"
 #include "platform/faults.h"

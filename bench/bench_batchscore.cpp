@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "cli/scorecommand.h"
+#include "cli/score.h"
 #include "record/limits.h"
 
 namespace {

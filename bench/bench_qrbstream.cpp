@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/pairline.h"
-#include "cli/qrbstream.h"
+#include "cli/qrb.h"
 #include "scoring/distance.h"
 #include "scoring/locator.h"
 #include "scoring/pairbatch.h"

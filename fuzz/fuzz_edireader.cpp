@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "cli/scorecommand.h"
+#include "cli/score.h"
 #include "edi/batchlog.h"
 
 namespace {

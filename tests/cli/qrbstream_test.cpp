@@ -1,4 +1,4 @@
-#include "cli/qrbstream.h"
+#include "cli/qrb.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/qrbcommand.h"
+#include "cli/qrb.h"
 #include "scoring/distance.h"
 #include "scoring/locator.h"
 #include "scoring/points.h"

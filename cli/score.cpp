@@ -1,4 +1,4 @@
-#include "cli/scorecommand.h"
+#include "cli/score.h"
 
 #include <algorithm>
 #include <cerrno>

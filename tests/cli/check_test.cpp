@@ -1,4 +1,4 @@
-#include "cli/checkcommand.h"
+#include "cli/check.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-// Scoring locator pairs for "qrbtally qrb": one pair from the command line
-// or a stream of "HOME OTHER" lines, written as human lines or as
-// tab-separated rows.
+// "qrbtally qrb": distance, bearing and points of locator pairs, one pair
+// from the command line or a stream of "HOME OTHER" lines, written as human
+// lines or as tab-separated rows.
 #pragma once
 
 #include <cstddef>
@@ -30,3 +30,12 @@ int qrbstream(std::FILE* in, std::FILE* out, std::FILE* err, const QrbSettings& 
 // 1 when the output could not be written.
 int qrbpair(std::string_view home, std::string_view other, std::FILE* out, std::FILE* err,
             const QrbSettings& settings);
+
+// args are the words after "qrb"; returns the exit status.
+int qrbcommand(int argc, char** argv);
+
+// The same on given streams, so that it can run in-process: pairs are read
+// from `in` when the only locator word is "-". Returns the exit status: 0,
+// 2 for a bad option or locator (the rest of the input is still scored), 1
+// when output failed.
+int qrbcommand(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err);

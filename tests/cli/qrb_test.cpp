@@ -1,4 +1,4 @@
-#include "cli/qrbcommand.h"
+#include "cli/qrb.h"
 
 #include <gtest/gtest.h>
 

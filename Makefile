@@ -1,14 +1,19 @@
-# make run       - install what is missing, build, start the program
-# make test      - install what is missing, build, run every test
+# make run       - install what is missing, build the program alone, start it
+# make test      - install what is missing, build everything, run every test
 # make sanitize  - the tests under AddressSanitizer and UBSan
 # make clang     - build with clang++ and run the unit tests
-# make tidy      - clang-tidy over the sources (.clang-tidy)
+# make release   - the program alone as a Release build, by g++ and by clang++
+# make tidy      - clang-tidy over every source (.clang-tidy)
 # make fuzz      - fuzz the data-file and log readers (FUZZ_SECONDS, default 60)
 # make bench     - the benchmarks
-# make install   - the program, its manual page and README under PREFIX
+# make install   - the program, its manual page and documents under PREFIX
 #                  (default /usr/local), below DESTDIR when given
 # make uninstall - removes them again (the same PREFIX and DESTDIR)
-# make deb       - the Debian package qrbtally_VERSION_ARCH.deb in BUILD
+# make deb       - the Debian package build-deb/qrbtally_VERSION_ARCH.deb,
+#                  built with Debian's hardening flags
+#
+# Warnings are errors in every build made here (QRB_WERROR); a build
+# configured by hand, as a packager's, keeps them warnings.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
@@ -17,7 +22,10 @@ DEPS ?= test
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps configure build run test sanitize clang tidy bench fuzz clean install uninstall deb
+# The sub-makes of the CMake build print no "Entering directory" lines.
+MAKEFLAGS += --no-print-directory
+
+.PHONY: all deps configure program build run test sanitize clang release tidy bench fuzz clean install uninstall deb
 
 all: build
 
@@ -25,55 +33,68 @@ deps:
 	@bash tools/ensure-deps.sh $(DEPS)
 
 configure: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DQRB_WERROR=ON $(CMAKE_FLAGS) >/dev/null
+
+program: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target qrbtally
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: DEPS = run
-run: build
+run: program
 	@./$(BUILD)/qrbtally $(ARGS)
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The package's test is left out: it builds a program of its own, without
+# the sanitizers, as `make test` does already.
 sanitize: deps
-	@cmake -S . -B build-sanitize -DQRB_SANITIZE=ON -DQRB_BENCH=OFF >/dev/null
+	@cmake -S . -B build-sanitize -DQRB_SANITIZE=ON -DQRB_BENCH=OFF -DQRB_WERROR=ON >/dev/null
 	@cmake --build build-sanitize -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
+		ctest --test-dir build-sanitize --output-on-failure -j $(JOBS) -E '^package\.deb_test$$'
 
 # The second compiler: everything built by clang++ (warnings are errors),
 # then the unit tests it built.
 clang: DEPS = ci
 clang: deps
-	@CXX=clang++ cmake -S . -B build-clang >/dev/null
+	@CXX=clang++ cmake -S . -B build-clang -DQRB_WERROR=ON >/dev/null
 	@cmake --build build-clang -j $(JOBS)
 	@ctest --test-dir build-clang --output-on-failure -j $(JOBS) -E '^terminal\.'
 
-# clang-tidy over every source of the build (the checks are in .clang-tidy).
+# The optimiser's build type, where some compilers warn of what they do not
+# at -O2: each compiler builds the program alone.
+release: DEPS = ci
+release: deps
+	@for cxx in g++ clang++; do \
+		CXX=$$cxx cmake -S . -B build-release-$$cxx -DCMAKE_BUILD_TYPE=Release -DQRB_WERROR=ON >/dev/null && \
+		cmake --build build-release-$$cxx -j $(JOBS) --target qrbtally || exit 1; \
+	done
+
+# clang-tidy over every source of the tree (the checks are in .clang-tidy).
 tidy: DEPS = ci
-tidy: configure
-	@run-clang-tidy -quiet -p $(BUILD) -j $(JOBS) \
-		'$(CURDIR)/(app|console|log|platform|record|scoring|store|terminal|tests|bench|fuzz)/' >$(BUILD)/tidy.log 2>&1 \
-		|| { sed 's/\x1b\[[0-9;]*m//g' $(BUILD)/tidy.log | grep -E 'warning:|error:' -A3; exit 1; }
-	@echo "clang-tidy: nothing to report"
+tidy: deps
+	@JOBS=$(JOBS) bash tools/tidy.sh
 
 bench: build
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done
 
-install: build
+install: DEPS = run
+install: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target qrbtally docs
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 uninstall: configure
 	@DESTDIR="$(DESTDIR)" cmake -DQRB_BUILD=$(BUILD) -DQRB_PREFIX="$(PREFIX)" -P cmake/uninstall.cmake
 
-deb: build
-	@cd $(BUILD) && cpack -G DEB >/dev/null && ls "$$PWD"/qrbtally_*.deb
+deb: deps
+	@JOBS=$(JOBS) bash tools/deb.sh build-deb -DQRB_WERROR=ON
 
 fuzz:
 	@bash tools/fuzz.sh
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-clang build-fuzz
+	rm -rf $(BUILD) build-sanitize build-clang build-fuzz build-release-g++ build-release-clang++ build-tidy build-deb

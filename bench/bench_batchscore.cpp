@@ -18,9 +18,9 @@ std::string fulllog() {
     for (int n = 1; n <= maxcontacts; ++n) {
         // Every seventh callsign again, so the duplicate scan has work.
         const int call = n % 7 == 0 ? n / 7 : n;
-        log += "G" + std::to_string(call) + "XX " +
-               std::string{pick('A', 18), pick('A', 18), pick('0', 10), pick('0', 10), pick('A', 24), pick('A', 24)} +
-               "\n";
+        log.append("G").append(std::to_string(call)).append("XX ");
+        log += std::string{pick('A', 18), pick('A', 18), pick('0', 10), pick('0', 10), pick('A', 24), pick('A', 24)};
+        log += '\n';
     }
     return log;
 }

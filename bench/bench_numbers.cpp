@@ -50,7 +50,10 @@ BENCHMARK(BM_IntegerText);
 // up among the ones before it, as the entry cycle does.
 void BM_CallTableFullLog(benchmark::State& state) {
     std::vector<std::string> calls(maxcontacts + 1);
-    for (int n = 1; n <= maxcontacts; ++n) calls[n] = "G" + std::to_string(n % 7 == 0 ? n / 7 : n) + "XX";
+    for (int n = 1; n <= maxcontacts; ++n) {
+        const std::string number = std::to_string(n % 7 == 0 ? n / 7 : n);
+        calls[n] = "G" + number + "XX";
+    }
     for (auto _ : state) {
         CallTable table;
         for (int n = 1; n <= maxcontacts; ++n) {

@@ -1,22 +1,31 @@
 # Installing and packaging. `cmake --install` (make install) puts the
-# program, its manual page and the README under CMAKE_INSTALL_PREFIX, below
-# DESTDIR when that is set; `cpack -G DEB` (make deb) builds the Debian
-# package of the same files; the uninstall target takes them away again.
+# program, its manual page, the README, the copyright file and the changelog
+# under CMAKE_INSTALL_PREFIX, below DESTDIR when that is set; `cpack -G DEB`
+# (make deb) builds the Debian package of the same files; the uninstall
+# target takes them away again.
 include(GNUInstallDirs)
 
-# Manual pages are installed compressed, as Debian keeps them; -n leaves
-# the name and time out, so the same page gives the same bytes.
-set(QRB_MANPAGE ${CMAKE_SOURCE_DIR}/doc/qrbtally.1)
+# The manual page and the changelog are installed compressed, as Debian
+# keeps them; -n leaves the name and time out, so the same text gives the
+# same bytes.
+function(qrb_compressed text compressed)
+  add_custom_command(OUTPUT ${compressed}
+    COMMAND gzip -9 -n -c ${CMAKE_SOURCE_DIR}/${text} > ${compressed}
+    DEPENDS ${CMAKE_SOURCE_DIR}/${text}
+    COMMENT "Compressing ${text}")
+endfunction()
 set(QRB_MANPAGE_GZ ${CMAKE_BINARY_DIR}/qrbtally.1.gz)
-add_custom_command(OUTPUT ${QRB_MANPAGE_GZ}
-  COMMAND gzip -9 -n -c ${QRB_MANPAGE} > ${QRB_MANPAGE_GZ}
-  DEPENDS ${QRB_MANPAGE}
-  COMMENT "Compressing the manual page")
-add_custom_target(manpage ALL DEPENDS ${QRB_MANPAGE_GZ})
+set(QRB_CHANGELOG_GZ ${CMAKE_BINARY_DIR}/changelog.gz)
+qrb_compressed(doc/qrbtally.1 ${QRB_MANPAGE_GZ})
+qrb_compressed(doc/changelog ${QRB_CHANGELOG_GZ})
+add_custom_target(docs ALL DEPENDS ${QRB_MANPAGE_GZ} ${QRB_CHANGELOG_GZ})
 
 install(TARGETS qrbtally RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${QRB_MANPAGE_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The licence in Debian's machine-readable form, which points to the
+# system's copy of the GPL rather than carrying a second one.
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/doc/copyright ${QRB_CHANGELOG_GZ}
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 add_custom_target(uninstall
   COMMAND ${CMAKE_COMMAND} -DQRB_BUILD=${CMAKE_BINARY_DIR} -DQRB_PREFIX=${CMAKE_INSTALL_PREFIX}

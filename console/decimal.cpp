@@ -86,7 +86,8 @@ Decimal exactdigits(float magnitude) {
         std::snprintf(buffer, sizeof buffer, "%.120e", static_cast<double>(magnitude));
         const std::string_view text = buffer;
         const std::size_t e = text.find('e');
-        x.digits = std::string(text.substr(0, 1)) + std::string(text.substr(2, e - 2));
+        x.digits.push_back(text[0]);
+        x.digits.append(text.substr(2, e - 2));
         x.before = std::atoi(buffer + e + 1) + 1;
     }
     striptrailingzeros(x);

@@ -3,6 +3,10 @@
 // later rounding works on those digits, halves away from zero. The same
 // digits serve free format and templates, so a value reads the same on the
 // screen, on paper and in the data file.
+//
+// Texts are built front to back by appending: a literal put before a
+// temporary string ("." + s) makes g++ 12 at -O3 report an overlapping copy
+// inside the string library that cannot happen (-Wrestrict).
 #include "console/numbers.h"
 
 #include <algorithm>
@@ -29,7 +33,7 @@ std::string integerdigits(const Decimal& x) {
 // the first digit as at least two digits.
 std::string exponentform(const Decimal& x) {
     std::string out(1, x.digits[0]);
-    if (x.digits.size() > 1) out += "." + x.digits.substr(1);
+    if (x.digits.size() > 1) out.append(1, '.').append(x.digits, 1);
     const int power = x.before - 1;
     char exponent[16];
     std::snprintf(exponent, sizeof exponent, "E%c%02d", power < 0 ? '-' : '+', std::abs(power));
@@ -52,7 +56,7 @@ std::string freeform(Decimal x) {
     if (x.before <= 7 && last >= -7) {
         if (x.before > 0) {
             out += integerdigits(x);
-            if (n > x.before) out += "." + x.digits.substr(x.before);
+            if (n > x.before) out.append(1, '.').append(x.digits, x.before);
         } else {
             out += ".";
             out.append(-x.before, '0');
@@ -115,7 +119,7 @@ std::string templated(const Template& t, const Decimal& value) {
         int padding = t.places - used;
         std::string front = integerdigits(x);
         if (whole == 0 && padding >= 1) {
-            front = "0";
+            front = '0';
             --padding;
         }
         out.append(padding, ' ');
@@ -298,7 +302,7 @@ std::string templatenumber(std::string_view pattern, float value) {
         const int whole = static_cast<int>(value);
         if (static_cast<float>(whole) == value) return templatenumber(pattern, whole);
     }
-    if (!std::isfinite(value)) return "%" + nonfinite(value);
+    if (!std::isfinite(value)) return std::string(1, '%').append(nonfinite(value));
     const Template t(pattern);
     std::string out;
     if (!t.point || t.decimals < 1 || !fittedfraction(t, value, out)) out = templated(t, decimalof(value));

@@ -123,7 +123,7 @@ private:
                 std::string variant = n == call.size() ? call : call.substr(0, n) + call.substr(n + 1);
                 nearkeys_[key(log.band, variant)].push_back(static_cast<int>(l));
             }
-            nearkeys_[key(log.band, "/" + std::string(basecall(call)))].push_back(static_cast<int>(l));
+            nearkeys_[key(log.band, std::string(1, '/').append(basecall(call)))].push_back(static_cast<int>(l));
 
             calls_.emplace_back();
             worked_.emplace_back();
@@ -155,7 +155,7 @@ private:
         };
         for (std::size_t n = 0; n <= call.size(); ++n)
             gather(n == call.size() ? call : call.substr(0, n) + call.substr(n + 1));
-        gather("/" + std::string(basecall(call)));
+        gather(std::string(1, '/').append(basecall(call)));
         return nearmemo_.emplace(memo, std::move(found)).first->second;
     }
 

@@ -192,7 +192,7 @@ Step pagetotalsquestion(Contest& contest, Console& console) {
         contest.pagetotals = console.pollkey();
         const std::string answer = uppercase(contest.pagetotals);
         if (answer == "Y") {
-            contest.pagetotals = "Y";
+            contest.pagetotals = 'Y';
             return Step::perpagemenu;
         }
         if (answer == "N") {

@@ -77,7 +77,7 @@ Contest seedcontest(int contacts) {
 
 // With QRB_FUZZ_SEEDS naming a directory, the files of a few contests are
 // written there first, for the fuzzer to start from.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     const char* dir = std::getenv("QRB_FUZZ_SEEDS");
     if (!dir) return 0;
     int n = 0;

@@ -31,7 +31,9 @@ std::string writerescue(const Contest& contest, const std::string& dir, std::tim
     const std::string prefix = (dir.empty() || dir == ".") ? "" : dir + "/";
     // Short enough to be typed into the load prompt.
     for (int n = 0; n < 100; ++n) {
-        const std::string name = "rescue-" + std::string(stamp) + (n ? "-" + std::to_string(n) : "") + ".dat";
+        std::string name = std::string("rescue-").append(stamp);
+        if (n) name.append(1, '-').append(std::to_string(n));
+        name += ".dat";
         if (createnewfile(prefix + name, bytes)) return prefix + name;
     }
     throw DiskFault{diskcodes::cannotcreate};

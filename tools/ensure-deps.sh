@@ -14,6 +14,7 @@ case "$task" in
 esac
 
 need=()
+lean=()  # installed without their recommended packages
 have_cmd() { command -v "$1" >/dev/null 2>&1; }
 have_file() { [ -e "$1" ]; }
 
@@ -31,6 +32,10 @@ if [ "$task" != run ]; then
   have_cmd man || need+=(man-db)
   have_cmd dpkg-shlibdeps || need+=(dpkg-dev)
   have_cmd file || need+=(file)
+  # The package's test: lintian, and hardening-check from devscripts, whose
+  # recommended packages (keyrings, upload tools) it does not need.
+  have_cmd lintian || need+=(lintian)
+  have_cmd hardening-check || lean+=(devscripts)
 fi
 if [ "$task" = ci ] || [ "${QRB_NEED_CLANG:-0}" = 1 ]; then
   have_cmd clang++ || need+=(clang)
@@ -40,15 +45,17 @@ if [ "$task" = ci ]; then
   have_cmd run-clang-tidy || need+=(clang-tidy)
 fi
 
-[ ${#need[@]} -eq 0 ] && exit 0
+[ ${#need[@]} -eq 0 ] && [ ${#lean[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" = 0 ] && have_cmd apt-get; then
-  echo "Installing: ${need[*]}"
+  echo "Installing: ${need[*]} ${lean[*]}"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -q || true
-  apt-get install -y -q "${need[@]}"
+  [ ${#need[@]} -eq 0 ] || apt-get install -y -q "${need[@]}"
+  [ ${#lean[@]} -eq 0 ] || apt-get install -y -q --no-install-recommends "${lean[@]}"
 else
   echo "Missing dependencies. Install them with:" >&2
-  echo "  sudo apt-get install -y ${need[*]}" >&2
+  [ ${#need[@]} -eq 0 ] || echo "  sudo apt-get install -y ${need[*]}" >&2
+  [ ${#lean[@]} -eq 0 ] || echo "  sudo apt-get install -y --no-install-recommends ${lean[*]}" >&2
   exit 1
 fi

@@ -47,7 +47,7 @@ std::string referenceline(const std::string& home, const std::string& other, con
                " MHz)\n";
     }
     std::string line = home + "\t" + other;
-    for (const float v : {h.loclat, h.loclong, o.loclat, o.loclong, path.distkm, path.bearing}) line += "\t" + printed(v);
+    for (const float v : {h.loclat, h.loclong, o.loclat, o.loclong, path.distkm, path.bearing}) line.append("\t").append(printed(v));
     return line + "\t" + std::to_string(shownkm(path.distkm)) + "\t" + std::to_string(shownbearing(path.bearing)) +
            "\t" + printed(points) + "\n";
 }

@@ -39,7 +39,10 @@ std::vector<std::pair<std::string, std::string>> samplecontacts() {
     std::vector<std::pair<std::string, std::string>> contacts = {
         {"G4ABC", "JO01AA"}, {"DL1XYZ", "KN05AA"}, {"G4ABC", "IO91WN"}, {"F6NIL", "NIL"}};
     const char* locators[] = {"IO81XX", "JO22AA", "IO91QE", "IO91NM", "IO91FH", "IO91FS"};
-    for (int n = 0; n < 30; ++n) contacts.push_back({"M" + std::to_string(n) + "QQ", locators[n % 6]});
+    for (int n = 0; n < 30; ++n) {
+        const std::string number = std::to_string(n);
+        contacts.push_back({"M" + number + "QQ", locators[n % 6]});
+    }
     return contacts;
 }
 
@@ -119,7 +122,7 @@ TEST(ScoreCommand, AnEmptyLogPrintsTheHeaderAloneAndSaysSo) {
 
 TEST(ScoreCommand, AFailedWriteIsAnErrorNotAGivenUpPrinter) {
     std::string text;
-    for (int n = 1; n <= 1999; ++n) text += "G" + std::to_string(n) + "AA JO01AA\n";
+    for (int n = 1; n <= 1999; ++n) text.append("G").append(std::to_string(n)).append("AA JO01AA\n");
     for (const bool check : {false, true}) {
         std::FILE* full = std::fopen("/dev/full", "w");
         ASSERT_NE(full, nullptr);
@@ -368,7 +371,7 @@ TEST(ScoreCommand, ACallsignFillsAtMostThirteenPlaces) {
 
 TEST(ScoreCommand, AFullLogSaysOnceWhatItLeavesOut) {
     std::string text;
-    for (int n = 1; n <= 2002; ++n) text += "G" + std::to_string(n) + "AA JO01AA\n";
+    for (int n = 1; n <= 2002; ++n) text.append("G").append(std::to_string(n)).append("AA JO01AA\n");
     const Scored s = score({"--home", "IO91WM"}, text);
     EXPECT_EQ(s.status, 1);
     EXPECT_EQ(s.err, "<stdin>:2000: the log already holds 1999 contacts: this one and the 2 after it are skipped\n");

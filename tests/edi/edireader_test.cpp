@@ -36,8 +36,10 @@ std::vector<EdiLog> readfile(const std::string& name) {
 // "line:text" of every problem, skipped ones marked with a leading '-'.
 std::vector<std::string> problems(const EdiLog& log) {
     std::vector<std::string> out;
-    for (const EdiProblem& p : log.problems)
-        out.push_back((p.skipped ? "-" : "") + std::to_string(p.line) + ":" + p.text);
+    for (const EdiProblem& p : log.problems) {
+        const std::string line = std::to_string(p.line);
+        out.push_back((p.skipped ? "-" : "") + line + ":" + p.text);
+    }
     return out;
 }
 

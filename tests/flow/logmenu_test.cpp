@@ -54,7 +54,7 @@ TEST(LogMenu, RestartRequestDoesNotOutliveTheMenuPass) {
 
 TEST(LogMenu, DeclinedRestartRedrawsTheMenuWithoutThePageTotal) {
     Menu m;
-    m.contest.pagetotals = "Y";
+    m.contest.pagetotals = 'Y';
     m.contest.pagesum = 7;
     m.run(Step::logmenu, "4");
     EXPECT_EQ(m.text(20, 10, 27), " Page total points =      7");

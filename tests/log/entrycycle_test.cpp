@@ -108,7 +108,8 @@ TEST(EntryCycle, DuplicatesReportTheEarliestContactAndScoreZero) {
     Cycle c;
     std::string keys = "IO91WM<CR>";
     for (int n = 1; n <= 12; ++n) {
-        const std::string call = (n == 3 || n == 7 || n == 12) ? "G4DUP" : "G" + std::to_string(n) + "AA";
+        const std::string number = std::to_string(n);
+        const std::string call = (n == 3 || n == 7 || n == 12) ? "G4DUP" : "G" + number + "AA";
         keys += contact(call, "JO01AA") + (n < 12 ? "y" : "");
     }
     c.start(keys);
@@ -170,7 +171,10 @@ TEST(EntryCycle, NilScoresNothingAndLeavesMaxDx) {
 TEST(EntryCycle, FullPageSoundsTheToneAndStartsAgain) {
     Cycle c("Y", 25);
     std::string keys = "IO91WM<CR>";
-    for (int n = 1; n <= 25; ++n) keys += contact("G" + std::to_string(n) + "AA", "JO01AA") + "y";
+    for (int n = 1; n <= 25; ++n) {
+        const std::string number = std::to_string(n);
+        keys += contact("G" + number + "AA", "JO01AA") + "y";
+    }
     c.start(keys.substr(0, keys.size() - 1));
     EXPECT_EQ(c.speaker.tones, (std::vector<Tone>{{800, 2}}));
     EXPECT_EQ(c.text(20, 10, 27), " Page total points =     75");
@@ -194,7 +198,10 @@ TEST(EntryCycle, LogMenuKeepsThePageTotalLineInView) {
 TEST(EntryCycle, TheContactLimitIs1999) {
     Cycle c;  // page totals off
     std::string keys = "IO91WM<CR>";
-    for (int n = 1; n <= 1999; ++n) keys += contact("C" + std::to_string(n), "IO91WN") + "y";
+    for (int n = 1; n <= 1999; ++n) {
+        const std::string number = std::to_string(n);
+        keys += contact("C" + number, "IO91WN") + "y";
+    }
     c.start(keys);
     EXPECT_EQ(c.contest.qsocount, 1999);
     // The 1999th result shows the page total line with the tone, although

@@ -1,6 +1,7 @@
-# The install rules put the program, its manual page and the README, and
-# nothing else, under the prefix below DESTDIR; the installed program runs
-# and the page shows. Uninstalling takes exactly those files away again.
+# The install rules put the program, its manual page, the README, the
+# copyright file and the changelog, and nothing else, under the prefix below
+# DESTDIR; the installed program runs and the page shows. Uninstalling takes
+# exactly those files away again.
 set -euo pipefail
 BIN=$1 SRC=$2 BUILD=$3
 command -v man >/dev/null || { echo "SKIP: no man"; exit 77; }
@@ -16,12 +17,16 @@ for prefix in /usr /usr/local /opt/qrbtally; do
     DESTDIR=$stage cmake --install "$BUILD" --prefix "$prefix" >"$WORK/install.log" ||
         { fail "$prefix: install failed: $(cat "$WORK/install.log")"; continue; }
     (cd "$stage" && find . -type f | sort) >"$WORK/files"
-    printf '.%s\n' "$prefix/bin/qrbtally" "$prefix/share/doc/qrbtally/README.md" \
+    doc=$prefix/share/doc/qrbtally
+    printf '.%s\n' "$prefix/bin/qrbtally" "$doc/README.md" "$doc/copyright" "$doc/changelog.gz" \
         "$prefix/share/man/man1/qrbtally.1.gz" | sort >"$WORK/expected"
     diff "$WORK/expected" "$WORK/files" >&2 || fail "$prefix: other files installed than expected"
 
     [ "$("$root/bin/qrbtally" --version)" = "$version" ] || fail "$prefix: the installed program says another version"
     cmp -s "$SRC/README.md" "$root/share/doc/qrbtally/README.md" || fail "$prefix: README differs"
+    cmp -s "$SRC/doc/copyright" "$root/share/doc/qrbtally/copyright" || fail "$prefix: copyright differs"
+    gzip -dc "$root/share/doc/qrbtally/changelog.gz" | cmp -s "$SRC/doc/changelog" - ||
+        fail "$prefix: the installed changelog is not the one in doc/"
     gzip -dc "$root/share/man/man1/qrbtally.1.gz" | cmp -s "$SRC/doc/qrbtally.1" - ||
         fail "$prefix: the installed page is not the one in doc/"
     MANWIDTH=80 man -l "$root/share/man/man1/qrbtally.1.gz" >"$WORK/page.txt" 2>&1 || true

@@ -314,7 +314,7 @@ TEST_F(FileDiskTest, AHardLinkedFileOnAFullDiskIsKeptByteForByte) {
         ::mount("qrbtest", logs.c_str(), "tmpfs", 0, "size=64k") != 0)
         GTEST_SKIP() << "no tmpfs mount here";
     std::string good;
-    for (int n = 1; n <= 300; ++n) good += "G" + std::to_string(n) + "ABC\r\n";
+    for (int n = 1; n <= 300; ++n) good.append("G").append(std::to_string(n)).append("ABC\r\n");
     writefile("logs/contest.dat", good);
     fs::create_hard_link("logs/contest.dat", "logs/backup.dat");
     {

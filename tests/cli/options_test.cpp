@@ -13,9 +13,10 @@ const std::vector<KnownOption> known = {{"--tsv", ""}, {"--band", "a value in MH
 // name=value (a flag as its name), then "|" and the other words.
 std::string parsed(std::vector<std::string> words) {
     std::vector<char*> argv;
+    argv.reserve(words.size());
     for (std::string& word : words) argv.push_back(word.data());
     ParsedWords read;
-    const std::string problem = parsewords(static_cast<int>(argv.size()), argv.data(), known, read);
+    std::string problem = parsewords(static_cast<int>(argv.size()), argv.data(), known, read);
     if (!problem.empty()) return problem;
     std::string text = read.help ? "help " : "";
     for (const GivenOption& option : read.options)

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/qrb.h"
 #include "scoring/distance.h"
 #include "scoring/locator.h"
 #include "scoring/points.h"

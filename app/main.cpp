@@ -26,6 +26,8 @@
 #include "store/rescue.h"
 #include "terminal/terminal.h"
 
+namespace qrb::app {
+
 namespace {
 
 void usage(std::FILE* out) {
@@ -60,29 +62,29 @@ void usage(std::FILE* out) {
 
 // The terminal in use, for the last way out: an exception that nothing
 // catches still leaves the terminal usable.
-Terminal* running = nullptr;
+terminal::Terminal* running = nullptr;
 
-[[noreturn]] void restoreandabort() {
+[[noreturn]] void restore_and_abort() {
     if (running) running->restore();
     std::abort();
 }
 
-void tellleftrunning(PrinterTarget& printer, const std::string& target) {
-    if (const int left = printer.leftrunning(); left > 0)
+void tell_left_running(platform::PrinterTarget& printer, const std::string& target) {
+    if (const int left = printer.left_running(); left > 0)
         std::fprintf(stderr, "qrbtally: the print command '%s' had not finished; it was left to go on alone\n",
                      target.substr(1).c_str());
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    ensurestandarddescriptors();
-    if (argc > 1 && std::strcmp(argv[1], "qrb") == 0) return qrbcommand(argc - 2, argv + 2);
-    if (argc > 1 && std::strcmp(argv[1], "score") == 0) return scorecommand(argc - 2, argv + 2);
-    if (argc > 1 && std::strcmp(argv[1], "check") == 0) return checkcommand(argc - 2, argv + 2);
+int run_program(int argc, char** argv) {
+    platform::ensure_standard_descriptors();
+    if (argc > 1 && std::strcmp(argv[1], "qrb") == 0) return cli::qrb_command(argc - 2, argv + 2);
+    if (argc > 1 && std::strcmp(argv[1], "score") == 0) return cli::score_command(argc - 2, argv + 2);
+    if (argc > 1 && std::strcmp(argv[1], "check") == 0) return cli::check_command(argc - 2, argv + 2);
 
     ProgramOptions options;
-    const std::string problem = parseprogramoptions(argc - 1, argv + 1, std::getenv("QRBTALLY_PRINTER"),
+    const std::string problem = parse_program_options(argc - 1, argv + 1, std::getenv("QRBTALLY_PRINTER"),
                                                     std::getenv("QRBTALLY_PRINTER_TIMEOUT"), options);
     if (!problem.empty()) {
         std::fprintf(stderr, "qrbtally: %s\nTry 'qrbtally --help'.\n", problem.c_str());
@@ -90,11 +92,11 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         usage(stdout);
-        return endoutput(stdout, stderr, programname);
+        return cli::end_output(stdout, stderr, programname);
     }
     if (options.version) {
         std::printf("%s %s\n", programname, programversion);
-        return endoutput(stdout, stderr, programname);
+        return cli::end_output(stdout, stderr, programname);
     }
 
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -105,34 +107,40 @@ int main(int argc, char** argv) {
     // A data file named after a pipe whose reader has gone fails with EPIPE
     // (a disk fault) instead of ending the program.
     std::signal(SIGPIPE, SIG_IGN);
-    Contest contest;
-    PrinterTarget printer(options.printer, std::chrono::seconds(options.printerseconds));
-    FileDisk disk;
-    Terminal terminal;
-    Console console(terminal, terminal, &terminal);
+    record::Contest contest;
+    platform::PrinterTarget printer(options.printer, std::chrono::seconds(options.printer_seconds));
+    platform::FileDisk disk;
+    terminal::Terminal terminal;
+    console::Console console(terminal, terminal, &terminal);
     terminal.attach(console.screen());
     running = &terminal;
-    std::set_terminate(restoreandabort);
-    Program program{contest, console, printer, disk};
+    std::set_terminate(restore_and_abort);
+    flow::Program program{contest, console, printer, disk};
     int status = 0;
     try {
         terminal.start();
-        runflow(program);
+        flow::run_flow(program);
         terminal.restore();
-    } catch (const Interrupted& stop) {
-        const Rescued rescued = rescuecontest(contest, rescueplaces(std::getenv("HOME")), std::time(nullptr));
+    } catch (const platform::Interrupted& stop) {
+        const store::Rescued rescued =
+            store::rescue_contest(contest, store::rescue_places(std::getenv("HOME")), std::time(nullptr));
         terminal.restore();
-        std::fputs(rescuenotice(contest, rescued).c_str(), stderr);
+        std::fputs(store::rescue_notice(contest, rescued).c_str(), stderr);
         status = 128 + stop.signo;
     } catch (const std::exception& error) {
-        const Rescued rescued = rescuecontest(contest, rescueplaces(std::getenv("HOME")), std::time(nullptr));
+        const store::Rescued rescued =
+            store::rescue_contest(contest, store::rescue_places(std::getenv("HOME")), std::time(nullptr));
         terminal.restore();
         std::fprintf(stderr, "qrbtally: %s\n", error.what());
-        std::fputs(rescuenotice(contest, rescued).c_str(), stderr);
+        std::fputs(store::rescue_notice(contest, rescued).c_str(), stderr);
         status = 1;
     }
     running = nullptr;
     printer.close();
-    tellleftrunning(printer, options.printer);
+    tell_left_running(printer, options.printer);
     return status;
 }
+
+}  // namespace qrb::app
+
+int main(int argc, char** argv) { return qrb::app::run_program(argc, argv); }

@@ -7,30 +7,32 @@
 #include "text/printable.h"
 #include "text/whole.h"
 
+namespace qrb::app {
+
 namespace {
 
-std::string secondsproblem(std::string_view from) {
-    return std::string(from) + " wants whole seconds from 1 to " + std::to_string(longestprinterwait);
+std::string seconds_problem(std::string_view from) {
+    return std::string(from) + " wants whole seconds from 1 to " + std::to_string(longest_printer_wait);
 }
 
 }  // namespace
 
-std::string parseprogramoptions(int argc, char** argv, const char* envprinter, const char* envtimeout,
+std::string parse_program_options(int argc, char** argv, const char* env_printer, const char* env_timeout,
                                 ProgramOptions& options) {
-    if (envprinter && *envprinter) options.printer = envprinter;
-    if (envtimeout && *envtimeout) {
-        const std::optional<int> seconds = wholenumber(envtimeout, 1, longestprinterwait);
-        if (!seconds) return secondsproblem("QRBTALLY_PRINTER_TIMEOUT");
-        options.printerseconds = *seconds;
+    if (env_printer && *env_printer) options.printer = env_printer;
+    if (env_timeout && *env_timeout) {
+        const std::optional<int> seconds = text::whole_number(env_timeout, 1, longest_printer_wait);
+        if (!seconds) return seconds_problem("QRBTALLY_PRINTER_TIMEOUT");
+        options.printer_seconds = *seconds;
     }
-    static const std::vector<KnownOption> known = {
+    static const std::vector<cli::KnownOption> known = {
         {"--printer", "a file, a device or '|command'"},
         {"--printer-timeout", "whole seconds"},
         {"--version", ""},
     };
-    ParsedWords parsed;
-    if (std::string problem = parsewords(argc, argv, known, parsed); !problem.empty()) return problem;
-    if (!parsed.words.empty()) return "unexpected word '" + printable(parsed.words.front()) + "'";
+    cli::ParsedWords parsed;
+    if (std::string problem = cli::parse_words(argc, argv, known, parsed); !problem.empty()) return problem;
+    if (!parsed.words.empty()) return "unexpected word '" + text::printable(parsed.words.front()) + "'";
     options.help = parsed.help;
     options.version = parsed.has("--version");
     if (const auto printer = parsed.value("--printer")) {
@@ -38,9 +40,11 @@ std::string parseprogramoptions(int argc, char** argv, const char* envprinter, c
         options.printer = std::string(*printer);
     }
     if (const auto timeout = parsed.value("--printer-timeout")) {
-        const std::optional<int> seconds = wholenumber(*timeout, 1, longestprinterwait);
-        if (!seconds) return secondsproblem("--printer-timeout");
-        options.printerseconds = *seconds;
+        const std::optional<int> seconds = text::whole_number(*timeout, 1, longest_printer_wait);
+        if (!seconds) return seconds_problem("--printer-timeout");
+        options.printer_seconds = *seconds;
     }
     return {};
 }
+
+}  // namespace qrb::app

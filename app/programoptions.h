@@ -4,17 +4,21 @@
 
 #include <string>
 
+namespace qrb::app {
+
 struct ProgramOptions {
     std::string printer = "qrbtally-print.txt";  // a path, or "|command"
-    int printerseconds = 10;
+    int printer_seconds = 10;
     bool help = false;
     bool version = false;
 };
 
-inline constexpr int longestprinterwait = 3600;  // seconds
+inline constexpr int longest_printer_wait = 3600;  // seconds
 
 // Reads the words after the program's name, over the defaults that the
 // environment gives (QRBTALLY_PRINTER, QRBTALLY_PRINTER_TIMEOUT; null when
 // unset). Returns "" when they are usable, else the one-line problem.
-std::string parseprogramoptions(int argc, char** argv, const char* envprinter, const char* envtimeout,
+std::string parse_program_options(int argc, char** argv, const char* env_printer, const char* env_timeout,
                                 ProgramOptions& options);
+
+}  // namespace qrb::app

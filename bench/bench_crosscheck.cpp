@@ -11,24 +11,27 @@
 #include "crosscheck/crosscheck.h"
 #include "tests/support/contestgen.h"
 
+namespace qrb::bench {
+
 namespace {
 
-const std::vector<contestgen::Station>& contest() {
-    static const std::vector<contestgen::Station> stations = contestgen::Generator(15).contest(400, 300, 150);
+const std::vector<test::contest_gen::Station>& contest() {
+    static const std::vector<test::contest_gen::Station> stations =
+        test::contest_gen::Generator(15).contest(400, 300, 150);
     return stations;
 }
 
-long qsos(const std::vector<StationLog>& logs) {
+long qsos(const std::vector<crosscheck::StationLog>& logs) {
     long n = 0;
-    for (const StationLog& log : logs) n += static_cast<long>(log.qsos.size());
+    for (const crosscheck::StationLog& log : logs) n += static_cast<long>(log.qsos.size());
     return n;
 }
 
 // The matching alone, on logs already read.
 void BM_CrossCheck(benchmark::State& state) {
-    std::vector<StationLog> logs;
-    for (const contestgen::Station& s : contest()) logs.push_back(contestgen::stationlog(s));
-    for (auto _ : state) benchmark::DoNotOptimize(crosscheck(logs, {}));
+    std::vector<crosscheck::StationLog> logs;
+    for (const test::contest_gen::Station& s : contest()) logs.push_back(test::contest_gen::station_log(s));
+    for (auto _ : state) benchmark::DoNotOptimize(crosscheck::cross_check(logs, {}));
     state.SetItemsProcessed(state.iterations() * qsos(logs));
 }
 BENCHMARK(BM_CrossCheck)->Unit(benchmark::kMillisecond);
@@ -36,23 +39,23 @@ BENCHMARK(BM_CrossCheck)->Unit(benchmark::kMillisecond);
 // What "qrbtally check" does: every EDI text read, matched, the rows written.
 void BM_CheckContest(benchmark::State& state) {
     std::vector<std::string> texts;
-    for (const contestgen::Station& s : contest()) texts.push_back(contestgen::edi(s));
+    for (const test::contest_gen::Station& s : contest()) texts.push_back(test::contest_gen::edi(s));
     std::FILE* sink = std::fopen("/dev/null", "w");
     long checked = 0;
     for (auto _ : state) {
-        ContestReader reader(sink, Rule::iaru);
+        crosscheck::ContestReader reader(sink, scoring::Rule::iaru);
         for (std::string& text : texts) {
             std::FILE* in = fmemopen(text.data(), text.size(), "rb");
-            reader.readstream("log.edi", in);
+            reader.read_stream("log.edi", in);
             std::fclose(in);
         }
-        std::vector<StationLog> logs;
-        for (ContestLog& log : reader.logs()) logs.push_back(std::move(log.station));
-        const auto verdicts = crosscheck(logs, {});
+        std::vector<crosscheck::StationLog> logs;
+        for (crosscheck::ContestLog& log : reader.logs()) logs.push_back(std::move(log.station));
+        const auto verdicts = crosscheck::cross_check(logs, {});
         for (std::size_t l = 0; l < logs.size(); ++l) reader.logs()[l].station = std::move(logs[l]);
-        writecheckrows(sink, reader.logs(), verdicts);
+        crosscheck::write_check_rows(sink, reader.logs(), verdicts);
         checked = 0;
-        for (const ContestLog& log : reader.logs()) checked += static_cast<long>(log.station.qsos.size());
+        for (const crosscheck::ContestLog& log : reader.logs()) checked += static_cast<long>(log.station.qsos.size());
     }
     std::fclose(sink);
     state.SetItemsProcessed(state.iterations() * checked);
@@ -60,5 +63,7 @@ void BM_CheckContest(benchmark::State& state) {
 BENCHMARK(BM_CheckContest)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace qrb::bench
 
 BENCHMARK_MAIN();

@@ -15,9 +15,11 @@
 #include "scoring/pairbatch.h"
 #include "text/ninedigits.h"
 
+namespace qrb::bench {
+
 namespace {
 
-std::string randomlocator(std::mt19937& random) {
+std::string random_locator(std::mt19937& random) {
     auto pick = [&](char first, int span) { return static_cast<char>(first + random() % span); };
     return {pick('A', 18), pick('A', 18), pick('0', 10), pick('0', 10), pick('A', 24), pick('A', 24)};
 }
@@ -26,23 +28,23 @@ struct Coordinates {
     float homelat, homelong, otherlat, otherlong;
 };
 
-std::vector<Coordinates> randompairs(std::size_t count) {
+std::vector<Coordinates> random_pairs(std::size_t count) {
     std::mt19937 random(5);
     std::vector<Coordinates> out;
     for (std::size_t i = 0; i < count; ++i) {
-        const LocatorConversion h = convertlocator(randomlocator(random));
-        const LocatorConversion o = convertlocator(randomlocator(random));
+        const scoring::LocatorConversion h = scoring::convert_locator(random_locator(random));
+        const scoring::LocatorConversion o = scoring::convert_locator(random_locator(random));
         out.push_back({h.loclat, h.loclong, o.loclat, o.loclong});
     }
     return out;
 }
 
 void BM_OnePair(benchmark::State& state) {
-    const auto pairs = randompairs(4096);
+    const auto pairs = random_pairs(4096);
     std::size_t i = 0;
     for (auto _ : state) {
         const Coordinates& c = pairs[i++ & 4095];
-        benchmark::DoNotOptimize(greatcircle(c.homelat, c.homelong, c.otherlat, c.otherlong));
+        benchmark::DoNotOptimize(scoring::great_circle(c.homelat, c.homelong, c.otherlat, c.otherlong));
     }
 }
 BENCHMARK(BM_OnePair);
@@ -50,17 +52,17 @@ BENCHMARK(BM_OnePair);
 // Time per pair of a batch whose latitude terms are already at hand, on
 // the widest vector unit (0) and on the one every processor has (1).
 void BM_BatchPerPair(benchmark::State& state) {
-    const auto pairs = randompairs(4096);
-    std::vector<PairEnds> ends;
+    const auto pairs = random_pairs(4096);
+    std::vector<scoring::PairEnds> ends;
     ends.reserve(pairs.size());
-    for (const auto& c : pairs) ends.push_back(pairends(c.homelat, c.homelong, c.otherlat, c.otherlong));
-    std::vector<GreatCircle> out(ends.size());
+    for (const auto& c : pairs) ends.push_back(scoring::pair_ends(c.homelat, c.homelong, c.otherlat, c.otherlong));
+    std::vector<scoring::GreatCircle> out(ends.size());
     const auto count = static_cast<std::size_t>(state.range(0));
-    BatchSettings settings;
+    scoring::BatchSettings settings;
     settings.widest = state.range(1) == 0;
     std::size_t at = 0;
     for (auto _ : state) {
-        greatcircleswith(ends.data() + at, out.data() + at, count, settings);
+        scoring::great_circles_with(ends.data() + at, out.data() + at, count, settings);
         benchmark::DoNotOptimize(out.data());
         at = (at + count) % (ends.size() - count);
     }
@@ -69,10 +71,10 @@ void BM_BatchPerPair(benchmark::State& state) {
 BENCHMARK(BM_BatchPerPair)->Args({256, 0})->Args({256, 1});
 
 // The distances and bearings of random pairs, one after the other.
-std::vector<float> computedvalues() {
+std::vector<float> computed_values() {
     std::vector<float> values;
-    for (const auto& c : randompairs(4096)) {
-        const GreatCircle g = greatcircle(c.homelat, c.homelong, c.otherlat, c.otherlong);
+    for (const auto& c : random_pairs(4096)) {
+        const scoring::GreatCircle g = scoring::great_circle(c.homelat, c.homelong, c.otherlat, c.otherlong);
         values.push_back(g.distkm);
         values.push_back(g.bearing);
     }
@@ -82,7 +84,7 @@ std::vector<float> computedvalues() {
 // Each value written in turn into one buffer (the count of values is a
 // power of two).
 template <class Value, class Write>
-void writeeach(benchmark::State& state, const std::vector<Value>& values, Write write) {
+void write_each(benchmark::State& state, const std::vector<Value>& values, Write write) {
     char text[32];
     std::size_t i = 0;
     for (auto _ : state) {
@@ -92,7 +94,7 @@ void writeeach(benchmark::State& state, const std::vector<Value>& values, Write 
 }
 
 void BM_NineDigits(benchmark::State& state) {
-    writeeach(state, computedvalues(), [](char* text, float value) { return writeninedigits(text, value); });
+    write_each(state, computed_values(), [](char* text, float value) { return text::write_nine_digits(text, value); });
 }
 BENCHMARK(BM_NineDigits);
 
@@ -100,11 +102,11 @@ void BM_FixedLine(benchmark::State& state) {
     std::mt19937 random(3);
     std::vector<std::string> lines;
     lines.reserve(4096);
-    for (int i = 0; i < 4096; ++i) lines.push_back(randomlocator(random) + " " + randomlocator(random));
-    ParsedPair pair;
+    for (int i = 0; i < 4096; ++i) lines.push_back(random_locator(random) + " " + random_locator(random));
+    cli::ParsedPair pair;
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(parsefixedpair(lines[i++ & 4095], pair));
+        benchmark::DoNotOptimize(cli::parse_fixed_pair(lines[i++ & 4095], pair));
         benchmark::DoNotOptimize(pair);
     }
 }
@@ -113,8 +115,8 @@ BENCHMARK(BM_FixedLine);
 // The whole numbers a line shows: km, degrees and points.
 void BM_WholeText(benchmark::State& state) {
     std::vector<int> values;
-    for (const float v : computedvalues()) values.push_back(static_cast<int>(v));
-    writeeach(state, values, [](char* text, int value) { return writewhole(text, value); });
+    for (const float v : computed_values()) values.push_back(static_cast<int>(v));
+    write_each(state, values, [](char* text, int value) { return text::write_whole(text, value); });
 }
 BENCHMARK(BM_WholeText);
 
@@ -122,11 +124,12 @@ BENCHMARK(BM_WholeText);
 void BM_CommonLinesFromABlock(benchmark::State& state) {
     std::mt19937 random(4);
     std::string block;
-    for (int i = 0; i < 4096; ++i) block += randomlocator(random) + " " + randomlocator(random) + (i % 3 ? "\n" : "\r\n");
-    ParsedPair pair;
+    for (int i = 0; i < 4096; ++i)
+        block += random_locator(random) + " " + random_locator(random) + (i % 3 ? "\n" : "\r\n");
+    cli::ParsedPair pair;
     for (auto _ : state) {
         std::size_t at = 0;
-        while (const std::size_t taken = parsefixedline(block.data() + at, block.size() - at, pair)) {
+        while (const std::size_t taken = cli::parse_fixed_line(block.data() + at, block.size() - at, pair)) {
             benchmark::DoNotOptimize(pair);
             at += taken;
         }
@@ -145,12 +148,12 @@ void BM_StreamMillionPairs(benchmark::State& state) {
     constexpr int pairs = 1000000;
     std::mt19937 random(2026);
     std::string input;
-    for (int i = 0; i < pairs; ++i) input += randomlocator(random) + " " + randomlocator(random) + "\n";
+    for (int i = 0; i < pairs; ++i) input += random_locator(random) + " " + random_locator(random) + "\n";
     std::FILE* sink = std::fopen("/dev/null", "w");
-    const QrbSettings settings{144, scoringrsgb, state.range(0) == 1};
+    const cli::QrbSettings settings{144, scoring::scoring_rsgb, state.range(0) == 1};
     for (auto _ : state) {
         std::FILE* in = fmemopen(input.data(), input.size(), "r");
-        benchmark::DoNotOptimize(qrbstream(in, sink, sink, settings));
+        benchmark::DoNotOptimize(cli::qrb_stream(in, sink, sink, settings));
         std::fclose(in);
     }
     std::fclose(sink);
@@ -161,5 +164,7 @@ void BM_StreamMillionPairs(benchmark::State& state) {
 BENCHMARK(BM_StreamMillionPairs)->ArgName("tsv")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace qrb::bench
 
 BENCHMARK_MAIN();

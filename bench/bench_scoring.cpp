@@ -12,9 +12,11 @@
 #include "scoring/points.h"
 #include "scoring/shown.h"
 
+namespace qrb::bench {
+
 namespace {
 
-std::vector<std::string> randomlocators(std::size_t count) {
+std::vector<std::string> random_locators(std::size_t count) {
     std::mt19937 random(7);
     auto pick = [&](char first, int span) { return static_cast<char>(first + random() % span); };
     std::vector<std::string> out;
@@ -26,29 +28,29 @@ std::vector<std::string> randomlocators(std::size_t count) {
 
 // The other station's locator converted, then distance, bearing and points,
 // as the locator step runs them.
-void scorecontact(Contest& contest, const std::string& other) {
+void score_contact(record::Contest& contest, const std::string& other) {
     contest.locin = other;
-    locconvert(contest);
+    scoring::locconvert(contest);
     contest.otherlat = contest.loclat;
     contest.otherlong = contest.loclong;
-    distbearing(contest);
-    scorepoints(contest);
+    scoring::distbearing(contest);
+    scoring::scorepoints(contest);
     benchmark::DoNotOptimize(contest.points);
 }
 
 // Both locators converted, then distance, bearing and points: a whole pair.
 void BM_ScorePair(benchmark::State& state) {
-    const auto locators = randomlocators(4096);
-    Contest contest;
-    contest.scoring = scoringrsgb;
+    const auto locators = random_locators(4096);
+    record::Contest contest;
+    contest.scoring = scoring::scoring_rsgb;
     contest.band = 144;
     std::size_t i = 0;
     for (auto _ : state) {
         contest.locin = locators[i];
-        locconvert(contest);
+        scoring::locconvert(contest);
         contest.homelat = contest.loclat;
         contest.homelong = contest.loclong;
-        scorecontact(contest, locators[(i + 1) & 4095]);
+        score_contact(contest, locators[(i + 1) & 4095]);
         i = (i + 2) & 4095;
     }
 }
@@ -57,17 +59,17 @@ BENCHMARK(BM_ScorePair);
 // One contact as the entry cycle scores it: the home station is converted
 // once per contest, the other station per contact.
 void BM_ScoreContact(benchmark::State& state) {
-    const auto locators = randomlocators(4096);
-    Contest contest;
+    const auto locators = random_locators(4096);
+    record::Contest contest;
     contest.locin = "IO91WM";
-    locconvert(contest);
+    scoring::locconvert(contest);
     contest.homelat = contest.loclat;
     contest.homelong = contest.loclong;
     std::size_t i = 0;
-    contest.scoring = scoringrsgb;
+    contest.scoring = scoring::scoring_rsgb;
     contest.band = 144;
     for (auto _ : state) {
-        scorecontact(contest, locators[i]);
+        score_contact(contest, locators[i]);
         i = (i + 1) & 4095;
     }
 }
@@ -85,15 +87,15 @@ void BM_FormatContact(benchmark::State& state) {
     const float pagesum = 1234.0f;
     const float scoresum = 56789.0f;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(templatenumber("####", 123));
-        benchmark::DoNotOptimize(templatenumber("+###.###", otherlat));
-        benchmark::DoNotOptimize(templatenumber("+###.###", otherlong));
-        benchmark::DoNotOptimize(templatenumber("#####", static_cast<float>(shownkm(distkm))));
-        benchmark::DoNotOptimize(templatenumber("###", static_cast<float>(shownbearing(bearing))));
-        benchmark::DoNotOptimize(templatenumber("#####", points));
-        benchmark::DoNotOptimize(templatenumber("######", pagesum));
-        benchmark::DoNotOptimize(templatenumber("########", scoresum));
-        benchmark::DoNotOptimize(templatenumber("#####", 1651));
+        benchmark::DoNotOptimize(console::templatenumber("####", 123));
+        benchmark::DoNotOptimize(console::templatenumber("+###.###", otherlat));
+        benchmark::DoNotOptimize(console::templatenumber("+###.###", otherlong));
+        benchmark::DoNotOptimize(console::templatenumber("#####", static_cast<float>(scoring::shown_km(distkm))));
+        benchmark::DoNotOptimize(console::templatenumber("###", static_cast<float>(scoring::shown_bearing(bearing))));
+        benchmark::DoNotOptimize(console::templatenumber("#####", points));
+        benchmark::DoNotOptimize(console::templatenumber("######", pagesum));
+        benchmark::DoNotOptimize(console::templatenumber("########", scoresum));
+        benchmark::DoNotOptimize(console::templatenumber("#####", 1651));
     }
 }
 BENCHMARK(BM_FormatContact);
@@ -101,12 +103,14 @@ BENCHMARK(BM_FormatContact);
 void BM_FreeNumber(benchmark::State& state) {
     float value = 51.5208321f;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(freenumber(value));
+        benchmark::DoNotOptimize(console::freenumber(value));
         value += 0.001f;
     }
 }
 BENCHMARK(BM_FreeNumber);
 
 }  // namespace
+
+}  // namespace qrb::bench
 
 BENCHMARK_MAIN();

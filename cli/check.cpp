@@ -11,6 +11,8 @@
 #include "text/printable.h"
 #include "text/whole.h"
 
+namespace qrb::cli {
+
 namespace {
 
 void usage(std::FILE* out) {
@@ -55,7 +57,7 @@ void usage(std::FILE* out) {
 }
 
 struct CheckOptions {
-    CrossCheckSettings settings;
+    crosscheck::CrossCheckSettings settings;
     bool summary = false;
     std::vector<std::string> paths;
 };
@@ -68,16 +70,17 @@ std::string parse(int argc, char** argv, CheckOptions& options, bool& help) {
         {"--summary", ""},
     };
     ParsedWords parsed;
-    if (std::string problem = parsewords(argc, argv, known, parsed); !problem.empty()) return problem;
+    if (std::string problem = parse_words(argc, argv, known, parsed); !problem.empty()) return problem;
     help = parsed.help;
     if (const auto rule = parsed.value("--rule")) {
-        const std::optional<Rule> named = rulenamed(*rule);
-        if (!named) return "--rule takes rsgb, km or iaru, not '" + printable(*rule) + "'";
+        const std::optional<scoring::Rule> named = scoring::rule_named(*rule);
+        if (!named) return "--rule takes rsgb, km or iaru, not '" + text::printable(*rule) + "'";
         options.settings.rule = *named;
     }
     if (const auto window = parsed.value("--window")) {
-        const std::optional<int> minutes = wholenumber(*window, 0, 1440);
-        if (!minutes) return "--window takes a number of minutes from 0 to 1440, not '" + printable(*window) + "'";
+        const std::optional<int> minutes = text::whole_number(*window, 0, 1440);
+        if (!minutes)
+            return "--window takes a number of minutes from 0 to 1440, not '" + text::printable(*window) + "'";
         options.settings.window = *minutes;
     }
     options.summary = parsed.has("--summary");
@@ -88,40 +91,42 @@ std::string parse(int argc, char** argv, CheckOptions& options, bool& help) {
 
 }  // namespace
 
-int checkcommand(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err) {
+int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err) {
     CheckOptions options;
     bool help = false;
     if (const std::string problem = parse(argc, argv, options, help); !problem.empty()) {
-        usageproblem(err, "check", problem);
+        usage_problem(err, "check", problem);
         return 2;
     }
     if (help) {
         usage(out);
-        return endoutput(out, err, "qrbtally check");
+        return end_output(out, err, "qrbtally check");
     }
-    ContestReader reader(err, options.settings.rule);
-    for (const std::string& path : options.paths) reader.readpath(path, in);
-    std::vector<ContestLog>& logs = reader.logs();
+    crosscheck::ContestReader reader(err, options.settings.rule);
+    for (const std::string& path : options.paths) reader.read_path(path, in);
+    std::vector<crosscheck::ContestLog>& logs = reader.logs();
     if (logs.empty()) {
         std::fputs("qrbtally check: nothing to check\n", err);
         return 2;
     }
-    std::vector<StationLog> stations;
+    std::vector<crosscheck::StationLog> stations;
     stations.reserve(logs.size());
-    for (ContestLog& log : logs) stations.push_back(std::move(log.station));
-    const std::vector<std::vector<Verdict>> verdicts = crosscheck(stations, options.settings);
+    for (crosscheck::ContestLog& log : logs) stations.push_back(std::move(log.station));
+    const std::vector<std::vector<crosscheck::Verdict>> verdicts = crosscheck::cross_check(stations, options.settings);
     for (std::size_t l = 0; l < logs.size(); ++l) logs[l].station = std::move(stations[l]);
 
     if (options.summary)
-        writechecksummary(out, logs, verdicts);
+        crosscheck::write_check_summary(out, logs, verdicts);
     else
-        writecheckrows(out, logs, verdicts);
-    if (endoutput(out, err, "qrbtally check") != 0) return 1;
+        crosscheck::write_check_rows(out, logs, verdicts);
+    if (end_output(out, err, "qrbtally check") != 0) return 1;
     return reader.flagged() ? 1 : 0;
 }
 
-int checkcommand(int argc, char** argv) {
+int check_command(int argc, char** argv) {
     static char buffer[1 << 16];
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
-    return checkcommand(argc, argv, stdin, stdout, stderr);
+    return check_command(argc, argv, stdin, stdout, stderr);
 }
+
+}  // namespace qrb::cli

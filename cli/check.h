@@ -4,7 +4,11 @@
 
 #include <cstdio>
 
+namespace qrb::cli {
+
 // args are the words after "check"; returns the exit status.
-int checkcommand(int argc, char** argv);
+int check_command(int argc, char** argv);
 // The same on given streams; `in` is read for the log "-".
-int checkcommand(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err);
+int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err);
+
+}  // namespace qrb::cli

@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstring>
 
-int endoutput(std::FILE* out, std::FILE* err, const char* who) {
+namespace qrb::cli {
+
+int end_output(std::FILE* out, std::FILE* err, const char* who) {
     // A write refused earlier leaves the error flag, and errno still holds
     // its reason (nothing runs between it and this call); one still
     // buffered fails here and sets errno anew.
@@ -13,3 +15,5 @@ int endoutput(std::FILE* out, std::FILE* err, const char* who) {
     std::fprintf(err, "%s: cannot write the output: %s\n", who, reason ? std::strerror(reason) : "write error");
     return 1;
 }
+
+}  // namespace qrb::cli

@@ -4,6 +4,10 @@
 
 #include <cstdio>
 
+namespace qrb::cli {
+
 // Flushes `out` and checks that everything written to it arrived. Returns
 // 0, or 1 after telling `err` "WHO: cannot write the output: REASON".
-int endoutput(std::FILE* out, std::FILE* err, const char* who);
+int end_output(std::FILE* out, std::FILE* err, const char* who);
+
+}  // namespace qrb::cli

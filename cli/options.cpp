@@ -6,6 +6,8 @@
 #include "text/printable.h"
 #include "text/whole.h"
 
+namespace qrb::cli {
+
 std::optional<std::string_view> ParsedWords::value(std::string_view name) const {
     std::optional<std::string_view> last;
     for (const GivenOption& given : options)
@@ -17,20 +19,20 @@ bool ParsedWords::has(std::string_view name) const { return value(name).has_valu
 
 namespace {
 
-bool isoption(std::string_view word) { return word.size() > 1 && word[0] == '-'; }
+bool is_option(std::string_view word) { return word.size() > 1 && word[0] == '-'; }
 
 }  // namespace
 
-std::string parsewords(int argc, char** argv, const std::vector<KnownOption>& known, ParsedWords& parsed) {
-    bool optionsended = false;
+std::string parse_words(int argc, char** argv, const std::vector<KnownOption>& known, ParsedWords& parsed) {
+    bool options_ended = false;
     for (int i = 0; i < argc; ++i) {
         const std::string_view word = argv[i];
-        if (optionsended || !isoption(word)) {
+        if (options_ended || !is_option(word)) {
             parsed.words.push_back(word);
             continue;
         }
         if (word == "--") {
-            optionsended = true;
+            options_ended = true;
             continue;
         }
         if (word == "--help" || word == "-h") {
@@ -42,7 +44,7 @@ std::string parsewords(int argc, char** argv, const std::vector<KnownOption>& kn
         const KnownOption* match = nullptr;
         for (const KnownOption& option : known)
             if (option.name == name) match = &option;
-        if (!match) return "unknown option '" + printable(name) + "'";
+        if (!match) return "unknown option '" + text::printable(name) + "'";
         if (match->needs.empty()) {
             if (equals != std::string_view::npos) return std::string(name) + " takes no value";
             parsed.options.push_back({name, {}});
@@ -51,7 +53,7 @@ std::string parsewords(int argc, char** argv, const std::vector<KnownOption>& kn
         std::string_view value;
         if (equals != std::string_view::npos) {
             value = word.substr(equals + 1);
-        } else if (i + 1 < argc && !isoption(argv[i + 1])) {
+        } else if (i + 1 < argc && !is_option(argv[i + 1])) {
             value = argv[++i];
         } else {
             return std::string(name) + " needs " + std::string(match->needs);
@@ -61,14 +63,16 @@ std::string parsewords(int argc, char** argv, const std::vector<KnownOption>& kn
     return {};
 }
 
-std::optional<int> bandnumber(std::string_view text) {
-    const std::optional<int> mhz = wholenumber(text, 1, 1296);
-    if (!mhz || !knownband(*mhz)) return std::nullopt;
+std::optional<int> band_number(std::string_view text) {
+    const std::optional<int> mhz = text::whole_number(text, 1, 1296);
+    if (!mhz || !scoring::known_band(*mhz)) return std::nullopt;
     return mhz;
 }
 
-void usageproblem(std::FILE* err, std::string_view command, std::string_view problem) {
+void usage_problem(std::FILE* err, std::string_view command, std::string_view problem) {
     std::fprintf(err, "qrbtally %.*s: %.*s\nTry 'qrbtally %.*s --help'.\n", static_cast<int>(command.size()),
                  command.data(), static_cast<int>(problem.size()), problem.data(), static_cast<int>(command.size()),
                  command.data());
 }
+
+}  // namespace qrb::cli

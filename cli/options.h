@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace qrb::cli {
+
 struct KnownOption {
     std::string_view name;   // "--band"
     std::string_view needs;  // for a value: what it needs ("a locator"); "" for a flag
@@ -33,12 +35,14 @@ struct ParsedWords {
 
 // Reads argv against the known options; "" when they are usable, else the
 // one-line message naming what is wrong.
-std::string parsewords(int argc, char** argv, const std::vector<KnownOption>& known, ParsedWords& parsed);
+std::string parse_words(int argc, char** argv, const std::vector<KnownOption>& known, ParsedWords& parsed);
 
 
 // A band for --band: one of the screen's bands in MHz, or nothing.
-std::optional<int> bandnumber(std::string_view text);
-inline constexpr std::string_view bandchoices = "50, 70, 144, 432 or 1296";
+std::optional<int> band_number(std::string_view text);
+inline constexpr std::string_view band_choices = "50, 70, 144, 432 or 1296";
 
 // Says a usage problem as one line and the hint to --help: status 2 follows.
-void usageproblem(std::FILE* err, std::string_view command, std::string_view problem);
+void usage_problem(std::FILE* err, std::string_view command, std::string_view problem);
+
+}  // namespace qrb::cli

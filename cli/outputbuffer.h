@@ -1,14 +1,16 @@
 // Output gathered in one fixed buffer and written in large pieces. Writers
 // put a line straight into the buffer through a raw pointer: there is always
-// room for one line of up to `lineroom` bytes at cursor().
+// room for one line of up to `line_room` bytes at cursor().
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
 
+namespace qrb::cli {
+
 class OutputBuffer {
 public:
-    static constexpr std::size_t lineroom = 512;
+    static constexpr std::size_t line_room = 512;
 
     explicit OutputBuffer(std::FILE* out) : out_(out) {}
     OutputBuffer(const OutputBuffer&) = delete;
@@ -16,10 +18,10 @@ public:
     ~OutputBuffer() { flush(); }
 
     char* cursor() { return end_; }
-    // Takes the bytes up to `end` (at most lineroom past the cursor).
+    // Takes the bytes up to `end` (at most line_room past the cursor).
     void commit(char* end) {
         end_ = end;
-        if (static_cast<std::size_t>(end_ - text_) > sizeof text_ - lineroom) flush();
+        if (static_cast<std::size_t>(end_ - text_) > sizeof text_ - line_room) flush();
     }
     void flush() {
         const auto size = static_cast<std::size_t>(end_ - text_);
@@ -38,3 +40,5 @@ private:
     char* end_ = text_;
     bool failed_ = false;
 };
+
+}  // namespace qrb::cli

@@ -10,6 +10,8 @@
 #include "scoring/locatortables.h"
 #include "text/ascii.h"
 
+namespace qrb::cli {
+
 namespace {
 
 // The index of a row or column whose field, square and subsquare values
@@ -30,7 +32,7 @@ constexpr bool every_index_gathered() {
             for (int subsquare = 0; subsquare < 24; ++subsquare) {
                 const uint64_t spread = static_cast<uint64_t>(field) | (static_cast<uint64_t>(square) << 16) |
                                         (static_cast<uint64_t>(subsquare) << 32);
-                if (index_of_spread(spread) != locatorindex(field, square, subsquare)) return false;
+                if (index_of_spread(spread) != scoring::locator_index(field, square, subsquare)) return false;
             }
         }
     }
@@ -40,22 +42,22 @@ static_assert(every_index_gathered());
 
 // Six bytes of either case as a good locator's cell, all places checked at
 // once; false when any place is refused.
-[[gnu::always_inline]] inline bool fixedlocator(const char* text, LocatorCell& cell) {
-    using namespace locatorcheck;
+[[gnu::always_inline]] inline bool fixed_locator(const char* text, LocatorCell& cell) {
+    using namespace scoring::locator_check;
     const uint64_t upper = folded(locator_word(text));
     if (refused_places(upper) != 0) return false;
     const uint64_t values = upper - place_masks.lowest;  // no byte borrows: each is at or above its lowest
-    const auto upperlow = static_cast<uint32_t>(upper);
-    const auto upperhigh = static_cast<uint16_t>(upper >> 32);
-    std::memcpy(cell.text, &upperlow, 4);
-    std::memcpy(cell.text + 4, &upperhigh, 2);
+    const auto upper_low = static_cast<uint32_t>(upper);
+    const auto upper_high = static_cast<uint16_t>(upper >> 32);
+    std::memcpy(cell.text, &upper_low, 4);
+    std::memcpy(cell.text + 4, &upper_high, 2);
     cell.row = index_of_spread((values >> 8) & spread_places);  // places 2, 4 and 6
     cell.column = index_of_spread(values & spread_places);      // places 1, 3 and 5
     return true;
 }
 
 // Splits a line into its blank-separated words, at most `limit` + 1.
-int splitwords(std::string_view line, std::string_view* words, int limit) {
+int split_words(std::string_view line, std::string_view* words, int limit) {
     int count = 0;
     std::size_t at = 0;
     while (count <= limit) {
@@ -70,42 +72,44 @@ int splitwords(std::string_view line, std::string_view* words, int limit) {
 
 }  // namespace
 
-bool parsefixedpair(std::string_view line, ParsedPair& pair) {
+bool parse_fixed_pair(std::string_view line, ParsedPair& pair) {
     std::size_t size = line.size();
     if (size == 14 && line[13] == '\r') size = 13;
     if (size != 13 || line[6] != ' ') return false;
-    return fixedlocator(line.data(), pair.home) && fixedlocator(line.data() + 7, pair.other);
+    return fixed_locator(line.data(), pair.home) && fixed_locator(line.data() + 7, pair.other);
 }
 
-std::size_t parsefixedline(const char* text, std::size_t size, ParsedPair& pair) {
+std::size_t parse_fixed_line(const char* text, std::size_t size, ParsedPair& pair) {
     std::size_t taken = 0;
     if (size >= 14 && text[13] == '\n') taken = 14;
     else if (size >= 15 && text[13] == '\r' && text[14] == '\n') taken = 15;
     if (taken == 0 || text[6] != ' ') return 0;
-    return fixedlocator(text, pair.home) && fixedlocator(text + 7, pair.other) ? taken : 0;
+    return fixed_locator(text, pair.home) && fixed_locator(text + 7, pair.other) ? taken : 0;
 }
 
-std::string checklocator(std::string_view word, LocatorCell& cell) {
+std::string check_locator(std::string_view word, LocatorCell& cell) {
     // The wording finds its place from the same refused places, so a word
     // refused here always has a problem to name.
-    if (word.size() == locatorlength && fixedlocator(word.data(), cell)) return {};
-    return locatorproblem(word);
+    if (word.size() == record::locator_length && fixed_locator(word.data(), cell)) return {};
+    return scoring::locator_problem(word);
 }
 
-LineKind parsepairline(std::string_view line, ParsedPair& pair, std::string& problem) {
-    if (parsefixedpair(line, pair)) return LineKind::pair;
-    return parsepairwords(line, pair, problem);
+LineKind parse_pair_line(std::string_view line, ParsedPair& pair, std::string& problem) {
+    if (parse_fixed_pair(line, pair)) return LineKind::pair;
+    return parse_pair_words(line, pair, problem);
 }
 
-LineKind parsepairwords(std::string_view line, ParsedPair& pair, std::string& problem) {
+LineKind parse_pair_words(std::string_view line, ParsedPair& pair, std::string& problem) {
     std::string_view words[3];
-    const int count = splitwords(line, words, 2);
+    const int count = split_words(line, words, 2);
     if (count == 0) return LineKind::blank;
     if (count != 2) {
         problem = count == 1 ? "only one locator: give HOME and OTHER" : "more than two words: give HOME and OTHER";
         return LineKind::refused;
     }
-    problem = checklocator(words[0], pair.home);
-    if (problem.empty()) problem = checklocator(words[1], pair.other);
+    problem = check_locator(words[0], pair.home);
+    if (problem.empty()) problem = check_locator(words[1], pair.other);
     return problem.empty() ? LineKind::pair : LineKind::refused;
 }
+
+}  // namespace qrb::cli

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace qrb::cli {
+
 // A good locator: its upper-case text and its row and column indices.
 struct LocatorCell {
     char text[6] = {};
@@ -23,21 +25,23 @@ enum class LineKind { pair, blank, refused };
 // The common line: two locators of either case split by one blank, with or
 // without a CR at the end (the line end itself is not part of the line).
 // False for anything else, which the general reader then takes.
-bool parsefixedpair(std::string_view line, ParsedPair& pair);
+bool parse_fixed_pair(std::string_view line, ParsedPair& pair);
 
 // The common line with its line end at the start of the `size` bytes at
 // text, for reading straight from a block: how many bytes it takes, or 0
 // when the bytes do not start with one. What it takes reads as
-// parsefixedpair reads the line.
-std::size_t parsefixedline(const char* text, std::size_t size, ParsedPair& pair);
+// parse_fixed_pair reads the line.
+std::size_t parse_fixed_line(const char* text, std::size_t size, ParsedPair& pair);
 
-// Any line: the common one quickly, every other by parsepairwords.
-LineKind parsepairline(std::string_view line, ParsedPair& pair, std::string& problem);
+// Any line: the common one quickly, every other by parse_pair_words.
+LineKind parse_pair_line(std::string_view line, ParsedPair& pair, std::string& problem);
 
 // Any line, word by word: blanks, tabs, CRs and line ends separate words; a line of none is
 // blank; anything but two good locators is refused with the reason.
-LineKind parsepairwords(std::string_view line, ParsedPair& pair, std::string& problem);
+LineKind parse_pair_words(std::string_view line, ParsedPair& pair, std::string& problem);
 
 // One word as a locator, a to z taken as upper case. An empty text means it
 // is good, else the message naming it and the place that failed.
-std::string checklocator(std::string_view word, LocatorCell& cell);
+std::string check_locator(std::string_view word, LocatorCell& cell);
+
+}  // namespace qrb::cli

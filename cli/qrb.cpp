@@ -26,6 +26,8 @@
 #include "text/ninedigits.h"
 #include "text/printable.h"
 
+namespace qrb::cli {
+
 namespace {
 
 // A float's nine-digit text in a fixed slot: copied whole, its length byte
@@ -37,10 +39,10 @@ struct FloatText {
 };
 static_assert(sizeof(FloatText) == 16, "one 16-byte copy");
 
-FloatText floattext(float value) {
+FloatText float_text(float value) {
     char buffer[32];
     FloatText out{};
-    out.size = static_cast<unsigned char>(writeninedigits(buffer, value) - buffer);
+    out.size = static_cast<unsigned char>(text::write_nine_digits(buffer, value) - buffer);
     std::memcpy(out.text, buffer, out.size);
     return out;
 }
@@ -65,28 +67,28 @@ char* put(char* at, std::string_view text) {
     return at + text.size();
 }
 
-char* put(char* at, int value) { return writewhole(at, value); }
+char* put(char* at, int value) { return text::write_whole(at, value); }
 
 // Points are whole numbers, whose nine-digit text is the integer itself
 // below 10^9.
-char* putpoints(char* at, float points) {
+char* put_points(char* at, float points) {
     if (points >= 0.0f && points < 1e9f && points == static_cast<float>(static_cast<int>(points))) {
         return put(at, static_cast<int>(points));
     }
-    return writeninedigits(at, points);
+    return text::write_nine_digits(at, points);
 }
 
 struct CoordinateTexts {
-    FloatText lat[locatorrows];
-    FloatText lon[locatorcolumns];
+    FloatText lat[scoring::locator_rows];
+    FloatText lon[scoring::locator_columns];
 };
 
-const CoordinateTexts& coordinatetexts() {
+const CoordinateTexts& coordinate_texts() {
     static const CoordinateTexts built = [] {
         CoordinateTexts out;
-        const LocatorTables& tables = locatortables();
-        for (int i = 0; i < locatorrows; ++i) out.lat[i] = floattext(tables.rows[i].lat);
-        for (int i = 0; i < locatorcolumns; ++i) out.lon[i] = floattext(tables.columns[i]);
+        const scoring::LocatorTables& tables = scoring::locator_tables();
+        for (int i = 0; i < scoring::locator_rows; ++i) out.lat[i] = float_text(tables.rows[i].lat);
+        for (int i = 0; i < scoring::locator_columns; ++i) out.lon[i] = float_text(tables.columns[i]);
         return out;
     }();
     return built;
@@ -96,7 +98,7 @@ const CoordinateTexts& coordinatetexts() {
 class PairScorer {
 public:
     PairScorer(OutputBuffer& out, const QrbSettings& settings)
-        : out_(out), settings_(settings), tables_(locatortables()), texts_(coordinatetexts()) {}
+        : out_(out), settings_(settings), tables_(scoring::locator_tables()), texts_(coordinate_texts()) {}
     PairScorer(const PairScorer&) = delete;
     PairScorer& operator=(const PairScorer&) = delete;
     ~PairScorer() { flush(); }
@@ -118,26 +120,26 @@ public:
         // independent loads, which the processor overlaps.
         for (std::size_t i = 0; i < count_; ++i) {
             const ParsedPair& pair = pairs_[i];
-            PairEnds& ends = ends_[i];
+            scoring::PairEnds& ends = ends_[i];
             ends.one = tables_.rows[pair.home.row].terms;
             ends.two = tables_.rows[pair.other.row].terms;
             ends.long1 = tables_.columns[pair.home.column];
             ends.long2 = tables_.columns[pair.other.column];
         }
-        greatcircles(ends_, paths_, count_);
+        scoring::great_circles(ends_, paths_, count_);
         for (std::size_t i = 0; i < count_; ++i) {
-            const GreatCircle& path = paths_[i];
+            const scoring::GreatCircle& path = paths_[i];
             ShownValues& shown = shown_[i];
             shown.distkm = path.distkm;
             shown.bearing = path.bearing;
-            shown.km = shownkm(path.distkm);
-            shown.degrees = shownbearing(path.bearing);
+            shown.km = scoring::shown_km(path.distkm);
+            shown.degrees = scoring::shown_bearing(path.bearing);
             shown.points = points(path);
         }
         for (std::size_t i = 0; i < count_; ++i) {
-            if (i + textsahead < count_) prefetchtexts(pairs_[i + textsahead]);
+            if (i + texts_ahead < count_) prefetch_texts(pairs_[i + texts_ahead]);
             char* at = out_.cursor();
-            at = settings_.tsv ? writetsv(at, pairs_[i], shown_[i]) : writehuman(at, pairs_[i], shown_[i]);
+            at = settings_.tsv ? write_tsv(at, pairs_[i], shown_[i]) : write_human(at, pairs_[i], shown_[i]);
             *at++ = '\n';
             out_.commit(at);
         }
@@ -149,9 +151,9 @@ private:
     // How many lines ahead of the one being written its coordinate texts
     // are asked for: they are read at random from tables larger than the
     // nearest cache.
-    static constexpr std::size_t textsahead = 4;
+    static constexpr std::size_t texts_ahead = 4;
 
-    void prefetchtexts(const ParsedPair& pair) const {
+    void prefetch_texts(const ParsedPair& pair) const {
         __builtin_prefetch(&texts_.lat[pair.home.row]);
         __builtin_prefetch(&texts_.lon[pair.home.column]);
         __builtin_prefetch(&texts_.lat[pair.other.row]);
@@ -159,13 +161,13 @@ private:
     }
 
     // The stream keeps no longest distance: the points rule alone.
-    float points(const GreatCircle& path) const {
-        return pointsrule(path.distkm, settings_.scoring, settings_.band).points;
+    float points(const scoring::GreatCircle& path) const {
+        return scoring::points_rule(path.distkm, settings_.scoring, settings_.band).points;
     }
 
     // home, other, homelat, homelong, otherlat, otherlong, distkm, bearing,
     // shown km, shown bearing, points.
-    char* writetsv(char* at, const ParsedPair& pair, const ShownValues& shown) const {
+    char* write_tsv(char* at, const ParsedPair& pair, const ShownValues& shown) const {
         at = put(at, std::string_view(pair.home.text, 6));
         *at++ = '\t';
         at = put(at, std::string_view(pair.other.text, 6));
@@ -178,18 +180,18 @@ private:
         *at++ = '\t';
         at = put(at, texts_.lon[pair.other.column]);
         *at++ = '\t';
-        at = writeninedigits(at, shown.distkm);
+        at = text::write_nine_digits(at, shown.distkm);
         *at++ = '\t';
-        at = writeninedigits(at, shown.bearing);
+        at = text::write_nine_digits(at, shown.bearing);
         *at++ = '\t';
         at = put(at, shown.km);
         *at++ = '\t';
         at = put(at, shown.degrees);
         *at++ = '\t';
-        return putpoints(at, shown.points);
+        return put_points(at, shown.points);
     }
 
-    char* writehuman(char* at, const ParsedPair& pair, const ShownValues& shown) const {
+    char* write_human(char* at, const ParsedPair& pair, const ShownValues& shown) const {
         const float result = shown.points;
         at = put(at, std::string_view(pair.home.text, 6));
         at = put(at, " to ");
@@ -199,20 +201,20 @@ private:
         at = put(at, " km, bearing ");
         at = put(at, shown.degrees);
         at = put(at, " degrees, ");
-        at = putpoints(at, result);
+        at = put_points(at, result);
         at = put(at, result == 1.0f ? " point (" : " points (");
-        at = put(at, settings_.scoring == scoringperkm ? "per km, " : "RSGB bands, ");
+        at = put(at, settings_.scoring == scoring::scoring_per_km ? "per km, " : "RSGB bands, ");
         at = put(at, static_cast<int>(settings_.band));
         return put(at, " MHz)");
     }
 
     OutputBuffer& out_;
     const QrbSettings& settings_;
-    const LocatorTables& tables_;
+    const scoring::LocatorTables& tables_;
     const CoordinateTexts& texts_;
     ParsedPair pairs_[waiting];
-    PairEnds ends_[waiting];
-    GreatCircle paths_[waiting];
+    scoring::PairEnds ends_[waiting];
+    scoring::GreatCircle paths_[waiting];
     ShownValues shown_[waiting];
     std::size_t count_ = 0;
 };
@@ -227,14 +229,14 @@ int finish(OutputBuffer& output, std::FILE* err, int status) {
 
 }  // namespace
 
-int qrbstream(std::FILE* in, std::FILE* out, std::FILE* err, const QrbSettings& settings) {
+int qrb_stream(std::FILE* in, std::FILE* out, std::FILE* err, const QrbSettings& settings) {
     int status = 0;
     auto output = std::make_unique<OutputBuffer>(out);
     {
         auto scorer = std::make_unique<PairScorer>(*output, settings);
         // A stream of pairs may be of any length, and a control byte in a
         // line is refused with that line: only a NUL says it is no text.
-        LineReader reader(in, {longest_pair_line, LineLimits::no_total_cap, NotText::nul});
+        edi::LineReader reader(in, {longest_pair_line, edi::LineLimits::no_total_cap, edi::NotText::nul});
         std::string_view line;
         ParsedPair pair;
         std::string problem;
@@ -244,26 +246,26 @@ int qrbstream(std::FILE* in, std::FILE* out, std::FILE* err, const QrbSettings& 
             const std::string_view block = reader.unread();
             std::size_t at = 0;
             long lines = 0;
-            while (const std::size_t taken = parsefixedline(block.data() + at, block.size() - at, scorer->next())) {
+            while (const std::size_t taken = parse_fixed_line(block.data() + at, block.size() - at, scorer->next())) {
                 scorer->add();
                 at += taken;
                 ++lines;
             }
             reader.taken(at, lines);
-            const LineReader::Got got = reader.next(line);
-            if (got == LineReader::Got::failed) {
+            const edi::LineReader::Got got = reader.next(line);
+            if (got == edi::LineReader::Got::failed) {
                 std::fprintf(err, "qrbtally qrb: cannot read standard input: %s\n", std::strerror(reader.error()));
                 status = 2;
-            } else if (got != LineReader::Got::line && got != LineReader::Got::end) {
-                reportline(err, "<stdin>", reader.number() + 1, whystopped(reader, got));
+            } else if (got != edi::LineReader::Got::line && got != edi::LineReader::Got::end) {
+                text::report_line(err, "<stdin>", reader.number() + 1, edi::why_stopped(reader, got));
                 status = 2;
             }
-            if (got != LineReader::Got::line) break;
+            if (got != edi::LineReader::Got::line) break;
             LineKind kind = LineKind::refused;
             if (reader.cut()) {
                 problem = "line longer than " + std::to_string(longest_pair_line) + " bytes: give HOME and OTHER";
             } else {
-                kind = parsepairline(line, pair, problem);
+                kind = parse_pair_line(line, pair, problem);
             }
             if (kind == LineKind::pair) {
                 scorer->add(pair);
@@ -276,11 +278,11 @@ int qrbstream(std::FILE* in, std::FILE* out, std::FILE* err, const QrbSettings& 
     return finish(*output, err, status);
 }
 
-int qrbpair(std::string_view home, std::string_view other, std::FILE* out, std::FILE* err,
+int qrb_pair(std::string_view home, std::string_view other, std::FILE* out, std::FILE* err,
             const QrbSettings& settings) {
     ParsedPair pair;
-    std::string problem = checklocator(home, pair.home);
-    if (problem.empty()) problem = checklocator(other, pair.other);
+    std::string problem = check_locator(home, pair.home);
+    if (problem.empty()) problem = check_locator(other, pair.other);
     if (!problem.empty()) {
         std::fprintf(err, "qrbtally qrb: %s\n", problem.c_str());
         return 2;
@@ -292,7 +294,7 @@ int qrbpair(std::string_view home, std::string_view other, std::FILE* out, std::
 
 namespace {
 
-constexpr const char* usagetext =
+constexpr const char* usage_text =
     "Usage: qrbtally qrb HOME OTHER [--band MHZ] [--per-km] [--tsv]\n"
     "       qrbtally qrb [--band MHZ] [--per-km] [--tsv] -\n"
     "\n"
@@ -314,50 +316,52 @@ constexpr const char* usagetext =
 
 struct Options {
     int16_t band = 144;
-    int16_t scoring = scoringrsgb;
+    int16_t scoring = scoring::scoring_rsgb;
     bool tsv = false;
     std::vector<std::string_view> locators;
 };
 
 // Parses the words; an empty text means they are usable, else the message.
-std::string parseoptions(int argc, char** argv, Options& options, bool& help) {
+std::string parse_options(int argc, char** argv, Options& options, bool& help) {
     static const std::vector<KnownOption> known = {
         {"--tsv", ""}, {"--per-km", ""}, {"--band", "a value in MHz (50, 70, 144, 432 or 1296)"}};
     ParsedWords parsed;
-    if (std::string problem = parsewords(argc, argv, known, parsed); !problem.empty()) return problem;
+    if (std::string problem = parse_words(argc, argv, known, parsed); !problem.empty()) return problem;
     help = parsed.help;
     options.tsv = parsed.has("--tsv");
-    if (parsed.has("--per-km")) options.scoring = scoringperkm;
+    if (parsed.has("--per-km")) options.scoring = scoring::scoring_per_km;
     if (const auto value = parsed.value("--band")) {
-        const std::optional<int> mhz = bandnumber(*value);
-        if (!mhz) return "unknown band '" + printable(*value) + "': give " + std::string(bandchoices);
+        const std::optional<int> mhz = band_number(*value);
+        if (!mhz) return "unknown band '" + text::printable(*value) + "': give " + std::string(band_choices);
         options.band = static_cast<int16_t>(*mhz);
     }
     options.locators = parsed.words;
     if (help) return {};
     const auto& words = options.locators;
-    const bool fromstdin = words.size() == 1 && words[0] == "-";
-    if (!fromstdin && words.size() != 2) return "give two locators, HOME and OTHER, or '-' to read pairs";
+    const bool from_stdin = words.size() == 1 && words[0] == "-";
+    if (!from_stdin && words.size() != 2) return "give two locators, HOME and OTHER, or '-' to read pairs";
     return {};
 }
 
 }  // namespace
 
-int qrbcommand(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err) {
+int qrb_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err) {
     Options options;
     bool help = false;
-    if (const std::string problem = parseoptions(argc, argv, options, help); !problem.empty()) {
-        usageproblem(err, "qrb", problem);
+    if (const std::string problem = parse_options(argc, argv, options, help); !problem.empty()) {
+        usage_problem(err, "qrb", problem);
         return 2;
     }
     if (help) {
-        std::fputs(usagetext, out);
-        return endoutput(out, err, "qrbtally qrb");
+        std::fputs(usage_text, out);
+        return end_output(out, err, "qrbtally qrb");
     }
 
     const QrbSettings settings{options.band, options.scoring, options.tsv};
-    if (options.locators.size() == 1) return qrbstream(in, out, err, settings);
-    return qrbpair(options.locators[0], options.locators[1], out, err, settings);
+    if (options.locators.size() == 1) return qrb_stream(in, out, err, settings);
+    return qrb_pair(options.locators[0], options.locators[1], out, err, settings);
 }
 
-int qrbcommand(int argc, char** argv) { return qrbcommand(argc, argv, stdin, stdout, stderr); }
+int qrb_command(int argc, char** argv) { return qrb_command(argc, argv, stdin, stdout, stderr); }
+
+}  // namespace qrb::cli

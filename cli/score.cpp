@@ -19,10 +19,12 @@
 #include "text/printable.h"
 #include "text/whole.h"
 
+namespace qrb::cli {
+
 // The words of "qrbtally score": its help text and its options.
 namespace {
 
-void scoreusage(std::FILE* out) {
+void score_usage(std::FILE* out) {
     std::fputs(
         "Usage: qrbtally score [--home LOCATOR] [--band MHZ] [--rule rsgb|km] [--per-page N] [FILE|-]\n"
         "       qrbtally score --check [--summary] [--rule rsgb|km|iaru] [--multiplier N]\n"
@@ -70,7 +72,7 @@ void scoreusage(std::FILE* out) {
         out);
 }
 
-std::string parsescoreoptions(int argc, char** argv, ScoreSettings& settings, bool& help) {
+std::string parse_score_options(int argc, char** argv, ScoreSettings& settings, bool& help) {
     static const std::vector<KnownOption> known = {
         {"--home", "a locator"},
         {"--band", "a value in MHz (50, 70, 144, 432 or 1296)"},
@@ -82,39 +84,40 @@ std::string parsescoreoptions(int argc, char** argv, ScoreSettings& settings, bo
         {"--multiplier", "a whole number from 1 to 1000"},
     };
     ParsedWords parsed;
-    if (std::string problem = parsewords(argc, argv, known, parsed); !problem.empty()) return problem;
+    if (std::string problem = parse_words(argc, argv, known, parsed); !problem.empty()) return problem;
     help = parsed.help;
     if (parsed.words.size() > 1) return "give one log: FILE, or - for standard input";
     if (!parsed.words.empty()) settings.name = parsed.words[0];
     if (const auto home = parsed.value("--home")) settings.home = *home;
     if (const auto band = parsed.value("--band")) {
-        const std::optional<int> mhz = bandnumber(*band);
-        if (!mhz) return "--band takes " + std::string(bandchoices) + ", not '" + printable(*band) + "'";
+        const std::optional<int> mhz = band_number(*band);
+        if (!mhz) return "--band takes " + std::string(band_choices) + ", not '" + text::printable(*band) + "'";
         settings.band = *mhz;
     }
     if (const auto rule = parsed.value("--rule")) {
-        settings.rule = rulenamed(*rule);
-        if (!settings.rule) return "--rule takes rsgb, km or iaru, not '" + printable(*rule) + "'";
+        settings.rule = scoring::rule_named(*rule);
+        if (!settings.rule) return "--rule takes rsgb, km or iaru, not '" + text::printable(*rule) + "'";
     }
     if (parsed.has("--per-km")) {
-        if (settings.rule && settings.rule != Rule::km)
-            return std::string("--per-km and --rule ") + rulename(*settings.rule) + " disagree";
-        settings.rule = Rule::km;
+        if (settings.rule && settings.rule != scoring::Rule::km)
+            return std::string("--per-km and --rule ") + scoring::rule_name(*settings.rule) + " disagree";
+        settings.rule = scoring::Rule::km;
     }
     if (const auto perpage = parsed.value("--per-page")) {
-        const std::optional<int> n = wholenumber(*perpage, 25, 40);
-        if (!n || *n % 5 != 0) return "--per-page takes 25, 30, 35 or 40, not '" + printable(*perpage) + "'";
+        const std::optional<int> n = text::whole_number(*perpage, 25, 40);
+        if (!n || *n % 5 != 0) return "--per-page takes 25, 30, 35 or 40, not '" + text::printable(*perpage) + "'";
         settings.perpage = *n;
     }
     if (const auto multiplier = parsed.value("--multiplier")) {
-        const std::optional<int> n = wholenumber(*multiplier, 1, 1000);
-        if (!n) return "--multiplier takes a whole number from 1 to 1000, not '" + printable(*multiplier) + "'";
+        const std::optional<int> n = text::whole_number(*multiplier, 1, 1000);
+        if (!n) return "--multiplier takes a whole number from 1 to 1000, not '" + text::printable(*multiplier) + "'";
         settings.multiplier = *n;
     }
-    settings.summaryonly = parsed.has("--summary");
-    settings.check = parsed.has("--check") || settings.summaryonly;
+    settings.summary_only = parsed.has("--summary");
+    settings.check = parsed.has("--check") || settings.summary_only;
     if (!settings.check) {
-        if (settings.rule == Rule::iaru) return "--rule iaru goes with --check: the printed log scores by rsgb or km";
+        if (settings.rule == scoring::Rule::iaru)
+            return "--rule iaru goes with --check: the printed log scores by rsgb or km";
         if (settings.multiplier != 1) return "--multiplier goes with --check";
     }
     return {};
@@ -139,13 +142,13 @@ public:
     // The held words in the order of their lines.
     void flush() {
         std::stable_sort(held_.begin(), held_.end(), [](const Said& a, const Said& b) { return a.line < b.line; });
-        for (const Said& said : held_) reportline(err_, name_, said.line, said.text);
+        for (const Said& said : held_) text::report_line(err_, name_, said.line, said.text);
         flagged_ = flagged_ || !held_.empty();
         held_.clear();
     }
-    void now(long line, const std::string& text) { reportline(err_, name_, line, text); }
+    void now(long line, const std::string& text) { text::report_line(err_, name_, line, text); }
     // A word about the run rather than the log.
-    void command(const std::string& text) { std::fprintf(err_, "qrbtally score: %s\n", printable(text).c_str()); }
+    void command(const std::string& text) { std::fprintf(err_, "qrbtally score: %s\n", text::printable(text).c_str()); }
     bool flagged() const { return flagged_; }
     void flag() { flagged_ = true; }
 
@@ -161,82 +164,86 @@ private:
 struct LogPlan {
     std::string home;
     int band = 144;
-    Rule rule = Rule::rsgb;
+    scoring::Rule rule = scoring::Rule::rsgb;
 };
 
-std::optional<LogPlan> planlog(const ScoreSettings& settings, const EdiLog& log, bool edi, Messages& messages) {
+std::optional<LogPlan> plan_log(const ScoreSettings& settings, const edi::EdiLog& log, bool edi, Messages& messages) {
     LogPlan plan;
     const long at = log.line;
-    plan.rule = settings.rule.value_or(settings.check && edi ? Rule::iaru : Rule::rsgb);
-    plan.home = uppercase(settings.home.empty() ? log.header.value("PWWLo") : settings.home);
+    plan.rule = settings.rule.value_or(settings.check && edi ? scoring::Rule::iaru : scoring::Rule::rsgb);
+    plan.home = text::uppercase(settings.home.empty() ? log.header.value("PWWLo") : settings.home);
     if (plan.home.empty()) {
-        messages.now(at, edi ? "no home locator (PWWLo=): give --home LOCATOR" : "no home locator: give --home LOCATOR");
+        messages.now(at,
+                     edi ? "no home locator (PWWLo=): give --home LOCATOR" : "no home locator: give --home LOCATOR");
         return std::nullopt;
     }
-    const std::string homeproblem = plan.home == "NIL" ? "locator 'NIL' is not a place" : screenlocatorproblem(plan.home);
-    if (!homeproblem.empty()) {
-        messages.now(at, "home " + homeproblem);
+    const std::string home_problem =
+        plan.home == "NIL" ? "locator 'NIL' is not a place" : scoring::screen_locator_problem(plan.home);
+    if (!home_problem.empty()) {
+        messages.now(at, "home " + home_problem);
         return std::nullopt;
     }
-    if (log.severalbands && !settings.band) {
+    if (log.several_bands && !settings.band) {
         messages.now(at, "this log names more than one band: give one log per band, or --band");
         return std::nullopt;
     }
-    const std::string bandtext = log.header.value("PBand");
-    plan.band = settings.band ? settings.band : bandtext.empty() ? 144 : edibandmhz(bandtext);
+    const std::string band_text = log.header.value("PBand");
+    plan.band = settings.band ? settings.band : band_text.empty() ? 144 : edi::edi_band_mhz(band_text);
     if (plan.band == 0) {
-        messages.now(log.header.find("PBand")->line, "PBand=" + bandtext + " names no band qrbtally knows; give --band");
+        messages.now(log.header.find("PBand")->line,
+                     "PBand=" + band_text + " names no band qrbtally knows; give --band");
         return std::nullopt;
     }
     // Where the band changes nothing, any band is scored; the printed log
     // keeps the band in a 16-bit field.
-    if (!knownband(plan.band) && plan.rule == Rule::rsgb) {
-        messages.now(at, "PBand=" + bandtext + " is above 1296 MHz: the rsgb rule is for the screen's bands; give " +
+    if (!scoring::known_band(plan.band) && plan.rule == scoring::Rule::rsgb) {
+        messages.now(at, "PBand=" + band_text + " is above 1296 MHz: the rsgb rule is for the screen's bands; give " +
                              (settings.check ? "--rule km or iaru" : "--per-km, or --check"));
         return std::nullopt;
     }
     if (!settings.check && plan.band > 32767) {
-        messages.now(at, "PBand=" + bandtext + " is above what the printed log holds (24 GHz); give --check");
+        messages.now(at, "PBand=" + band_text + " is above what the printed log holds (24 GHz); give --check");
         return std::nullopt;
     }
     return plan;
 }
 
 // Why the callsign field would not take the call, or "".
-std::string callsignproblem(const std::string& call) {
-    if (call.size() > calllength) return "callsign '" + call + "' is longer than 13 characters";
+std::string callsign_problem(const std::string& call) {
+    if (call.size() > record::call_length) return "callsign '" + call + "' is longer than 13 characters";
     for (unsigned char ch : call)
         if (ch < 32 || ch == 127) return "callsign '" + call + "' holds a control character";
     return "";
 }
 
 // The contacts the printed log can hold, the others said and left out.
-std::vector<TypedContact> typedcontacts(const EdiLog& log, bool edi, Messages& messages) {
-    std::vector<TypedContact> contacts;
-    contacts.reserve(std::min<std::size_t>(log.qsos.size(), maxcontacts));
-    long overlimit = 0;  // contacts after the log is full
-    long firstover = 0;
-    for (const EdiQso& qso : log.qsos) {
-        if (contacts.size() == maxcontacts) {
-            if (overlimit++ == 0) firstover = qso.line;
+std::vector<flow::TypedContact> typed_contacts(const edi::EdiLog& log, bool edi, Messages& messages) {
+    std::vector<flow::TypedContact> contacts;
+    contacts.reserve(std::min<std::size_t>(log.qsos.size(), record::max_contacts));
+    long over_limit = 0;  // contacts after the log is full
+    long first_over = 0;
+    for (const edi::EdiQso& qso : log.qsos) {
+        if (contacts.size() == record::max_contacts) {
+            if (over_limit++ == 0) first_over = qso.line;
             continue;
         }
         std::string locator = qso.locator;
-        std::string problem = qso.error ? "the call is ERROR, the logger's mark of a bad record" : callsignproblem(qso.call);
+        std::string problem =
+            qso.error ? "the call is ERROR, the logger's mark of a bad record" : callsign_problem(qso.call);
         if (problem.empty() && edi && locator.empty()) {
             locator = "NIL";
             messages.add(qso.line, "no received locator; logged as NIL");
         }
-        if (problem.empty()) problem = screenlocatorproblem(locator);
+        if (problem.empty()) problem = scoring::screen_locator_problem(locator);
         if (!problem.empty()) {
             messages.add(qso.line, problem + "; skipped");
             continue;
         }
-        contacts.push_back({qso.call, uppercase(locator)});
+        contacts.push_back({qso.call, text::uppercase(locator)});
     }
-    if (overlimit > 0)
-        messages.add(firstover, "the log already holds 1999 contacts: this one and the " + std::to_string(overlimit - 1) +
-                                    " after it are skipped");
+    if (over_limit > 0)
+        messages.add(first_over, "the log already holds 1999 contacts: this one and the " +
+                                     std::to_string(over_limit - 1) + " after it are skipped");
     return contacts;
 }
 
@@ -245,12 +252,12 @@ struct Outcome {
     bool failed = false;     // the output could not be written
 };
 
-Outcome scoreone(const ScoreSettings& settings, const EdiLog& log, bool edi, std::FILE* out, Messages& messages) {
+Outcome score_one(const ScoreSettings& settings, const edi::EdiLog& log, bool edi, std::FILE* out, Messages& messages) {
     Outcome outcome;
-    for (const EdiProblem& problem : log.problems) messages.add(problem.line, problem.text);
+    for (const edi::EdiProblem& problem : log.problems) messages.add(problem.line, problem.text);
     if (log.unsaid > 0)
         messages.add(log.problems.back().line, std::to_string(log.unsaid) + " more problems in this log are not shown");
-    const std::optional<LogPlan> plan = planlog(settings, log, edi, messages);
+    const std::optional<LogPlan> plan = plan_log(settings, log, edi, messages);
     if (!plan) {
         messages.flag();
         messages.flush();
@@ -258,18 +265,19 @@ Outcome scoreone(const ScoreSettings& settings, const EdiLog& log, bool edi, std
     }
     if (settings.check) {
         messages.flush();
-        CheckSettings check{plan->rule, plan->band, plan->home, settings.multiplier, !settings.summaryonly, true};
-        const CheckCounts counts = writecheck(check, log, out);
+        crosscheck::CheckSettings check{plan->rule, plan->band, plan->home, settings.multiplier, !settings.summary_only,
+                                        true};
+        const crosscheck::CheckCounts counts = crosscheck::write_check(check, log, out);
         if (counts.flagged) messages.flag();
         outcome.scored = !log.qsos.empty();
         return outcome;
     }
-    const std::vector<TypedContact> contacts = typedcontacts(log, edi, messages);
+    const std::vector<flow::TypedContact> contacts = typed_contacts(log, edi, messages);
     messages.flush();
-    const PrintedContest contest{plan->home, static_cast<int16_t>(plan->band),
-                                 plan->rule == Rule::km ? scoringperkm : scoringrsgb,
+    const flow::PrintedContest contest{plan->home, static_cast<int16_t>(plan->band),
+                                 plan->rule == scoring::Rule::km ? scoring::scoring_per_km : scoring::scoring_rsgb,
                                  static_cast<int16_t>(settings.perpage)};
-    if (const std::string failure = printlog(contest, contacts, out); !failure.empty()) {
+    if (const std::string failure = flow::print_log(contest, contacts, out); !failure.empty()) {
         messages.command(failure);
         outcome.failed = true;
     }
@@ -279,18 +287,18 @@ Outcome scoreone(const ScoreSettings& settings, const EdiLog& log, bool edi, std
 
 }  // namespace
 
-int scorestream(const ScoreSettings& settings, std::FILE* in, std::FILE* out, std::FILE* err) {
+int score_stream(const ScoreSettings& settings, std::FILE* in, std::FILE* out, std::FILE* err) {
     Messages messages(err, settings.name);
-    LineReader lines(in);
-    const BatchInput input = readbatchlogs(lines);
-    if (const std::string why = whystopped(lines, input.ending); !why.empty()) {
+    edi::LineReader lines(in);
+    const edi::BatchInput input = edi::read_batch_logs(lines);
+    if (const std::string why = edi::why_stopped(lines, input.ending); !why.empty()) {
         messages.now(0, why);
         return 2;
     }
     bool scored = false;
     for (std::size_t n = 0; n < input.logs.size(); ++n) {
         if (settings.check && n > 0) std::fputc('\n', out);
-        const Outcome outcome = scoreone(settings, input.logs[n], input.edi, out, messages);
+        const Outcome outcome = score_one(settings, input.logs[n], input.edi, out, messages);
         if (outcome.failed) return 1;
         scored = scored || outcome.scored;
     }
@@ -305,38 +313,40 @@ int scorestream(const ScoreSettings& settings, std::FILE* in, std::FILE* out, st
     return messages.flagged() ? 1 : 0;
 }
 
-int scorelog(const ScoreSettings& settings, const std::string& text, std::FILE* out, std::FILE* err) {
+int score_log(const ScoreSettings& settings, const std::string& text, std::FILE* out, std::FILE* err) {
     std::string copy = text;
     std::FILE* in = copy.empty() ? std::fopen("/dev/null", "rb") : fmemopen(copy.data(), copy.size(), "rb");
-    const int status = scorestream(settings, in, out, err);
+    const int status = score_stream(settings, in, out, err);
     std::fclose(in);
     return status;
 }
 
-int scorecommand(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err) {
+int score_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err) {
     ScoreSettings settings;
     bool help = false;
-    if (const std::string problem = parsescoreoptions(argc, argv, settings, help); !problem.empty()) {
-        usageproblem(err, "score", problem);
+    if (const std::string problem = parse_score_options(argc, argv, settings, help); !problem.empty()) {
+        usage_problem(err, "score", problem);
         return 2;
     }
     if (help) {
-        scoreusage(out);
-        return endoutput(out, err, "qrbtally score");
+        score_usage(out);
+        return end_output(out, err, "qrbtally score");
     }
     std::string why;
-    std::FILE* log = settings.name == "-" ? in : openinput(settings.name, why);
+    std::FILE* log = settings.name == "-" ? in : edi::open_input(settings.name, why);
     if (!log) {
-        reportline(err, settings.name, 0, why);
+        text::report_line(err, settings.name, 0, why);
         return 2;
     }
-    const int status = scorestream(settings, log, out, err);
+    const int status = score_stream(settings, log, out, err);
     if (log != in) std::fclose(log);
     return status;
 }
 
-int scorecommand(int argc, char** argv) {
+int score_command(int argc, char** argv) {
     static char buffer[1 << 16];
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
-    return scorecommand(argc, argv, stdin, stdout, stderr);
+    return score_command(argc, argv, stdin, stdout, stderr);
 }
+
+}  // namespace qrb::cli

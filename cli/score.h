@@ -9,26 +9,30 @@
 
 #include "scoring/scorerule.h"
 
+namespace qrb::cli {
+
 // args are the words after "score"; returns the exit status.
-int scorecommand(int argc, char** argv);
+int score_command(int argc, char** argv);
 // The same on given streams; `in` is read for the log "-".
-int scorecommand(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err);
+int score_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err);
 
 struct ScoreSettings {
-    std::string home;             // "" takes an EDI log's PWWLo=
-    int band = 0;                 // 0 takes an EDI log's PBand=, else 144
-    std::optional<Rule> rule;     // none: rsgb, or iaru for --check of an EDI file
-    int perpage = 0;              // 0: no page totals
-    bool check = false;           // rows and summary instead of the printed log
-    bool summaryonly = false;     // with check: the summary alone
-    int multiplier = 1;           // with check: points times this
+    std::string home;                      // "" takes an EDI log's PWWLo=
+    int band = 0;                          // 0 takes an EDI log's PBand=, else 144
+    std::optional<scoring::Rule> rule;     // none: rsgb, or iaru for --check of an EDI file
+    int perpage = 0;                       // 0: no page totals
+    bool check = false;                    // rows and summary instead of the printed log
+    bool summary_only = false;             // with check: the summary alone
+    int multiplier = 1;                    // with check: points times this
     std::string name = "-";       // the log's name in messages
 };
 
 // Scores the log read from in: output to out, messages to err. Returns 0
 // when everything was scored, 1 when lines were skipped or flagged (or the
 // output failed), 2 when the input was unreadable or held nothing to score.
-int scorestream(const ScoreSettings& settings, std::FILE* in, std::FILE* out, std::FILE* err);
+int score_stream(const ScoreSettings& settings, std::FILE* in, std::FILE* out, std::FILE* err);
 
 // The same for a log held in memory.
-int scorelog(const ScoreSettings& settings, const std::string& text, std::FILE* out, std::FILE* err);
+int score_log(const ScoreSettings& settings, const std::string& text, std::FILE* out, std::FILE* err);
+
+}  // namespace qrb::cli

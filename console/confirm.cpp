@@ -2,25 +2,29 @@
 
 #include "text/ascii.h"
 
-char pollyesno(Contest& contest, Console& console) {
+namespace qrb::console {
+
+char poll_yes_no(record::Contest& contest, Console& console) {
     for (;;) {
         contest.keyin = console.pollkey();
-        const std::string answer = uppercase(contest.keyin);
+        const std::string answer = text::uppercase(contest.keyin);
         if (answer == "Y" || answer == "N") return answer[0];
     }
 }
 
-void confirm(Contest& contest, Console& console) {
+void confirm(record::Contest& contest, Console& console) {
     console.setcolour(7, 4);
     console.locate(25, 1);
     console.show(contest.restarting == 1 ? "Restart Qrbtally? " : "Quit Qrbtally? ", false);
     console.setcolour(23, 4);
     console.show("Y/N", false);
-    if (pollyesno(contest, console) == 'Y') {
-        if (contest.restarting == 1) throw RestartRequest{};
-        throw QuitRequest{};
+    if (poll_yes_no(contest, console) == 'Y') {
+        if (contest.restarting == 1) throw record::RestartRequest{};
+        throw record::QuitRequest{};
     }
     console.locate(25, 1);
     console.setcolour(7, 1);
     console.show(blanks(21), false);
 }
+
+}  // namespace qrb::console

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-void Console::show(std::string_view text, bool lineend) {
+namespace qrb::console {
+
+void Console::show(std::string_view text, bool line_end) {
     // Every cell of the text takes the same colours; the count is cut at
     // column 80 first, so the loop is a plain copy.
     const std::size_t room = static_cast<std::size_t>(Screen::cols + 1 - col_);
@@ -17,7 +19,7 @@ void Console::show(std::string_view text, bool lineend) {
         }
     }
     col_ += static_cast<int>(count);
-    if (lineend) {
+    if (line_end) {
         col_ = 1;
         if (row_ < Screen::rows) ++row_;
     }
@@ -33,14 +35,14 @@ void Console::cls() {
 }
 
 std::string Console::pollkey() {
-    if (!pendingscan_.empty()) return std::exchange(pendingscan_, std::string());
+    if (!pending_scan_.empty()) return std::exchange(pending_scan_, std::string());
     return keys_.poll();
 }
 
 char Console::readkey() {
-    if (!pendingscan_.empty()) return std::exchange(pendingscan_, std::string())[0];
+    if (!pending_scan_.empty()) return std::exchange(pending_scan_, std::string())[0];
     std::string k = keys_.wait();
-    if (k.size() > 1) pendingscan_ = k.substr(1);
+    if (k.size() > 1) pending_scan_ = k.substr(1);
     return k[0];
 }
 
@@ -61,3 +63,5 @@ std::string_view underscores(int count) {
     static const std::string row(Screen::cols, '_');
     return run(row, count);
 }
+
+}  // namespace qrb::console

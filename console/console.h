@@ -11,16 +11,18 @@
 #include "console/screen.h"
 #include "console/speaker.h"
 
+namespace qrb::console {
+
 // Key codes as the program sees them.
 namespace key {
 constexpr char nul = 0;
 constexpr char bs = 8;
 constexpr char tab = 9;
 constexpr char cr = 13;
-constexpr char ctrlz = 26;
+constexpr char ctrl_z = 26;
 constexpr char esc = 27;
-constexpr char f2scan = 60;
-inline const std::string f2{'\0', f2scan};
+constexpr char f2_scan = 60;
+inline const std::string f2{'\0', f2_scan};
 }  // namespace key
 
 // What becomes of the cells the console writes: kept for a terminal or a
@@ -47,7 +49,7 @@ public:
     // Writes text at the cursor in the current colours; never past column 80
     // and never scrolling. With a line end the cursor goes to column 1 of the
     // next row.
-    void show(std::string_view text, bool lineend);
+    void show(std::string_view text, bool line_end);
     // Blanks rows 1 to 24 in the current colours; row 25 is left alone.
     void cls();
 
@@ -64,7 +66,7 @@ public:
 
     void tone(int hz, float ticks) { speaker_.tone(hz, ticks); }
     void beep() { tone(400, 2); }
-    void stoptone() { speaker_.stop(); }
+    void stop_tone() { speaker_.stop(); }
 
     Screen& screen() { return screen_; }
     const Screen& screen() const { return screen_; }
@@ -81,7 +83,7 @@ private:
     int bg_ = 0;
     int row_ = 1;
     int col_ = 1;
-    std::string pendingscan_;  // second half of an extended key read by readkey
+    std::string pending_scan_;  // second half of an extended key read by readkey
 };
 
 // Runs of one character to show, at most a screen row long: blanks clear a
@@ -90,9 +92,10 @@ std::string_view blanks(int count);
 std::string_view underscores(int count);
 
 // Writes text at a place in colours: set colours, locate, show.
-inline void showat(Console& console, int row, int col, int fg, int bg, std::string_view text, bool lineend = true) {
+inline void show_at(Console& console, int row, int col, int fg, int bg, std::string_view text, bool line_end = true) {
     console.setcolour(fg, bg);
     console.locate(row, col);
-    console.show(text, lineend);
+    console.show(text, line_end);
 }
 
+}  // namespace qrb::console

@@ -11,16 +11,18 @@
 #include <cstdlib>
 #include <string_view>
 
+namespace qrb::console {
+
 namespace {
 
-void striptrailingzeros(Decimal& x) {
+void strip_trailing_zeros(Decimal& x) {
     while (!x.digits.empty() && x.digits.back() == '0') x.digits.pop_back();
 }
 
 }  // namespace
 
 // 9.9999996 to seven digits becomes 10.
-void roundto(Decimal& x, int count) {
+void round_to(Decimal& x, int count) {
     if (static_cast<int>(x.digits.size()) <= count) return;
     const bool up = x.digits[count] >= '5';
     x.digits.resize(count);
@@ -34,18 +36,18 @@ void roundto(Decimal& x, int count) {
             ++x.before;
         }
     }
-    striptrailingzeros(x);
+    strip_trailing_zeros(x);
 }
 
 namespace {
 
 // 128-bit division is a library call, so the value is cut into pieces of
 // nineteen digits and each piece is written with 64-bit arithmetic.
-std::string todecimal(unsigned __int128 v) {
+std::string to_decimal(unsigned __int128 v) {
     constexpr uint64_t piece = 10'000'000'000'000'000'000ULL;  // 10^19
     char pieces[40];  // at most two pieces below the 64-bit leading part
-    char* const piecesend = pieces + sizeof pieces;
-    char* at = piecesend;
+    char* const pieces_end = pieces + sizeof pieces;
+    char* at = pieces_end;
     while (v > UINT64_MAX) {
         uint64_t low = static_cast<uint64_t>(v % piece);
         v /= piece;
@@ -56,7 +58,7 @@ std::string todecimal(unsigned __int128 v) {
     }
     char lead[20];
     std::string out(lead, std::to_chars(lead, lead + sizeof lead, static_cast<uint64_t>(v)).ptr);
-    out.append(at, piecesend);
+    out.append(at, pieces_end);
     return out;
 }
 
@@ -64,7 +66,7 @@ std::string todecimal(unsigned __int128 v) {
 // is m * 2^k with m below 2^24; for k >= -40 the digits of m * 2^k, or of
 // m * 5^-k shifted by -k places, fit 128 bits. Smaller exponents (values
 // near 1E-05 and below) go through the C library, which prints exact digits.
-Decimal exactdigits(float magnitude) {
+Decimal exact_digits(float magnitude) {
     const uint32_t bits = std::bit_cast<uint32_t>(magnitude);
     const int biased = static_cast<int>((bits >> 23) & 0xFF);
     const uint32_t fraction = bits & 0x7FFFFF;
@@ -73,12 +75,12 @@ Decimal exactdigits(float magnitude) {
 
     Decimal x;
     if (k >= 0) {
-        x.digits = todecimal(static_cast<unsigned __int128>(m) << k);
+        x.digits = to_decimal(static_cast<unsigned __int128>(m) << k);
         x.before = static_cast<int>(x.digits.size());
     } else if (k >= -40) {
         unsigned __int128 v = m;
         for (int i = 0; i < -k; ++i) v *= 5;
-        x.digits = todecimal(v);
+        x.digits = to_decimal(v);
         x.before = static_cast<int>(x.digits.size()) + k;
     } else {
         // "d.ddd...e-XX": every digit the float has, then the exponent.
@@ -90,33 +92,34 @@ Decimal exactdigits(float magnitude) {
         x.digits.append(text.substr(2, e - 2));
         x.before = std::atoi(buffer + e + 1) + 1;
     }
-    striptrailingzeros(x);
+    strip_trailing_zeros(x);
     return x;
 }
 
 }  // namespace
 
-Decimal exactdecimal(float value) {
+Decimal exact_decimal(float value) {
     Decimal x;
     if (value == 0.0f) return x;  // negative zero is zero
-    x = exactdigits(std::fabs(value));
+    x = exact_digits(std::fabs(value));
     x.negative = value < 0.0f;
     return x;
 }
 
-Decimal decimalof(float value) {
-    Decimal x = exactdecimal(value);
-    roundto(x, 16);
+Decimal decimal_of(float value) {
+    Decimal x = exact_decimal(value);
+    round_to(x, 16);
     return x;
 }
 
-Decimal decimalof(int value) {
+Decimal decimal_of(int value) {
     Decimal x;
     if (value == 0) return x;
     x.negative = value < 0;
     x.digits = std::to_string(std::llabs(static_cast<long long>(value)));
     x.before = static_cast<int>(x.digits.size());
-    striptrailingzeros(x);
+    strip_trailing_zeros(x);
     return x;
 }
 
+}  // namespace qrb::console

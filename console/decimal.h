@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace qrb::console {
+
 // A value as significant digits and the place of the decimal point.
 struct Decimal {
     bool negative = false;
@@ -15,13 +17,15 @@ struct Decimal {
 // Keeps `count` (at least 1) significant digits, looking only at the first
 // dropped digit: 5 or more rounds the kept digits up, with carry, so halves
 // go away from zero. Trailing zeros are removed afterwards.
-void roundto(Decimal& x, int count);
+void round_to(Decimal& x, int count);
 
 // The exact decimal expansion of a finite float (its sign included).
-Decimal exactdecimal(float value);
+Decimal exact_decimal(float value);
 
 // The digits number texts start from: a float's exact value cut to 16
 // significant digits, half up on the seventeenth; an integer's own digits.
 // Negative zero is zero. Only finite floats have digits.
-Decimal decimalof(float value);
-Decimal decimalof(int value);
+Decimal decimal_of(float value);
+Decimal decimal_of(int value);
+
+}  // namespace qrb::console

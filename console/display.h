@@ -4,9 +4,13 @@
 // that what it says meanwhile ("Saving data") is seen while it is true.
 #pragma once
 
+namespace qrb::console {
+
 class Display {
 public:
     virtual ~Display() = default;
     // Brings what is seen up to date with the cell screen.
     virtual void present() = 0;
 };
+
+}  // namespace qrb::console

@@ -5,22 +5,24 @@
 
 #include "text/ascii.h"
 
+namespace qrb::console {
+
 namespace {
 
 // The cursor's place in the field, one cell.
-constexpr std::string_view cursormark = "\xFE";
+constexpr std::string_view cursor_mark = "\xFE";
 
-void startfield(Contest& contest, Console& console) {
+void start_field(record::Contest& contest, Console& console) {
     console.setcolour(23, 0);
     console.locate(contest.fieldrow, contest.fieldcol);
-    console.show(cursormark, false);
+    console.show(cursor_mark, false);
     console.setcolour(1, 0);
     console.show(underscores(contest.fieldlen - 1), true);
     contest.fieldpos = 1;
     contest.fieldtext.clear();
 }
 
-void backspace(Contest& contest, Console& console) {
+void backspace(record::Contest& contest, Console& console) {
     if (!contest.fieldtext.empty()) contest.fieldtext.pop_back();
     console.locate(contest.fieldrow, contest.fieldcol);
     console.setcolour(1, 0);
@@ -29,42 +31,42 @@ void backspace(Contest& contest, Console& console) {
     console.setcolour(15, 0);
     console.show(contest.fieldtext, false);
     console.setcolour(23, 0);
-    console.show(cursormark, true);
+    console.show(cursor_mark, true);
     if (contest.fieldpos > 1) --contest.fieldpos;
 }
 
-void append(Contest& contest, Console& console, char ch) {
+void append(record::Contest& contest, Console& console, char ch) {
     contest.fieldtext.push_back(ch);
     console.locate(contest.fieldrow, contest.fieldcol);
     console.show(contest.fieldtext, false);
     if (contest.fieldpos < contest.fieldlen) {
         console.setcolour(23, 0);
-        console.show(cursormark, true);
+        console.show(cursor_mark, true);
     }
     ++contest.fieldpos;
 }
 
-void finish(Contest& contest, Console& console) {
+void finish(record::Contest& contest, Console& console) {
     console.locate(contest.fieldrow, contest.fieldcol);
     console.setcolour(15, 0);
     console.show(blanks(contest.fieldlen), true);
-    contest.fieldtext = uppercase(contest.fieldtext);
+    contest.fieldtext = text::uppercase(contest.fieldtext);
     console.locate(contest.fieldrow, contest.fieldcol);
     console.show(contest.fieldtext, true);
 }
 
 }  // namespace
 
-void editfield(Contest& contest, Console& console) {
-    startfield(contest, console);
+void editfield(record::Contest& contest, Console& console) {
+    start_field(contest, console);
     for (;;) {
         console.setcolour(15, 0);
         const char ch = console.readkey();
         contest.fieldkeys[contest.fieldpos].assign(1, ch);
-        if (fieldcancelled(contest) || ch == key::cr) break;
+        if (field_cancelled(contest) || ch == key::cr) break;
         if (ch == key::esc) {
-            startfield(contest, console);
-        } else if (ch == key::tab || ch == key::nul || ch == key::ctrlz) {
+            start_field(contest, console);
+        } else if (ch == key::tab || ch == key::nul || ch == key::ctrl_z) {
             // ignored; an extended key's scan code arrives as the next key.
             // Ctrl-Z never enters a text: a data file ends at that byte, so
             // a callsign holding it would make the file unloadable.
@@ -77,11 +79,13 @@ void editfield(Contest& contest, Console& console) {
     finish(contest, console);
 }
 
-bool fieldcancelled(const Contest& contest) { return contest.fieldkeys[1] == std::string_view(&key::esc, 1); }
+bool field_cancelled(const record::Contest& contest) { return contest.fieldkeys[1] == std::string_view(&key::esc, 1); }
 
-void editfieldat(Contest& contest, Console& console, int row, int col, int length) {
+void editfield_at(record::Contest& contest, Console& console, int row, int col, int length) {
     contest.fieldrow = static_cast<int16_t>(row);
     contest.fieldcol = static_cast<int16_t>(col);
     contest.fieldlen = static_cast<int16_t>(length);
     editfield(contest, console);
 }
+
+}  // namespace qrb::console

@@ -5,6 +5,8 @@
 
 #include "platform/signals.h"  // Interrupted: a key wait ends with it on a stop signal
 
+namespace qrb::console {
+
 class KeySource {
 public:
     virtual ~KeySource() = default;
@@ -14,3 +16,5 @@ public:
     // Waits for the next key; the same forms, never "".
     virtual std::string wait() = 0;
 };
+
+}  // namespace qrb::console

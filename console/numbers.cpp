@@ -17,11 +17,13 @@
 #include <cstdlib>
 #include <utility>
 
+namespace qrb::console {
+
 namespace {
 
 // The digits before the point, with zeros below the last significant one
 // (1200); nothing for a value below 1.
-std::string integerdigits(const Decimal& x) {
+std::string integer_digits(const Decimal& x) {
     if (x.before <= 0 || x.zero()) return {};
     const int n = static_cast<int>(x.digits.size());
     std::string out = x.digits.substr(0, std::min(x.before, n));
@@ -31,7 +33,7 @@ std::string integerdigits(const Decimal& x) {
 
 // 1.234568E+07: the first digit, the rest after a point, the power of ten of
 // the first digit as at least two digits.
-std::string exponentform(const Decimal& x) {
+std::string exponent_form(const Decimal& x) {
     std::string out(1, x.digits[0]);
     if (x.digits.size() > 1) out.append(1, '.').append(x.digits, 1);
     const int power = x.before - 1;
@@ -41,21 +43,21 @@ std::string exponentform(const Decimal& x) {
 }
 
 // "NaN", "Inf" or "-Inf", for what has no digits; empty for finite values.
-std::string nonfinite(float value) {
+std::string non_finite(float value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0.0f ? "-Inf" : "Inf";
     return {};
 }
 
-std::string freeform(Decimal x) {
+std::string free_form(Decimal x) {
     std::string out = x.negative ? "-" : " ";
     if (x.zero()) return out + "0 ";
-    roundto(x, 7);
+    round_to(x, 7);
     const int n = static_cast<int>(x.digits.size());
     const int last = x.before - n;  // power of ten of the last digit
     if (x.before <= 7 && last >= -7) {
         if (x.before > 0) {
-            out += integerdigits(x);
+            out += integer_digits(x);
             if (n > x.before) out.append(1, '.').append(x.digits, x.before);
         } else {
             out += ".";
@@ -63,7 +65,7 @@ std::string freeform(Decimal x) {
             out += x.digits;
         }
     } else {
-        out += exponentform(x);
+        out += exponent_form(x);
     }
     return out + " ";
 }
@@ -79,19 +81,19 @@ struct Template {
         // One pass without a branch on the characters: "#" counts as a
         // place until the point and as a decimal after it. The counts are
         // kept in locals, which the pattern's bytes cannot alias.
-        bool seenpoint = false;
+        bool seen_point = false;
         int hashes = 0;
-        int afterpoint = 0;
+        int after_point = 0;
         for (const char c : pattern) {
-            seenpoint = seenpoint || c == '.';
+            seen_point = seen_point || c == '.';
             const int hash = c == '#' ? 1 : 0;
             hashes += hash;
-            afterpoint += seenpoint ? hash : 0;
+            after_point += seen_point ? hash : 0;
         }
         plus = !pattern.empty() && pattern.front() == '+';
-        point = seenpoint;
-        places = hashes - afterpoint + (plus ? 1 : 0);
-        decimals = afterpoint;
+        point = seen_point;
+        places = hashes - after_point + (plus ? 1 : 0);
+        decimals = after_point;
     }
 };
 
@@ -100,7 +102,7 @@ std::string templated(const Template& t, const Decimal& value) {
     const int significant = x.before + t.decimals;
     if (!x.zero()) {
         if (significant >= 1) {
-            roundto(x, significant);
+            round_to(x, significant);
         } else if (significant == 0 && x.digits[0] >= '5') {
             x.digits = "1";  // one unit in the last decimal place
             x.before = 1 - t.decimals;
@@ -117,7 +119,7 @@ std::string templated(const Template& t, const Decimal& value) {
     std::string out;
     if (used <= t.places) {
         int padding = t.places - used;
-        std::string front = integerdigits(x);
+        std::string front = integer_digits(x);
         if (whole == 0 && padding >= 1) {
             front = '0';
             --padding;
@@ -125,12 +127,12 @@ std::string templated(const Template& t, const Decimal& value) {
         out.append(padding, ' ');
         out += sign + front;
     } else if (used - t.places <= 4) {
-        out = "%" + sign + integerdigits(x);
+        out = "%" + sign + integer_digits(x);
     } else {
         // Far too wide for any template: the marker and the exponent form.
         Decimal seven = value;
-        roundto(seven, 7);
-        return "%" + sign + exponentform(seven);
+        round_to(seven, 7);
+        return "%" + sign + exponent_form(seven);
     }
 
     if (t.point) {
@@ -145,10 +147,12 @@ std::string templated(const Template& t, const Decimal& value) {
 }
 
 // The magnitude of an int, for INT_MIN too.
-unsigned magnitudeof(int value) { return value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value); }
+unsigned magnitude_of(int value) {
+    return value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+}
 
 // The count of decimal digits of a whole number, 1 for zero.
-int digitcount(uint64_t value) {
+int digit_count(uint64_t value) {
     int count = 1;
     for (; value >= 10; value /= 10) ++count;
     return count;
@@ -156,7 +160,7 @@ int digitcount(uint64_t value) {
 
 // Writes the digits of a whole number ("0" for zero) to end just before
 // end; returns where they start.
-char* putdigits(char* end, uint64_t value) {
+char* put_digits(char* end, uint64_t value) {
     do {
         *--end = static_cast<char>('0' + value % 10);
         value /= 10;
@@ -169,12 +173,12 @@ char* putdigits(char* end, uint64_t value) {
 // do (a zero is the digit "0"). False when it does not fit; the general way
 // then writes the marker. The text is made in place, right to left over
 // the padding.
-bool fittedinteger(const Template& t, int value, std::string& out) {
-    const unsigned magnitude = magnitudeof(value);
+bool fitted_integer(const Template& t, int value, std::string& out) {
+    const unsigned magnitude = magnitude_of(value);
     const char sign = value < 0 ? '-' : (t.plus ? '+' : '\0');
-    if (digitcount(magnitude) + (sign == '\0' ? 0 : 1) > t.places) return false;
+    if (digit_count(magnitude) + (sign == '\0' ? 0 : 1) > t.places) return false;
     out.assign(static_cast<std::size_t>(t.places), ' ');
-    char* const start = putdigits(out.data() + out.size(), magnitude);
+    char* const start = put_digits(out.data() + out.size(), magnitude);
     if (sign != '\0') start[-1] = sign;
     return true;
 }
@@ -186,7 +190,7 @@ constexpr struct WideTens {
         at[0] = 1;
         for (int i = 1; i < 25; ++i) at[i] = at[i - 1] * 10;
     }
-} widetens;
+} wide_tens;
 
 constexpr uint64_t tens[] = {1,
                              10,
@@ -213,7 +217,7 @@ constexpr uint64_t tens[] = {1,
 // dropped digit), done on the float's exact value as whole numbers
 // instead of on strings of digits. False when the text would not fit the
 // template; the general way then writes the marker.
-bool fittedfraction(const Template& t, float value, std::string& out) {
+bool fitted_fraction(const Template& t, float value, std::string& out) {
     const uint32_t bits = std::bit_cast<uint32_t>(value);
     const int biased = static_cast<int>((bits >> 23) & 0xFF);
     if (biased < 127 - 20 || biased >= 127 + 20 || t.decimals > 8) return false;
@@ -224,7 +228,7 @@ bool fittedfraction(const Template& t, float value, std::string& out) {
     // 10^(17 - before), where before is the count of digits before the
     // point. The binary exponent gives it or one less, never more.
     int before = (((biased - 127) * 78913) >> 18) + 1;
-    auto seventeen = [&] { return static_cast<uint64_t>((mantissa * widetens.at[17 - before]) >> shift); };
+    auto seventeen = [&] { return static_cast<uint64_t>((mantissa * wide_tens.at[17 - before]) >> shift); };
     uint64_t digits = seventeen();
     if (digits >= tens[17]) {
         ++before;
@@ -245,8 +249,8 @@ bool fittedfraction(const Template& t, float value, std::string& out) {
     uint64_t scaled = 0;
     if (kept >= 1) {
         // The kept digits and the first dropped one, from one division.
-        const uint64_t withdropped = sixteen / tens[15 - kept];
-        scaled = withdropped / 10 + static_cast<uint64_t>(withdropped % 10 >= 5);
+        const uint64_t with_dropped = sixteen / tens[15 - kept];
+        scaled = with_dropped / 10 + static_cast<uint64_t>(with_dropped % 10 >= 5);
     } else if (kept == 0) {
         scaled = static_cast<uint64_t>(sixteen / tens[15] >= 5);
     }
@@ -258,7 +262,7 @@ bool fittedfraction(const Template& t, float value, std::string& out) {
     const bool negative = (bits >> 31) != 0;  // a value rounded to zero keeps its "-"
     const char sign = negative ? '-' : (t.plus ? '+' : '\0');
     // Below 1 the whole part is "0", which takes a padding place.
-    if (digitcount(integer) + (sign == '\0' ? 0 : 1) > t.places) return false;
+    if (digit_count(integer) + (sign == '\0' ? 0 : 1) > t.places) return false;
     out.assign(static_cast<std::size_t>(t.places) + 1 + static_cast<std::size_t>(t.decimals), ' ');
     char* at = out.data() + out.size();
     uint64_t fraction = scaled - integer * tens[t.decimals];
@@ -267,7 +271,7 @@ bool fittedfraction(const Template& t, float value, std::string& out) {
         fraction /= 10;
     }
     *--at = '.';
-    at = putdigits(at, integer);
+    at = put_digits(at, integer);
     if (sign != '\0') at[-1] = sign;
     return true;
 }
@@ -276,22 +280,22 @@ bool fittedfraction(const Template& t, float value, std::string& out) {
 
 std::string freenumber(int value) {
     // The sign's place, the digits, and a blank after them.
-    const unsigned magnitude = magnitudeof(value);
-    std::string out(static_cast<std::size_t>(digitcount(magnitude)) + 2, ' ');
+    const unsigned magnitude = magnitude_of(value);
+    std::string out(static_cast<std::size_t>(digit_count(magnitude)) + 2, ' ');
     if (value < 0) out.front() = '-';
-    putdigits(out.data() + out.size() - 1, magnitude);
+    put_digits(out.data() + out.size() - 1, magnitude);
     return out;
 }
 
 std::string freenumber(float value) {
-    if (const std::string odd = nonfinite(value); !odd.empty()) return (odd[0] == '-' ? "" : " ") + odd + " ";
-    return freeform(decimalof(value));
+    if (const std::string odd = non_finite(value); !odd.empty()) return (odd[0] == '-' ? "" : " ") + odd + " ";
+    return free_form(decimal_of(value));
 }
 
 std::string templatenumber(std::string_view pattern, int value) {
     const Template t(pattern);
     std::string out;
-    if (t.point || !fittedinteger(t, value, out)) out = templated(t, decimalof(value));
+    if (t.point || !fitted_integer(t, value, out)) out = templated(t, decimal_of(value));
     return out;
 }
 
@@ -302,11 +306,15 @@ std::string templatenumber(std::string_view pattern, float value) {
         const int whole = static_cast<int>(value);
         if (static_cast<float>(whole) == value) return templatenumber(pattern, whole);
     }
-    if (!std::isfinite(value)) return std::string(1, '%').append(nonfinite(value));
+    if (!std::isfinite(value)) return std::string(1, '%').append(non_finite(value));
     const Template t(pattern);
     std::string out;
-    if (!t.point || t.decimals < 1 || !fittedfraction(t, value, out)) out = templated(t, decimalof(value));
+    if (!t.point || t.decimals < 1 || !fitted_fraction(t, value, out)) out = templated(t, decimal_of(value));
     return out;
 }
 
-std::string templatedigits(std::string_view pattern, const Decimal& value) { return templated(Template(pattern), value); }
+std::string template_digits(std::string_view pattern, const Decimal& value) {
+    return templated(Template(pattern), value);
+}
+
+}  // namespace qrb::console

@@ -7,6 +7,8 @@
 
 #include "console/decimal.h"
 
+namespace qrb::console {
+
 // Free format: a sign place ("-" or a blank), the digits, one blank.
 std::string freenumber(int value);
 std::string freenumber(float value);
@@ -17,4 +19,6 @@ std::string templatenumber(std::string_view pattern, float value);
 
 // The way every template text is made from a value's digits. The overloads
 // above take shortcuts for common values that give the same texts.
-std::string templatedigits(std::string_view pattern, const Decimal& value);
+std::string template_digits(std::string_view pattern, const Decimal& value);
+
+}  // namespace qrb::console

@@ -1,5 +1,7 @@
 #include "console/queuedkeys.h"
 
+namespace qrb::console {
+
 void QueuedKeys::push(std::string_view key) {
     bytes_ += key;
     lengths_.push_back(static_cast<uint32_t>(key.size()));
@@ -22,3 +24,5 @@ std::string QueuedKeys::wait() {
     while (next_ < lengths_.size() && lengths_[next_] == 0) ++next_;
     return poll();
 }
+
+}  // namespace qrb::console

@@ -10,6 +10,8 @@
 
 #include "console/keysource.h"
 
+namespace qrb::console {
+
 // Thrown when a key is wanted and the queue is empty: the run is over.
 struct KeysRunOut {};
 
@@ -32,3 +34,5 @@ private:
     std::size_t next_ = 0;  // the next key to take
     std::size_t at_ = 0;    // where it starts in bytes_
 };
+
+}  // namespace qrb::console

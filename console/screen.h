@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace qrb::console {
+
 struct Cell {
     uint8_t ch = ' ';    // code page 437 byte
     uint8_t fg = 7;      // 0 to 15
@@ -25,7 +27,7 @@ public:
     const Cell& at(int row, int col) const { return cells_[index(row, col)]; }
 
     // The characters of one row, 80 CP437 bytes.
-    std::string rowtext(int row) const;
+    std::string row_text(int row) const;
     // The characters of a part of a row.
     std::string text(int row, int col, int length) const;
 
@@ -35,3 +37,5 @@ private:
     static int index(int row, int col) { return (row - 1) * cols + (col - 1); }
     std::array<Cell, std::size_t{rows} * cols> cells_{};
 };
+
+}  // namespace qrb::console

@@ -1,6 +1,8 @@
 // Where tones go: the terminal bell, or a recorder in tests.
 #pragma once
 
+namespace qrb::console {
+
 class Speaker {
 public:
     virtual ~Speaker() = default;
@@ -17,3 +19,5 @@ public:
     void tone(int /*hz*/, float /*ticks*/) override {}
     void stop() override {}
 };
+
+}  // namespace qrb::console

@@ -6,6 +6,8 @@
 #include "text/ascii.h"
 #include "text/printable.h"
 
+namespace qrb::crosscheck {
+
 namespace {
 
 // One row of tab-separated fields, every text made printable so that a tab
@@ -15,7 +17,7 @@ public:
     void add(std::string_view text) {
         if (started_) text_ += '\t';
         started_ = true;
-        text_ += printable(text);
+        text_ += text::printable(text);
     }
     void add(long value) { add(std::to_string(value)); }
     void end(std::FILE* out) {
@@ -32,9 +34,9 @@ private:
 
 }  // namespace
 
-void writecheckrows(std::FILE* out, const std::vector<ContestLog>& logs,
+void write_check_rows(std::FILE* out, const std::vector<ContestLog>& logs,
                     const std::vector<std::vector<Verdict>>& verdicts) {
-    std::fprintf(out, "%s\n", checkrowcolumns);
+    std::fprintf(out, "%s\n", check_row_columns);
     TsvRow row;
     for (std::size_t l = 0; l < logs.size(); ++l) {
         const ContestLog& log = logs[l];
@@ -49,7 +51,7 @@ void writecheckrows(std::FILE* out, const std::vector<ContestLog>& logs,
             row.add(qso.call);
             row.add(qso.locator);
             row.add(verdict.km ? std::to_string(*verdict.km) : "");
-            row.add(statusname(verdict.status));
+            row.add(status_name(verdict.status));
             row.add(verdict.points);
             row.add(qso.claimed);
             row.add(verdict.note);
@@ -58,7 +60,8 @@ void writecheckrows(std::FILE* out, const std::vector<ContestLog>& logs,
     }
 }
 
-std::vector<LogTally> ranklogs(const std::vector<ContestLog>& logs, const std::vector<std::vector<Verdict>>& verdicts) {
+std::vector<LogTally> rank_logs(const std::vector<ContestLog>& logs,
+                                const std::vector<std::vector<Verdict>>& verdicts) {
     std::vector<LogTally> tallies(logs.size());
     for (std::size_t l = 0; l < logs.size(); ++l) {
         LogTally& tally = tallies[l];
@@ -67,8 +70,8 @@ std::vector<LogTally> ranklogs(const std::vector<ContestLog>& logs, const std::v
             const Verdict& verdict = verdicts[l][q];
             ++tally.counts[static_cast<int>(verdict.status)];
             tally.checked += verdict.points;
-            if (verdict.points > 0 && verdict.km && *verdict.km > tally.odxkm) {
-                tally.odxkm = *verdict.km;
+            if (verdict.points > 0 && verdict.km && *verdict.km > tally.odx_km) {
+                tally.odx_km = *verdict.km;
                 tally.odx = q;
             }
         }
@@ -78,18 +81,18 @@ std::vector<LogTally> ranklogs(const std::vector<ContestLog>& logs, const std::v
         const StationLog& y = logs[b.log].station;
         if (x.band != y.band) return x.band < y.band;
         if (a.checked != b.checked) return a.checked > b.checked;
-        return uppercase(x.call) < uppercase(y.call);
+        return text::uppercase(x.call) < text::uppercase(y.call);
     });
     return tallies;
 }
 
-void writechecksummary(std::FILE* out, const std::vector<ContestLog>& logs,
+void write_check_summary(std::FILE* out, const std::vector<ContestLog>& logs,
                        const std::vector<std::vector<Verdict>>& verdicts) {
-    std::fprintf(out, "%s\n", checksummarycolumns);
+    std::fprintf(out, "%s\n", check_summary_columns);
     TsvRow row;
     int band = 0;
     long rank = 0;
-    for (const LogTally& tally : ranklogs(logs, verdicts)) {
+    for (const LogTally& tally : rank_logs(logs, verdicts)) {
         const ContestLog& log = logs[tally.log];
         if (log.station.band != band) rank = 0;
         band = log.station.band;
@@ -99,10 +102,12 @@ void writechecksummary(std::FILE* out, const std::vector<ContestLog>& logs,
         row.add(log.station.locator);
         row.add(static_cast<long>(log.station.qsos.size()));
         for (const long count : tally.counts) row.add(count);
-        row.add(log.claimedscore);
+        row.add(log.claimed_score);
         row.add(tally.checked);
-        row.add(tally.odxkm >= 0 ? log.station.qsos[tally.odx].call : "");
-        row.add(tally.odxkm >= 0 ? std::to_string(tally.odxkm) : "");
+        row.add(tally.odx_km >= 0 ? log.station.qsos[tally.odx].call : "");
+        row.add(tally.odx_km >= 0 ? std::to_string(tally.odx_km) : "");
         row.end(out);
     }
 }
+
+}  // namespace qrb::crosscheck

@@ -13,10 +13,12 @@
 #include "edi/edireader.h"
 #include "scoring/scorerule.h"
 
+namespace qrb::crosscheck {
+
 struct ContestLog {
     std::string file;
-    long line = 0;              // where its section starts
-    std::string claimedscore;   // CToSc= as written
+    long line = 0;               // where its section starts
+    std::string claimed_score;   // CToSc= as written
     StationLog station;
 };
 
@@ -24,13 +26,13 @@ class ContestReader {
 public:
     // records bounds what a contest may hold (a log counts one, and one
     // for each of its QSOs): memory stays bounded whatever the input.
-    ContestReader(std::FILE* err, Rule rule, long records = 2'000'000);
+    ContestReader(std::FILE* err, scoring::Rule rule, long records = 2'000'000);
 
     // A file, or the *.edi files of a directory in the order of their names;
     // "-" is `in`.
-    void readpath(const std::string& path, std::FILE* in);
+    void read_path(const std::string& path, std::FILE* in);
     // One input already open, named `name` in messages.
-    void readstream(const std::string& name, std::FILE* in);
+    void read_stream(const std::string& name, std::FILE* in);
 
     std::vector<ContestLog>& logs() { return logs_; }
     // Something was said: lines skipped or flagged, or logs left out.
@@ -38,15 +40,17 @@ public:
 
 private:
     void say(const std::string& file, long line, const std::string& what);
-    void take(const std::string& file, EdiLog&& log);
+    void take(const std::string& file, edi::EdiLog&& log);
     // Why the log cannot be checked, or "".
-    std::string refusal(const EdiLog& log, int band) const;
+    std::string refusal(const edi::EdiLog& log, int band) const;
 
     std::FILE* err_;
-    Rule rule_;
+    scoring::Rule rule_;
     long room_;
     bool full_ = false;
     bool flagged_ = false;
     std::vector<ContestLog> logs_;
     std::unordered_map<std::string, std::size_t> stations_;  // "band CALL" -> its log
 };
+
+}  // namespace qrb::crosscheck

@@ -10,12 +10,14 @@
 #include "text/ascii.h"
 #include "text/whole.h"
 
-const char* statusname(QsoStatus status) {
+namespace qrb::crosscheck {
+
+const char* status_name(QsoStatus status) {
     switch (status) {
     case QsoStatus::confirmed: return "confirmed";
-    case QsoStatus::notinlog: return "not-in-log";
-    case QsoStatus::bustedcall: return "busted-call";
-    case QsoStatus::wronglocator: return "wrong-locator";
+    case QsoStatus::not_in_log: return "not-in-log";
+    case QsoStatus::busted_call: return "busted-call";
+    case QsoStatus::wrong_locator: return "wrong-locator";
     case QsoStatus::unique: return "unique";
     case QsoStatus::dupe: return "dupe";
     case QsoStatus::error: return "error";
@@ -26,14 +28,14 @@ const char* statusname(QsoStatus status) {
 namespace {
 
 // The call with a /P, /M or /A suffix taken off.
-std::string_view basecall(std::string_view call) {
+std::string_view base_call(std::string_view call) {
     for (const std::string_view suffix : {"/P", "/M", "/A"})
         if (call.size() > suffix.size() && call.ends_with(suffix)) return call.substr(0, call.size() - suffix.size());
     return call;
 }
 
 // True when the two differ by exactly one substitution, insertion or deletion.
-bool oneedit(std::string_view a, std::string_view b) {
+bool one_edit(std::string_view a, std::string_view b) {
     if (a.size() < b.size()) std::swap(a, b);
     if (a.size() - b.size() > 1) return false;
     std::size_t n = 0;
@@ -80,25 +82,25 @@ public:
             partners_.emplace_back();
             for (std::size_t q = 0; q < logs_[l].qsos.size(); ++q) partners_[l].push_back(identify(l, q));
         }
-        pairindex();
+        pair_index();
     }
 
     std::vector<std::vector<Verdict>> verdicts() {
         std::vector<std::vector<Verdict>> all(logs_.size());
         for (std::size_t l = 0; l < logs_.size(); ++l) {
             all[l].reserve(logs_[l].qsos.size());
-            DupeRule dupes;
+            edi::DupeRule dupes;
             for (std::size_t q = 0; q < logs_[l].qsos.size(); ++q) {
                 const CheckQso& qso = logs_[l].qsos[q];
-                const RecordStanding standing = dupes.next(qso.call, qso.error, qso.line);
+                const edi::RecordStanding standing = dupes.next(qso.call, qso.error, qso.line);
                 switch (standing.kind) {
-                case RecordKind::error:
+                case edi::RecordKind::error:
                     all[l].push_back({QsoStatus::error, 0, {}, "the logger marked this record bad"});
                     break;
-                case RecordKind::dupe:
+                case edi::RecordKind::dupe:
                     all[l].push_back({QsoStatus::dupe, 0, {}, "repeats line " + std::to_string(standing.first_line)});
                     break;
-                case RecordKind::qso:
+                case edi::RecordKind::qso:
                     all[l].push_back(judge(l, q));
                     break;
                 }
@@ -113,21 +115,21 @@ private:
     void index() {
         for (std::size_t l = 0; l < logs_.size(); ++l) {
             const StationLog& log = logs_[l];
-            stationcalls_.push_back(uppercase(log.call));
-            homes_.push_back(uppercase(log.locator));
-            const std::string& call = stationcalls_.back();
+            station_calls_.push_back(text::uppercase(log.call));
+            homes_.push_back(text::uppercase(log.locator));
+            const std::string& call = station_calls_.back();
             stations_.emplace(key(log.band, call), static_cast<int>(l));
             // Every call and each of its one-character deletions: two calls one
             // edit apart share one of these keys.
             for (std::size_t n = 0; n <= call.size(); ++n) {
                 std::string variant = n == call.size() ? call : call.substr(0, n) + call.substr(n + 1);
-                nearkeys_[key(log.band, variant)].push_back(static_cast<int>(l));
+                near_keys_[key(log.band, variant)].push_back(static_cast<int>(l));
             }
-            nearkeys_[key(log.band, std::string(1, '/').append(basecall(call)))].push_back(static_cast<int>(l));
+            near_keys_[key(log.band, std::string(1, '/').append(base_call(call)))].push_back(static_cast<int>(l));
 
             calls_.emplace_back();
             worked_.emplace_back();
-            for (const CheckQso& qso : log.qsos) calls_[l].push_back(uppercase(qso.call));
+            for (const CheckQso& qso : log.qsos) calls_[l].push_back(text::uppercase(qso.call));
             // Keys view the calls above, which stay where they are from here on.
             for (std::size_t q = 0; q < log.qsos.size(); ++q) {
                 const CheckQso& qso = log.qsos[q];
@@ -143,20 +145,20 @@ private:
     }
 
     // The logs whose calls are near the call logged on the band.
-    const std::vector<int>& nearlogs(int band, const std::string& call) {
+    const std::vector<int>& near_logs(int band, const std::string& call) {
         const std::string memo = key(band, call);
-        if (const auto known = nearmemo_.find(memo); known != nearmemo_.end()) return known->second;
+        if (const auto known = near_memo_.find(memo); known != near_memo_.end()) return known->second;
         std::vector<int> found;
         const auto gather = [&](const std::string& variant) {
-            if (const auto hit = nearkeys_.find(key(band, variant)); hit != nearkeys_.end())
+            if (const auto hit = near_keys_.find(key(band, variant)); hit != near_keys_.end())
                 for (const int l : hit->second)
-                    if (nearcall(call, stationcalls_[l]) && std::find(found.begin(), found.end(), l) == found.end())
+                    if (near_call(call, station_calls_[l]) && std::find(found.begin(), found.end(), l) == found.end())
                         found.push_back(l);
         };
         for (std::size_t n = 0; n <= call.size(); ++n)
             gather(n == call.size() ? call : call.substr(0, n) + call.substr(n + 1));
-        gather(std::string(1, '/').append(basecall(call)));
-        return nearmemo_.emplace(memo, std::move(found)).first->second;
+        gather(std::string(1, '/').append(base_call(call)));
+        return near_memo_.emplace(memo, std::move(found)).first->second;
     }
 
     // The records of log l with the call, by time; nullptr when none.
@@ -171,7 +173,7 @@ private:
     Partner identify(std::size_t l, std::size_t q) {
         const CheckQso& qso = logs_[l].qsos[q];
         const int band = logs_[l].band;
-        const std::string& self = stationcalls_[l];
+        const std::string& self = station_calls_[l];
         const std::string& call = calls_[l][q];
         if (qso.error || call == self) return {};
         const int exact = station(band, call);
@@ -181,23 +183,23 @@ private:
             if (times && nearest(*times, *qso.minute, settings_.window) >= 0) return {exact, false};
         }
         Partner best{exact, false};
-        long bestgap = settings_.window + 1;
-        for (const int other : nearlogs(band, call)) {
+        long best_gap = settings_.window + 1;
+        for (const int other : near_logs(band, call)) {
             if (other == static_cast<int>(l) || other == exact) continue;
             const Times* times = records(other, self);
             if (!times) continue;
             const int found = nearest(*times, *qso.minute, settings_.window);
             if (found < 0) continue;
             const long distance = std::labs(*logs_[other].qsos[found].minute - *qso.minute);
-            if (distance < bestgap) {
-                bestgap = distance;
+            if (distance < best_gap) {
+                best_gap = distance;
                 best = {other, true};
             }
         }
         return best;
     }
 
-    void pairindex() {
+    void pair_index() {
         pairs_.resize(logs_.size());
         for (std::size_t l = 0; l < logs_.size(); ++l) {
             for (std::size_t q = 0; q < logs_[l].qsos.size(); ++q) {
@@ -217,12 +219,12 @@ private:
         return nearest(found->second, *minute, settings_.window);
     }
 
-    bool goodhome(std::size_t l) const { return homes_[l].size() == 6 && firstbadplace(homes_[l]) == 0; }
+    bool good_home(std::size_t l) const { return homes_[l].size() == 6 && scoring::first_bad_place(homes_[l]) == 0; }
 
     // The rule's points from this log's locator, with a note when the
     // locator cannot be measured.
     void measured(std::size_t l, const CheckQso& qso, Verdict& verdict) const {
-        if (!goodhome(l)) {
+        if (!good_home(l)) {
             verdict.note = "no six-character PWWLo in this log to measure from";
             return;
         }
@@ -230,7 +232,7 @@ private:
             verdict.note = "no locator logged";
             return;
         }
-        const Measured m = measure(settings_.rule, logs_[l].band, homes_[l], qso.locator);
+        const scoring::Measured m = scoring::measure(settings_.rule, logs_[l].band, homes_[l], qso.locator);
         if (!m.problem.empty()) {
             verdict.note = m.problem;
             return;
@@ -240,21 +242,22 @@ private:
         if (m.square) verdict.note = "4-character locator";
     }
 
-    static void addnote(Verdict& verdict, const std::string& text) {
+    static void add_note(Verdict& verdict, const std::string& text) {
         verdict.note += (verdict.note.empty() ? "" : "; ") + text;
     }
 
     // Serial number and report as each side logged them.
     static void exchange(const CheckQso& mine, const CheckQso& theirs, Verdict& verdict) {
         const auto same = [](const std::string& received, const std::string& sent) {
-            const std::optional<int> a = wholenumber(received, 0, 1 << 30), b = wholenumber(sent, 0, 1 << 30);
+            const std::optional<int> a = text::whole_number(received, 0, 1 << 30),
+                                     b = text::whole_number(sent, 0, 1 << 30);
             if (a && b) return *a == *b;
-            return uppercase(received) == uppercase(sent);
+            return text::uppercase(received) == text::uppercase(sent);
         };
-        if (!same(mine.receivedserial, theirs.sentserial))
-            addnote(verdict, "serial " + mine.receivedserial + " logged, " + theirs.sentserial + " sent");
-        if (!same(mine.receivedrst, theirs.sentrst))
-            addnote(verdict, "report " + mine.receivedrst + " logged, " + theirs.sentrst + " sent");
+        if (!same(mine.received_serial, theirs.sent_serial))
+            add_note(verdict, "serial " + mine.received_serial + " logged, " + theirs.sent_serial + " sent");
+        if (!same(mine.received_rst, theirs.sent_rst))
+            add_note(verdict, "report " + mine.received_rst + " logged, " + theirs.sent_rst + " sent");
     }
 
     Verdict judge(std::size_t l, std::size_t q) const {
@@ -268,43 +271,43 @@ private:
         }
         const StationLog& other = logs_[partner.log];
         if (partner.near) {
-            verdict.status = QsoStatus::bustedcall;
+            verdict.status = QsoStatus::busted_call;
             verdict.note = other.call;
             return verdict;
         }
         const int found = counterpart(l, q, partner.log);
         if (found < 0) {
-            verdict.status = QsoStatus::notinlog;
+            verdict.status = QsoStatus::not_in_log;
             if (!qso.minute) {
                 verdict.note = "no good date and time to match";
-            } else if (const Times* times = records(partner.log, stationcalls_[l])) {
-                verdict.note = other.call + " logged " + logs_[l].call + " " + std::to_string(gap(*times, *qso.minute)) +
-                               " minutes from this";
+            } else if (const Times* times = records(partner.log, station_calls_[l])) {
+                verdict.note = other.call + " logged " + logs_[l].call + " " +
+                               std::to_string(gap(*times, *qso.minute)) + " minutes from this";
             } else {
                 verdict.note = other.call + "'s log holds no QSO with " + logs_[l].call;
             }
             return verdict;
         }
-        if (goodhome(partner.log) && uppercase(qso.locator) != homes_[partner.log]) {
-            verdict.status = QsoStatus::wronglocator;
+        if (good_home(partner.log) && text::uppercase(qso.locator) != homes_[partner.log]) {
+            verdict.status = QsoStatus::wrong_locator;
             verdict.note = other.locator;
             return verdict;
         }
         verdict.status = QsoStatus::confirmed;
         measured(l, qso, verdict);
-        if (!goodhome(partner.log)) addnote(verdict, other.call + "'s log gives no six-character PWWLo to compare");
+        if (!good_home(partner.log)) add_note(verdict, other.call + "'s log gives no six-character PWWLo to compare");
         exchange(qso, other.qsos[found], verdict);
         return verdict;
     }
 
     const std::vector<StationLog>& logs_;
     const CrossCheckSettings& settings_;
-    std::vector<std::string> stationcalls_;  // PCall in upper case, by log
+    std::vector<std::string> station_calls_;  // PCall in upper case, by log
     std::vector<std::string> homes_;         // PWWLo in upper case, by log
     std::vector<std::vector<std::string>> calls_;  // each QSO's call in upper case
     std::unordered_map<std::string, int> stations_;  // "band CALL" -> log
-    std::unordered_map<std::string, std::vector<int>> nearkeys_;
-    std::unordered_map<std::string, std::vector<int>> nearmemo_;
+    std::unordered_map<std::string, std::vector<int>> near_keys_;
+    std::unordered_map<std::string, std::vector<int>> near_memo_;
     std::vector<std::unordered_map<std::string_view, Times>> worked_;  // by log: call -> records
     std::vector<std::vector<Partner>> partners_;
     std::vector<std::unordered_map<int, Times>> pairs_;  // by log: partner log -> its records
@@ -312,12 +315,14 @@ private:
 
 }  // namespace
 
-bool nearcall(std::string_view logged, std::string_view sender) {
-    const std::string a = uppercase(logged), b = uppercase(sender);
+bool near_call(std::string_view logged, std::string_view sender) {
+    const std::string a = text::uppercase(logged), b = text::uppercase(sender);
     if (a == b) return false;
-    return basecall(a) == basecall(b) || oneedit(a, b);
+    return base_call(a) == base_call(b) || one_edit(a, b);
 }
 
-std::vector<std::vector<Verdict>> crosscheck(const std::vector<StationLog>& logs, const CrossCheckSettings& settings) {
+std::vector<std::vector<Verdict>> cross_check(const std::vector<StationLog>& logs, const CrossCheckSettings& settings) {
     return Checker(logs, settings).verdicts();
 }
+
+}  // namespace qrb::crosscheck

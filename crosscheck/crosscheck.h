@@ -11,12 +11,14 @@
 #include "edi/editime.h"
 #include "scoring/scorerule.h"
 
+namespace qrb::crosscheck {
+
 struct CheckQso {
     long line = 0;
     std::optional<long> minute;  // minutes since 2000-01-01 00:00 UTC; none without a good date and time
     std::string call;            // as logged
     std::string locator;         // as logged, "" when none
-    std::string sentrst, sentserial, receivedrst, receivedserial;
+    std::string sent_rst, sent_serial, received_rst, received_serial;
     bool error = false;          // the logger marked the record bad (call "ERROR")
     std::string when;            // date and time as logged, for the reader of the rows
     std::string claimed;         // the QSO points the log claims, as written
@@ -29,12 +31,12 @@ struct StationLog {
     std::vector<CheckQso> qsos;
 };
 
-enum class QsoStatus { confirmed, notinlog, bustedcall, wronglocator, unique, dupe, error };
+enum class QsoStatus { confirmed, not_in_log, busted_call, wrong_locator, unique, dupe, error };
 
 // "confirmed", "not-in-log", "busted-call", "wrong-locator", "unique",
 // "dupe", "error".
-const char* statusname(QsoStatus status);
-inline constexpr int statuscount = 7;
+const char* status_name(QsoStatus status);
+inline constexpr int status_count = 7;
 
 struct Verdict {
     QsoStatus status = QsoStatus::unique;
@@ -44,15 +46,17 @@ struct Verdict {
 };
 
 struct CrossCheckSettings {
-    Rule rule = Rule::iaru;
+    scoring::Rule rule = scoring::Rule::iaru;
     int window = 10;  // minutes either side within which two records are one QSO
 };
 
 // One verdict per QSO, in the shape of the logs. Two logs of one call on
 // one band are outside the contract: the caller keeps one of them.
-std::vector<std::vector<Verdict>> crosscheck(const std::vector<StationLog>& logs, const CrossCheckSettings& settings);
+std::vector<std::vector<Verdict>> cross_check(const std::vector<StationLog>& logs, const CrossCheckSettings& settings);
 
 // True when a station logged as `logged` may have been `sender`: the calls
 // differ by one substitution, insertion or deletion, or by a /P, /M or /A
 // suffix alone. Calls are compared in upper case; equal calls are not near.
-bool nearcall(std::string_view logged, std::string_view sender);
+bool near_call(std::string_view logged, std::string_view sender);
+
+}  // namespace qrb::crosscheck

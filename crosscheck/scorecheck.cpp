@@ -7,11 +7,13 @@
 #include "text/ascii.h"
 #include "text/printable.h"
 
+namespace qrb::crosscheck {
+
 namespace {
 
 struct Row {
     std::string km;  // "" when not measured
-    long wholekm = 0;
+    long whole_km = 0;
     long points = 0;
     std::vector<std::string> notes;
     bool flagged = false;
@@ -30,7 +32,7 @@ std::string joined(const std::vector<std::string>& notes) {
 }
 
 // The first field of a header value such as CQSOs=140;1, or the second.
-std::string headerpart(const std::string& value, int part) {
+std::string header_part(const std::string& value, int part) {
     std::size_t at = 0;
     for (int n = 0; n < part && at != std::string::npos; ++n) {
         at = value.find(';', at);
@@ -40,69 +42,71 @@ std::string headerpart(const std::string& value, int part) {
     return value.substr(at, value.find(';', at) - at);
 }
 
-void summaryrow(std::FILE* out, const char* item, const std::string& claimed, const std::string& ours) {
-    std::fprintf(out, "%s\t%s\t%s\n", item, printable(claimed).c_str(), printable(ours).c_str());
+void summary_row(std::FILE* out, const char* item, const std::string& claimed, const std::string& ours) {
+    std::fprintf(out, "%s\t%s\t%s\n", item, text::printable(claimed).c_str(), text::printable(ours).c_str());
 }
 
 }  // namespace
 
-CheckCounts writecheck(const CheckSettings& settings, const EdiLog& log, std::FILE* out) {
+CheckCounts write_check(const CheckSettings& settings, const edi::EdiLog& log, std::FILE* out) {
     CheckCounts counts;
-    DupeRule dupes;
+    edi::DupeRule dupes;
     long total = 0;
-    long bestkm = -1;
-    std::string bestdx;
-    if (settings.rows) std::fprintf(out, "%s\n", checkcolumns);
-    for (const EdiQso& qso : log.qsos) {
+    long best_km = -1;
+    std::string best_dx;
+    if (settings.rows) std::fprintf(out, "%s\n", check_columns);
+    for (const edi::EdiQso& qso : log.qsos) {
         Row row;
-        const RecordStanding standing = dupes.next(qso.call, qso.error, qso.line);
-        const std::string locator = uppercase(qso.locator);
+        const edi::RecordStanding standing = dupes.next(qso.call, qso.error, qso.line);
+        const std::string locator = text::uppercase(qso.locator);
         bool measured = false;
-        if (standing.kind == RecordKind::error) note(row, "ERROR record");
+        if (standing.kind == edi::RecordKind::error) note(row, "ERROR record");
         if (locator.empty() || locator == "NIL") {
             note(row, "no locator");
         } else {
-            const Measured m = measure(settings.rule, settings.band, settings.home, qso.locator);
+            const scoring::Measured m = scoring::measure(settings.rule, settings.band, settings.home, qso.locator);
             if (!m.problem.empty()) {
                 note(row, "bad locator: " + m.problem);
             } else {
                 measured = true;
                 row.km = std::to_string(m.km);
                 row.points = m.points * settings.multiplier;
-                row.wholekm = m.km;
+                row.whole_km = m.km;
                 if (m.square) note(row, "4-character locator");
             }
         }
-        if (standing.kind == RecordKind::dupe) note(row, "dupe");
+        if (standing.kind == edi::RecordKind::dupe) note(row, "dupe");
         if (qso.dupe) note(row, "dupe flag");
-        row.counts = measured && standing.kind == RecordKind::qso;
+        row.counts = measured && standing.kind == edi::RecordKind::qso;
         if (!row.counts) row.points = 0;
         if (row.points > 0 && settings.multiplier != 1)
             note(row, "multiplier " + std::to_string(settings.multiplier), false);
-        if (row.counts && row.wholekm > bestkm) {
-            bestkm = row.wholekm;
-            bestdx = qso.call + ";" + locator + ";" + row.km;
+        if (row.counts && row.whole_km > best_km) {
+            best_km = row.whole_km;
+            best_dx = qso.call + ";" + locator + ";" + row.km;
         }
         counts.qsos += row.counts;
         counts.flagged += row.flagged;
         total += row.points;
         if (settings.rows)
-            std::fprintf(out, "%ld\t%s\t%s\t%s\t%ld\t%s\t%s\n", qso.line, printable(qso.call).c_str(),
-                         printable(qso.locator).c_str(), row.km.c_str(), row.points,
-                         printable(qso.claimedtext).c_str(), printable(joined(row.notes)).c_str());
+            std::fprintf(out, "%ld\t%s\t%s\t%s\t%ld\t%s\t%s\n", qso.line, text::printable(qso.call).c_str(),
+                         text::printable(qso.locator).c_str(), row.km.c_str(), row.points,
+                         text::printable(qso.claimed_text).c_str(), text::printable(joined(row.notes)).c_str());
     }
     if (settings.summary) {
         if (settings.rows) std::fputc('\n', out);
-        const EdiHeader& h = log.header;
+        const edi::EdiHeader& h = log.header;
         std::fputs("item\tclaimed\tcomputed\n", out);
-        summaryrow(out, "call", h.value("PCall"), "");
-        summaryrow(out, "band", h.value("PBand"), std::to_string(settings.band));
-        summaryrow(out, "rule", "", rulename(settings.rule));
-        summaryrow(out, "multiplier", headerpart(h.value("CQSOs"), 1), std::to_string(settings.multiplier));
-        summaryrow(out, "qsos", headerpart(h.value("CQSOs"), 0), std::to_string(counts.qsos));
-        summaryrow(out, "points", h.value("CQSOP"), std::to_string(total));
-        summaryrow(out, "score", h.value("CToSc"), std::to_string(total));
-        summaryrow(out, "odx", h.value("CODXC"), bestdx);
+        summary_row(out, "call", h.value("PCall"), "");
+        summary_row(out, "band", h.value("PBand"), std::to_string(settings.band));
+        summary_row(out, "rule", "", scoring::rule_name(settings.rule));
+        summary_row(out, "multiplier", header_part(h.value("CQSOs"), 1), std::to_string(settings.multiplier));
+        summary_row(out, "qsos", header_part(h.value("CQSOs"), 0), std::to_string(counts.qsos));
+        summary_row(out, "points", h.value("CQSOP"), std::to_string(total));
+        summary_row(out, "score", h.value("CToSc"), std::to_string(total));
+        summary_row(out, "odx", h.value("CODXC"), best_dx);
     }
     return counts;
 }
+
+}  // namespace qrb::crosscheck

@@ -9,8 +9,10 @@
 #include "edi/edireader.h"
 #include "scoring/scorerule.h"
 
+namespace qrb::crosscheck {
+
 struct CheckSettings {
-    Rule rule = Rule::iaru;
+    scoring::Rule rule = scoring::Rule::iaru;
     int band = 144;
     std::string home;      // six characters, upper case
     int multiplier = 1;
@@ -19,7 +21,7 @@ struct CheckSettings {
 };
 
 // The header row of the QSO rows.
-inline constexpr const char* checkcolumns = "line\tcall\tlocator\tkm\tpoints\tclaimed\tnote";
+inline constexpr const char* check_columns = "line\tcall\tlocator\tkm\tpoints\tclaimed\tnote";
 
 struct CheckCounts {
     long qsos = 0;     // QSOs that score: measured, no dupe, no ERROR
@@ -27,4 +29,6 @@ struct CheckCounts {
 };
 
 // Writes the rows and the summary of one log to out.
-CheckCounts writecheck(const CheckSettings& settings, const EdiLog& log, std::FILE* out);
+CheckCounts write_check(const CheckSettings& settings, const edi::EdiLog& log, std::FILE* out);
+
+}  // namespace qrb::crosscheck

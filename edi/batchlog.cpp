@@ -4,6 +4,9 @@
 #include <string_view>
 
 #include "text/ascii.h"
+
+namespace qrb::edi {
+
 namespace {
 
 // Lines looked at for the start of an EDI log before the input is taken
@@ -11,11 +14,11 @@ namespace {
 constexpr long lookahead = 200;
 
 // The next word of rest, taken off its front; "" when none is left.
-std::string_view nextword(std::string_view& rest) {
+std::string_view next_word(std::string_view& rest) {
     std::size_t start = 0;
-    while (start < rest.size() && is_space(rest[start])) ++start;
+    while (start < rest.size() && text::is_space(rest[start])) ++start;
     std::size_t end = start;
-    while (end < rest.size() && !is_space(rest[end])) ++end;
+    while (end < rest.size() && !text::is_space(rest[end])) ++end;
     const std::string_view word = rest.substr(start, end - start);
     rest.remove_prefix(end);
     return word;
@@ -28,22 +31,22 @@ struct HeldLine {
 };
 
 // One line of a list, numbered; cut says why it was cut at the limit, or "".
-void listline(long number, std::string_view text, std::string_view cut, EdiLog& log, const EdiLimits& limits) {
+void list_line(long number, std::string_view text, std::string_view cut, EdiLog& log, const EdiLimits& limits) {
     if (!cut.empty()) {
-        addproblem(log, {number, std::string(cut) + "; skipped", true}, limits.problems);
+        add_problem(log, {number, std::string(cut) + "; skipped", true}, limits.problems);
         return;
     }
     std::string_view rest = text;
-    const std::string_view call = nextword(rest);
-    const std::string_view locator = nextword(rest);
+    const std::string_view call = next_word(rest);
+    const std::string_view locator = next_word(rest);
     // Blank lines, comments and the end-of-file mark of DOS editors.
     if (call.empty() || call[0] == '#' || call == "\x1A") return;
-    if (locator.empty() || !nextword(rest).empty()) {
-        addproblem(log, {number, "expected CALLSIGN LOCATOR, got '" + std::string(text) + "'", true}, limits.problems);
+    if (locator.empty() || !next_word(rest).empty()) {
+        add_problem(log, {number, "expected CALLSIGN LOCATOR, got '" + std::string(text) + "'", true}, limits.problems);
         return;
     }
     if (static_cast<long>(log.qsos.size()) >= limits.records) {
-        addproblem(log, {number, "more than " + std::to_string(limits.records) + " contacts; skipped", true},
+        add_problem(log, {number, "more than " + std::to_string(limits.records) + " contacts; skipped", true},
                    limits.problems);
         return;
     }
@@ -55,7 +58,7 @@ void listline(long number, std::string_view text, std::string_view cut, EdiLog& 
 
 }  // namespace
 
-BatchInput readbatchlogs(LineReader& in, EdiLimits limits) {
+BatchInput read_batch_logs(LineReader& in, EdiLimits limits) {
     BatchInput input;
     std::vector<HeldLine> held;
     std::string_view line;
@@ -63,8 +66,8 @@ BatchInput readbatchlogs(LineReader& in, EdiLimits limits) {
     while (held.size() < static_cast<std::size_t>(lookahead) && !input.edi) {
         input.ending = in.next(line);
         if (input.ending != LineReader::Got::line) break;
-        held.push_back({in.number(), std::string(line), in.cut() ? toolongline(in) : ""});
-        input.edi = held.back().cut.empty() && (isedisection(line) || isqsosection(line));
+        held.push_back({in.number(), std::string(line), in.cut() ? too_long_line(in) : ""});
+        input.edi = held.back().cut.empty() && (is_edi_section(line) || is_qso_section(line));
     }
     if (input.edi) {
         EdiReader reader([&](EdiLog&& log) { input.logs.push_back(std::move(log)); }, limits);
@@ -74,16 +77,18 @@ BatchInput readbatchlogs(LineReader& in, EdiLimits limits) {
             else
                 reader.skip(h.number, h.cut);
         }
-        if (input.ending == LineReader::Got::line) input.ending = feedlines(in, reader);
+        if (input.ending == LineReader::Got::line) input.ending = feed_lines(in, reader);
         reader.finish();
         return input;
     }
     EdiLog log;
-    for (const HeldLine& h : held) listline(h.number, h.text, h.cut, log, limits);
+    for (const HeldLine& h : held) list_line(h.number, h.text, h.cut, log, limits);
     if (input.ending == LineReader::Got::line) {
         while ((input.ending = in.next(line)) == LineReader::Got::line)
-            listline(in.number(), line, in.cut() ? toolongline(in) : "", log, limits);
+            list_line(in.number(), line, in.cut() ? too_long_line(in) : "", log, limits);
     }
     input.logs.push_back(std::move(log));
     return input;
 }
+
+}  // namespace qrb::edi

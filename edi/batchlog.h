@@ -7,6 +7,8 @@
 #include "edi/edireader.h"
 #include "edi/linereader.h"
 
+namespace qrb::edi {
+
 struct BatchInput {
     bool edi = false;
     // A list is one log with no header, its contacts as records holding a
@@ -18,4 +20,6 @@ struct BatchInput {
 // Reads the whole input: an EDI file when a [REG1TEST or [QSORecords line
 // comes among its first lines (blank lines, a mail header or other words may
 // stand before it), else a list.
-BatchInput readbatchlogs(LineReader& in, EdiLimits limits = {});
+BatchInput read_batch_logs(LineReader& in, EdiLimits limits = {});
+
+}  // namespace qrb::edi

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <unordered_map>
 
+namespace qrb::edi {
+
 // The call a logger writes to mark a record bad: ERROR, in any case.
 bool is_error_mark(std::string_view call);
 
@@ -27,3 +29,5 @@ public:
 private:
     std::unordered_map<std::string, long> first_;  // call in upper case -> line of its first QSO
 };
+
+}  // namespace qrb::edi

@@ -10,9 +10,11 @@
 #include "edi/editime.h"
 #include "text/ascii.h"
 
+namespace qrb::edi {
+
 namespace {
 
-constexpr std::size_t pendinglimit = 100;  // KEY=value lines kept before any section
+constexpr std::size_t pending_limit = 100;  // KEY=value lines kept before any section
 
 std::string_view trim(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
@@ -21,35 +23,35 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
-int toint(std::string_view text) {
+int to_int(std::string_view text) {
     int value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
 }
 
 // A header line: KEY=value with a key of letters and digits.
-bool splitheader(std::string_view line, std::string_view& key, std::string_view& value) {
+bool split_header(std::string_view line, std::string_view& key, std::string_view& value) {
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) return false;
     key = trim(line.substr(0, equals));
-    if (key.empty() || !std::all_of(key.begin(), key.end(), is_letter_or_digit)) return false;
+    if (key.empty() || !std::all_of(key.begin(), key.end(), text::is_letter_or_digit)) return false;
     value = trim(line.substr(equals + 1));
     return true;
 }
 
 // The five-character keys of the EDI header ("PBand", "CToSc"): a line of
 // one among QSO records starts a new header.
-bool looksheader(std::string_view line) {
+bool looks_header(std::string_view line) {
     std::string_view key, value;
-    return splitheader(line, key, value) && key.size() == 5 && line.find(';') > line.find('=');
+    return split_header(line, key, value) && key.size() == 5 && line.find(';') > line.find('=');
 }
 
 // What a QSO record looks like where none is expected.
-bool looksrecord(std::string_view line) {
-    return !line.empty() && is_digit(line.front()) && std::count(line.begin(), line.end(), ';') >= 5;
+bool looks_record(std::string_view line) {
+    return !line.empty() && text::is_digit(line.front()) && std::count(line.begin(), line.end(), ';') >= 5;
 }
 
-std::vector<std::string_view> splitfields(std::string_view line) {
+std::vector<std::string_view> split_fields(std::string_view line) {
     std::vector<std::string_view> fields;
     for (;;) {
         const std::size_t semicolon = line.find(';');
@@ -60,13 +62,13 @@ std::vector<std::string_view> splitfields(std::string_view line) {
     return fields;
 }
 
-bool flagged(std::string_view field, char mark) { return field.size() == 1 && upper(field[0]) == mark; }
+bool flagged(std::string_view field, char mark) { return field.size() == 1 && text::upper(field[0]) == mark; }
 
 }  // namespace
 
 const EdiField* EdiHeader::find(std::string_view key) const {
     for (const EdiField& field : fields)
-        if (same_ignoring_case(field.key, key)) return &field;
+        if (text::same_ignoring_case(field.key, key)) return &field;
     return nullptr;
 }
 
@@ -75,14 +77,14 @@ std::string EdiHeader::value(std::string_view key) const {
     return field ? field->value : std::string();
 }
 
-bool isedisection(std::string_view line) {
+bool is_edi_section(std::string_view line) {
     line = trim(line);
-    return starts_ignoring_case(line, "[REG1TEST") || starts_ignoring_case(line, "[REGITEST");
+    return text::starts_ignoring_case(line, "[REG1TEST") || text::starts_ignoring_case(line, "[REGITEST");
 }
 
-bool isqsosection(std::string_view line) { return starts_ignoring_case(trim(line), "[QSORecords"); }
+bool is_qso_section(std::string_view line) { return text::starts_ignoring_case(trim(line), "[QSORecords"); }
 
-void addproblem(EdiLog& log, EdiProblem problem, long limit) {
+void add_problem(EdiLog& log, EdiProblem problem, long limit) {
     if (static_cast<long>(log.problems.size()) < limit)
         log.problems.push_back(std::move(problem));
     else
@@ -92,26 +94,26 @@ void addproblem(EdiLog& log, EdiProblem problem, long limit) {
 EdiReader::EdiReader(Sink sink, EdiLimits limits) : sink_(std::move(sink)), limits_(limits) {}
 
 void EdiReader::problem(long number, std::string text, bool skipped) {
-    addproblem(open_ ? log_ : loose_, {number, std::move(text), skipped}, limits_.problems);
+    add_problem(open_ ? log_ : loose_, {number, std::move(text), skipped}, limits_.problems);
 }
 
-void EdiReader::startlog(long number) {
+void EdiReader::start_log(long number) {
     if (open_) handover();
     log_ = EdiLog();
     log_.line = number;
     log_.problems = std::move(loose_.problems);
     log_.unsaid = loose_.unsaid;
     loose_ = EdiLog();
-    recordlines_ = 0;
-    sawrecords_ = false;
+    record_lines_ = 0;
+    saw_records_ = false;
     counted_ = false;
     open_ = true;
 }
 
 void EdiReader::handover() {
     if (!open_) return;
-    if (!sawrecords_) problem(log_.line, "this log has no [QSORecords section", false);
-    checkcount();
+    if (!saw_records_) problem(log_.line, "this log has no [QSORecords section", false);
+    check_count();
     std::stable_sort(log_.problems.begin(), log_.problems.end(),
                      [](const EdiProblem& a, const EdiProblem& b) { return a.line < b.line; });
     open_ = false;
@@ -120,13 +122,13 @@ void EdiReader::handover() {
     log_ = EdiLog();
 }
 
-void EdiReader::checkcount() {
+void EdiReader::check_count() {
     if (counted_ || log_.announced < 0) return;
     counted_ = true;
-    if (log_.announced != recordlines_)
-        problem(announcedline_, "[QSORecords;" + std::to_string(log_.announced) + "] announces " +
+    if (log_.announced != record_lines_)
+        problem(announced_line_, "[QSORecords;" + std::to_string(log_.announced) + "] announces " +
                             std::to_string(log_.announced) + " records, the section holds " +
-                            std::to_string(recordlines_), false);
+                            std::to_string(record_lines_), false);
 }
 
 void EdiReader::finish() {
@@ -134,19 +136,19 @@ void EdiReader::finish() {
     part_ = Part::before;
 }
 
-void EdiReader::headerline(std::string_view line, long number) {
+void EdiReader::header_line(std::string_view line, long number) {
     std::string_view key, value;
-    if (!splitheader(line, key, value)) {
-        if (looksrecord(line))
+    if (!split_header(line, key, value)) {
+        if (looks_record(line))
             problem(number, "a QSO record in the header, before [QSORecords; skipped", true);
         else
             problem(number, "not a KEY=value header line: '" + std::string(line) + "'", false);
         return;
     }
     if (const EdiField* earlier = log_.header.find(key); earlier && earlier->value != value) {
-        if (same_ignoring_case(key, "PBand")) {
-            if (edibandmhz(earlier->value) == edibandmhz(value)) return;  // the same band written two ways
-            log_.severalbands = true;
+        if (text::same_ignoring_case(key, "PBand")) {
+            if (edi_band_mhz(earlier->value) == edi_band_mhz(value)) return;  // the same band written two ways
+            log_.several_bands = true;
             problem(number, std::string(key) + "=" + std::string(value) + " after " + earlier->key + "=" +
                                 earlier->value + ": one log holds one band",
                     true);
@@ -159,15 +161,15 @@ void EdiReader::headerline(std::string_view line, long number) {
     log_.header.fields.push_back({number, std::string(key), std::string(value)});
 }
 
-void EdiReader::recordline(std::string_view line, long number) {
-    ++recordlines_;
+void EdiReader::record_line(std::string_view line, long number) {
+    ++record_lines_;
     if (records_ == limits_.records) {
         problem(number, "more than " + std::to_string(limits_.records) +
                             " QSO records in one input: this one and the rest are not read", true);
         ++records_;
     }
     if (records_ > limits_.records) return;
-    const std::vector<std::string_view> f = splitfields(line);
+    const std::vector<std::string_view> f = split_fields(line);
     if (f.size() < 10) {
         problem(number, "a QSO record needs at least 10 fields, date to locator; this one has " +
                             std::to_string(f.size()) + "; skipped", true);
@@ -183,30 +185,30 @@ void EdiReader::recordline(std::string_view line, long number) {
     qso.time = f[1];
     qso.call = f[2];
     qso.mode = f[3];
-    qso.sentrst = f[4];
-    qso.sentserial = f[5];
-    qso.receivedrst = f[6];
-    qso.receivedserial = f[7];
+    qso.sent_rst = f[4];
+    qso.sent_serial = f[5];
+    qso.received_rst = f[6];
+    qso.received_serial = f[7];
     qso.exchange = f[8];
     qso.locator = f[9];
     const auto field = [&](std::size_t n) { return n < f.size() ? f[n] : std::string_view(); };
-    qso.claimedtext = field(10);
-    qso.newexchange = flagged(field(11), 'N');
-    qso.newlocator = flagged(field(12), 'N');
-    qso.newdxcc = flagged(field(13), 'N');
+    qso.claimed_text = field(10);
+    qso.new_exchange = flagged(field(11), 'N');
+    qso.new_locator = flagged(field(12), 'N');
+    qso.new_dxcc = flagged(field(13), 'N');
     qso.dupe = flagged(field(14), 'D');
     qso.error = is_error_mark(qso.call);
-    qso.goodtime = ediminute(qso.date, qso.time).has_value();
-    if (!qso.goodtime)
+    qso.good_time = edi_minute(qso.date, qso.time).has_value();
+    if (!qso.good_time)
         problem(number, "date and time '" + qso.date + ";" + qso.time + "' are not YYMMDD;HHMM", false);
-    if (!qso.claimedtext.empty()) {
+    if (!qso.claimed_text.empty()) {
         long points = 0;
-        const char* end = qso.claimedtext.data() + qso.claimedtext.size();
-        const auto [stop, ec] = std::from_chars(qso.claimedtext.data(), end, points);
+        const char* end = qso.claimed_text.data() + qso.claimed_text.size();
+        const auto [stop, ec] = std::from_chars(qso.claimed_text.data(), end, points);
         if (ec == std::errc() && stop == end && points >= 0)
             qso.claimed = points;
         else
-            problem(number, "QSO points '" + qso.claimedtext + "' are not a whole number", false);
+            problem(number, "QSO points '" + qso.claimed_text + "' are not a whole number", false);
     }
     if (std::any_of(f.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(f.size(), 15)), f.end(),
                     [](std::string_view extra) { return !extra.empty(); }))
@@ -216,7 +218,7 @@ void EdiReader::recordline(std::string_view line, long number) {
 }
 
 void EdiReader::skip(long number, std::string why) {
-    if (open_ && part_ == Part::records) ++recordlines_;
+    if (open_ && part_ == Part::records) ++record_lines_;
     problem(number, std::move(why) + "; skipped", true);
 }
 
@@ -224,39 +226,39 @@ void EdiReader::feed(std::string_view raw, long number) {
     const std::string_view line = trim(raw);
     if (line.empty()) return;
     if (line.front() == '[') {
-        if (isedisection(line)) {
-            startlog(number);
+        if (is_edi_section(line)) {
+            start_log(number);
             part_ = Part::header;
-        } else if (isqsosection(line)) {
+        } else if (is_qso_section(line)) {
             if (!open_ || part_ == Part::ended) {
-                const bool fromabove = !open_ && !pending_.fields.empty();
-                startlog(number);
-                if (fromabove) log_.header = std::move(pending_);
-                problem(number, fromabove ? "no [REG1TEST;1] line: the header is taken from the lines above"
+                const bool from_above = !open_ && !pending_.fields.empty();
+                start_log(number);
+                if (from_above) log_.header = std::move(pending_);
+                problem(number, from_above ? "no [REG1TEST;1] line: the header is taken from the lines above"
                                           : "a log without a header: no [REG1TEST;1] line before it",
                         false);
-            } else if (sawrecords_) {
+            } else if (saw_records_) {
                 problem(number, "a second [QSORecords section in one log", false);
             }
             pending_ = EdiHeader();
-            if (!sawrecords_) {
+            if (!saw_records_) {
                 const std::size_t semicolon = line.find(';');
                 if (semicolon != std::string_view::npos) {
                     const std::string_view count = trim(line.substr(semicolon + 1, line.find(']') - semicolon - 1));
-                    if (!count.empty() && count.size() < 9 && all_digits(count)) {
-                        log_.announced = toint(count);
-                        announcedline_ = number;
+                    if (!count.empty() && count.size() < 9 && text::all_digits(count)) {
+                        log_.announced = to_int(count);
+                        announced_line_ = number;
                     }
                 }
             }
-            sawrecords_ = true;
+            saw_records_ = true;
             part_ = Part::records;
         } else if (!open_) {
             // Sections before any log section belong to no log.
-        } else if (starts_ignoring_case(line, "[END")) {
-            checkcount();
+        } else if (text::starts_ignoring_case(line, "[END")) {
+            check_count();
             part_ = Part::ended;
-        } else if (starts_ignoring_case(line, "[Remarks")) {
+        } else if (text::starts_ignoring_case(line, "[Remarks")) {
             part_ = Part::remarks;
         } else {
             part_ = Part::other;
@@ -266,56 +268,56 @@ void EdiReader::feed(std::string_view raw, long number) {
     switch (part_) {
     case Part::before: {
         std::string_view key, value;
-        if (splitheader(line, key, value)) {
-            if (pending_.fields.size() < pendinglimit)
+        if (split_header(line, key, value)) {
+            if (pending_.fields.size() < pending_limit)
                 pending_.fields.push_back({number, std::string(key), std::string(value)});
-        } else if (looksrecord(line)) {
+        } else if (looks_record(line)) {
             problem(number, "a QSO record before any [REG1TEST;1] or [QSORecords line; skipped", true);
         }
         return;  // mail headers and other words before the log are passed over
     }
     case Part::header:
-        headerline(line, number);
+        header_line(line, number);
         return;
     case Part::remarks:
     case Part::other:
-        if (looksrecord(line)) problem(number, "a QSO record outside a [QSORecords section; skipped", true);
+        if (looks_record(line)) problem(number, "a QSO record outside a [QSORecords section; skipped", true);
         return;
     case Part::records:
     case Part::ended:
-        if (looksheader(line)) {
-            startlog(number);
+        if (looks_header(line)) {
+            start_log(number);
             problem(number, "a header line after QSO records: a new log starts here, without [REG1TEST;1]", false);
             part_ = Part::header;
-            headerline(line, number);
+            header_line(line, number);
         } else if (part_ == Part::records) {
-            recordline(line, number);
-        } else if (looksrecord(line)) {
+            record_line(line, number);
+        } else if (looks_record(line)) {
             problem(number, "a QSO record after [END;]; skipped", true);
         }
         return;
     }
 }
 
-LineReader::Got feedlines(LineReader& in, EdiReader& reader) {
+LineReader::Got feed_lines(LineReader& in, EdiReader& reader) {
     std::string_view line;
     LineReader::Got got;
     while ((got = in.next(line)) == LineReader::Got::line) {
         if (in.cut())
-            reader.skip(in.number(), toolongline(in));
+            reader.skip(in.number(), too_long_line(in));
         else
             reader.feed(line, in.number());
     }
     return got;
 }
 
-int edibandmhz(std::string_view value) {
+int edi_band_mhz(std::string_view value) {
     std::string text;
     for (const char c : value)
-        if (c != ' ' && c != '\t') text += upper(c == ',' ? '.' : c);
+        if (c != ' ' && c != '\t') text += text::upper(c == ',' ? '.' : c);
     // A number, whole or with a decimal point or comma.
     std::size_t n = 0;
-    while (n < text.size() && (is_digit(text[n]) || text[n] == '.')) ++n;
+    while (n < text.size() && (text::is_digit(text[n]) || text[n] == '.')) ++n;
     if (n == 0) return 0;
     const std::string_view unit = std::string_view(text).substr(n);
     double amount = 0;
@@ -323,17 +325,17 @@ int edibandmhz(std::string_view value) {
     if (ec != std::errc() || stop != text.data() + n) return 0;
 
     struct Wave {
-        long tenthsmm;
+        long tenths_mm;
         int mhz;
     };
     static constexpr Wave waves[] = {{60000, 50},  {40000, 70},  {20000, 144},   {7000, 432},     {2300, 1296},
                                      {1300, 2320}, {900, 3400},  {600, 5760},    {300, 10368},    {120, 24048},
                                      {60, 47088},  {40, 76032},  {25, 122250},   {20, 134000},    {12, 241000}};
-    const double tomm10 = unit == "M" ? 10000 : unit == "CM" ? 100 : unit == "MM" ? 10 : 0;
-    if (tomm10 > 0) {
-        const long length = std::lround(amount * tomm10);
+    const double to_mm10 = unit == "M" ? 10000 : unit == "CM" ? 100 : unit == "MM" ? 10 : 0;
+    if (to_mm10 > 0) {
+        const long length = std::lround(amount * to_mm10);
         for (const Wave& w : waves)
-            if (w.tenthsmm == length) return w.mhz;
+            if (w.tenths_mm == length) return w.mhz;
         return 0;
     }
     double mhz = 0;
@@ -356,3 +358,5 @@ int edibandmhz(std::string_view value) {
         if (mhz >= r.low && mhz <= r.high) return r.mhz;
     return 0;
 }
+
+}  // namespace qrb::edi

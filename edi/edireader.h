@@ -16,6 +16,8 @@
 
 #include "edi/linereader.h"
 
+namespace qrb::edi {
+
 struct EdiProblem {
     long line = 0;
     std::string text;
@@ -48,18 +50,18 @@ struct EdiQso {
     std::string time;  // HHMM, UTC
     std::string call;
     std::string mode;
-    std::string sentrst, sentserial;
-    std::string receivedrst, receivedserial;
+    std::string sent_rst, sent_serial;
+    std::string received_rst, received_serial;
     std::string exchange;
     std::string locator;             // "" when none was logged
-    std::string claimedtext;         // the QSO-points field as written
+    std::string claimed_text;        // the QSO-points field as written
     std::optional<long> claimed;     // it as a whole number, when it is one
-    bool newexchange = false;        // "N" in the new-exchange field
-    bool newlocator = false;         // "N" in the new-WWL field
-    bool newdxcc = false;            // "N" in the new-DXCC field
+    bool new_exchange = false;       // "N" in the new-exchange field
+    bool new_locator = false;        // "N" in the new-WWL field
+    bool new_dxcc = false;           // "N" in the new-DXCC field
     bool dupe = false;               // "D" in the duplicate field
     bool error = false;              // the call is "ERROR": the logger's mark of a bad record
-    bool goodtime = false;           // date and time are a real YYMMDD and HHMM
+    bool good_time = false;          // date and time are a real YYMMDD and HHMM
 };
 
 struct EdiLog {
@@ -68,7 +70,7 @@ struct EdiLog {
     long announced = -1;             // N of [QSORecords;N], -1 when not given
     std::vector<EdiQso> qsos;
     std::vector<EdiProblem> problems;  // in line order
-    bool severalbands = false;       // the header names more than one band
+    bool several_bands = false;       // the header names more than one band
     long unsaid = 0;                 // problems beyond EdiLimits::problems: counted, not kept
 };
 
@@ -80,13 +82,13 @@ struct EdiLimits {
 
 // Keeps the problem in the log, or only counts it once the log holds
 // `limit` of them.
-void addproblem(EdiLog& log, EdiProblem problem, long limit);
+void add_problem(EdiLog& log, EdiProblem problem, long limit);
 
 // True for a line that starts a log section: "[REG1TEST;1]", the common
 // misspelling "[REGITEST;1]", in any case and with blanks around it.
-bool isedisection(std::string_view line);
+bool is_edi_section(std::string_view line);
 // True for "[QSORecords;N]" in any case.
-bool isqsosection(std::string_view line);
+bool is_qso_section(std::string_view line);
 
 class EdiReader {
 public:
@@ -107,12 +109,12 @@ public:
 private:
     enum class Part { before, header, remarks, records, other, ended };
 
-    void startlog(long number);
+    void start_log(long number);
     void handover();
-    void headerline(std::string_view line, long number);
-    void recordline(std::string_view line, long number);
+    void header_line(std::string_view line, long number);
+    void record_line(std::string_view line, long number);
     void problem(long number, std::string text, bool skipped);
-    void checkcount();
+    void check_count();
 
     Sink sink_;
     EdiLimits limits_;
@@ -120,22 +122,24 @@ private:
     Part part_ = Part::before;
     bool open_ = false;      // log_ holds a section being read
     EdiLog log_;
-    EdiHeader pending_;      // KEY=value lines seen before any section
-    EdiLog loose_;           // problems on lines before any section
-    long recordlines_ = 0;   // record lines of this section, read or skipped
-    bool sawrecords_ = false;
+    EdiHeader pending_;       // KEY=value lines seen before any section
+    EdiLog loose_;            // problems on lines before any section
+    long record_lines_ = 0;   // record lines of this section, read or skipped
+    bool saw_records_ = false;
     bool counted_ = false;   // the announced count was checked
-    long announcedline_ = 0;
+    long announced_line_ = 0;
     int logs_ = 0;
 };
 
 // Feeds every line of `in` to `reader`, a line cut at the limit as a
 // skipped one, up to the end of the input or what stopped it; returns which
-// (see whystopped). The caller then calls reader.finish().
-LineReader::Got feedlines(LineReader& in, EdiReader& reader);
+// (see why_stopped). The caller then calls reader.finish().
+LineReader::Got feed_lines(LineReader& in, EdiReader& reader);
 
 // The band a PBand= value names, in MHz (50, 70, 144, 432, 1296, 2320,
 // 3400, 5760, 10368, 24048, 47088, 76032, 122250, 134000, 241000), from
 // the forms loggers write: "144 MHz", "145", "1,3 GHz", "1.3GHz", "2m",
 // "70cm", "3 cm", ... ; 0 for anything else.
-int edibandmhz(std::string_view value);
+int edi_band_mhz(std::string_view value);
+
+}  // namespace qrb::edi

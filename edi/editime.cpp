@@ -4,6 +4,9 @@
 #include <charconv>
 
 #include "text/ascii.h"
+
+namespace qrb::edi {
+
 namespace {
 
 int number(std::string_view digits) {
@@ -13,7 +16,7 @@ int number(std::string_view digits) {
 }
 
 // Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
-long daysfromcivil(long year, int month, int day) {
+long days_from_civil(long year, int month, int day) {
     year -= month <= 2;
     const long era = (year >= 0 ? year : year - 399) / 400;
     const long yoe = year - era * 400;
@@ -22,7 +25,7 @@ long daysfromcivil(long year, int month, int day) {
     return era * 146097 + doe - 719468;
 }
 
-int daysinmonth(long year, int month) {
+int days_in_month(long year, int month) {
     static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     return month == 2 && leap ? 29 : days[month - 1];
@@ -30,12 +33,14 @@ int daysinmonth(long year, int month) {
 
 }  // namespace
 
-std::optional<long> ediminute(std::string_view date, std::string_view time) {
-    if (date.size() != 6 || time.size() != 4 || !all_digits(date) || !all_digits(time)) return std::nullopt;
+std::optional<long> edi_minute(std::string_view date, std::string_view time) {
+    if (date.size() != 6 || time.size() != 4 || !text::all_digits(date) || !text::all_digits(time)) return std::nullopt;
     const long year = 2000 + number(date.substr(0, 2));
     const int month = number(date.substr(2, 2)), day = number(date.substr(4, 2));
     const int hour = number(time.substr(0, 2)), minute = number(time.substr(2, 2));
-    if (month < 1 || month > 12 || day < 1 || day > daysinmonth(year, month) || hour > 23 || minute > 59)
+    if (month < 1 || month > 12 || day < 1 || day > days_in_month(year, month) || hour > 23 || minute > 59)
         return std::nullopt;
-    return (daysfromcivil(year, month, day) - daysfromcivil(2000, 1, 1)) * 1440 + hour * 60L + minute;
+    return (days_from_civil(year, month, day) - days_from_civil(2000, 1, 1)) * 1440 + hour * 60L + minute;
 }
+
+}  // namespace qrb::edi

@@ -5,6 +5,10 @@
 #include <optional>
 #include <string_view>
 
+namespace qrb::edi {
+
 // Minutes since 2000-01-01 00:00 UTC of an EDI date (YYMMDD, 20YY) and time
 // (HHMM), or nothing when they are not a real date and time.
-std::optional<long> ediminute(std::string_view date, std::string_view time);
+std::optional<long> edi_minute(std::string_view date, std::string_view time);
+
+}  // namespace qrb::edi

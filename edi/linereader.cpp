@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+namespace qrb::edi {
+
 namespace {
 
 // How much of the start of an input is looked at to tell whether it is text.
@@ -13,11 +15,12 @@ constexpr std::size_t start_bytes = 1 << 16;
 
 // Text holds a control byte here and there (an escape in a call, a DOS end
 // of file); a file where one byte in ten is one is something else.
-bool mostlycontrol(const char* bytes, std::size_t size) {
+bool mostly_control(const char* bytes, std::size_t size) {
     std::size_t control = 0;
     for (std::size_t n = 0; n < size; ++n) {
         const auto byte = static_cast<unsigned char>(bytes[n]);
-        control += (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != '\f' && byte != 0x1A) || byte == 0x7F;
+        control += (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != '\f' && byte != 0x1A) ||
+                   byte == 0x7F;
     }
     return control * 10 > size;
 }
@@ -30,7 +33,7 @@ const char* line_end(const char* from, const char* to) {
 }  // namespace
 
 LineReader::LineReader(std::FILE* in, const LineLimits& limits)
-    : in_(in), limits_(limits), size_(std::max(limits.linebytes + 1, start_bytes)), text_(new char[size_]) {}
+    : in_(in), limits_(limits), size_(std::max(limits.line_bytes + 1, start_bytes)), text_(new char[size_]) {}
 
 // Moves what is left to the front and reads behind it, up to the first byte
 // that stops the reading; false when no byte more can be handed over, with
@@ -51,9 +54,9 @@ bool LineReader::refill() {
         return false;
     }
     std::size_t usable = got;
-    if (got > limits_.totalbytes - total_) {
-        usable = static_cast<std::size_t>(limits_.totalbytes - total_);
-        ending_ = Got::toolarge;
+    if (got > limits_.total_bytes - total_) {
+        usable = static_cast<std::size_t>(limits_.total_bytes - total_);
+        ending_ = Got::too_large;
     }
     total_ += usable;
     if (const auto* nul = static_cast<const char*>(std::memchr(fresh, 0, usable))) {
@@ -74,7 +77,7 @@ bool LineReader::refill() {
 // mark is not part of the first line.
 void LineReader::look_at_start(const char* bytes, std::size_t size) {
     if (limits_.not_text == NotText::nul_or_control_start && ending_ == Got::line &&
-        mostlycontrol(bytes, std::min(size, start_bytes))) {
+        mostly_control(bytes, std::min(size, start_bytes))) {
         ending_ = Got::binary;
         end_ = begin_;
         return;
@@ -86,7 +89,7 @@ void LineReader::look_at_start(const char* bytes, std::size_t size) {
 // next bytes are read.
 void LineReader::passed_cr() {
     if (begin_ == end_) {
-        skiplf_ = true;
+        skip_lf_ = true;
     } else if (text_[begin_] == '\n') {
         ++begin_;
     }
@@ -96,11 +99,11 @@ void LineReader::passed_cr() {
 // no longer kept; begin_ is then at its line end.
 LineReader::Got LineReader::hand_over(std::string_view& line, std::size_t size, std::size_t dropped) {
     length_ = dropped + size;
-    cut_ = length_ > limits_.linebytes;
+    cut_ = length_ > limits_.line_bytes;
     if (!cut_) {
         line = std::string_view(text_.get() + begin_, size);
     } else {
-        if (dropped == 0) cut_text_.assign(text_.get() + begin_, limits_.linebytes);
+        if (dropped == 0) cut_text_.assign(text_.get() + begin_, limits_.line_bytes);
         line = cut_text_;
     }
     begin_ += size;
@@ -112,9 +115,9 @@ LineReader::Got LineReader::next(std::string_view& line) {
     line = {};
     cut_ = false;
     length_ = 0;
-    if (skiplf_) {
+    if (skip_lf_) {
         if (begin_ == end_ && !refill()) return ending_;
-        skiplf_ = false;
+        skip_lf_ = false;
         if (text_[begin_] == '\n') ++begin_;
     }
     std::size_t searched = 0;  // bytes of the line looked at, from begin_
@@ -130,10 +133,10 @@ LineReader::Got LineReader::next(std::string_view& line) {
             return got;
         }
         searched = end_ - begin_;
-        if (dropped + searched > limits_.linebytes) {
+        if (dropped + searched > limits_.line_bytes) {
             // Over the limit: its first bytes are kept aside, the rest need
             // no room.
-            if (dropped == 0) cut_text_.assign(start, limits_.linebytes);
+            if (dropped == 0) cut_text_.assign(start, limits_.line_bytes);
             dropped += searched;
             begin_ = end_;
             searched = 0;
@@ -145,12 +148,12 @@ LineReader::Got LineReader::next(std::string_view& line) {
     }
 }
 
-std::string whystopped(const LineReader& in, LineReader::Got got) {
+std::string why_stopped(const LineReader& in, LineReader::Got got) {
     switch (got) {
     case LineReader::Got::binary:
         if (in.limits().not_text == NotText::nul) return "not a text file: it holds a NUL byte";
         return "not a text file: it holds NUL bytes or many other control bytes";
-    case LineReader::Got::toolarge: return "larger than any log; the rest is not read";
+    case LineReader::Got::too_large: return "larger than any log; the rest is not read";
     case LineReader::Got::failed: return std::string("cannot be read: ") + std::strerror(in.error());
     case LineReader::Got::line:
     case LineReader::Got::end: break;
@@ -158,11 +161,11 @@ std::string whystopped(const LineReader& in, LineReader::Got got) {
     return "";
 }
 
-std::string toolongline(const LineReader& in) {
-    return "a line of " + std::to_string(in.cutlength()) + " bytes, longer than any log line";
+std::string too_long_line(const LineReader& in) {
+    return "a line of " + std::to_string(in.cut_length()) + " bytes, longer than any log line";
 }
 
-std::FILE* openinput(const std::string& path, std::string& why) {
+std::FILE* open_input(const std::string& path, std::string& why) {
     if (path == "-") return stdin;
     std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) {
@@ -177,3 +180,5 @@ std::FILE* openinput(const std::string& path, std::string& why) {
     }
     return in;
 }
+
+}  // namespace qrb::edi

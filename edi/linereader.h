@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+namespace qrb::edi {
+
 // Which bytes end the reading as not text.
 enum class NotText {
     nul,                   // a NUL byte
@@ -24,19 +26,19 @@ enum class NotText {
 struct LineLimits {
     static constexpr std::uint64_t no_total_cap = std::numeric_limits<std::uint64_t>::max();
 
-    std::size_t linebytes = 4096;              // longer lines are cut
-    std::uint64_t totalbytes = 16u << 20;      // no log is this large; no_total_cap for none
+    std::size_t line_bytes = 4096;              // longer lines are cut
+    std::uint64_t total_bytes = 16u << 20;      // no log is this large; no_total_cap for none
     NotText not_text = NotText::nul_or_control_start;
 };
 
 class LineReader {
 public:
     enum class Got {
-        line,     // `line` holds the next line, without its end
-        end,      // the input ended
-        binary,   // not a text file
-        toolarge, // more than LineLimits::totalbytes
-        failed,   // a read error; error() holds errno
+        line,      // `line` holds the next line, without its end
+        end,       // the input ended
+        binary,    // not a text file
+        too_large, // more than LineLimits::total_bytes
+        failed,    // a read error; error() holds errno
     };
 
     explicit LineReader(std::FILE* in, const LineLimits& limits = {});
@@ -49,7 +51,7 @@ public:
 
     long number() const { return number_; }  // of the last line, from 1
     bool cut() const { return cut_; }        // the last line was longer than the limit
-    std::size_t cutlength() const { return length_; }  // its full length in bytes
+    std::size_t cut_length() const { return length_; }  // its full length in bytes
     int error() const { return error_; }
     const LineLimits& limits() const { return limits_; }
     // The size of the buffer, and so of the first read: a line at the
@@ -80,11 +82,11 @@ private:
     std::size_t begin_ = 0;  // first byte not yet handed over
     std::size_t end_ = 0;    // end of the bytes read that may be handed over
     std::uint64_t total_ = 0;
-    std::string cut_text_;   // the first `linebytes` bytes of a cut line
+    std::string cut_text_;   // the first `line_bytes` bytes of a cut line
     long number_ = 0;
     bool cut_ = false;
     std::size_t length_ = 0;
-    bool skiplf_ = false;  // the last line ended in CR at the end of the bytes read: a LF next belongs to it
+    bool skip_lf_ = false;  // the last line ended in CR at the end of the bytes read: a LF next belongs to it
     bool started_ = false;
     Got ending_ = Got::line;  // why no byte past end_ can come, or line while more may
     int error_ = 0;
@@ -92,11 +94,13 @@ private:
 
 // Why the reading ended short ("not a text file: it holds a NUL byte", ...),
 // or "" when it reached the end of the input.
-std::string whystopped(const LineReader& in, LineReader::Got got);
+std::string why_stopped(const LineReader& in, LineReader::Got got);
 
 // What a line cut at the limit is said to be.
-std::string toolongline(const LineReader& in);
+std::string too_long_line(const LineReader& in);
 
 // The log at path, or standard input for "-"; nullptr, with why, when it
 // cannot be opened or is a directory.
-std::FILE* openinput(const std::string& path, std::string& why);
+std::FILE* open_input(const std::string& path, std::string& why);
+
+}  // namespace qrb::edi

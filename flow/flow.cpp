@@ -8,20 +8,22 @@
 #include "store/recovery.h"
 #include "store/savesteps.h"
 
+namespace qrb::flow {
+
 namespace {
 
-Step programstart(Console& console) {
+record::Step program_start(console::Console& console) {
     // The screen starts as the text mode leaves it: all 25 rows blank in
     // white on black.
     console.setcolour(7, 0);
     console.cls();
-    return Step::title;
+    return record::Step::title;
 }
 
 void restart(Program& program) {
-    program.console.stoptone();
+    program.console.stop_tone();
     program.printer.close();
-    resetcontest(program.contest);
+    record::reset_contest(program.contest);
 }
 
 void quit(Program& program) {
@@ -32,54 +34,56 @@ void quit(Program& program) {
 
 }  // namespace
 
-Step runstep(Program& p, Step step) {
-    Contest& c = p.contest;
-    Console& con = p.console;
+record::Step run_step(Program& p, record::Step step) {
+    record::Contest& c = p.contest;
+    console::Console& con = p.console;
     switch (step) {
-        case Step::start: return programstart(con);
-        case Step::title: return titlescreen(c, con);
-        case Step::info: return infoscreen(c, con);
-        case Step::printerq: return printerquestion(c, con);
-        case Step::mainmenu: return mainmenu(c, con);
-        case Step::bandmenu: return bandmenu(c, con);
-        case Step::scoringmenu: return scoringmenu(c, con);
-        case Step::pagetotalsq: return pagetotalsquestion(c, con);
-        case Step::perpagemenu: return perpagemenu(c, con);
-        case Step::homeloc: return homelocatorentry(c, con);
-        case Step::details: return detailsstep(c, con, p.printer);
-        case Step::callsign: return callsignstep(c, con);
-        case Step::locator: return locatorstep(c, con);
-        case Step::results: return resultsstep(c, con, p.printer);
-        case Step::another: return anotherstation(c, con);
-        case Step::logmenu: return logmenu(c, con, true);
-        case Step::logmenuagain: return logmenu(c, con, false);
-        case Step::totalscore: return totalscorestep(c, con, p.printer);
-        case Step::savename: return savenamestep(c, con);
-        case Step::saving: return savingstep(c, con, p.disk);
-        case Step::loadname: return loadnamestep(c, con, p.disk);
-        case Step::quit: return Step::quit;
+        case record::Step::start: return program_start(con);
+        case record::Step::title: return title_screen(c, con);
+        case record::Step::info: return info_screen(c, con);
+        case record::Step::printer_question: return printer_question(c, con);
+        case record::Step::main_menu: return main_menu(c, con);
+        case record::Step::band_menu: return band_menu(c, con);
+        case record::Step::scoring_menu: return scoring_menu(c, con);
+        case record::Step::page_totals_question: return pagetotals_question(c, con);
+        case record::Step::perpage_menu: return perpage_menu(c, con);
+        case record::Step::homeloc: return log::home_locator_entry(c, con);
+        case record::Step::details: return log::details_step(c, con, p.printer);
+        case record::Step::callsign: return log::callsign_step(c, con);
+        case record::Step::locator: return log::locator_step(c, con);
+        case record::Step::results: return log::results_step(c, con, p.printer);
+        case record::Step::another: return log::another_station(c, con);
+        case record::Step::log_menu: return log_menu(c, con, true);
+        case record::Step::log_menu_again: return log_menu(c, con, false);
+        case record::Step::total_score: return log::total_score_step(c, con, p.printer);
+        case record::Step::save_name: return store::save_name_step(c, con);
+        case record::Step::saving: return store::saving_step(c, con, p.disk);
+        case record::Step::load_name: return store::load_name_step(c, con, p.disk);
+        case record::Step::quit: return record::Step::quit;
     }
-    return Step::quit;
+    return record::Step::quit;
 }
 
-void runflow(Program& given, Step first) {
+void run_flow(Program& given, record::Step first) {
     PresentingPrinter printer(given.printer, given.console);
     PresentingDisk disk(given.disk, given.console);
     Program program{given.contest, given.console, printer, disk};
-    Step step = first;
-    while (step != Step::quit) {
+    record::Step step = first;
+    while (step != record::Step::quit) {
         try {
-            step = runstep(program, step);
-        } catch (const DiskFault& fault) {
-            step = diskfaulthandler(program.contest, program.console, fault.code);
-        } catch (const PrinterFault&) {
-            step = printerfaulthandler(program.contest, program.console);
-        } catch (const RestartRequest&) {
+            step = run_step(program, step);
+        } catch (const platform::DiskFault& fault) {
+            step = store::disk_fault_handler(program.contest, program.console, fault.code);
+        } catch (const platform::PrinterFault&) {
+            step = store::printer_fault_handler(program.contest, program.console);
+        } catch (const record::RestartRequest&) {
             restart(program);
-            step = Step::title;
-        } catch (const QuitRequest&) {
-            step = Step::quit;
+            step = record::Step::title;
+        } catch (const record::QuitRequest&) {
+            step = record::Step::quit;
         }
     }
     quit(program);
 }
+
+}  // namespace qrb::flow

@@ -7,18 +7,22 @@
 #include "record/contest.h"
 #include "record/step.h"
 
+namespace qrb::flow {
+
 struct Program {
-    Contest& contest;
-    Console& console;
-    Printer& printer;
-    Disk& disk;
+    record::Contest& contest;
+    console::Console& console;
+    platform::Printer& printer;
+    platform::Disk& disk;
 };
 
 // Runs one step and returns the step that follows.
-Step runstep(Program& program, Step step);
+record::Step run_step(Program& program, record::Step step);
 
 // Runs the flow from a step until the operator quits, on the given devices
 // (the screen is shown before each use of them). Device faults go to the
 // handler the current step armed, which names the step to resume; a
 // confirmed restart resets the contest and goes back to the title screen.
-void runflow(Program& given, Step first = Step::start);
+void run_flow(Program& given, record::Step first = record::Step::start);
+
+}  // namespace qrb::flow

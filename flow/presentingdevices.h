@@ -8,9 +8,11 @@
 #include "platform/disk.h"
 #include "platform/printer.h"
 
-class PresentingPrinter : public Printer {
+namespace qrb::flow {
+
+class PresentingPrinter : public platform::Printer {
 public:
-    PresentingPrinter(Printer& printer, Console& console) : printer_(printer), console_(console) {}
+    PresentingPrinter(platform::Printer& printer, console::Console& console) : printer_(printer), console_(console) {}
     void print(std::string_view bytes) override {
         console_.present();
         printer_.print(bytes);
@@ -21,16 +23,16 @@ public:
     }
 
 private:
-    Printer& printer_;
-    Console& console_;
+    platform::Printer& printer_;
+    console::Console& console_;
 };
 
-class PresentingDisk : public Disk {
+class PresentingDisk : public platform::Disk {
 public:
-    PresentingDisk(Disk& disk, Console& console) : disk_(disk), console_(console) {}
-    std::string readall(const std::string& name) override {
+    PresentingDisk(platform::Disk& disk, console::Console& console) : disk_(disk), console_(console) {}
+    std::string read_all(const std::string& name) override {
         console_.present();
-        return disk_.readall(name);
+        return disk_.read_all(name);
     }
     void replace(const std::string& name, std::string_view bytes) override {
         console_.present();
@@ -38,6 +40,8 @@ public:
     }
 
 private:
-    Disk& disk_;
-    Console& console_;
+    platform::Disk& disk_;
+    console::Console& console_;
 };
+
+}  // namespace qrb::flow

@@ -7,9 +7,11 @@
 #include "platform/streamprinter.h"
 #include "record/contest.h"
 
-std::string printlog(const PrintedContest& settings, const std::vector<TypedContact>& contacts, std::FILE* out) {
+namespace qrb::flow {
+
+std::string print_log(const PrintedContest& settings, const std::vector<TypedContact>& contacts, std::FILE* out) {
     // The contacts are typed into the flow as an operator would type them.
-    QueuedKeys keys;
+    console::QueuedKeys keys;
     keys.type(settings.home);
     keys.type("\r");
     for (std::size_t n = 0; n < contacts.size(); ++n) {
@@ -24,26 +26,28 @@ std::string printlog(const PrintedContest& settings, const std::vector<TypedCont
     // header alone, as a run with nothing typed in prints.
     keys.type(contacts.empty() ? "\x1by" : "n35y");
 
-    Contest contest;
+    record::Contest contest;
     contest.printeron = 1;
     contest.band = settings.band;
     contest.scoring = settings.scoring;
     contest.pagetotals.assign(1, settings.perpage ? 'Y' : 'N');
     contest.perpage = settings.perpage;
 
-    SilentSpeaker speaker;
+    console::SilentSpeaker speaker;
     // No one sees the screen of this run: only its printed log is kept.
-    Console console(keys, speaker, nullptr, Cells::unseen);
-    StreamPrinter printer(out);
-    FileDisk disk;
+    console::Console console(keys, speaker, nullptr, console::Cells::unseen);
+    platform::StreamPrinter printer(out);
+    platform::FileDisk disk;
     Program program{contest, console, printer, disk};
     try {
-        runflow(program, Step::homeloc);
+        run_flow(program, record::Step::homeloc);
         printer.close();
-    } catch (const StreamWriteFailed& failure) {
+    } catch (const platform::StreamWriteFailed& failure) {
         return std::string("cannot write the printed log: ") + failure.what();
-    } catch (const KeysRunOut&) {
+    } catch (const console::KeysRunOut&) {
         return "the log could not be typed in completely";
     }
     return "";
 }
+
+}  // namespace qrb::flow

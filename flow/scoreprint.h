@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace qrb::flow {
+
 struct PrintedContest {
     std::string home;       // six characters, upper case
     int16_t band = 144;     // one of the screen's bands
@@ -21,4 +23,6 @@ struct TypedContact {
 };
 
 // Writes the printed log to out; "" when it was written, else why not.
-std::string printlog(const PrintedContest& settings, const std::vector<TypedContact>& contacts, std::FILE* out);
+std::string print_log(const PrintedContest& settings, const std::vector<TypedContact>& contacts, std::FILE* out);
+
+}  // namespace qrb::flow

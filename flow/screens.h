@@ -7,16 +7,20 @@
 #include "record/contest.h"
 #include "record/step.h"
 
-Step titlescreen(Contest& contest, Console& console);
-Step infoscreen(Contest& contest, Console& console);
-Step printerquestion(Contest& contest, Console& console);
-Step mainmenu(Contest& contest, Console& console);
-Step bandmenu(Contest& contest, Console& console);
-Step scoringmenu(Contest& contest, Console& console);
-Step pagetotalsquestion(Contest& contest, Console& console);
-Step perpagemenu(Contest& contest, Console& console);
+namespace qrb::flow {
+
+record::Step title_screen(record::Contest& contest, console::Console& console);
+record::Step info_screen(record::Contest& contest, console::Console& console);
+record::Step printer_question(record::Contest& contest, console::Console& console);
+record::Step main_menu(record::Contest& contest, console::Console& console);
+record::Step band_menu(record::Contest& contest, console::Console& console);
+record::Step scoring_menu(record::Contest& contest, console::Console& console);
+record::Step pagetotals_question(record::Contest& contest, console::Console& console);
+record::Step perpage_menu(record::Contest& contest, console::Console& console);
 
 // The log menu: save, continue, total score, restart, quit.
-// fromentry: entered at its first step (shows the page-total line when due);
+// from_entry: entered at its first step (shows the page-total line when due);
 // otherwise back at its second step after a declined confirmation.
-Step logmenu(Contest& contest, Console& console, bool fromentry);
+record::Step log_menu(record::Contest& contest, console::Console& console, bool from_entry);
+
+}  // namespace qrb::flow

@@ -6,12 +6,16 @@
 #include <string>
 #include <string_view>
 
+namespace qrb::flow {
+
 // Eleven lines of code page 437 blanks and block characters (219 full, 220
 // lower half, 223 upper half) spelling the program's name inside a frame of
 // half-block bars; the two bars are the widest lines.
-const std::array<std::string, 11>& titlelogo();
+const std::array<std::string, 11>& title_logo();
 
 // 36 characters, centred when shown at column 23.
-inline constexpr std::string_view titlenotice = "Distance scorer for VHF/UHF contests";
+inline constexpr std::string_view title_notice = "Distance scorer for VHF/UHF contests";
 // 19 characters, centred when shown at column 31.
-inline constexpr std::string_view titlecredit = "Qrbtally developers";
+inline constexpr std::string_view title_credit = "Qrbtally developers";
+
+}  // namespace qrb::flow

@@ -25,13 +25,14 @@ void check(bool holds, const char* what) {
     }
 }
 
-bool readsback(const Contest& contest) {
+bool reads_back(const qrb::record::Contest& contest) {
     // A text field drops what surrounds its value and stops at a comma; a
     // total of more than seven digits is written with seven significant
     // digits and comes back rounded.
     const auto plain = [](const std::string& text) {
         if (text.find_first_of(",\r\x1a") != std::string::npos) return false;
-        if (!text.empty() && (std::string_view(" \t\n\"").find(text.front()) != std::string_view::npos || text.back() == ' '))
+        if (!text.empty() &&
+            (std::string_view(" \t\n\"").find(text.front()) != std::string_view::npos || text.back() == ' '))
             return false;
         return true;
     };
@@ -39,12 +40,12 @@ bool readsback(const Contest& contest) {
     return plain(contest.homeloc) && plain(contest.pagetotals) && exact(contest.loadtotal) && exact(contest.loadpage);
 }
 
-void checkreadback(const Contest& first) {
-    const std::string bytes = datafilebytes(first);
-    auto again = std::make_unique<Contest>();
+void check_read_back(const qrb::record::Contest& first) {
+    const std::string bytes = qrb::store::datafile_bytes(first);
+    auto again = std::make_unique<qrb::record::Contest>();
     try {
-        readdatafile(bytes, *again);
-    } catch (const DiskFault&) {
+        qrb::store::read_datafile(bytes, *again);
+    } catch (const qrb::platform::DiskFault&) {
         check(false, "a file the writer produced does not read back");
     }
     check(again->qsocount == first.qsocount, "count read back");
@@ -56,12 +57,13 @@ void checkreadback(const Contest& first) {
     check(again->scoresum == first.scoresum && again->pagesum == first.pagesum, "totals read back");
 }
 
-Contest seedcontest(int contacts) {
-    Contest c;
+qrb::record::Contest seed_contest(int contacts) {
+    qrb::record::Contest c;
     c.homelat = 51.0625f;
     c.homelong = contacts % 2 ? 0.041666668f : -0.125f;
     c.qsocount = static_cast<int16_t>(contacts);
-    for (int i = 1; i <= contacts; ++i) c.calltable.set(i, i % 3 ? "G" + std::to_string(i) + "ABC" : " PA,\"" + std::to_string(i));
+    for (int i = 1; i <= contacts; ++i)
+        c.calltable.set(i, i % 3 ? "G" + std::to_string(i) + "ABC" : " PA,\"" + std::to_string(i));
     c.band = 144;
     c.homeloc = "IO91WB";
     c.maxdx = 212;
@@ -84,24 +86,25 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     const auto seed = [&](const std::string& bytes) {
         std::ofstream(std::string(dir) + "/seed" + std::to_string(++n), std::ios::binary) << bytes;
     };
-    for (const int contacts : {0, 1, 2, 7, 30}) seed(datafilebytes(seedcontest(contacts)));
+    for (const int contacts : {0, 1, 2, 7, 30}) seed(qrb::store::datafile_bytes(seed_contest(contacts)));
     seed(" 51.0625, -.125, 1\r\n G4ABC\r\n 144, 1, \"IO91WB\", 212, 123.5, Y, 2, 25, 1.2D2\x1a");
     seed(" 1E39 \r\n");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    auto contest = std::make_unique<Contest>();
+    auto contest = std::make_unique<qrb::record::Contest>();
     bool read = true;
     try {
-        readdatafile(std::string_view(reinterpret_cast<const char*>(data), size), *contest);
-    } catch (const DiskFault& fault) {
+        qrb::store::read_datafile(std::string_view(reinterpret_cast<const char*>(data), size), *contest);
+    } catch (const qrb::platform::DiskFault& fault) {
         read = false;
-        using namespace diskcodes;
-        check(fault.code == endoffile || fault.code == overflow || fault.code == notanumber || fault.code == badcount,
+        using namespace qrb::platform::disk_codes;
+        check(fault.code == end_of_file || fault.code == overflow || fault.code == not_a_number ||
+                  fault.code == bad_count,
               "a fault the reader does not raise");
     }
-    check(contest->qsocount >= 0 && contest->qsocount <= maxcontacts, "count within the table");
-    if (read && readsback(*contest)) checkreadback(*contest);
+    check(contest->qsocount >= 0 && contest->qsocount <= qrb::record::max_contacts, "count within the table");
+    if (read && reads_back(*contest)) check_read_back(*contest);
     return 0;
 }

@@ -23,26 +23,27 @@ void check(bool holds, const char* what) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     std::FILE* in = text.empty() ? std::fopen("/dev/null", "rb") : fmemopen(text.data(), text.size(), "rb");
-    LineReader lines(in, {256, 1 << 16});
-    const BatchInput input = readbatchlogs(lines, {200, 20});
+    qrb::edi::LineReader lines(in, {256, 1 << 16});
+    const qrb::edi::BatchInput input = qrb::edi::read_batch_logs(lines, {200, 20});
     std::fclose(in);
     const long last = lines.number();
-    for (const EdiLog& log : input.logs) {
+    for (const qrb::edi::EdiLog& log : input.logs) {
         long previous = 0;
-        for (const EdiQso& qso : log.qsos) {
+        for (const qrb::edi::EdiQso& qso : log.qsos) {
             check(qso.line > previous && qso.line <= last, "records in line order");
             check(!qso.call.empty(), "a record has a call");
             previous = qso.line;
         }
-        for (const EdiProblem& problem : log.problems) check(problem.line >= 0 && problem.line <= last, "problem lines");
+        for (const qrb::edi::EdiProblem& problem : log.problems)
+            check(problem.line >= 0 && problem.line <= last, "problem lines");
         check(log.problems.size() <= 20, "problems kept within the limit");
     }
     std::FILE* sink = std::fopen("/dev/null", "w");
-    for (const bool checkmode : {false, true}) {
-        ScoreSettings settings;
-        settings.check = checkmode;
-        settings.rule = Rule::km;
-        const int status = scorelog(settings, text, sink, sink);
+    for (const bool check_mode : {false, true}) {
+        qrb::cli::ScoreSettings settings;
+        settings.check = check_mode;
+        settings.rule = qrb::scoring::Rule::km;
+        const int status = qrb::cli::score_log(settings, text, sink, sink);
         check(status >= 0 && status <= 2, "a defined status");
     }
     std::fclose(sink);

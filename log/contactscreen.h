@@ -4,9 +4,13 @@
 #include "console/console.h"
 #include "record/contest.h"
 
+namespace qrb::log {
+
 // Draws the labels, placeholders, fields and boxes of the contact screen over
 // whatever the screen holds.
-void drawcontactscreen(const Contest& contest, Console& console);
+void draw_contact_screen(const record::Contest& contest, console::Console& console);
 
 // " Page total points = " and pagesum at row 20, column 10.
-void drawpagetotal(const Contest& contest, Console& console);
+void draw_page_total(const record::Contest& contest, console::Console& console);
+
+}  // namespace qrb::log

@@ -15,25 +15,28 @@
 #include "scoring/shown.h"
 #include "text/ascii.h"
 
+namespace qrb::log {
+
 namespace {
 
-
-bool pagefull(const Contest& contest) { return contest.pagetotals == "Y" && contest.pageqsos == contest.perpage; }
+bool page_full(const record::Contest& contest) {
+    return contest.pagetotals == "Y" && contest.pageqsos == contest.perpage;
+}
 
 // The earliest earlier contact with the callsign just stored, or 0.
-int16_t earliestdupe(const Contest& contest) {
+int16_t earliest_dupe(const record::Contest& contest) {
     return contest.calltable.earliest(contest.qsocount, contest.station);
 }
 
-void showresult(const Contest& contest, Console& console) {
-    showat(console, 15, 23, 3, 0, contest.otherloc);
-    showat(console, 15, 37, 0, 7, templatenumber("#####", shownkm(contest.distkm)));
-    showat(console, 15, 63, 0, 7, templatenumber("#####", contest.points));
-    showat(console, 18, 32, 0, 3, templatenumber("########", contest.scoresum));
-    showat(console, 11, 69, 3, 0, templatenumber("###", shownbearing(contest.bearing)));
-    showat(console, 11, 35, 3, 0, templatenumber("+###.###", contest.otherlat));
-    showat(console, 11, 46, 3, 0, templatenumber("+###.###", contest.otherlong));
-    showat(console, 18, 63, 0, 3, templatenumber("#####", contest.maxdx));
+void show_result(const record::Contest& contest, console::Console& console) {
+    console::show_at(console, 15, 23, 3, 0, contest.otherloc);
+    console::show_at(console, 15, 37, 0, 7, console::templatenumber("#####", scoring::shown_km(contest.distkm)));
+    console::show_at(console, 15, 63, 0, 7, console::templatenumber("#####", contest.points));
+    console::show_at(console, 18, 32, 0, 3, console::templatenumber("########", contest.scoresum));
+    console::show_at(console, 11, 69, 3, 0, console::templatenumber("###", scoring::shown_bearing(contest.bearing)));
+    console::show_at(console, 11, 35, 3, 0, console::templatenumber("+###.###", contest.otherlat));
+    console::show_at(console, 11, 46, 3, 0, console::templatenumber("+###.###", contest.otherlong));
+    console::show_at(console, 18, 63, 0, 3, console::templatenumber("#####", contest.maxdx));
 }
 
 enum class Typed { empty, refused, converted };
@@ -41,14 +44,15 @@ enum class Typed { empty, refused, converted };
 // A typed locator through the converter: empty is asked again without a
 // sound; a wrong length or a character out of range beeps. The coordinates
 // are copied before the test, as the fields have always done.
-Typed convertorbeep(Contest& contest, Console& console, const std::string& typed, float& lat, float& lon) {
+Typed convert_or_beep(record::Contest& contest, console::Console& console, const std::string& typed, float& lat,
+                      float& lon) {
     if (typed.empty()) return Typed::empty;
-    if (typed.size() != locatorlength) {
+    if (typed.size() != record::locator_length) {
         console.beep();
         return Typed::refused;
     }
     contest.locin = typed;
-    locconvert(contest);
+    scoring::locconvert(contest);
     lat = contest.loclat;
     lon = contest.loclong;
     if (contest.locbad == 1) {
@@ -60,84 +64,84 @@ Typed convertorbeep(Contest& contest, Console& console, const std::string& typed
 
 }  // namespace
 
-Step homelocatorentry(Contest& contest, Console& console) {
+record::Step home_locator_entry(record::Contest& contest, console::Console& console) {
     contest.qsocount = 0;
     contest.scoresum = 0;
     contest.maxdx = 0;
     contest.pagesum = 0;
     contest.pageqsos = 0;
-    checkpointsaved(contest);
-    drawcontactscreen(contest, console);
-    editfieldat(contest, console, 3, 16, locatorlength);
+    record::checkpoint_saved(contest);
+    draw_contact_screen(contest, console);
+    console::editfield_at(contest, console, 3, 16, record::locator_length);
     contest.homeloc = contest.fieldtext;
-    if (fieldcancelled(contest)) {
-        showat(console, 3, 16, 1, 0, underscores(locatorlength));
-        confirm(contest, console);
+    if (console::field_cancelled(contest)) {
+        console::show_at(console, 3, 16, 1, 0, console::underscores(record::locator_length));
+        console::confirm(contest, console);
     }
-    if (convertorbeep(contest, console, contest.homeloc, contest.homelat, contest.homelong) != Typed::converted)
-        return Step::homeloc;
-    return Step::details;
+    if (convert_or_beep(contest, console, contest.homeloc, contest.homelat, contest.homelong) != Typed::converted)
+        return record::Step::homeloc;
+    return record::Step::details;
 }
 
-Step detailsstep(Contest& contest, Console& console, Printer& printer) {
-    drawcontactscreen(contest, console);
-    showat(console, 3, 35, 3, 0, templatenumber("+###.###", contest.homelat));
-    showat(console, 3, 46, 3, 0, templatenumber("+###.###", contest.homelong));
-    seterrcontext(contest, faulttag::phdetails);
-    if (contest.printeron == 1) printheader(contest, printer);
-    return Step::callsign;
+record::Step details_step(record::Contest& contest, console::Console& console, platform::Printer& printer) {
+    draw_contact_screen(contest, console);
+    console::show_at(console, 3, 35, 3, 0, console::templatenumber("+###.###", contest.homelat));
+    console::show_at(console, 3, 46, 3, 0, console::templatenumber("+###.###", contest.homelong));
+    record::set_errcontext(contest, record::fault_tag::phdetails);
+    if (contest.printeron == 1) print_header(contest, printer);
+    return record::Step::callsign;
 }
 
-Step callsignstep(Contest& contest, Console& console) {
-    showat(console, 7, 35, 7, 1, blanks(20));
-    showat(console, 20, 10, 7, 1, blanks(27));
-    showat(console, 11, 25, 1, 0, underscores(locatorlength));
-    showat(console, 7, 72, 3, 0, templatenumber("####", contest.qsocount + 1));
-    editfieldat(contest, console, 7, 17, calllength);
-    if (fieldcancelled(contest)) {
-        showat(console, 7, 17, 1, 0, underscores(calllength));
-        confirm(contest, console);
+record::Step callsign_step(record::Contest& contest, console::Console& console) {
+    console::show_at(console, 7, 35, 7, 1, console::blanks(20));
+    console::show_at(console, 20, 10, 7, 1, console::blanks(27));
+    console::show_at(console, 11, 25, 1, 0, console::underscores(record::locator_length));
+    console::show_at(console, 7, 72, 3, 0, console::templatenumber("####", contest.qsocount + 1));
+    console::editfield_at(contest, console, 7, 17, record::call_length);
+    if (console::field_cancelled(contest)) {
+        console::show_at(console, 7, 17, 1, 0, console::underscores(record::call_length));
+        console::confirm(contest, console);
     }
     contest.station = contest.fieldtext;
-    if (contest.station.empty()) return Step::callsign;
+    if (contest.station.empty()) return record::Step::callsign;
 
     ++contest.qsocount;
-    if (contest.qsocount > maxcontacts) {
-        contest.qsocount = maxcontacts;
+    if (contest.qsocount > record::max_contacts) {
+        contest.qsocount = record::max_contacts;
         console.beep();
-        showat(console, 7, 17, 20, 0, "  Max 1999   ");
-        return Step::logmenu;
+        console::show_at(console, 7, 17, 20, 0, "  Max 1999   ");
+        return record::Step::log_menu;
     }
     contest.calltable.set(contest.qsocount, contest.station);
 
-    const int16_t dupe = earliestdupe(contest);
+    const int16_t dupe = earliest_dupe(contest);
     contest.isdupe = dupe > 0 ? 1 : 0;
     if (dupe > 0) {
         console.beep();
         contest.dupeof = dupe;
-        showat(console, 7, 35, 4, 0, "Duplicate QSO" + freenumber(dupe));
+        console::show_at(console, 7, 35, 4, 0, "Duplicate QSO" + console::freenumber(dupe));
     }
-    return Step::locator;
+    return record::Step::locator;
 }
 
-Step locatorstep(Contest& contest, Console& console) {
-    showat(console, 11, 2, 7, 1, "Other Station Locator: ");
-    editfieldat(contest, console, 11, 25, locatorlength);
+record::Step locator_step(record::Contest& contest, console::Console& console) {
+    console::show_at(console, 11, 2, 7, 1, "Other Station Locator: ");
+    console::editfield_at(contest, console, 11, 25, record::locator_length);
     contest.otherloc = contest.fieldtext;
-    if (fieldcancelled(contest)) {
+    if (console::field_cancelled(contest)) {
         --contest.qsocount;
-        return Step::callsign;
+        return record::Step::callsign;
     }
-    if (contest.otherloc == "NIL") return Step::results;
-    if (convertorbeep(contest, console, contest.otherloc, contest.otherlat, contest.otherlong) != Typed::converted)
-        return Step::locator;
-    distbearing(contest);
-    scorepoints(contest);
-    return Step::results;
+    if (contest.otherloc == "NIL") return record::Step::results;
+    if (convert_or_beep(contest, console, contest.otherloc, contest.otherlat, contest.otherlong) != Typed::converted)
+        return record::Step::locator;
+    scoring::distbearing(contest);
+    scoring::scorepoints(contest);
+    return record::Step::results;
 }
 
-Step resultsstep(Contest& contest, Console& console, Printer& printer) {
-    seterrcontext(contest, faulttag::results);
+record::Step results_step(record::Contest& contest, console::Console& console, platform::Printer& printer) {
+    record::set_errcontext(contest, record::fault_tag::results);
     if (contest.otherloc == "NIL") {
         contest.otherloc = "NIL   ";
         contest.points = 0;
@@ -147,36 +151,36 @@ Step resultsstep(Contest& contest, Console& console, Printer& printer) {
         contest.distkm = 0;
     }
     if (contest.isdupe == 1) contest.points = 0;
-    if (contest.printeron == 1) printcontact(contest, printer);
+    if (contest.printeron == 1) print_contact(contest, printer);
 
     // A step resumed after a fault in the page-total lines has counted the
     // contact on its page already.
-    if (contest.pagecounted == 0) {
+    if (contest.page_counted == 0) {
         contest.pagesum += contest.points;
         if (contest.pagetotals == "Y") ++contest.pageqsos;
-        contest.pagecounted = 1;
+        contest.page_counted = 1;
     }
-    if (contest.qsocount == maxcontacts || pagefull(contest)) {
+    if (contest.qsocount == record::max_contacts || page_full(contest)) {
         console.setcolour(3, 0);
         console.locate(20, 10);
         console.tone(800, 2);
-        drawpagetotal(contest, console);
+        draw_page_total(contest, console);
     }
-    if (contest.printeron == 1 && pagefull(contest)) printpagetotal(contest, printer);
-    if (pagefull(contest)) {
+    if (contest.printeron == 1 && page_full(contest)) print_page_total(contest, printer);
+    if (page_full(contest)) {
         contest.pageqsos = 0;
         contest.pagesum = 0;
     }
     contest.scoresum += contest.points;
-    contest.pagecounted = 0;
+    contest.page_counted = 0;
 
-    showresult(contest, console);
-    checkpointcontact(contest);
-    return Step::another;
+    show_result(contest, console);
+    record::checkpoint_contact(contest);
+    return record::Step::another;
 }
 
-Step anotherstation(Contest& contest, Console& console) {
-    showat(console, 23, 2, 3, 0, "Another station? ", false);
+record::Step another_station(record::Contest& contest, console::Console& console) {
+    console::show_at(console, 23, 2, 3, 0, "Another station? ", false);
     console.setcolour(23, 0);
     console.show("Y/N", false);
     if (!contest.datafile.empty()) {
@@ -185,21 +189,23 @@ Step anotherstation(Contest& contest, Console& console) {
         console.show(" To save data", true);
         contest.quicksave = 0;
     }
-    seterrcontext(contest, faulttag::saveret);
+    record::set_errcontext(contest, record::fault_tag::saveret);
     contest.keyin = console.pollkey();
-    if (contest.keyin.empty()) return Step::another;
+    if (contest.keyin.empty()) return record::Step::another;
 
-    showat(console, 23, 2, 7, 1, blanks(43));
-    showat(console, 25, 1, 7, 1, blanks(37), false);
-    if (contest.keyin == key::f2 && !contest.datafile.empty()) {
+    console::show_at(console, 23, 2, 7, 1, console::blanks(43));
+    console::show_at(console, 25, 1, 7, 1, console::blanks(37), false);
+    if (contest.keyin == console::key::f2 && !contest.datafile.empty()) {
         contest.quicksave = 1;
-        return Step::saving;
+        return record::Step::saving;
     }
-    const std::string answer = uppercase(contest.keyin);
-    if (answer == "Y") return Step::callsign;
-    if (answer == "N" || contest.keyin == std::string(1, key::esc)) {
-        if (contest.pagesum != 0 && contest.pagetotals == "Y") drawpagetotal(contest, console);
-        return Step::logmenu;
+    const std::string answer = text::uppercase(contest.keyin);
+    if (answer == "Y") return record::Step::callsign;
+    if (answer == "N" || contest.keyin == std::string(1, console::key::esc)) {
+        if (contest.pagesum != 0 && contest.pagetotals == "Y") draw_page_total(contest, console);
+        return record::Step::log_menu;
     }
-    return Step::another;
+    return record::Step::another;
 }
+
+}  // namespace qrb::log

@@ -7,9 +7,13 @@
 #include "record/contest.h"
 #include "record/step.h"
 
-Step homelocatorentry(Contest& contest, Console& console);
-Step detailsstep(Contest& contest, Console& console, Printer& printer);
-Step callsignstep(Contest& contest, Console& console);
-Step locatorstep(Contest& contest, Console& console);
-Step resultsstep(Contest& contest, Console& console, Printer& printer);
-Step anotherstation(Contest& contest, Console& console);
+namespace qrb::log {
+
+record::Step home_locator_entry(record::Contest& contest, console::Console& console);
+record::Step details_step(record::Contest& contest, console::Console& console, platform::Printer& printer);
+record::Step callsign_step(record::Contest& contest, console::Console& console);
+record::Step locator_step(record::Contest& contest, console::Console& console);
+record::Step results_step(record::Contest& contest, console::Console& console, platform::Printer& printer);
+record::Step another_station(record::Contest& contest, console::Console& console);
+
+}  // namespace qrb::log

@@ -8,15 +8,19 @@
 #include "platform/printer.h"
 #include "record/contest.h"
 
+namespace qrb::log {
+
 // The lines of each output, each line with its CR LF.
-std::vector<std::string> headerlines(const Contest& contest);
-std::string contactline(const Contest& contest);
-std::vector<std::string> pagetotallines(const Contest& contest);
-std::vector<std::string> totalscorelines(const Contest& contest);
+std::vector<std::string> header_lines(const record::Contest& contest);
+std::string contact_line(const record::Contest& contest);
+std::vector<std::string> page_total_lines(const record::Contest& contest);
+std::vector<std::string> total_score_lines(const record::Contest& contest);
 
 // Send them to the printer line by line; a fault throws PrinterFault out of
 // the line that failed, after the lines before it were sent.
-void printheader(const Contest& contest, Printer& printer);
-void printcontact(const Contest& contest, Printer& printer);
-void printpagetotal(const Contest& contest, Printer& printer);
-void printtotalscore(const Contest& contest, Printer& printer);
+void print_header(const record::Contest& contest, platform::Printer& printer);
+void print_contact(const record::Contest& contest, platform::Printer& printer);
+void print_page_total(const record::Contest& contest, platform::Printer& printer);
+void print_total_score(const record::Contest& contest, platform::Printer& printer);
+
+}  // namespace qrb::log

@@ -3,11 +3,15 @@
 #include "log/printedlog.h"
 #include "record/faulttag.h"
 
-Step totalscorestep(Contest& contest, Console& console, Printer& printer) {
-    seterrcontext(contest, faulttag::totalscore);
+namespace qrb::log {
+
+record::Step total_score_step(record::Contest& contest, console::Console& console, platform::Printer& printer) {
+    record::set_errcontext(contest, record::fault_tag::total_score);
     if (contest.printeron == 1)
-        printtotalscore(contest, printer);
+        print_total_score(contest, printer);
     else
         console.beep();
-    return Step::logmenu;
+    return record::Step::log_menu;
 }
+
+}  // namespace qrb::log

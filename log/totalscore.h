@@ -6,4 +6,8 @@
 #include "record/contest.h"
 #include "record/step.h"
 
-Step totalscorestep(Contest& contest, Console& console, Printer& printer);
+namespace qrb::log {
+
+record::Step total_score_step(record::Contest& contest, console::Console& console, platform::Printer& printer);
+
+}  // namespace qrb::log

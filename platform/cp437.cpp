@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace qrb::platform {
+
 namespace {
 
 // The glyph of every CP437 byte; control bytes show as their PC glyphs and
@@ -43,9 +45,9 @@ constexpr std::array<char32_t, 256> glyphs = {
 
 }  // namespace
 
-char32_t cp437glyph(unsigned char byte) { return glyphs[byte]; }
+char32_t cp437_glyph(unsigned char byte) { return glyphs[byte]; }
 
-int cp437fromunicode(char32_t cp) {
+int cp437_from_unicode(char32_t cp) {
     if (cp >= 32 && cp < 127) return static_cast<int>(cp);
     for (int b = 128; b < 256; ++b)
         if (glyphs[b] == cp) return b;
@@ -75,8 +77,10 @@ std::string utf8(char32_t cp) {
     return out;
 }
 
-std::string cp437toutf8(std::string_view bytes) {
+std::string cp437_to_utf8(std::string_view bytes) {
     std::string out;
     for (unsigned char b : bytes) out += utf8(glyphs[b]);
     return out;
 }
+
+}  // namespace qrb::platform

@@ -10,18 +10,20 @@
 
 #include "platform/signals.h"
 
+namespace qrb::platform {
+
 namespace {
 
-constexpr int retryms = 20;       // a device that says it has room and takes nothing is asked again this late
+constexpr int retry_ms = 20;       // a device that says it has room and takes nothing is asked again this late
 
 }  // namespace
 
-int wait_ms(DeviceClock::duration left, int atmost) {
+int wait_ms(DeviceClock::duration left, int at_most) {
     if (left <= DeviceClock::duration::zero()) return 0;
-    return static_cast<int>(std::min<long long>(std::chrono::ceil<std::chrono::milliseconds>(left).count(), atmost));
+    return static_cast<int>(std::min<long long>(std::chrono::ceil<std::chrono::milliseconds>(left).count(), at_most));
 }
 
-WriteEnd writebefore(int fd, std::string_view bytes, const Deadline& deadline, const WriteCall& write) {
+WriteEnd write_before(int fd, std::string_view bytes, const Deadline& deadline, const WriteCall& write) {
     bool stalled = false;  // refused again right after a wait for room
     while (!bytes.empty()) {
         const ssize_t written = write(fd, bytes.data(), bytes.size());
@@ -36,41 +38,44 @@ WriteEnd writebefore(int fd, std::string_view bytes, const Deadline& deadline, c
         }
         if (errno == EINTR) continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK) return WriteEnd::failed;
-        if (deadline.passed()) return WriteEnd::timedout;
-        stopifasked();
+        if (deadline.passed()) return WriteEnd::timed_out;
+        stop_if_asked();
         // Some devices (a parallel port) say they are ready when they are
         // not: a second refusal in a row waits a moment instead of spinning.
         if (stalled) {
-            pauseorstop(deadline.slice(retryms));
+            pause_or_stop(deadline.slice(retry_ms));
         } else {
             pollfd out{fd, POLLOUT, 0};
-            ::poll(&out, 1, deadline.slice(stopcheckms));
+            ::poll(&out, 1, deadline.slice(stop_check_ms));
         }
         stalled = !stalled;
     }
     return WriteEnd::done;
 }
 
-WriteEnd writebefore(int fd, std::string_view bytes, const Deadline& deadline) {
-    return writebefore(fd, bytes, deadline, [](int to, const char* data, size_t size) { return ::write(to, data, size); });
+WriteEnd write_before(int fd, std::string_view bytes, const Deadline& deadline) {
+    return write_before(fd, bytes, deadline,
+                        [](int to, const char* data, size_t size) { return ::write(to, data, size); });
 }
 
-bool pauseunlessstopped(int ms) {
+bool pause_unless_stopped(int ms) {
     const auto end = DeviceClock::now() + std::chrono::milliseconds(ms);
     for (;;) {
-        if (stopsignal() != 0) return true;
-        const long step = wait_ms(end - DeviceClock::now(), stopcheckms);
+        if (stop_signal() != 0) return true;
+        const long step = wait_ms(end - DeviceClock::now(), stop_check_ms);
         if (step == 0) return false;
         const timespec pause{step / 1000, (step % 1000) * 1'000'000};
         nanosleep(&pause, nullptr);  // a signal cuts it short
     }
 }
 
-void pauseorstop(int ms) {
-    if (pauseunlessstopped(ms)) stopifasked();
+void pause_or_stop(int ms) {
+    if (pause_unless_stopped(ms)) stop_if_asked();
 }
 
-void setnonblocking(int fd, bool on) {
+void set_nonblocking(int fd, bool on) {
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, on ? flags | O_NONBLOCK : flags & ~O_NONBLOCK);
 }
+
+}  // namespace qrb::platform

@@ -10,33 +10,35 @@
 #include <functional>
 #include <string_view>
 
+namespace qrb::platform {
+
 using DeviceClock = std::chrono::steady_clock;
 
 // How often every wait of the program, on a key or a device, looks at the
 // stop flag.
-constexpr int stopcheckms = 250;
+constexpr int stop_check_ms = 250;
 
 // How long a device operation may take before it counts as failed.
-constexpr std::chrono::milliseconds defaultdevicelimit{10'000};
+constexpr std::chrono::milliseconds default_device_limit{10'000};
 
 // The whole milliseconds of a wait (a poll timeout, a pause) that lasts
-// `left`, at most `atmost` and at least 0. Rounded up: a wait rounded down
+// `left`, at most `at_most` and at least 0. Rounded up: a wait rounded down
 // ends before its time, and the last part of a millisecond becomes a run of
 // zero-length polls.
-int wait_ms(DeviceClock::duration left, int atmost);
+int wait_ms(DeviceClock::duration left, int at_most);
 
 class Deadline {
 public:
     explicit Deadline(std::chrono::milliseconds limit) : end_(DeviceClock::now() + limit) {}
     bool passed() const { return DeviceClock::now() >= end_; }
     // The wait to the deadline, in milliseconds as wait_ms gives them.
-    int slice(int atmost) const { return wait_ms(end_ - DeviceClock::now(), atmost); }
+    int slice(int at_most) const { return wait_ms(end_ - DeviceClock::now(), at_most); }
 
 private:
     DeviceClock::time_point end_;
 };
 
-enum class WriteEnd { done, failed, timedout };
+enum class WriteEnd { done, failed, timed_out };
 
 using WriteCall = std::function<ssize_t(int fd, const char* data, size_t size)>;
 
@@ -45,14 +47,16 @@ using WriteCall = std::function<ssize_t(int fd, const char* data, size_t size)>;
 // until the deadline; while it waits, a stop signal throws Interrupted (a
 // regular file never waits, so writing one never throws).
 // On `failed` errno says why (a write that takes nothing is ENOSPC).
-WriteEnd writebefore(int fd, std::string_view bytes, const Deadline& deadline, const WriteCall& write);
-WriteEnd writebefore(int fd, std::string_view bytes, const Deadline& deadline);
+WriteEnd write_before(int fd, std::string_view bytes, const Deadline& deadline, const WriteCall& write);
+WriteEnd write_before(int fd, std::string_view bytes, const Deadline& deadline);
 
 // Sleeps for up to `ms` milliseconds; returns early, with true, when a stop
 // signal has arrived.
-bool pauseunlessstopped(int ms);
+bool pause_unless_stopped(int ms);
 // The same inside an operation that a stop ends: throws Interrupted.
-void pauseorstop(int ms);
+void pause_or_stop(int ms);
 
 // Makes an open descriptor non-blocking, or blocking again.
-void setnonblocking(int fd, bool on);
+void set_nonblocking(int fd, bool on);
+
+}  // namespace qrb::platform

@@ -5,11 +5,15 @@
 #include <string>
 #include <string_view>
 
+namespace qrb::platform {
+
 class Disk {
 public:
     virtual ~Disk() = default;
     // The whole content of the file named as typed.
-    virtual std::string readall(const std::string& name) = 0;
+    virtual std::string read_all(const std::string& name) = 0;
     // Creates the file, or replaces the whole content of an existing one.
     virtual void replace(const std::string& name, std::string_view bytes) = 0;
 };
+
+}  // namespace qrb::platform

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace qrb::platform {
+
 struct DiskFault {
     int16_t code;  // the error code the recovery shows
 };
@@ -12,4 +14,6 @@ struct DiskFault {
 struct PrinterFault {};
 
 // Raises the disk fault with this code.
-[[noreturn]] inline void diskfault(int16_t code) { throw DiskFault{code}; }
+[[noreturn]] inline void disk_fault(int16_t code) { throw DiskFault{code}; }
+
+}  // namespace qrb::platform

@@ -5,7 +5,9 @@
 
 #include <cstdio>
 
-FileCalls systemfilecalls() {
+namespace qrb::platform {
+
+FileCalls system_file_calls() {
     return {
         [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
         [](int fd, const char* data, size_t size) { return ::write(fd, data, size); },
@@ -14,3 +16,5 @@ FileCalls systemfilecalls() {
         [](int fd, off_t length) { return ::posix_fallocate(fd, 0, length); },
     };
 }
+
+}  // namespace qrb::platform

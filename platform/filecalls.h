@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace qrb::platform {
+
 struct FileCalls {
     std::function<int(const char* path, int flags, mode_t mode)> open;
     std::function<ssize_t(int fd, const char* data, size_t size)> write;
@@ -17,4 +19,6 @@ struct FileCalls {
     std::function<int(int fd, off_t length)> reserve;
 };
 
-FileCalls systemfilecalls();
+FileCalls system_file_calls();
+
+}  // namespace qrb::platform

@@ -14,15 +14,17 @@
 #include "platform/paths.h"
 #include "platform/signals.h"
 
+namespace qrb::platform {
+
 namespace {
 
 // Far beyond any data file (2000 callsign lines); a name like /dev/zero must
 // not fill the memory.
-constexpr size_t largestfile = 16u << 20;
+constexpr size_t largest_file = 16u << 20;
 
-[[noreturn]] void failerrno() { diskfault(diskcode(errno)); }
+[[noreturn]] void fail_errno() { disk_fault(disk_code(errno)); }
 // Creating a file: "not there" can only be a directory of the path.
-[[noreturn]] void failcreating() { diskfault(errno == ENOENT ? diskcodes::pathnotfound : diskcode(errno)); }
+[[noreturn]] void fail_creating() { disk_fault(errno == ENOENT ? disk_codes::path_not_found : disk_code(errno)); }
 
 struct Descriptor {
     int fd = -1;
@@ -35,49 +37,49 @@ struct Descriptor {
     // Closes now, so that a fault of the last write shows here.
     void close() {
         const int closing = std::exchange(fd, -1);
-        if (::close(closing) != 0 && errno != EINTR) failerrno();
+        if (::close(closing) != 0 && errno != EINTR) fail_errno();
     }
 };
 
-void writeall(const FileCalls& calls, int fd, std::string_view bytes, std::chrono::milliseconds limit) {
-    switch (writebefore(fd, bytes, Deadline(limit), calls.write)) {
+void write_all(const FileCalls& calls, int fd, std::string_view bytes, std::chrono::milliseconds limit) {
+    switch (write_before(fd, bytes, Deadline(limit), calls.write)) {
         case WriteEnd::done: return;
-        case WriteEnd::failed: failerrno();
-        case WriteEnd::timedout: diskfault(diskcodes::deviceio);
+        case WriteEnd::failed: fail_errno();
+        case WriteEnd::timed_out: disk_fault(disk_codes::device_io);
     }
 }
 
 // A name that is a symbolic link: the file it points to is replaced, and the
 // link stays a link.
-std::string followlinks(std::string path) {
+std::string follow_links(std::string path) {
     for (int hops = 0; hops < 40; ++hops) {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
         char target[PATH_MAX];
         const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
-        if (n < 0) failerrno();
-        if (static_cast<size_t>(n) >= sizeof target) diskfault(diskcodes::badname);
+        if (n < 0) fail_errno();
+        if (static_cast<size_t>(n) >= sizeof target) disk_fault(disk_codes::bad_name);
         const std::string link(target, static_cast<size_t>(n));
-        path = link.front() == '/' ? link : joinpath(dirof(path), link);
+        path = link.front() == '/' ? link : join_path(dir_of(path), link);
     }
-    diskfault(diskcodes::pathnotfound);  // a loop of links
+    disk_fault(disk_codes::path_not_found);  // a loop of links
 }
 
 // A file marked read-only is not replaced, as on a PC, even where renaming
 // over it would be allowed.
-void refusereadonly(const std::string& path, const struct stat& st) {
-    if ((st.st_mode & 0222) == 0) diskfault(diskcodes::accessmode);
-    if (::access(path.c_str(), W_OK) != 0) diskfault(errno == EACCES ? diskcodes::accessmode : diskcode(errno));
+void refuse_read_only(const std::string& path, const struct stat& st) {
+    if ((st.st_mode & 0222) == 0) disk_fault(disk_codes::access_mode);
+    if (::access(path.c_str(), W_OK) != 0) disk_fault(errno == EACCES ? disk_codes::access_mode : disk_code(errno));
 }
 
 // Devices (/dev/null, a printer port) are written in place, without ever
 // waiting on them for longer than the time limit: a FIFO nobody reads is a
 // fault at once, one whose reader stops is a fault when the time is up.
-void writedevice(const FileCalls& calls, const std::string& path, std::string_view bytes,
+void write_device(const FileCalls& calls, const std::string& path, std::string_view bytes,
                  std::chrono::milliseconds limit) {
     Descriptor device(calls.open(path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
-    if (device.fd < 0) failcreating();
-    writeall(calls, device.fd, bytes, limit);
+    if (device.fd < 0) fail_creating();
+    write_all(calls, device.fd, bytes, limit);
     device.close();
 }
 
@@ -86,19 +88,19 @@ void writedevice(const FileCalls& calls, const std::string& path, std::string_vi
 // reserved before any old byte is touched, so a full disk leaves the last
 // good file as it was. The content is written over the old from the start,
 // and the file is cut to the new length last.
-void writeinplace(const FileCalls& calls, const std::string& path, std::string_view bytes,
+void write_in_place(const FileCalls& calls, const std::string& path, std::string_view bytes,
                   std::chrono::milliseconds limit) {
     Descriptor file(calls.open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
-    if (file.fd < 0) failcreating();
+    if (file.fd < 0) fail_creating();
     if (!bytes.empty()) {
         if (const int error = calls.reserve(file.fd, static_cast<off_t>(bytes.size())); error != 0) {
             errno = error;
-            failerrno();
+            fail_errno();
         }
     }
-    writeall(calls, file.fd, bytes, limit);
-    if (::ftruncate(file.fd, static_cast<off_t>(bytes.size())) != 0) failerrno();
-    if (calls.fsync(file.fd) != 0) failerrno();
+    write_all(calls, file.fd, bytes, limit);
+    if (::ftruncate(file.fd, static_cast<off_t>(bytes.size())) != 0) fail_errno();
+    if (calls.fsync(file.fd) != 0) fail_errno();
     file.close();
 }
 
@@ -109,7 +111,7 @@ public:
     TempFile(const FileCalls& calls, const std::string& dir) {
         static unsigned serial = 0;
         for (int attempt = 0; attempt < 100 && file.fd < 0; ++attempt) {
-            path = joinpath(dir, ".qrbtally-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".tmp");
+            path = join_path(dir, ".qrbtally-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".tmp");
             file.fd = calls.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
             if (file.fd < 0 && errno != EEXIST) break;
         }
@@ -128,7 +130,7 @@ public:
 
 // The new file takes the old one's owner (where allowed: only root may give a
 // file away) and its permissions.
-void keepowner(int fd, const struct stat& old) {
+void keep_owner(int fd, const struct stat& old) {
     if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
         if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
             // not root: the file stays the saver's own, with the old permissions
@@ -137,83 +139,85 @@ void keepowner(int fd, const struct stat& old) {
     ::fchmod(fd, old.st_mode & 07777);
 }
 
-void syncdirectory(const FileCalls& calls, const std::string& dir) {
+void sync_directory(const FileCalls& calls, const std::string& dir) {
     Descriptor directory(calls.open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
     if (directory.fd < 0) return;  // the file is in place; nothing more to make sure of
-    if (calls.fsync(directory.fd) != 0 && errno != EINVAL) failerrno();
+    if (calls.fsync(directory.fd) != 0 && errno != EINVAL) fail_errno();
 }
 
 }  // namespace
 
-FileDisk::FileDisk() : calls_(systemfilecalls()) {}
+FileDisk::FileDisk() : calls_(system_file_calls()) {}
 FileDisk::FileDisk(FileCalls calls, std::chrono::milliseconds limit) : calls_(std::move(calls)), limit_(limit) {}
 
 // Only a regular file is a data file. A FIFO, a terminal, a socket or a
 // device would make the load wait on it, perhaps for ever, and swallow the
 // operator's keys; it is refused before it is opened.
-std::string FileDisk::readall(const std::string& name) {
-    const ResolvedName found = resolvename(name);
-    if (!found.exists) diskfault(diskcodes::notfound);
+std::string FileDisk::read_all(const std::string& name) {
+    const ResolvedName found = resolve_name(name);
+    if (!found.exists) disk_fault(disk_codes::not_found);
     struct stat st {};
-    if (::stat(found.path.c_str(), &st) != 0) failerrno();
-    if (!S_ISREG(st.st_mode)) diskfault(diskcodes::accessmode);
+    if (::stat(found.path.c_str(), &st) != 0) fail_errno();
+    if (!S_ISREG(st.st_mode)) disk_fault(disk_codes::access_mode);
     Descriptor file(::open(found.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     // A file the operator may not read cannot be opened as asked; it is not
     // a write-protected disk.
-    if (file.fd < 0 && (errno == EACCES || errno == EPERM)) diskfault(diskcodes::accessmode);
-    if (file.fd < 0) failerrno();
-    if (::fstat(file.fd, &st) != 0) failerrno();
-    if (!S_ISREG(st.st_mode)) diskfault(diskcodes::accessmode);  // swapped since the look above
-    if (static_cast<unsigned long long>(st.st_size) > largestfile) diskfault(diskcodes::toolarge);
+    if (file.fd < 0 && (errno == EACCES || errno == EPERM)) disk_fault(disk_codes::access_mode);
+    if (file.fd < 0) fail_errno();
+    if (::fstat(file.fd, &st) != 0) fail_errno();
+    if (!S_ISREG(st.st_mode)) disk_fault(disk_codes::access_mode);  // swapped since the look above
+    if (static_cast<unsigned long long>(st.st_size) > largest_file) disk_fault(disk_codes::too_large);
     std::string bytes;
     char buffer[1 << 16];
     for (;;) {
         const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) {
-            stopifasked();
+            stop_if_asked();
             continue;
         }
-        if (n < 0) failerrno();
+        if (n < 0) fail_errno();
         if (n == 0) return bytes;
-        if (bytes.size() + static_cast<size_t>(n) > largestfile) diskfault(diskcodes::toolarge);
+        if (bytes.size() + static_cast<size_t>(n) > largest_file) disk_fault(disk_codes::too_large);
         bytes.append(buffer, static_cast<size_t>(n));
-        stopifasked();
+        stop_if_asked();
     }
 }
 
 void FileDisk::replace(const std::string& name, std::string_view bytes) {
-    const ResolvedName found = resolvename(name);
-    const std::string target = found.exists ? followlinks(found.path) : found.path;
+    const ResolvedName found = resolve_name(name);
+    const std::string target = found.exists ? follow_links(found.path) : found.path;
     struct stat old {};
     const bool present = ::stat(target.c_str(), &old) == 0;
-    if (!present && errno != ENOENT) failcreating();
-    if (present && S_ISDIR(old.st_mode)) diskfault(diskcodes::accessmode);
-    if (present && !S_ISREG(old.st_mode)) return writedevice(calls_, target, bytes, limit_);
-    if (present) refusereadonly(target, old);
+    if (!present && errno != ENOENT) fail_creating();
+    if (present && S_ISDIR(old.st_mode)) disk_fault(disk_codes::access_mode);
+    if (present && !S_ISREG(old.st_mode)) return write_device(calls_, target, bytes, limit_);
+    if (present) refuse_read_only(target, old);
     // A file with other names too keeps them all showing the same content.
-    if (present && old.st_nlink > 1) return writeinplace(calls_, target, bytes, limit_);
+    if (present && old.st_nlink > 1) return write_in_place(calls_, target, bytes, limit_);
 
-    const std::string dir = dirof(target);
+    const std::string dir = dir_of(target);
     TempFile temp(calls_, dir);
     if (temp.error != 0) {
         if (present && (temp.error == EACCES || temp.error == EPERM))
-            return writeinplace(calls_, target, bytes, limit_);
+            return write_in_place(calls_, target, bytes, limit_);
         errno = temp.error;
-        failcreating();
+        fail_creating();
     }
-    if (present) keepowner(temp.file.fd, old);
-    writeall(calls_, temp.file.fd, bytes, limit_);
-    if (calls_.fsync(temp.file.fd) != 0) failerrno();
+    if (present) keep_owner(temp.file.fd, old);
+    write_all(calls_, temp.file.fd, bytes, limit_);
+    if (calls_.fsync(temp.file.fd) != 0) fail_errno();
     temp.file.close();
     if (calls_.rename(temp.path.c_str(), target.c_str()) != 0) {
         // Some files can be written but not replaced (another's file in a
         // sticky directory, a file mounted on its own): write them in place.
         const int error = errno;
         if (present && (error == EPERM || error == EACCES || error == EBUSY || error == EXDEV))
-            return writeinplace(calls_, target, bytes, limit_);
+            return write_in_place(calls_, target, bytes, limit_);
         errno = error;
-        failerrno();
+        fail_errno();
     }
     temp.renamed = true;
-    syncdirectory(calls_, dir);
+    sync_directory(calls_, dir);
 }
+
+}  // namespace qrb::platform

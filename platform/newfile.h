@@ -4,6 +4,10 @@
 #include <string>
 #include <string_view>
 
+namespace qrb::platform {
+
 // Creates path with the bytes and flushes it to disk. Returns false when a
 // file of that name exists already; throws DiskFault on any other failure.
-bool createnewfile(const std::string& path, std::string_view bytes);
+bool create_new_file(const std::string& path, std::string_view bytes);
+
+}  // namespace qrb::platform

@@ -8,18 +8,22 @@
 #include <string>
 #include <string_view>
 
+namespace qrb::platform {
+
 struct ResolvedName {
     std::string path;     // what to open; relative names stay relative
     bool exists = false;  // the last part is there (possibly a dangling link)
 };
 
-// Throws DiskFault: badname for an empty name, a control byte, a drive
-// letter ("A:") or a part the system refuses as too long; pathnotfound when
+// Throws DiskFault: bad_name for an empty name, a control byte, a drive
+// letter ("A:") or a part the system refuses as too long; path_not_found when
 // a directory in the name is missing or is not a directory. Both "/" and
 // "\" separate directories.
-ResolvedName resolvename(std::string_view typed);
+ResolvedName resolve_name(std::string_view typed);
 
 // The name of the directory a path lies in ("" for the current one), and a
 // name inside a directory given that way.
-std::string dirof(const std::string& path);
-std::string joinpath(const std::string& dir, const std::string& name);
+std::string dir_of(const std::string& path);
+std::string join_path(const std::string& dir, const std::string& name);
+
+}  // namespace qrb::platform

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+namespace qrb::platform {
+
 class Printer {
 public:
     virtual ~Printer() = default;
@@ -12,3 +14,5 @@ public:
     // Closes the output; the next print opens it again.
     virtual void close() = 0;
 };
+
+}  // namespace qrb::platform

@@ -21,11 +21,13 @@
 #include "platform/faults.h"
 #include "platform/signals.h"
 
+namespace qrb::platform {
+
 namespace {
 
-constexpr int startlooks = 10;   // looks at a new command ...
-constexpr int startlookms = 10;  // ... 10 ms apart
-constexpr int retryopenms = 50;  // a FIFO without a reader is tried again this often
+constexpr int start_looks = 10;    // looks at a new command ...
+constexpr int start_look_ms = 10;  // ... 10 ms apart
+constexpr int retry_open_ms = 50;  // a FIFO without a reader is tried again this often
 
 // Keeps SIGPIPE from ending the program while one write runs. A pipe whose
 // command has gone raises SIGPIPE on write; with the signal blocked the
@@ -40,12 +42,12 @@ public:
         pthread_sigmask(SIG_BLOCK, &pipe_, &saved_);
         sigset_t pending;
         sigpending(&pending);
-        pendingbefore_ = sigismember(&pending, SIGPIPE) == 1;
+        pending_before_ = sigismember(&pending, SIGPIPE) == 1;
     }
     ~SigpipeHeld() {
         sigset_t pending;
         sigpending(&pending);
-        if (!pendingbefore_ && sigismember(&pending, SIGPIPE) == 1) {
+        if (!pending_before_ && sigismember(&pending, SIGPIPE) == 1) {
             const timespec now{0, 0};
             while (sigtimedwait(&pipe_, nullptr, &now) < 0 && errno == EINTR) {
             }
@@ -58,16 +60,16 @@ public:
 private:
     sigset_t pipe_;
     sigset_t saved_;
-    bool pendingbefore_ = false;
+    bool pending_before_ = false;
 };
 
-void closefd(int fd) {
+void close_fd(int fd) {
     // After close(2) fails with EINTR the descriptor is gone on Linux, so
     // it is never retried.
     ::close(fd);
 }
 
-bool isfifo(const std::string& path) {
+bool is_fifo(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
 }
@@ -77,21 +79,21 @@ bool isfifo(const std::string& path) {
 PrinterTarget::PrinterTarget(std::string target, std::chrono::milliseconds limit)
     : target_(std::move(target)), limit_(limit) {}
 
-PrinterTarget::~PrinterTarget() { closestream(true); }
+PrinterTarget::~PrinterTarget() { close_stream(true); }
 
 void PrinterTarget::print(std::string_view bytes) {
     const Deadline deadline(limit_);
     if (fd_ < 0) open(deadline);
     // A command that has ended takes nothing more, even when the pipe still
     // has room for the bytes.
-    if (child_ > 0 && commandended()) fault();
+    if (child_ > 0 && command_ended()) fault();
     {
         const SigpipeHeld held;
-        if (writebefore(fd_, bytes, deadline) != WriteEnd::done) fault();
+        if (write_before(fd_, bytes, deadline) != WriteEnd::done) fault();
     }
     // Written into the pipe is not yet printed: a command that has ended
     // with bytes still unread lost them, and this print failed.
-    if (child_ > 0 && commandended() && unread() > 0) fault();
+    if (child_ > 0 && command_ended() && unread() > 0) fault();
 }
 
 int PrinterTarget::unread() const {
@@ -100,23 +102,23 @@ int PrinterTarget::unread() const {
     return waiting;
 }
 
-void PrinterTarget::close() { closestream(true); }
+void PrinterTarget::close() { close_stream(true); }
 
 void PrinterTarget::open(const Deadline& deadline) {
-    reapleftovers();
+    reap_leftovers();
     if (!target_.empty() && target_.front() == '|') {
-        opencommand(target_.substr(1));
+        open_command(target_.substr(1));
     } else {
-        openpath(target_, deadline);
+        open_path(target_, deadline);
     }
-    setnonblocking(fd_, true);
+    set_nonblocking(fd_, true);
 }
 
 // The command comes from the operator's own command line or environment and
 // runs as given under /bin/sh. Its standard output and error go to
 // /dev/null: a spooler's "request id is ..." would otherwise land on the
 // full-screen display.
-void PrinterTarget::opencommand(const std::string& command) {
+void PrinterTarget::open_command(const std::string& command) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) fault();
 
@@ -146,9 +148,9 @@ void PrinterTarget::opencommand(const std::string& command) {
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
 
-    closefd(ends[0]);
+    close_fd(ends[0]);
     if (failed != 0) {
-        closefd(ends[1]);
+        close_fd(ends[1]);
         fault();
     }
     fd_ = ends[1];
@@ -156,9 +158,9 @@ void PrinterTarget::opencommand(const std::string& command) {
     // A spooler that cannot take the job (a wrong queue, a missing program)
     // ends at once: give it a moment, so that the first line faults instead
     // of vanishing into the pipe.
-    for (int look = 0; look < startlooks; ++look) {
-        if (commandended()) fault();
-        pauseorstop(startlookms);
+    for (int look = 0; look < start_looks; ++look) {
+        if (command_ended()) fault();
+        pause_or_stop(start_look_ms);
     }
 }
 
@@ -166,7 +168,7 @@ void PrinterTarget::opencommand(const std::string& command) {
 // printer that is not there is a fault and not a new file in /dev. Opened
 // without blocking: a FIFO nobody reads yet is tried again until someone
 // does or the time is up.
-void PrinterTarget::openpath(const std::string& path, const Deadline& deadline) {
+void PrinterTarget::open_path(const std::string& path, const Deadline& deadline) {
     int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
     if (path.rfind("/dev/", 0) != 0) flags |= O_CREAT;
     for (;;) {
@@ -176,15 +178,15 @@ void PrinterTarget::openpath(const std::string& path, const Deadline& deadline) 
             return;
         }
         if (errno == EINTR) {
-            stopifasked();
+            stop_if_asked();
             continue;
         }
-        if (errno != ENXIO || !isfifo(path) || deadline.passed()) fault();
-        pauseorstop(deadline.slice(retryopenms));
+        if (errno != ENXIO || !is_fifo(path) || deadline.passed()) fault();
+        pause_or_stop(deadline.slice(retry_open_ms));
     }
 }
 
-bool PrinterTarget::commandended() {
+bool PrinterTarget::command_ended() {
     const pid_t reaped = waitpid(child_, nullptr, WNOHANG);
     if (reaped == 0) return false;
     if (reaped < 0 && errno == EINTR) return false;
@@ -196,34 +198,36 @@ bool PrinterTarget::commandended() {
 // whole job before the program goes on (a restart) or ends. The wait is
 // bounded: a command that is still running then is left to finish alone.
 // A stop signal ends the wait at once.
-void PrinterTarget::closestream(bool waitforcommand) {
+void PrinterTarget::close_stream(bool wait_for_command) {
     if (fd_ >= 0) {
-        closefd(fd_);
+        close_fd(fd_);
         fd_ = -1;
     }
     if (child_ <= 0) return;
     const Deadline deadline(limit_);
-    while (waitforcommand && !deadline.passed() && stopsignal() == 0) {
-        if (commandended()) return;
-        pauseunlessstopped(deadline.slice(startlookms));
+    while (wait_for_command && !deadline.passed() && stop_signal() == 0) {
+        if (command_ended()) return;
+        pause_unless_stopped(deadline.slice(start_look_ms));
     }
-    if (child_ > 0 && !commandended()) leftrunning_.push_back(child_);
+    if (child_ > 0 && !command_ended()) left_running_.push_back(child_);
     child_ = -1;
 }
 
 // Commands left running are reaped once they have ended, so none of them
 // stays behind as a zombie while the program goes on.
-void PrinterTarget::reapleftovers() {
-    std::erase_if(leftrunning_, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+void PrinterTarget::reap_leftovers() {
+    std::erase_if(left_running_, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
-int PrinterTarget::leftrunning() {
-    reapleftovers();
-    return static_cast<int>(leftrunning_.size());
+int PrinterTarget::left_running() {
+    reap_leftovers();
+    return static_cast<int>(left_running_.size());
 }
 
 // A command that faulted is not waited for: it has stalled or gone.
 void PrinterTarget::fault() {
-    closestream(false);
+    close_stream(false);
     throw PrinterFault{};
 }
+
+}  // namespace qrb::platform

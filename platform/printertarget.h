@@ -11,11 +11,13 @@
 #include "platform/devicewait.h"
 #include "platform/printer.h"
 
+namespace qrb::platform {
+
 class PrinterTarget : public Printer {
 public:
     // `limit` bounds every printer operation: opening the target and writing
     // one line, or waiting for a print command to finish on close.
-    explicit PrinterTarget(std::string target, std::chrono::milliseconds limit = defaultdevicelimit);
+    explicit PrinterTarget(std::string target, std::chrono::milliseconds limit = default_device_limit);
     ~PrinterTarget() override;
     PrinterTarget(const PrinterTarget&) = delete;
     PrinterTarget& operator=(const PrinterTarget&) = delete;
@@ -23,21 +25,23 @@ public:
     void close() override;
     // Print commands that were still running when the program stopped
     // waiting for them: they go on alone and finish the job.
-    int leftrunning();
+    int left_running();
 
 private:
     void open(const Deadline& deadline);
-    void opencommand(const std::string& command);
-    void openpath(const std::string& path, const Deadline& deadline);
-    bool commandended();
+    void open_command(const std::string& command);
+    void open_path(const std::string& path, const Deadline& deadline);
+    bool command_ended();
     int unread() const;  // bytes in the pipe the command has not read
-    void closestream(bool waitforcommand);
-    void reapleftovers();
+    void close_stream(bool wait_for_command);
+    void reap_leftovers();
     [[noreturn]] void fault();
 
     std::string target_;
     std::chrono::milliseconds limit_;
     int fd_ = -1;       // the open stream, -1 until first use and after a close
     pid_t child_ = -1;  // the running command of a "|command" target
-    std::vector<pid_t> leftrunning_;
+    std::vector<pid_t> left_running_;
 };
+
+}  // namespace qrb::platform

@@ -2,6 +2,8 @@
 
 #include <csignal>
 
+namespace qrb::platform {
+
 namespace {
 
 constexpr int caught[] = {SIGTERM, SIGHUP, SIGINT};
@@ -13,7 +15,7 @@ extern "C" void note(int signo) { arrived = signo; }
 
 }  // namespace
 
-void catchstopsignals() {
+void catch_stop_signals() {
     if (installed) return;
     struct sigaction act {};
     act.sa_handler = note;
@@ -24,14 +26,16 @@ void catchstopsignals() {
     installed = true;
 }
 
-void releasestopsignals() {
+void release_stop_signals() {
     if (!installed) return;
     for (unsigned i = 0; i < sizeof caught / sizeof caught[0]; ++i) sigaction(caught[i], &earlier[i], nullptr);
     installed = false;
 }
 
-int stopsignal() { return arrived; }
+int stop_signal() { return arrived; }
 
-void stopifasked() {
-    if (const int signo = stopsignal()) throw Interrupted{signo};
+void stop_if_asked() {
+    if (const int signo = stop_signal()) throw Interrupted{signo};
 }
+
+}  // namespace qrb::platform

@@ -4,6 +4,8 @@
 // asks for it and leaves the flow at a safe point.
 #pragma once
 
+namespace qrb::platform {
+
 // Thrown out of a wait when the program was told to stop: the flow leaves
 // there, never inside a half-done change of the contest.
 struct Interrupted {
@@ -11,10 +13,12 @@ struct Interrupted {
 };
 
 // Installs the handlers; the earlier ones are kept for release().
-void catchstopsignals();
+void catch_stop_signals();
 // Puts the earlier handlers back.
-void releasestopsignals();
+void release_stop_signals();
 // The signal that arrived since the handlers were installed, or 0.
-int stopsignal();
+int stop_signal();
 // Throws Interrupted when a stop signal has arrived.
-void stopifasked();
+void stop_if_asked();
+
+}  // namespace qrb::platform

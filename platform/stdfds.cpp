@@ -5,7 +5,9 @@
 
 #include <cerrno>
 
-void ensurestandarddescriptors() {
+namespace qrb::platform {
+
+void ensure_standard_descriptors() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
         // open(2) takes the lowest free number, which is this one.
@@ -13,3 +15,5 @@ void ensurestandarddescriptors() {
         if (opened >= 0 && opened != fd) ::close(opened);
     }
 }
+
+}  // namespace qrb::platform

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace qrb::platform {
+
 namespace {
 
 [[noreturn]] void failed() { throw StreamWriteFailed(std::strerror(errno)); }
@@ -16,3 +18,5 @@ void StreamPrinter::print(std::string_view bytes) {
 void StreamPrinter::close() {
     if (std::fflush(stream_) != 0 || std::ferror(stream_)) failed();
 }
+
+}  // namespace qrb::platform

@@ -8,6 +8,8 @@
 
 #include "platform/printer.h"
 
+namespace qrb::platform {
+
 struct StreamWriteFailed : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -21,3 +23,5 @@ public:
 private:
     std::FILE* stream_;
 };
+
+}  // namespace qrb::platform

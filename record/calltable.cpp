@@ -2,26 +2,28 @@
 
 #include <utility>
 
+namespace qrb::record {
+
 namespace {
 
 // Entry 0 is never asked for: only 1 and above are filed.
-constexpr int16_t firstfiled = 1;
-constexpr int16_t lastfiled = CallTable::entries - 1;
+constexpr int16_t first_filed = 1;
+constexpr int16_t last_filed = CallTable::entries - 1;
 
 }  // namespace
 
 CallTable::CallTable() {
     // Every entry starts empty: one chain through all of them.
-    for (int16_t n = firstfiled; n <= lastfiled; ++n) {
-        previous_[n] = static_cast<int16_t>(n == firstfiled ? 0 : n - 1);
-        next_[n] = static_cast<int16_t>(n == lastfiled ? 0 : n + 1);
+    for (int16_t n = first_filed; n <= last_filed; ++n) {
+        previous_[n] = static_cast<int16_t>(n == first_filed ? 0 : n - 1);
+        next_[n] = static_cast<int16_t>(n == last_filed ? 0 : n + 1);
     }
-    chains_.emplace(std::string(), Chain{firstfiled, lastfiled});
+    chains_.emplace(std::string(), Chain{first_filed, last_filed});
 }
 
 void CallTable::set(int n, std::string call) {
     const auto entry = static_cast<std::size_t>(n);
-    if (n < firstfiled) {
+    if (n < first_filed) {
         calls_[entry] = std::move(call);
         return;
     }
@@ -65,3 +67,5 @@ void CallTable::unfile(int16_t n) {
     (after == 0 ? chain.last : previous_[after]) = before;
     if (chain.first == 0) chains_.erase(found);
 }
+
+}  // namespace qrb::record

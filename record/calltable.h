@@ -1,4 +1,4 @@
-// The callsign table: the callsign of every contact, at 1 to maxcontacts,
+// The callsign table: the callsign of every contact, at 1 to max_contacts,
 // with the entry 0 and the one past the last that the table has always had.
 // Every change of an entry goes through set(), which also files the entry
 // under its callsign in the order of the entries, so the earliest contact
@@ -15,9 +15,11 @@
 
 #include "record/limits.h"
 
+namespace qrb::record {
+
 class CallTable {
 public:
-    static constexpr int entries = maxcontacts + 2;
+    static constexpr int entries = max_contacts + 2;
 
     CallTable();
 
@@ -48,3 +50,5 @@ private:
     std::array<int16_t, entries> previous_{};
     std::unordered_map<std::string, Chain, TextHash, std::equal_to<>> chains_;
 };
+
+}  // namespace qrb::record

@@ -1,12 +1,16 @@
 #include "record/contest.h"
 
-void resetcontest(Contest& contest) { contest = Contest{}; }
+namespace qrb::record {
 
-void checkpointcontact(Contest& contest) {
+void reset_contest(Contest& contest) { contest = Contest{}; }
+
+void checkpoint_contact(Contest& contest) {
     contest.checkpoint = {1, contest.qsocount, contest.scoresum, contest.maxdx, contest.pagesum, contest.pageqsos};
 }
 
-void checkpointsaved(Contest& contest) {
-    checkpointcontact(contest);
+void checkpoint_saved(Contest& contest) {
+    checkpoint_contact(contest);
     contest.checkpoint.unsaved = 0;
 }
+
+}  // namespace qrb::record

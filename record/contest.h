@@ -11,6 +11,8 @@
 #include "record/calltable.h"
 #include "record/limits.h"
 
+namespace qrb::record {
+
 // The totals as they stood when the last contact's result was shown, and
 // whether any shown contact is not yet in a saved file. An emergency save
 // writes these, so it never holds a contact that was half entered.
@@ -59,7 +61,7 @@ struct Contest {
     float loclat = 0;
     float loclong = 0;
     int16_t locbad = 0;
-    std::array<int16_t, locatorlength + 1> locdigit{};  // entries 1 to 6
+    std::array<int16_t, locator_length + 1> locdigit{};  // entries 1 to 6
 
     // the contact being entered
     std::string errcontext;
@@ -85,16 +87,18 @@ struct Contest {
     // 1 while the results step has added the current contact to pagesum and
     // pageqsos but not yet finished: a results step resumed after a printer
     // fault (page-total lines) must not count the contact again.
-    int16_t pagecounted = 0;
+    int16_t page_counted = 0;
 
     Checkpoint checkpoint;
 };
 
 // Every number 0, every string and table entry "", nothing armed.
-void resetcontest(Contest& contest);
+void reset_contest(Contest& contest);
 
 // Records the totals of the contact whose result was just shown.
-void checkpointcontact(Contest& contest);
+void checkpoint_contact(Contest& contest);
 // Records that the contest as it stands is in a file (saved or loaded), or
 // that a new contest holds nothing yet.
-void checkpointsaved(Contest& contest);
+void checkpoint_saved(Contest& contest);
+
+}  // namespace qrb::record

@@ -1,10 +1,14 @@
 #include "record/faulttag.h"
 
-void seterrcontext(Contest& contest, std::string_view tag) { contest.errcontext = tag; }
+namespace qrb::record {
 
-Step resumestep(const Contest& contest, FaultKind kind) {
-    for (const FaultResume& row : faultresumes) {
+void set_errcontext(Contest& contest, std::string_view tag) { contest.errcontext = tag; }
+
+Step resume_step(const Contest& contest, FaultKind kind) {
+    for (const FaultResume& row : fault_resumes) {
         if (row.handler == kind && row.tag == contest.errcontext) return row.resumes;
     }
-    return Step::logmenu;
+    return Step::log_menu;
 }
+
+}  // namespace qrb::record

@@ -4,11 +4,15 @@
 
 #include <cstdint>
 
+namespace qrb::record {
+
 // Contacts one contest holds; the callsign table keeps them at 1 to 1999.
-constexpr int16_t maxcontacts = 1999;
+constexpr int16_t max_contacts = 1999;
 // Characters of a callsign field.
-constexpr int calllength = 13;
+constexpr int call_length = 13;
 // Characters of a Maidenhead locator (two fields, two squares, two subsquares).
-constexpr int locatorlength = 6;
+constexpr int locator_length = 6;
 // Characters of the file-name field of the save and load prompts.
-constexpr int filenamelength = 30;
+constexpr int file_name_length = 30;
+
+}  // namespace qrb::record

@@ -10,28 +10,30 @@
 #include "record/contest.h"
 #include "scoring/greatcirclesteps.h"
 
-using namespace greatcirclesteps;
+namespace qrb::scoring {
 
-PairEnds pairends(float homelat, float homelong, float otherlat, float otherlong) {
-    const float degperrad = degreesperradian();
+using namespace great_circle_steps;
+
+PairEnds pair_ends(float homelat, float homelong, float otherlat, float otherlong) {
+    const float degperrad = degrees_per_radian();
     PairEnds out;
-    out.one = latitudeterms(homelat, degperrad);
-    out.two = latitudeterms(otherlat, degperrad);
+    out.one = latitude_terms(homelat, degperrad);
+    out.two = latitude_terms(otherlat, degperrad);
     out.long1 = homelong;
     out.long2 = otherlong;
     return out;
 }
 
-GreatCircle greatcircleofends(const PairEnds& ends) {
+GreatCircle great_circle_of_ends(const PairEnds& ends) {
     GreatCircle out;
-    out.westward = iswestward(ends.long1, ends.long2);
-    out.dlong = differenceoflongitude(ends.long1, ends.long2);
+    out.westward = is_westward(ends.long1, ends.long2);
+    out.dlong = difference_of_longitude(ends.long1, ends.long2);
 
-    const float degperrad = degreesperradian();
-    const float raddlong = toradians(out.dlong, degperrad);
-    out.cosdist = cosineofdistance(ends.one, ends.two, cosineoflongitude(raddlong));
+    const float degperrad = degrees_per_radian();
+    const float raddlong = to_radians(out.dlong, degperrad);
+    out.cosdist = cosine_of_distance(ends.one, ends.two, cosine_of_longitude(raddlong));
     const float distrad = arccosine(out.cosdist, degperrad);
-    const float cosbear = cosineofbearing(ends.one, ends.two, out.cosdist, distrad);
+    const float cosbear = cosine_of_bearing(ends.one, ends.two, out.cosdist, distrad);
     const float bearrad = arccosine(cosbear, degperrad);
 
     const Finished end = finish(bearrad, distrad, out.westward, degperrad);
@@ -41,14 +43,16 @@ GreatCircle greatcircleofends(const PairEnds& ends) {
     return out;
 }
 
-GreatCircle greatcircle(float homelat, float homelong, float otherlat, float otherlong) {
-    return greatcircleofends(pairends(homelat, homelong, otherlat, otherlong));
+GreatCircle great_circle(float homelat, float homelong, float otherlat, float otherlong) {
+    return great_circle_of_ends(pair_ends(homelat, homelong, otherlat, otherlong));
 }
 
-void distbearing(Contest& contest) {
-    const GreatCircle result = greatcircle(contest.homelat, contest.homelong, contest.otherlat, contest.otherlong);
+void distbearing(record::Contest& contest) {
+    const GreatCircle result = great_circle(contest.homelat, contest.homelong, contest.otherlat, contest.otherlong);
     contest.westward = result.westward;
     contest.bearing = result.bearing;
     contest.distdeg = result.distdeg;
     contest.distkm = result.distkm;
 }
+
+}  // namespace qrb::scoring

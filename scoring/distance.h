@@ -5,7 +5,11 @@
 
 #include "scoring/greatcirclesteps.h"
 
+namespace qrb::record {
 struct Contest;
+}  // namespace qrb::record
+
+namespace qrb::scoring {
 
 // The results of one distance and bearing computation, with the working
 // values worth checking from outside.
@@ -22,23 +26,25 @@ struct GreatCircle {
 // stored as a 32-bit float; everything inside one expression is double.
 // Coordinates outside the converter's ranges give defined values (a NaN
 // input gives NaN distance and bearing); nothing here can trap.
-GreatCircle greatcircle(float homelat, float homelong, float otherlat, float otherlong);
+GreatCircle great_circle(float homelat, float homelong, float otherlat, float otherlong);
 
 // Both ends of one pair: the terms of each latitude (computed once per
 // latitude, or looked up) and the two longitudes.
 struct PairEnds {
-    greatcirclesteps::LatitudeTerms one;  // home
-    greatcirclesteps::LatitudeTerms two;  // other
+    great_circle_steps::LatitudeTerms one;  // home
+    great_circle_steps::LatitudeTerms two;  // other
     float long1 = 0;
     float long2 = 0;
 };
 
-// The ends of a pair from its four coordinates, as greatcircle() takes them.
-PairEnds pairends(float homelat, float homelong, float otherlat, float otherlong);
+// The ends of a pair from its four coordinates, as great_circle() takes them.
+PairEnds pair_ends(float homelat, float homelong, float otherlat, float otherlong);
 
-// greatcircle() from the ends of the pair, step by step.
-GreatCircle greatcircleofends(const PairEnds& ends);
+// great_circle() from the ends of the pair, step by step.
+GreatCircle great_circle_of_ends(const PairEnds& ends);
 
 // Reads homelat, homelong, otherlat, otherlong; writes bearing, distdeg,
 // distkm and westward.
-void distbearing(Contest& contest);
+void distbearing(record::Contest& contest);
+
+}  // namespace qrb::scoring

@@ -3,38 +3,41 @@
 #include <cmath>
 
 #include "text/ascii.h"
+
+namespace qrb::scoring {
+
 namespace {
 
 // The value of a character at its place, or -1 when out of range.
 int place(char c, char low, char high) {
-    c = upper(c);
+    c = text::upper(c);
     return c >= low && c <= high ? c - low : -1;
 }
 
 }  // namespace
 
-std::optional<LocatorCentre> locatorcentre(std::string_view text) {
+std::optional<LocatorCentre> locator_centre(std::string_view text) {
     if (text.size() != 4 && text.size() != 6) return std::nullopt;
-    const int fieldlon = place(text[0], 'A', 'R'), fieldlat = place(text[1], 'A', 'R');
-    const int squarelon = place(text[2], '0', '9'), squarelat = place(text[3], '0', '9');
-    if (fieldlon < 0 || fieldlat < 0 || squarelon < 0 || squarelat < 0) return std::nullopt;
+    const int field_lon = place(text[0], 'A', 'R'), field_lat = place(text[1], 'A', 'R');
+    const int square_lon = place(text[2], '0', '9'), square_lat = place(text[3], '0', '9');
+    if (field_lon < 0 || field_lat < 0 || square_lon < 0 || square_lat < 0) return std::nullopt;
     LocatorCentre centre;
-    centre.lon = -180.0 + 20.0 * fieldlon + 2.0 * squarelon;
-    centre.lat = -90.0 + 10.0 * fieldlat + 1.0 * squarelat;
+    centre.lon = -180.0 + 20.0 * field_lon + 2.0 * square_lon;
+    centre.lat = -90.0 + 10.0 * field_lat + 1.0 * square_lat;
     if (text.size() == 4) {
         centre.square = true;
         centre.lon += 1.0;
         centre.lat += 0.5;
         return centre;
     }
-    const int sublon = place(text[4], 'A', 'X'), sublat = place(text[5], 'A', 'X');
-    if (sublon < 0 || sublat < 0) return std::nullopt;
-    centre.lon += (sublon + 0.5) / 12.0;
-    centre.lat += (sublat + 0.5) / 24.0;
+    const int sub_lon = place(text[4], 'A', 'X'), sub_lat = place(text[5], 'A', 'X');
+    if (sub_lon < 0 || sub_lat < 0) return std::nullopt;
+    centre.lon += (sub_lon + 0.5) / 12.0;
+    centre.lat += (sub_lat + 0.5) / 24.0;
     return centre;
 }
 
-double iarudistance(const LocatorCentre& a, const LocatorCentre& b) {
+double iaru_distance(const LocatorCentre& a, const LocatorCentre& b) {
     constexpr double degree = 3.14159265358979323846 / 180.0;
     const double lat1 = a.lat * degree, lat2 = b.lat * degree;
     const double dlon = (b.lon - a.lon) * degree;
@@ -46,6 +49,8 @@ double iarudistance(const LocatorCentre& a, const LocatorCentre& b) {
     return std::atan2(y, x) / degree * 111.2;
 }
 
-long iarukm(double km) { return static_cast<long>(std::floor(km)); }
+long iaru_km(double km) { return static_cast<long>(std::floor(km)); }
 
-long iarupoints(double km) { return iarukm(km) + 1; }
+long iaru_points(double km) { return iaru_km(km) + 1; }
+
+}  // namespace qrb::scoring

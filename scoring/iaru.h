@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+namespace qrb::scoring {
+
 struct LocatorCentre {
     double lat = 0;       // degrees, north positive
     double lon = 0;       // degrees, east positive
@@ -15,11 +17,13 @@ struct LocatorCentre {
 
 // The centre of a six-character subsquare or a four-character square, in
 // any case; nothing when the text is neither.
-std::optional<LocatorCentre> locatorcentre(std::string_view text);
+std::optional<LocatorCentre> locator_centre(std::string_view text);
 
 // Great-circle distance in km, 111.2 km per degree of arc.
-double iarudistance(const LocatorCentre& a, const LocatorCentre& b);
+double iaru_distance(const LocatorCentre& a, const LocatorCentre& b);
 
 // Whole km of a distance (cut down), and the points the rule gives for it.
-long iarukm(double km);
-long iarupoints(double km);
+long iaru_km(double km);
+long iaru_points(double km);
+
+}  // namespace qrb::scoring

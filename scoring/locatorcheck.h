@@ -1,7 +1,7 @@
 // Which byte is allowed at which place of a locator, checked for all six
 // places at once. The one check behind the stream's fast reading, the
 // converter's locbad and the place a problem's wording names: each is
-// found from the same refused places, built from loclowest and lochighest.
+// found from the same refused places, built from loc_lowest and loc_highest.
 #pragma once
 
 #include <bit>
@@ -12,32 +12,32 @@
 #include "record/limits.h"
 #include "scoring/locator.h"
 
-namespace locatorcheck {
+namespace qrb::scoring::locator_check {
 
 // A locator's six bytes as one word, byte i at place i. At the letter
 // places clearing bit 5 turns exactly a to z into A to Z and leaves every
 // other byte outside the ranges there.
 struct PlaceMasks {
-    uint64_t casefold = 0;      // 0xDF at the letter places, 0xFF at the digits
-    uint64_t lowest = 0;        // the lowest code of each place
-    uint64_t fromlowest = 0;    // 0x80 - lowest: bit 7 set in a byte at or above it
-    uint64_t abovehighest = 0;  // 0x7F - highest: bit 7 set in a byte above it
+    uint64_t casefold = 0;       // 0xDF at the letter places, 0xFF at the digits
+    uint64_t lowest = 0;         // the lowest code of each place
+    uint64_t from_lowest = 0;    // 0x80 - lowest: bit 7 set in a byte at or above it
+    uint64_t above_highest = 0;  // 0x7F - highest: bit 7 set in a byte above it
 };
 
 inline constexpr uint64_t top_bits = 0x808080808080ull;
 
-constexpr bool is_letter_place(int place) { return loclowest[place] >= 'A'; }
+constexpr bool is_letter_place(int place) { return loc_lowest[place] >= 'A'; }
 
 constexpr PlaceMasks make_place_masks() {
     PlaceMasks out;
-    for (int place = 0; place < locatorlength; ++place) {
-        const auto low = static_cast<uint64_t>(static_cast<unsigned char>(loclowest[place]));
-        const auto high = static_cast<uint64_t>(static_cast<unsigned char>(lochighest[place]));
+    for (int place = 0; place < record::locator_length; ++place) {
+        const auto low = static_cast<uint64_t>(static_cast<unsigned char>(loc_lowest[place]));
+        const auto high = static_cast<uint64_t>(static_cast<unsigned char>(loc_highest[place]));
         const int shift = 8 * place;
         out.casefold |= static_cast<uint64_t>(is_letter_place(place) ? 0xDF : 0xFF) << shift;
         out.lowest |= low << shift;
-        out.fromlowest |= (0x80 - low) << shift;
-        out.abovehighest |= (0x7F - high) << shift;
+        out.from_lowest |= (0x80 - low) << shift;
+        out.above_highest |= (0x7F - high) << shift;
     }
     return out;
 }
@@ -50,10 +50,10 @@ inline constexpr PlaceMasks place_masks = make_place_masks();
 // letter places within A to Z, where clearing bit 5 folds exactly the
 // lower-case letters onto them; the other places digits, no letter.
 constexpr bool ranges_fit_the_sums() {
-    static_assert(loclowest.size() == locatorlength && lochighest.size() == locatorlength);
-    for (int place = 0; place < locatorlength; ++place) {
-        const char low = loclowest[place];
-        const char high = lochighest[place];
+    static_assert(loc_lowest.size() == record::locator_length && loc_highest.size() == record::locator_length);
+    for (int place = 0; place < record::locator_length; ++place) {
+        const char low = loc_lowest[place];
+        const char high = loc_highest[place];
         if (!(low > ' ' && low <= high && high < 0x7F)) return false;
         if (is_letter_place(place) && high > 'Z') return false;
         if (!is_letter_place(place) && (low < '0' || high > '9')) return false;
@@ -70,7 +70,7 @@ static_assert(ranges_fit_the_sums());
 // only the places after it, so the lowest refused place is always exact,
 // and zero means all six are allowed.
 constexpr uint64_t refused_places(uint64_t word) {
-    return (~(word + place_masks.fromlowest) & top_bits) | ((word + place_masks.abovehighest) & top_bits);
+    return (~(word + place_masks.from_lowest) & top_bits) | ((word + place_masks.above_highest) & top_bits);
 }
 
 // a to z as A to Z at the letter places, every other byte as it is.
@@ -96,7 +96,7 @@ static_assert(std::endian::native == std::endian::little, "byte i of the text is
 // The first six bytes of any text as a word; a shorter text is padded with
 // zero bytes, which no place allows.
 inline uint64_t word_of(std::string_view text) {
-    char six[locatorlength] = {};
+    char six[record::locator_length] = {};
     std::memcpy(six, text.data(), text.size() < sizeof six ? text.size() : sizeof six);
     return locator_word(six);
 }
@@ -107,4 +107,4 @@ inline int first_bad_place_in_any_case(std::string_view text) {
     return first_refused_place(refused_places(folded(word_of(text))));
 }
 
-}  // namespace locatorcheck
+}  // namespace qrb::scoring::locator_check

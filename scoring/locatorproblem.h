@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace qrb::scoring {
+
 // "" when the text (in any case) is a six-character locator from AA00AA to
 // RR99XX; otherwise why not, the text quoted with unprintable bytes escaped.
-std::string locatorproblem(std::string_view typed);
+std::string locator_problem(std::string_view typed);
+
+}  // namespace qrb::scoring

@@ -2,18 +2,20 @@
 
 #include "scoring/locator.h"
 
+namespace qrb::scoring {
+
 namespace {
 
 LocatorTables build() {
     LocatorTables out;
-    const float degperrad = greatcirclesteps::degreesperradian();
+    const float degperrad = great_circle_steps::degrees_per_radian();
     for (int field = 0; field < 18; ++field) {
         for (int square = 0; square < 10; ++square) {
             for (int subsquare = 0; subsquare < 24; ++subsquare) {
-                const int at = locatorindex(field, square, subsquare);
-                out.rows[at].lat = latitudeofdigits(field, square, subsquare);
-                out.rows[at].terms = greatcirclesteps::latitudeterms(out.rows[at].lat, degperrad);
-                out.columns[at] = longitudeofdigits(field, square, subsquare);
+                const int at = locator_index(field, square, subsquare);
+                out.rows[at].lat = latitude_of_digits(field, square, subsquare);
+                out.rows[at].terms = great_circle_steps::latitude_terms(out.rows[at].lat, degperrad);
+                out.columns[at] = longitude_of_digits(field, square, subsquare);
             }
         }
     }
@@ -22,7 +24,9 @@ LocatorTables build() {
 
 }  // namespace
 
-const LocatorTables& locatortables() {
+const LocatorTables& locator_tables() {
     static const LocatorTables built = build();
     return built;
 }
+
+}  // namespace qrb::scoring

@@ -6,22 +6,26 @@
 
 #include "scoring/greatcirclesteps.h"
 
-inline constexpr int locatorrows = 18 * 10 * 24;
-inline constexpr int locatorcolumns = 18 * 10 * 24;
+namespace qrb::scoring {
+
+inline constexpr int locator_rows = 18 * 10 * 24;
+inline constexpr int locator_columns = 18 * 10 * 24;
 
 // The index of a row or a column from the values of its three places
 // (character code minus lowest code, each in range).
-constexpr int locatorindex(int field, int square, int subsquare) { return (field * 10 + square) * 24 + subsquare; }
+constexpr int locator_index(int field, int square, int subsquare) { return (field * 10 + square) * 24 + subsquare; }
 
 struct LocatorRow {
     float lat = 0;
-    greatcirclesteps::LatitudeTerms terms;
+    great_circle_steps::LatitudeTerms terms;
 };
 
 struct LocatorTables {
-    LocatorRow rows[locatorrows];
-    float columns[locatorcolumns];  // longitudes
+    LocatorRow rows[locator_rows];
+    float columns[locator_columns];  // longitudes
 };
 
 // Built on first use.
-const LocatorTables& locatortables();
+const LocatorTables& locator_tables();
+
+}  // namespace qrb::scoring

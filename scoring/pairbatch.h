@@ -5,7 +5,7 @@
 // those is checked: where every value within the bound gives the same
 // 32-bit float, it is the float the library's value gives too; a pair
 // where that cannot be shown is taken step by step with the library.
-// Every result is therefore greatcircle()'s to the bit.
+// Every result is therefore great_circle()'s to the bit.
 #pragma once
 
 #include <cstddef>
@@ -13,18 +13,22 @@
 #include "scoring/boundedmath.h"
 #include "scoring/distance.h"
 
-// out[i] = greatcircleofends(in[i]) for i below count.
-void greatcircles(const PairEnds* in, GreatCircle* out, std::size_t count);
+namespace qrb::scoring {
 
-// How greatcircles() works, which tests may change: the distance the
+// out[i] = great_circle_of_ends(in[i]) for i below count.
+void great_circles(const PairEnds* in, GreatCircle* out, std::size_t count);
+
+// How great_circles() works, which tests may change: the distance the
 // bounded functions are taken to be from the library's (a larger slack
 // sends more pairs the step-by-step way), and whether the widest vector
 // unit of the processor is used or the one every x86-64 processor has.
 struct BatchSettings {
-    double slack = boundedmath::errorbound;
+    double slack = bounded_math::error_bound;
     bool widest = true;
 };
 
-// greatcircles() with the given settings. Returns how many pairs were taken
+// great_circles() with the given settings. Returns how many pairs were taken
 // step by step.
-std::size_t greatcircleswith(const PairEnds* in, GreatCircle* out, std::size_t count, const BatchSettings& settings);
+std::size_t great_circles_with(const PairEnds* in, GreatCircle* out, std::size_t count, const BatchSettings& settings);
+
+}  // namespace qrb::scoring

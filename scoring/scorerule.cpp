@@ -9,14 +9,16 @@
 #include "scoring/shown.h"
 #include "text/ascii.h"
 
-std::optional<Rule> rulenamed(std::string_view name) {
+namespace qrb::scoring {
+
+std::optional<Rule> rule_named(std::string_view name) {
     if (name == "rsgb") return Rule::rsgb;
     if (name == "km") return Rule::km;
     if (name == "iaru") return Rule::iaru;
     return std::nullopt;
 }
 
-const char* rulename(Rule rule) {
+const char* rule_name(Rule rule) {
     switch (rule) {
     case Rule::rsgb: return "rsgb";
     case Rule::km: return "km";
@@ -25,34 +27,36 @@ const char* rulename(Rule rule) {
     return "";
 }
 
-std::string screenlocatorproblem(std::string_view typed) {
-    if (uppercase(typed) == "NIL") return "";
-    return locatorproblem(typed);
+std::string screen_locator_problem(std::string_view typed) {
+    if (text::uppercase(typed) == "NIL") return "";
+    return locator_problem(typed);
 }
 
 Measured measure(Rule rule, int band, const std::string& home, std::string_view locator) {
     Measured measured;
     if (rule == Rule::iaru) {
-        const std::optional<LocatorCentre> from = locatorcentre(home);
-        const std::optional<LocatorCentre> to = locatorcentre(locator);
+        const std::optional<LocatorCentre> from = locator_centre(home);
+        const std::optional<LocatorCentre> to = locator_centre(locator);
         if (!from || !to) {
             measured.problem = "locator '" + std::string(locator) + "' is no locator of four or six characters";
             return measured;
         }
-        const double km = iarudistance(*from, *to);
-        measured.km = iarukm(km);
-        measured.points = iarupoints(km);
+        const double km = iaru_distance(*from, *to);
+        measured.km = iaru_km(km);
+        measured.points = iaru_points(km);
         measured.square = to->square;
         return measured;
     }
-    const std::string other = uppercase(locator);
-    measured.problem = other == "NIL" ? "locator 'NIL' is not a place" : screenlocatorproblem(locator);
+    const std::string other = text::uppercase(locator);
+    measured.problem = other == "NIL" ? "locator 'NIL' is not a place" : screen_locator_problem(locator);
     if (!measured.problem.empty()) return measured;
-    const LocatorConversion h = convertlocator(home);
-    const LocatorConversion o = convertlocator(other);
-    const GreatCircle path = greatcircle(h.loclat, h.loclong, o.loclat, o.loclong);
-    measured.km = shownkm(path.distkm);
+    const LocatorConversion h = convert_locator(home);
+    const LocatorConversion o = convert_locator(other);
+    const GreatCircle path = great_circle(h.loclat, h.loclong, o.loclat, o.loclong);
+    measured.km = shown_km(path.distkm);
     measured.points = static_cast<long>(
-        score(path.distkm, rule == Rule::km ? scoringperkm : scoringrsgb, static_cast<int16_t>(band), 0).points);
+        score(path.distkm, rule == Rule::km ? scoring_per_km : scoring_rsgb, static_cast<int16_t>(band), 0).points);
     return measured;
 }
+
+}  // namespace qrb::scoring

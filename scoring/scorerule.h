@@ -8,10 +8,12 @@
 #include <string>
 #include <string_view>
 
+namespace qrb::scoring {
+
 enum class Rule { rsgb, km, iaru };
 
-std::optional<Rule> rulenamed(std::string_view name);  // "rsgb", "km", "iaru"
-const char* rulename(Rule rule);
+std::optional<Rule> rule_named(std::string_view name);  // "rsgb", "km", "iaru"
+const char* rule_name(Rule rule);
 
 struct Measured {
     std::string problem;  // why the locator cannot be measured; "" when it was
@@ -26,4 +28,6 @@ Measured measure(Rule rule, int band, const std::string& home, std::string_view 
 
 // Why the screen's locator field would refuse the locator, or "" when it
 // takes it ("NIL" included).
-std::string screenlocatorproblem(std::string_view typed);
+std::string screen_locator_problem(std::string_view typed);
+
+}  // namespace qrb::scoring

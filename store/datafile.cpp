@@ -8,61 +8,69 @@
 #include "record/limits.h"
 #include "store/fieldreader.h"
 
+namespace qrb::store {
+
 namespace {
 
-// A file holding more than maxcontacts was not written here: loading it
+// A file holding more than max_contacts was not written here: loading it
 // would break the entry cycle's limit, and the next callsign's limit exit
 // would drop the last contact from the count.
-constexpr int lastentry = CallTable::entries - 1;
+constexpr int last_entry = record::CallTable::entries - 1;
 
 }  // namespace
 
-std::string datafilebytes(const Contest& contest) {
+std::string datafile_bytes(const record::Contest& contest) {
     std::string bytes;
     const auto line = [&bytes](std::string_view text) {
         bytes += text;
         bytes += "\r\n";
     };
-    line(freenumber(contest.homelat));
-    line(freenumber(contest.homelong));
-    line(freenumber(contest.qsocount));
-    const int callsigns = std::min<int>(contest.qsocount, lastentry);
+    line(console::freenumber(contest.homelat));
+    line(console::freenumber(contest.homelong));
+    line(console::freenumber(contest.qsocount));
+    const int callsigns = std::min<int>(contest.qsocount, last_entry);
     for (int i = 1; i <= callsigns; ++i) line(contest.calltable[i]);
-    line(freenumber(contest.band));
-    line(freenumber(contest.scoring));
+    line(console::freenumber(contest.band));
+    line(console::freenumber(contest.scoring));
     line(contest.homeloc);
-    line(freenumber(contest.maxdx));
-    line(freenumber(contest.scoresum));
+    line(console::freenumber(contest.maxdx));
+    line(console::freenumber(contest.scoresum));
     line(contest.pagetotals);
-    line(freenumber(contest.pageqsos));
-    line(freenumber(contest.perpage));
-    line(freenumber(contest.pagesum));
+    line(console::freenumber(contest.pageqsos));
+    line(console::freenumber(contest.perpage));
+    line(console::freenumber(contest.pagesum));
     return bytes;
 }
 
-void readdatafile(std::string_view bytes, Contest& contest) {
+void read_datafile(std::string_view bytes, record::Contest& contest) {
     FieldReader file(bytes);
-    contest.homelat = file.readfloat();
-    contest.homelong = file.readfloat();
+    contest.homelat = file.read_float();
+    contest.homelong = file.read_float();
     // A count outside the table is refused before it is stored, so nothing
     // past the table is ever touched and the record keeps a valid count.
-    const int16_t count = file.readinteger();
-    if (count < 0 || count > maxcontacts) throw DiskFault{diskcodes::badcount};
+    const int16_t count = file.read_integer();
+    if (count < 0 || count > record::max_contacts) throw platform::DiskFault{platform::disk_codes::bad_count};
     contest.qsocount = count;
-    for (int i = 1; i <= count; ++i) contest.calltable.set(i, file.readline());
-    contest.band = file.readinteger();
-    contest.scoring = file.readinteger();
-    contest.homeloc = file.readtext();
-    contest.maxdx = file.readinteger();
-    contest.loadtotal = file.readlong();
+    for (int i = 1; i <= count; ++i) contest.calltable.set(i, file.read_line());
+    contest.band = file.read_integer();
+    contest.scoring = file.read_integer();
+    contest.homeloc = file.read_text();
+    contest.maxdx = file.read_integer();
+    contest.loadtotal = file.read_long();
     contest.scoresum = static_cast<float>(contest.loadtotal);
-    contest.pagetotals = file.readtext();
-    contest.pageqsos = file.readinteger();
-    contest.perpage = file.readinteger();
-    contest.loadpage = file.readlong();
+    contest.pagetotals = file.read_text();
+    contest.pageqsos = file.read_integer();
+    contest.perpage = file.read_integer();
+    contest.loadpage = file.read_long();
     contest.pagesum = static_cast<float>(contest.loadpage);
 }
 
-void savedata(const Contest& contest, Disk& disk) { disk.replace(contest.datafile, datafilebytes(contest)); }
+void savedata(const record::Contest& contest, platform::Disk& disk) {
+    disk.replace(contest.datafile, datafile_bytes(contest));
+}
 
-void loaddata(Contest& contest, Disk& disk) { readdatafile(disk.readall(contest.datafile), contest); }
+void loaddata(record::Contest& contest, platform::Disk& disk) {
+    read_datafile(disk.read_all(contest.datafile), contest);
+}
+
+}  // namespace qrb::store

@@ -7,12 +7,16 @@
 #include "platform/disk.h"
 #include "record/contest.h"
 
+namespace qrb::store {
+
 // The bytes of the data file for the contest.
-std::string datafilebytes(const Contest& contest);
+std::string datafile_bytes(const record::Contest& contest);
 // Reads a data file's bytes into the contest; each value is stored as soon
 // as it is read. Throws DiskFault (62 end of file, 6 overflow, ...).
-void readdatafile(std::string_view bytes, Contest& contest);
+void read_datafile(std::string_view bytes, record::Contest& contest);
 
 // Write or read the file named contest.datafile.
-void savedata(const Contest& contest, Disk& disk);
-void loaddata(Contest& contest, Disk& disk);
+void savedata(const record::Contest& contest, platform::Disk& disk);
+void loaddata(record::Contest& contest, platform::Disk& disk);
+
+}  // namespace qrb::store

@@ -4,45 +4,48 @@
 #include <charconv>
 
 #include "text/ascii.h"
+
+namespace qrb::store {
+
 namespace {
 
 // An exponent beyond this is far outside every field's range either way.
-constexpr int64_t exponentcap = 1'000'000'000;
+constexpr int64_t exponent_cap = 1'000'000'000;
 
 // The digits of text from i on; i moves past them.
-std::string_view digitsfrom(std::string_view text, size_t& i) {
+std::string_view digits_from(std::string_view text, size_t& i) {
     const size_t start = i;
-    while (i < text.size() && is_digit(text[i])) ++i;
+    while (i < text.size() && text::is_digit(text[i])) ++i;
     return text.substr(start, i - start);
 }
 
-bool signfrom(std::string_view text, size_t& i) {
+bool sign_from(std::string_view text, size_t& i) {
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) return text[i++] == '-';
     return false;
 }
 
 }  // namespace
 
-std::optional<DecimalText> parsedecimal(std::string_view text) {
+std::optional<DecimalText> parse_decimal(std::string_view text) {
     DecimalText number;
     size_t i = 0;
-    number.negative = signfrom(text, i);
-    const std::string_view intpart = digitsfrom(text, i);
-    std::string_view fracpart;
-    if (i < text.size() && text[i] == '.') fracpart = digitsfrom(text, ++i);
-    if (intpart.empty() && fracpart.empty()) return std::nullopt;
+    number.negative = sign_from(text, i);
+    const std::string_view int_part = digits_from(text, i);
+    std::string_view frac_part;
+    if (i < text.size() && text[i] == '.') frac_part = digits_from(text, ++i);
+    if (int_part.empty() && frac_part.empty()) return std::nullopt;
     int64_t exponent = 0;
     if (i < text.size() && std::string_view("EeDd").find(text[i]) != std::string_view::npos) {
-        const bool negativeexp = signfrom(text, ++i);
-        const std::string_view expdigits = digitsfrom(text, i);
-        if (expdigits.empty()) return std::nullopt;
-        for (const char c : expdigits) exponent = std::min(exponentcap, exponent * 10 + (c - '0'));
-        if (negativeexp) exponent = -exponent;
+        const bool negative_exp = sign_from(text, ++i);
+        const std::string_view exp_digits = digits_from(text, i);
+        if (exp_digits.empty()) return std::nullopt;
+        for (const char c : exp_digits) exponent = std::min(exponent_cap, exponent * 10 + (c - '0'));
+        if (negative_exp) exponent = -exponent;
     }
     if (i != text.size()) return std::nullopt;
 
-    std::string digits = std::string(intpart) + std::string(fracpart);
-    exponent -= static_cast<int64_t>(fracpart.size());
+    std::string digits = std::string(int_part) + std::string(frac_part);
+    exponent -= static_cast<int64_t>(frac_part.size());
     const size_t first = digits.find_first_not_of('0');
     if (first == std::string::npos) return number;  // zero
     const size_t last = digits.find_last_not_of('0');
@@ -52,7 +55,7 @@ std::optional<DecimalText> parsedecimal(std::string_view text) {
     return number;
 }
 
-std::optional<float> nearestfloat(const DecimalText& number) {
+std::optional<float> nearest_float(const DecimalText& number) {
     if (number.digits.empty()) return number.negative ? -0.0f : 0.0f;
     const std::string text = number.digits + "e" + std::to_string(number.exponent);
     float value = 0;
@@ -69,20 +72,22 @@ std::optional<float> nearestfloat(const DecimalText& number) {
     return number.negative ? -value : value;
 }
 
-std::optional<int64_t> roundedwhole(const DecimalText& number, int64_t lowest, int64_t highest) {
+std::optional<int64_t> rounded_whole(const DecimalText& number, int64_t lowest, int64_t highest) {
     const int64_t size = static_cast<int64_t>(number.digits.size());
-    const int64_t intdigits = size + number.exponent;  // digits before the point
-    if (intdigits > 18) return std::nullopt;            // beyond every field, and beyond int64
+    const int64_t int_digits = size + number.exponent;  // digits before the point
+    if (int_digits > 18) return std::nullopt;            // beyond every field, and beyond int64
     int64_t whole = 0;
-    for (int64_t k = 0; k < intdigits; ++k) whole = whole * 10 + (k < size ? number.digits[k] - '0' : 0);
+    for (int64_t k = 0; k < int_digits; ++k) whole = whole * 10 + (k < size ? number.digits[k] - '0' : 0);
     // The dropped part against one half: its first digit, and whether any
     // digit follows (the digits end in a non-zero one).
-    if (intdigits >= 0 && intdigits < size) {
-        const int first = number.digits[intdigits] - '0';
-        const bool more = intdigits + 1 < size;
+    if (int_digits >= 0 && int_digits < size) {
+        const int first = number.digits[int_digits] - '0';
+        const bool more = int_digits + 1 < size;
         if (first > 5 || (first == 5 && (more || whole % 2 == 1))) ++whole;
     }
     if (number.negative) whole = -whole;
     if (whole < lowest || whole > highest) return std::nullopt;
     return whole;
 }
+
+}  // namespace qrb::store

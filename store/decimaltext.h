@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace qrb::store {
+
 struct DecimalText {
     bool negative = false;
     std::string digits;       // significant digits, no zeros at either end; empty for zero
@@ -16,12 +18,14 @@ struct DecimalText {
 };
 
 // Nothing when the text is not such a number ("", "1E", "inf", "12abc").
-std::optional<DecimalText> parsedecimal(std::string_view text);
+std::optional<DecimalText> parse_decimal(std::string_view text);
 
 // The nearest 32-bit float; nothing when the value lies beyond the largest
 // float (a value too small for a float becomes a zero of its sign).
-std::optional<float> nearestfloat(const DecimalText& number);
+std::optional<float> nearest_float(const DecimalText& number);
 
 // The value rounded to a whole number, halves to the even neighbour; nothing
 // when the result lies outside lowest..highest.
-std::optional<int64_t> roundedwhole(const DecimalText& number, int64_t lowest, int64_t highest);
+std::optional<int64_t> rounded_whole(const DecimalText& number, int64_t lowest, int64_t highest);
+
+}  // namespace qrb::store

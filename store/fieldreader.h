@@ -9,26 +9,30 @@
 #include <string>
 #include <string_view>
 
+namespace qrb::store {
+
 class FieldReader {
 public:
     explicit FieldReader(std::string_view bytes);
 
-    float readfloat();      // the nearest 32-bit float
-    int16_t readinteger();  // rounded, halves to even; 16-bit range
-    int32_t readlong();     // rounded, halves to even; 32-bit range
-    std::string readtext(); // quoted, or up to a comma or CR, trimmed
-    std::string readline(); // everything up to CR, NUL bytes dropped
+    float read_float();      // the nearest 32-bit float
+    int16_t read_integer();  // rounded, halves to even; 16-bit range
+    int32_t read_long();     // rounded, halves to even; 32-bit range
+    std::string read_text(); // quoted, or up to a comma or CR, trimmed
+    std::string read_line(); // everything up to CR, NUL bytes dropped
 
 private:
-    std::string_view numberfield();
-    int64_t readwhole(int64_t lowest, int64_t highest);
-    void skipblanks();
-    void endline();   // a CR, with the LF after it
-    void endfield();  // one comma, or a CR LF
-    void endvalue();  // blanks, then one comma or CR LF
-    void requirevalue() const;
+    std::string_view number_field();
+    int64_t read_whole(int64_t lowest, int64_t highest);
+    void skip_blanks();
+    void end_line();   // a CR, with the LF after it
+    void end_field();  // one comma, or a CR LF
+    void end_value();  // blanks, then one comma or CR LF
+    void require_value() const;
     bool at(char c) const { return pos_ < data_.size() && data_[pos_] == c; }
 
     std::string_view data_;
     size_t pos_ = 0;
 };
+
+}  // namespace qrb::store

@@ -5,38 +5,44 @@
 #include "platform/errcodes.h"
 #include "record/faulttag.h"
 
+namespace qrb::store {
+
 namespace {
 
-void clearmessageline(Console& console) { showat(console, 25, 1, 7, 1, std::string(37, ' '), false); }
+void clear_message_line(console::Console& console) {
+    console::show_at(console, 25, 1, 7, 1, std::string(37, ' '), false);
+}
 
 }  // namespace
 
-std::string diskmessage(int16_t code) {
+std::string disk_message(int16_t code) {
     switch (code) {
-        case diskcodes::notfound: return "Can't find it";
-        case diskcodes::writeprotect: return "The disk is write protected";
-        case diskcodes::diskfull: return "Not enough space on disk";
-        case diskcodes::deviceio: return "Disk read/write error";
-        case diskcodes::notready: return "Disk not in drive";
-        case diskcodes::badname: return "Illeagal filename";
-        default: return "SOMETHING'S WRONG - ERROR " + freenumber(code);
+        case platform::disk_codes::not_found: return "Can't find it";
+        case platform::disk_codes::write_protect: return "The disk is write protected";
+        case platform::disk_codes::disk_full: return "Not enough space on disk";
+        case platform::disk_codes::device_io: return "Disk read/write error";
+        case platform::disk_codes::not_ready: return "Disk not in drive";
+        case platform::disk_codes::bad_name: return "Illeagal filename";
+        default: return "SOMETHING'S WRONG - ERROR " + console::freenumber(code);
     }
 }
 
-Step diskfaulthandler(Contest& contest, Console& console, int16_t code) {
+record::Step disk_fault_handler(record::Contest& contest, console::Console& console, int16_t code) {
     console.beep();
-    clearmessageline(console);
-    showat(console, 25, 1, 7, 4, diskmessage(code), false);
-    return resumestep(contest, FaultKind::disk);
+    clear_message_line(console);
+    console::show_at(console, 25, 1, 7, 4, disk_message(code), false);
+    return record::resume_step(contest, record::FaultKind::disk);
 }
 
-Step printerfaulthandler(Contest& contest, Console& console) {
+record::Step printer_fault_handler(record::Contest& contest, console::Console& console) {
     console.beep();
-    clearmessageline(console);
-    showat(console, 25, 1, 7, 4, "Printer problem - Cancel printer? ", false);
+    clear_message_line(console);
+    console::show_at(console, 25, 1, 7, 4, "Printer problem - Cancel printer? ", false);
     console.setcolour(23, 4);
     console.show("Y/N", false);
-    if (pollyesno(contest, console) == 'Y') contest.printeron = 0;
-    clearmessageline(console);
-    return resumestep(contest, FaultKind::printer);
+    if (console::poll_yes_no(contest, console) == 'Y') contest.printeron = 0;
+    clear_message_line(console);
+    return record::resume_step(contest, record::FaultKind::printer);
 }
+
+}  // namespace qrb::store

@@ -9,9 +9,13 @@
 #include "record/contest.h"
 #include "record/step.h"
 
+namespace qrb::store {
+
 // Report the fault on row 25 and return the step the tag resumes.
-Step diskfaulthandler(Contest& contest, Console& console, int16_t code);
-Step printerfaulthandler(Contest& contest, Console& console);
+record::Step disk_fault_handler(record::Contest& contest, console::Console& console, int16_t code);
+record::Step printer_fault_handler(record::Contest& contest, console::Console& console);
 
 // The row-25 message of a disk error code.
-std::string diskmessage(int16_t code);
+std::string disk_message(int16_t code);
+
+}  // namespace qrb::store

@@ -8,59 +8,61 @@
 #include "record/limits.h"
 #include "store/datafile.h"
 
-bool needsrescue(const Contest& contest) { return contest.checkpoint.unsaved == 1; }
+namespace qrb::store {
 
-std::string rescuebytes(const Contest& contest) {
+bool needs_rescue(const record::Contest& contest) { return contest.checkpoint.unsaved == 1; }
+
+std::string rescue_bytes(const record::Contest& contest) {
     // The record is large; the copy is made once, on the way out.
-    auto copy = std::make_unique<Contest>(contest);
-    const Checkpoint& at = contest.checkpoint;
+    auto copy = std::make_unique<record::Contest>(contest);
+    const record::Checkpoint& at = contest.checkpoint;
     copy->qsocount = at.qsocount;
     copy->scoresum = at.scoresum;
     copy->maxdx = at.maxdx;
     copy->pagesum = at.pagesum;
     copy->pageqsos = at.pageqsos;
-    return datafilebytes(*copy);
+    return datafile_bytes(*copy);
 }
 
-std::string writerescue(const Contest& contest, const std::string& dir, std::time_t now) {
+std::string write_rescue(const record::Contest& contest, const std::string& dir, std::time_t now) {
     char stamp[32];
     std::tm local{};
     localtime_r(&now, &local);
     std::strftime(stamp, sizeof stamp, "%y%m%d-%H%M%S", &local);
-    const std::string bytes = rescuebytes(contest);
+    const std::string bytes = rescue_bytes(contest);
     const std::string prefix = (dir.empty() || dir == ".") ? "" : dir + "/";
     // Short enough to be typed into the load prompt.
     for (int n = 0; n < 100; ++n) {
         std::string name = std::string("rescue-").append(stamp);
         if (n) name.append(1, '-').append(std::to_string(n));
         name += ".dat";
-        if (createnewfile(prefix + name, bytes)) return prefix + name;
+        if (platform::create_new_file(prefix + name, bytes)) return prefix + name;
     }
-    throw DiskFault{diskcodes::cannotcreate};
+    throw platform::DiskFault{platform::disk_codes::cannot_create};
 }
 
-std::vector<std::string> rescueplaces(const char* home) {
+std::vector<std::string> rescue_places(const char* home) {
     std::vector<std::string> places = {"."};
     if (home && *home) places.emplace_back(home);
     places.emplace_back("/tmp");
     return places;
 }
 
-Rescued rescuecontest(const Contest& contest, const std::vector<std::string>& places, std::time_t now) {
+Rescued rescue_contest(const record::Contest& contest, const std::vector<std::string>& places, std::time_t now) {
     Rescued rescued;
-    rescued.needed = needsrescue(contest);
+    rescued.needed = needs_rescue(contest);
     if (!rescued.needed) return rescued;
     for (const std::string& dir : places) {
         try {
-            rescued.path = writerescue(contest, dir, now);
+            rescued.path = write_rescue(contest, dir, now);
             return rescued;
-        } catch (const DiskFault&) {
+        } catch (const platform::DiskFault&) {
         }
     }
     return rescued;
 }
 
-std::string rescuenotice(const Contest& contest, const Rescued& rescued) {
+std::string rescue_notice(const record::Contest& contest, const Rescued& rescued) {
     if (!rescued.needed) return "";
     const std::string count = std::to_string(contest.checkpoint.qsocount);
     if (rescued.path.empty())
@@ -70,8 +72,10 @@ std::string rescuenotice(const Contest& contest, const Rescued& rescued) {
     // The load prompt takes 30 characters: a longer path is loaded from its
     // own directory.
     const size_t slash = rescued.path.rfind('/');
-    if (rescued.path.size() > static_cast<size_t>(filenamelength) && slash != std::string::npos)
+    if (rescued.path.size() > static_cast<size_t>(record::file_name_length) && slash != std::string::npos)
         notice += "qrbtally: start qrbtally in " + rescued.path.substr(0, slash) + " to load it as " +
                   rescued.path.substr(slash + 1) + ".\n";
     return notice;
 }
+
+}  // namespace qrb::store

@@ -8,20 +8,22 @@
 
 #include "record/contest.h"
 
+namespace qrb::store {
+
 // Whether a shown contact is in no saved file.
-bool needsrescue(const Contest& contest);
+bool needs_rescue(const record::Contest& contest);
 
 // The data file of the contest as it stood at its last shown result: a
 // contact being entered when the program stopped is left out.
-std::string rescuebytes(const Contest& contest);
+std::string rescue_bytes(const record::Contest& contest);
 
 // Writes the rescue file in dir (a new name, never an existing file) and
 // returns its path; throws DiskFault when it cannot be written.
-std::string writerescue(const Contest& contest, const std::string& dir, std::time_t now);
+std::string write_rescue(const record::Contest& contest, const std::string& dir, std::time_t now);
 
 // Where a rescue file may go, in the order tried: the working directory,
 // the home directory (null or "" when unknown), /tmp.
-std::vector<std::string> rescueplaces(const char* home);
+std::vector<std::string> rescue_places(const char* home);
 
 struct Rescued {
     bool needed = false;  // there were shown contacts in no saved file
@@ -29,8 +31,10 @@ struct Rescued {
 };
 
 // Writes the rescue file in the first place that takes it.
-Rescued rescuecontest(const Contest& contest, const std::vector<std::string>& places, std::time_t now);
+Rescued rescue_contest(const record::Contest& contest, const std::vector<std::string>& places, std::time_t now);
 
 // What the operator is told on standard error once the terminal is back;
 // "" when nothing needed rescuing.
-std::string rescuenotice(const Contest& contest, const Rescued& rescued);
+std::string rescue_notice(const record::Contest& contest, const Rescued& rescued);
+
+}  // namespace qrb::store

@@ -7,53 +7,57 @@
 #include "record/limits.h"
 #include "store/datafile.h"
 
+namespace qrb::store {
+
 namespace {
 
-void namefield(Contest& contest, Console& console) {
-    showat(console, 23, 2, 7, 1, "Enter Filename:");
-    editfieldat(contest, console, 23, 18, filenamelength);
+void name_field(record::Contest& contest, console::Console& console) {
+    console::show_at(console, 23, 2, 7, 1, "Enter Filename:");
+    console::editfield_at(contest, console, 23, 18, record::file_name_length);
     contest.datafile = contest.fieldtext;
 }
 
 // A message on row 25 in white on red, followed by blanks in 7 on 1.
-void rowmessage(Console& console, const char* text, int blanks) {
-    showat(console, 25, 1, 7, 4, text, false);
+void row_message(console::Console& console, const char* text, int blanks) {
+    console::show_at(console, 25, 1, 7, 4, text, false);
     console.setcolour(7, 1);
     console.show(std::string(blanks, ' '), false);
 }
 
 }  // namespace
 
-Step savenamestep(Contest& contest, Console& console) {
-    seterrcontext(contest, faulttag::fsave);
-    namefield(contest, console);
-    if (fieldcancelled(contest)) {
-        showat(console, 23, 2, 7, 1, std::string(49, ' '));
-        showat(console, 25, 1, 7, 1, std::string(filenamelength, ' '), false);
-        return Step::logmenu;
+record::Step save_name_step(record::Contest& contest, console::Console& console) {
+    record::set_errcontext(contest, record::fault_tag::fsave);
+    name_field(contest, console);
+    if (console::field_cancelled(contest)) {
+        console::show_at(console, 23, 2, 7, 1, std::string(49, ' '));
+        console::show_at(console, 25, 1, 7, 1, std::string(record::file_name_length, ' '), false);
+        return record::Step::log_menu;
     }
-    if (contest.datafile.empty()) return Step::savename;
-    return Step::saving;
+    if (contest.datafile.empty()) return record::Step::save_name;
+    return record::Step::saving;
 }
 
-Step savingstep(Contest& contest, Console& console, Disk& disk) {
-    rowmessage(console, "Saving data", 16);
+record::Step saving_step(record::Contest& contest, console::Console& console, platform::Disk& disk) {
+    row_message(console, "Saving data", 16);
     savedata(contest, disk);
-    checkpointsaved(contest);
-    showat(console, 25, 1, 7, 1, std::string(27, ' '), false);
-    showat(console, 23, 2, 7, 1, std::string(46, ' '));
-    return contest.quicksave == 1 ? Step::another : Step::logmenu;
+    record::checkpoint_saved(contest);
+    console::show_at(console, 25, 1, 7, 1, std::string(27, ' '), false);
+    console::show_at(console, 23, 2, 7, 1, std::string(46, ' '));
+    return contest.quicksave == 1 ? record::Step::another : record::Step::log_menu;
 }
 
-Step loadnamestep(Contest& contest, Console& console, Disk& disk) {
-    namefield(contest, console);
-    if (fieldcancelled(contest)) return Step::mainmenu;
-    if (contest.datafile.empty()) return Step::loadname;
-    seterrcontext(contest, faulttag::fileload);
-    rowmessage(console, "Loading data", 18);
+record::Step load_name_step(record::Contest& contest, console::Console& console, platform::Disk& disk) {
+    name_field(contest, console);
+    if (console::field_cancelled(contest)) return record::Step::main_menu;
+    if (contest.datafile.empty()) return record::Step::load_name;
+    record::set_errcontext(contest, record::fault_tag::fileload);
+    row_message(console, "Loading data", 18);
     loaddata(contest, disk);
-    checkpointsaved(contest);
+    record::checkpoint_saved(contest);
     console.setcolour(7, 1);
     console.cls();
-    return Step::details;
+    return record::Step::details;
 }
+
+}  // namespace qrb::store

@@ -6,6 +6,10 @@
 #include "record/contest.h"
 #include "record/step.h"
 
-Step savenamestep(Contest& contest, Console& console);
-Step savingstep(Contest& contest, Console& console, Disk& disk);
-Step loadnamestep(Contest& contest, Console& console, Disk& disk);
+namespace qrb::store {
+
+record::Step save_name_step(record::Contest& contest, console::Console& console);
+record::Step saving_step(record::Contest& contest, console::Console& console, platform::Disk& disk);
+record::Step load_name_step(record::Contest& contest, console::Console& console, platform::Disk& disk);
+
+}  // namespace qrb::store

@@ -6,6 +6,8 @@
 
 #include "console/screen.h"
 
+namespace qrb::terminal {
+
 // What the terminal offers.
 enum class Palette {
     none,     // no colours: only bold for bright and blink
@@ -13,7 +15,7 @@ enum class Palette {
     sixteen,  // 16 colours and at least 129 pairs
 };
 
-Palette choosepalette(bool hascolours, int colours, int pairs);
+Palette choose_palette(bool has_colours, int colours, int pairs);
 
 struct CellLook {
     short pair = 0;
@@ -23,15 +25,17 @@ struct CellLook {
     bool operator==(const CellLook&) const = default;
 };
 
-CellLook celllook(const Cell& cell, Palette palette);
+CellLook cell_look(const console::Cell& cell, Palette palette);
 
 // The curses colour numbers of a PC colour 0 to 15 (8 to 15 bright: the
 // curses colour 8 higher).
-short cursescolour(int pc);
+short curses_colour(int pc);
 
-// The pairs to set up: pair n shows foreground pairfg(n) on background
-// pairbg(n), for n from 1 to lastpair. Pair 0 is never used with colours:
+// The pairs to set up: pair n shows foreground pair_fg(n) on background
+// pair_bg(n), for n from 1 to last_pair. Pair 0 is never used with colours:
 // it is the terminal's own default, which may be dark on light.
-int lastpair(Palette palette);
-short pairfg(Palette palette, int pair);
-short pairbg(Palette palette, int pair);
+int last_pair(Palette palette);
+short pair_fg(Palette palette, int pair);
+short pair_bg(Palette palette, int pair);
+
+}  // namespace qrb::terminal

@@ -3,13 +3,15 @@
 #include "platform/cp437.h"
 #include "terminal/cursesinc.h"
 
+namespace qrb::terminal {
+
 namespace {
 
 std::string extended(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
 
 // Scan codes of F1 to F12 with no shift, Shift, Ctrl and Alt. xterm-like
 // terminals report Shift-Fn as F(n+12), Ctrl-Fn as F(n+24), Alt-Fn as F(n+48).
-int functionscan(int n) {
+int function_scan(int n) {
     static constexpr int plain[12] = {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 133, 134};
     static constexpr int shift[12] = {84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 135, 136};
     static constexpr int ctrl[12] = {94, 95, 96, 97, 98, 99, 100, 101, 102, 103, 137, 138};
@@ -23,7 +25,7 @@ int functionscan(int n) {
 
 // Scan codes of the cursor block and keypad; shifted cursor keys give the
 // same codes, as on the PC with Num Lock off.
-int cursorscan(unsigned code) {
+int cursor_scan(unsigned code) {
     switch (code) {
         case KEY_UP: case KEY_SR: return 72;
         case KEY_DOWN: case KEY_SF: return 80;
@@ -43,15 +45,15 @@ int cursorscan(unsigned code) {
 
 }  // namespace
 
-std::string pckey(TermKey key) {
+std::string pc_key(TermKey key) {
     if (key.function) {
         if (key.value == KEY_BACKSPACE) return "\x08";
         if (key.value == KEY_ENTER) return "\r";
         if (key.value >= static_cast<unsigned>(KEY_F0) && key.value <= static_cast<unsigned>(KEY_F(63))) {
-            const int scan = functionscan(static_cast<int>(key.value) - KEY_F0);
+            const int scan = function_scan(static_cast<int>(key.value) - KEY_F0);
             return scan ? extended(scan) : "";
         }
-        const int scan = cursorscan(key.value);
+        const int scan = cursor_scan(key.value);
         return scan ? extended(scan) : "";
     }
     switch (key.value) {
@@ -64,7 +66,9 @@ std::string pckey(TermKey key) {
     if (key.value < 32) return std::string(1, static_cast<char>(key.value));
     // A typed or pasted symbol is text: one that the PC shows for a control
     // byte (a note for CR, an arrow for ESC) must not act as that key.
-    const int byte = cp437fromunicode(static_cast<char32_t>(key.value));
+    const int byte = platform::cp437_from_unicode(static_cast<char32_t>(key.value));
     if (byte < 32 || byte == 127) return "";
     return std::string(1, static_cast<char>(byte));
 }
+
+}  // namespace qrb::terminal

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace qrb::terminal {
+
 // A key as ncurses reported it: a function-key code (get_wch returned
 // KEY_CODE_YES) or a character (a Unicode code point in a UTF-8 locale).
 struct TermKey {
@@ -13,4 +15,6 @@ struct TermKey {
 
 // The PC key for a terminal key; "" for one the PC keyboard has no key for
 // (a character code page 437 cannot hold, a mouse event, a resize).
-std::string pckey(TermKey key);
+std::string pc_key(TermKey key);
+
+}  // namespace qrb::terminal

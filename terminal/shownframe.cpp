@@ -1,16 +1,18 @@
 #include "terminal/shownframe.h"
 
-std::vector<CellRun> ShownFrame::update(const Screen& now) {
+namespace qrb::terminal {
+
+std::vector<CellRun> ShownFrame::update(const console::Screen& now) {
     std::vector<CellRun> runs;
-    for (int row = 1; row <= Screen::rows; ++row) {
+    for (int row = 1; row <= console::Screen::rows; ++row) {
         int col = 1;
-        while (col <= Screen::cols) {
+        while (col <= console::Screen::cols) {
             if (valid_ && now.at(row, col) == shown_.at(row, col)) {
                 ++col;
                 continue;
             }
             const int start = col;
-            while (col <= Screen::cols && !(valid_ && now.at(row, col) == shown_.at(row, col))) ++col;
+            while (col <= console::Screen::cols && !(valid_ && now.at(row, col) == shown_.at(row, col))) ++col;
             runs.push_back({row, start, col - start});
         }
     }
@@ -18,3 +20,5 @@ std::vector<CellRun> ShownFrame::update(const Screen& now) {
     valid_ = true;
     return runs;
 }
+
+}  // namespace qrb::terminal

@@ -6,6 +6,8 @@
 
 #include "console/screen.h"
 
+namespace qrb::terminal {
+
 // A stretch of changed cells on one row; rows and columns from 1.
 struct CellRun {
     int row;
@@ -18,12 +20,14 @@ class ShownFrame {
 public:
     // The runs of cells where `now` differs from what was shown, in order;
     // `now` counts as shown afterwards.
-    std::vector<CellRun> update(const Screen& now);
+    std::vector<CellRun> update(const console::Screen& now);
     // Forgets what is shown (after a resize or a clear of the terminal), so
     // that the next update sends every cell.
     void invalidate() { valid_ = false; }
 
 private:
-    Screen shown_;
+    console::Screen shown_;
     bool valid_ = false;
 };
+
+}  // namespace qrb::terminal

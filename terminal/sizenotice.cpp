@@ -4,9 +4,11 @@
 
 #include "console/screen.h"
 
-std::vector<std::string> sizenotice(int width, int height) {
-    const std::string text = "qrbtally needs a terminal of at least " + std::to_string(Screen::cols) + "x" +
-                             std::to_string(Screen::rows) + "; this one is " + std::to_string(width) + "x" +
+namespace qrb::terminal {
+
+std::vector<std::string> size_notice(int width, int height) {
+    const std::string text = "qrbtally needs a terminal of at least " + std::to_string(console::Screen::cols) + "x" +
+                             std::to_string(console::Screen::rows) + "; this one is " + std::to_string(width) + "x" +
                              std::to_string(height) + ". Please enlarge it.";
     std::vector<std::string> lines;
     if (width < 1) return lines;
@@ -32,3 +34,5 @@ std::vector<std::string> sizenotice(int width, int height) {
     if (!line.empty()) lines.push_back(line);
     return lines;
 }
+
+}  // namespace qrb::terminal

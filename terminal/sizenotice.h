@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace qrb::terminal {
+
 // The lines of the message, wrapped to `width` at blanks (a word longer
 // than the width is cut), for a terminal of width x height.
-std::vector<std::string> sizenotice(int width, int height);
+std::vector<std::string> size_notice(int width, int height);
+
+}  // namespace qrb::terminal

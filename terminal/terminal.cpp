@@ -21,46 +21,48 @@
 #include "terminal/sizenotice.h"
 #include "terminal/terminalcaps.h"
 
+namespace qrb::terminal {
+
 namespace {
 
-constexpr int polltimeoutms = 40;   // the pause of one key poll when no key waits
-constexpr int escdelayms = 25;      // how long a lone ESC waits for the rest of a sequence
-constexpr int endedafter = 100;     // empty reads in a row that mean the input has ended
+constexpr int poll_timeout_ms = 40;   // the pause of one key poll when no key waits
+constexpr int esc_delay_ms = 25;      // how long a lone ESC waits for the rest of a sequence
+constexpr int ended_after = 100;      // empty reads in a row that mean the input has ended
 
 Terminal* active = nullptr;
-void restoreatexit() {
+void restore_at_exit() {
     if (active) active->restore();
 }
 
 // Asks an xterm-like terminal that is smaller than the screen to grow;
 // others ignore the request, and the size notice then asks the operator.
-void askforsize() {
+void ask_for_size() {
     winsize ws{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
-    if (ws.ws_row >= Screen::rows && ws.ws_col >= Screen::cols) return;
+    if (ws.ws_row >= console::Screen::rows && ws.ws_col >= console::Screen::cols) return;
     char seq[32];
-    const int n = std::snprintf(seq, sizeof seq, "\x1b[8;%d;%dt", std::max<int>(ws.ws_row, Screen::rows),
-                                std::max<int>(ws.ws_col, Screen::cols));
+    const int n = std::snprintf(seq, sizeof seq, "\x1b[8;%d;%dt", std::max<int>(ws.ws_row, console::Screen::rows),
+                                std::max<int>(ws.ws_col, console::Screen::cols));
     if (write(STDOUT_FILENO, seq, static_cast<size_t>(n)) < 0) return;  // only a request
 }
 
-bool utf8locale() {
+bool utf8_locale() {
     const char* codeset = nl_langinfo(CODESET);
     return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
 // "(TERM=name)" for a message about the terminal.
-std::string termnamed() {
+std::string term_named() {
     const char* name = std::getenv("TERM");
     return std::string("(TERM=") + (name ? name : "") + ")";
 }
 
-bool fits() { return LINES >= Screen::rows && COLS >= Screen::cols; }
+bool fits() { return LINES >= console::Screen::rows && COLS >= console::Screen::cols; }
 
 // Sequences that many terminals send although their terminfo entry names
 // others (PuTTY and rxvt with TERM=xterm, the Linux console): without these
 // a Home or an F2 would arrive as ESC and loose characters.
-void definecommonkeys() {
+void define_common_keys() {
     const struct {
         const char* sequence;
         int code;
@@ -85,19 +87,19 @@ void Terminal::start() {
     // Only the character type: numbers are formatted and read the same in
     // every locale.
     std::setlocale(LC_CTYPE, "");
-    utf8_ = utf8locale();
+    utf8_ = utf8_locale();
     // Before anything is sent: a terminal that cannot show the screen is
     // left as it was.
-    if (const std::string missing = missingcapabilities(nullptr); !missing.empty())
-        throw std::runtime_error("the terminal cannot draw the screen " + termnamed() + ": " + missing);
+    if (const std::string missing = missing_capabilities(nullptr); !missing.empty())
+        throw std::runtime_error("the terminal cannot draw the screen " + term_named() + ": " + missing);
     // Before ncurses, which takes SIGINT and SIGTERM for itself only when
     // nobody else has them.
-    catchstopsignals();
-    askforsize();
+    platform::catch_stop_signals();
+    ask_for_size();
     SCREEN* term = newterm(nullptr, stdout, stdin);
     if (!term) {
-        releasestopsignals();
-        throw std::runtime_error("cannot drive the terminal " + termnamed());
+        platform::release_stop_signals();
+        throw std::runtime_error("cannot drive the terminal " + term_named());
     }
     term_ = term;
     raw();  // Ctrl-C and Ctrl-Z are keys: a contest is never stopped by a slip
@@ -105,23 +107,23 @@ void Terminal::start() {
     nonl();
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
-    definecommonkeys();
+    define_common_keys();
     meta(stdscr, TRUE);
     leaveok(stdscr, TRUE);
     scrollok(stdscr, FALSE);
     curs_set(0);
-    set_escdelay(escdelayms);
+    set_escdelay(esc_delay_ms);
     wtimeout(stdscr, 0);
     if (has_colors()) start_color();
-    palette_ = choosepalette(has_colors(), COLORS, COLOR_PAIRS);
-    for (int pair = 1; pair <= lastpair(palette_); ++pair)
-        init_pair(static_cast<short>(pair), pairfg(palette_, pair), pairbg(palette_, pair));
+    palette_ = choose_palette(has_colors(), COLORS, COLOR_PAIRS);
+    for (int pair = 1; pair <= last_pair(palette_); ++pair)
+        init_pair(static_cast<short>(pair), pair_fg(palette_, pair), pair_bg(palette_, pair));
     started_ = true;
-    toosmall_ = false;
-    emptyreads_ = 0;
+    too_small_ = false;
+    empty_reads_ = 0;
     frame_.invalidate();
     static bool hooked = false;
-    if (!hooked) std::atexit(restoreatexit);
+    if (!hooked) std::atexit(restore_at_exit);
     hooked = true;
     active = this;
 }
@@ -137,28 +139,28 @@ void Terminal::restore() {
     endwin();
     delscreen(static_cast<SCREEN*>(term_));
     term_ = nullptr;
-    releasestopsignals();
+    platform::release_stop_signals();
 }
 
 void Terminal::render() {
     if (!started_ || !screen_) return;
     if (!fits()) {
-        shownotice();
+        show_notice();
         return;
     }
-    if (toosmall_) {
-        toosmall_ = false;
+    if (too_small_) {
+        too_small_ = false;
         werase(stdscr);
         frame_.invalidate();
     }
     const std::vector<CellRun> runs = frame_.update(*screen_);
     if (runs.empty()) return;  // an idle screen sends nothing
-    cchar_t cells[Screen::cols];
+    cchar_t cells[console::Screen::cols];
     for (const CellRun& run : runs) {
         for (int i = 0; i < run.length; ++i) {
-            const Cell& cell = screen_->at(run.row, run.col + i);
-            const CellLook look = celllook(cell, palette_);
-            char32_t glyph = look.hidden ? U' ' : cp437glyph(cell.ch);
+            const console::Cell& cell = screen_->at(run.row, run.col + i);
+            const CellLook look = cell_look(cell, palette_);
+            char32_t glyph = look.hidden ? U' ' : platform::cp437_glyph(cell.ch);
             if (!utf8_ && glyph >= 0x80) glyph = U'?';
             const wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
             attr_t attrs = A_NORMAL;
@@ -171,14 +173,14 @@ void Terminal::render() {
     wrefresh(stdscr);
 }
 
-void Terminal::shownotice() {
-    if (toosmall_ && noticewidth_ == COLS && noticeheight_ == LINES) return;
-    toosmall_ = true;
-    noticewidth_ = COLS;
-    noticeheight_ = LINES;
+void Terminal::show_notice() {
+    if (too_small_ && notice_width_ == COLS && notice_height_ == LINES) return;
+    too_small_ = true;
+    notice_width_ = COLS;
+    notice_height_ = LINES;
     wattrset(stdscr, A_NORMAL);
     werase(stdscr);
-    const std::vector<std::string> lines = sizenotice(COLS, LINES);
+    const std::vector<std::string> lines = size_notice(COLS, LINES);
     const int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
     for (int i = 0; i < static_cast<int>(lines.size()) && top + i < LINES; ++i) {
         const int width = static_cast<int>(lines[i].size());
@@ -193,62 +195,62 @@ void Terminal::resized() {
     werase(stdscr);
     clearok(curscr, TRUE);
     frame_.invalidate();
-    toosmall_ = false;
+    too_small_ = false;
     render();
 }
 
-void Terminal::checkstop() { stopifasked(); }
+void Terminal::check_stop() { platform::stop_if_asked(); }
 
 // The next key ncurses has or can read at once into `key` ("" when none);
 // false when nothing at all was read. A resize is dealt with here, and keys
 // typed while the terminal is too small to show the screen are dropped with
 // a bell: the operator could not see what they would do.
-bool Terminal::takekey(std::string& key) {
-    bool readany = false;
+bool Terminal::take_key(std::string& key) {
+    bool read_any = false;
     key.clear();
     for (;;) {
         wint_t ch = 0;
         const int got = wget_wch(stdscr, &ch);
-        if (got == ERR) return readany;
-        readany = true;
+        if (got == ERR) return read_any;
+        read_any = true;
         if (got == KEY_CODE_YES && ch == KEY_RESIZE) {
             resized();
             continue;
         }
-        key = pckey({got == KEY_CODE_YES, static_cast<unsigned>(ch)});
+        key = pc_key({got == KEY_CODE_YES, static_cast<unsigned>(ch)});
         if (!key.empty() && fits()) return true;
         if (!key.empty()) ::beep();  // dropped, and the operator should know
         key.clear();
     }
 }
 
-std::string Terminal::nextkey(int timeoutms) {
+std::string Terminal::next_key(int timeout_ms) {
     if (!started_) throw std::logic_error("the terminal is not started");
-    checkstop();
+    check_stop();
     render();
     std::string key;
-    if (takekey(key)) {
-        emptyreads_ = 0;
+    if (take_key(key)) {
+        empty_reads_ = 0;
         if (!key.empty()) return key;
     }
     pollfd input{STDIN_FILENO, POLLIN, 0};
-    const int ready = ::poll(&input, 1, timeoutms);
-    checkstop();
-    if (ready > 0 && !(input.revents & POLLIN)) throw Interrupted{SIGHUP};  // hung up
+    const int ready = ::poll(&input, 1, timeout_ms);
+    check_stop();
+    if (ready > 0 && !(input.revents & POLLIN)) throw platform::Interrupted{SIGHUP};  // hung up
     // Read also after EINTR: SIGWINCH leaves a resize to be read.
-    if (takekey(key)) {
-        emptyreads_ = 0;
-    } else if (ready > 0 && ++emptyreads_ >= endedafter) {
-        throw Interrupted{SIGHUP};  // ready to read, yet nothing comes: end of input
+    if (take_key(key)) {
+        empty_reads_ = 0;
+    } else if (ready > 0 && ++empty_reads_ >= ended_after) {
+        throw platform::Interrupted{SIGHUP};  // ready to read, yet nothing comes: end of input
     }
     return key;
 }
 
-std::string Terminal::poll() { return nextkey(polltimeoutms); }
+std::string Terminal::poll() { return next_key(poll_timeout_ms); }
 
 std::string Terminal::wait() {
     for (;;) {
-        std::string key = nextkey(stopcheckms);
+        std::string key = next_key(platform::stop_check_ms);
         if (!key.empty()) return key;
     }
 }
@@ -259,3 +261,5 @@ void Terminal::tone(int /*hz*/, float /*ticks*/) {
 }
 
 void Terminal::stop() {}
+
+}  // namespace qrb::terminal

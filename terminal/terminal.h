@@ -12,7 +12,9 @@
 #include "terminal/celllook.h"
 #include "terminal/shownframe.h"
 
-class Terminal : public KeySource, public Speaker, public Display {
+namespace qrb::terminal {
+
+class Terminal : public console::KeySource, public console::Speaker, public console::Display {
 public:
     Terminal() = default;
     ~Terminal() override;  // restores the terminal
@@ -20,7 +22,7 @@ public:
     Terminal& operator=(const Terminal&) = delete;
 
     // The screen to render.
-    void attach(const Screen& screen) { screen_ = &screen; }
+    void attach(const console::Screen& screen) { screen_ = &screen; }
     // Takes over the terminal (ncurses, raw keys, colours, signals). Throws
     // std::runtime_error when the terminal cannot be driven.
     void start();
@@ -42,20 +44,22 @@ public:
 
 private:
     void render();
-    void shownotice();
+    void show_notice();
     void resized();
-    std::string nextkey(int timeoutms);
-    bool takekey(std::string& key);
-    static void checkstop();
+    std::string next_key(int timeout_ms);
+    bool take_key(std::string& key);
+    static void check_stop();
 
-    const Screen* screen_ = nullptr;
+    const console::Screen* screen_ = nullptr;
     bool started_ = false;
     bool utf8_ = true;
     Palette palette_ = Palette::none;
     ShownFrame frame_;
-    bool toosmall_ = false;   // the size notice stands in place of the screen
-    int noticewidth_ = 0;     // the size the notice was drawn for
-    int noticeheight_ = 0;
-    int emptyreads_ = 0;      // input said ready but gave nothing: it has ended
+    bool too_small_ = false;   // the size notice stands in place of the screen
+    int notice_width_ = 0;     // the size the notice was drawn for
+    int notice_height_ = 0;
+    int empty_reads_ = 0;     // input said ready but gave nothing: it has ended
     void* term_ = nullptr;    // the ncurses SCREEN
 };
+
+}  // namespace qrb::terminal

@@ -4,7 +4,11 @@
 
 #include <string>
 
+namespace qrb::terminal {
+
 // What the terminal of that terminfo name (nullptr: $TERM) lacks to draw
 // the screen, as "no cursor addressing, no colours"; "" when it lacks
 // nothing, or when terminfo does not know it (starting ncurses says so).
-std::string missingcapabilities(const char* term);
+std::string missing_capabilities(const char* term);
+
+}  // namespace qrb::terminal

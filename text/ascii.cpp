@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace qrb::text {
+
 bool all_digits(std::string_view text) { return !text.empty() && std::all_of(text.begin(), text.end(), is_digit); }
 
 std::string uppercase(std::string_view text) {
@@ -18,3 +20,5 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
 bool starts_ignoring_case(std::string_view text, std::string_view start) {
     return text.size() >= start.size() && same_ignoring_case(text.substr(0, start.size()), start);
 }
+
+}  // namespace qrb::text

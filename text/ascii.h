@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace qrb::text {
+
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // a to z become A to Z; every other byte stays as it is.
@@ -26,3 +28,5 @@ std::string uppercase(std::string_view text);
 // The same letters in any case.
 bool same_ignoring_case(std::string_view a, std::string_view b);
 bool starts_ignoring_case(std::string_view text, std::string_view start);
+
+}  // namespace qrb::text

@@ -14,20 +14,22 @@
 
 #include "text/whole.h"
 
+namespace qrb::text {
+
 namespace {
 
-constexpr uint64_t powersoften[] = {1,           10,           100,           1000,           10000,
+constexpr uint64_t powers_of_ten[] = {1,           10,           100,           1000,           10000,
                                     100000,      1000000,      10000000,      100000000,      1000000000,
                                     10000000000, 100000000000, 1000000000000, 10000000000000};
 
-constexpr double exacttens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+constexpr double exact_tens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
 
 // Below the float nearest 1E-04 (9.99999975E-05) the form is always the
 // exponent form; between the two the power of ten decides.
-constexpr uint32_t lowestfastbits = std::bit_cast<uint32_t>(1e-4f);
-constexpr uint32_t endfastbits = std::bit_cast<uint32_t>(1e9f);
-constexpr uint32_t onebits = std::bit_cast<uint32_t>(1.0f);
-constexpr uint32_t commonbits = std::bit_cast<uint32_t>(0x1p23f) - onebits;
+constexpr uint32_t lowest_fast_bits = std::bit_cast<uint32_t>(1e-4f);
+constexpr uint32_t end_fast_bits = std::bit_cast<uint32_t>(1e9f);
+constexpr uint32_t one_bits = std::bit_cast<uint32_t>(1.0f);
+constexpr uint32_t common_bits = std::bit_cast<uint32_t>(0x1p23f) - one_bits;
 
 // For each binary exponent e of a float in [2^e, 2^(e+1)): the power of
 // ten of its first digit, which is floor(e log10 2) for mantissas below
@@ -42,8 +44,8 @@ struct Binade {
     uint64_t from = 0;
 };
 
-constexpr int lowestexponent = -14;  // 2^-14 < 1E-04
-constexpr int highestexponent = 29;  // 2^30 > 1E+09
+constexpr int lowest_exponent = -14;  // 2^-14 < 1E-04
+constexpr int highest_exponent = 29;  // 2^30 > 1E+09
 
 // floor(e log10 2) as (e * 78913) >> 18, Ryu's log10Pow2 (Ulf Adams, "Ryu:
 // fast float-to-string conversion", PLDI 2018), valid there for
@@ -65,7 +67,7 @@ constexpr bool floor_log10_pow2_holds(int exponent) {
 }
 
 constexpr bool every_binade_has_its_power() {
-    for (int e = lowestexponent; e <= highestexponent; ++e) {
+    for (int e = lowest_exponent; e <= highest_exponent; ++e) {
         if (!floor_log10_pow2_holds(e)) return false;
     }
     return true;
@@ -80,29 +82,29 @@ constexpr Binade binade(int exponent) {
     const int twos = 23 - exponent;
     unsigned __int128 need = 0;
     if (q >= 0 && twos >= 0) {
-        need = static_cast<unsigned __int128>(powersoften[q]) << twos;
+        need = static_cast<unsigned __int128>(powers_of_ten[q]) << twos;
     } else if (q >= 0) {
-        need = (powersoften[q] + (1ull << -twos) - 1) >> -twos;
+        need = (powers_of_ten[q] + (1ull << -twos) - 1) >> -twos;
     } else {
         const unsigned __int128 top = static_cast<unsigned __int128>(1) << twos;
-        need = (top + powersoften[-q] - 1) / powersoften[-q];
+        need = (top + powers_of_ten[-q] - 1) / powers_of_ten[-q];
     }
     out.next = need > (1u << 24) ? (1u << 24) : static_cast<uint32_t>(need);
     if (out.power >= 0 && out.power < 8) {
-        out.below = powersoften[8 - out.power];
-        out.from = powersoften[7 - out.power];
+        out.below = powers_of_ten[8 - out.power];
+        out.from = powers_of_ten[7 - out.power];
     }
     return out;
 }
 
 constexpr struct Binades {
-    Binade at[highestexponent - lowestexponent + 1];
+    Binade at[highest_exponent - lowest_exponent + 1];
     constexpr Binades() {
-        for (int e = lowestexponent; e <= highestexponent; ++e) at[e - lowestexponent] = binade(e);
+        for (int e = lowest_exponent; e <= highest_exponent; ++e) at[e - lowest_exponent] = binade(e);
     }
 } binades;
 
-char* slowpath(char* out, float value) {
+char* slow_path(char* out, float value) {
     return std::to_chars(out, out + 32, static_cast<double>(value), std::chars_format::general, 9).ptr;
 }
 
@@ -114,7 +116,7 @@ struct Scaled {
 };
 
 Scaled scale(uint64_t mantissa, int shift, int power) {
-    const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * powersoften[8 - power];
+    const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * powers_of_ten[8 - power];
     if (shift >= 0) return {static_cast<uint64_t>(product << shift), -1};
     const unsigned __int128 rest = product & ((static_cast<unsigned __int128>(1) << -shift) - 1);
     const unsigned __int128 half = static_cast<unsigned __int128>(1) << (-shift - 1);
@@ -123,7 +125,7 @@ Scaled scale(uint64_t mantissa, int shift, int power) {
 
 // A number below 10^9 as its first digit and the other eight as characters
 // in a word, the second digit in the lowest byte, from one fixed-point
-// fraction (digittext::fixed_point_digits_exact). One multiplication per
+// fraction (digit_text::fixed_point_digits_exact). One multiplication per
 // two digits keeps the chain of dependent steps short.
 struct NineDigits {
     char first;
@@ -131,10 +133,10 @@ struct NineDigits {
 };
 
 constexpr uint64_t nine_digit_scale = 1441151881;  // 2^57 / 10^8, rounded up
-static_assert(digittext::fixed_point_digits_exact(nine_digit_scale, 57, 8, 1000000000));
+static_assert(digit_text::fixed_point_digits_exact(nine_digit_scale, 57, 8, 1000000000));
 
-[[gnu::always_inline]] inline NineDigits ninedigitsof(uint32_t number) {
-    using digittext::pair_texts;
+[[gnu::always_inline]] inline NineDigits nine_digits_of(uint32_t number) {
+    using digit_text::pair_texts;
     constexpr uint64_t fraction = (uint64_t{1} << 57) - 1;
     uint64_t y = number * nine_digit_scale;
     const auto first = static_cast<char>('0' + (y >> 57));
@@ -150,16 +152,16 @@ static_assert(digittext::fixed_point_digits_exact(nine_digit_scale, 57, 8, 10000
 }
 
 // How many of the last characters of the word are '0'.
-int trailingzeros(uint64_t word) {
-    const uint64_t notzero = word ^ 0x3030303030303030ull;
-    return notzero == 0 ? 8 : std::countl_zero(notzero) / 8;
+int trailing_zeros(uint64_t word) {
+    const uint64_t not_zero = word ^ 0x3030303030303030ull;
+    return not_zero == 0 ? 8 : std::countl_zero(not_zero) / 8;
 }
 
 // The digits as text: the first digit, then the other eight with the
 // point among them, the zeros at the end dropped.
-[[gnu::always_inline]] inline char* placedigits(char* out, uint32_t digits, int power, bool negative) {
-    const auto [first, rest] = ninedigitsof(digits);
-    const int zeros = trailingzeros(rest);
+[[gnu::always_inline]] inline char* place_digits(char* out, uint32_t digits, int power, bool negative) {
+    const auto [first, rest] = nine_digits_of(digits);
+    const int zeros = trailing_zeros(rest);
 
     *out = '-';
     out += static_cast<int>(negative);
@@ -184,31 +186,31 @@ int trailingzeros(uint64_t word) {
 }
 
 // Any float outside the common range.
-[[gnu::noinline]] char* anyninedigits(char* out, float value) {
+[[gnu::noinline]] char* any_nine_digits(char* out, float value) {
     const uint32_t bits = std::bit_cast<uint32_t>(value);
     const uint32_t magnitude = bits & 0x7FFFFFFF;
-    if (magnitude < lowestfastbits || magnitude >= endfastbits) return slowpath(out, value);
+    if (magnitude < lowest_fast_bits || magnitude >= end_fast_bits) return slow_path(out, value);
     const uint64_t mantissa = (magnitude & 0x7FFFFF) | 0x800000;
     const int exponent = static_cast<int>(magnitude >> 23) - 127;  // the value lies in [2^e, 2^(e+1))
     const int shift = exponent - 23;
 
-    const Binade& place = binades.at[exponent - lowestexponent];
+    const Binade& place = binades.at[exponent - lowest_exponent];
     int power = place.power + static_cast<int>(mantissa >= place.next);
     uint64_t digits = 0;
     if (power >= 0) {
         // The float times 10^(8 - power) is below 2^51 and so exact in a
         // double; rounding it to a whole number rounds half to even.
-        digits = static_cast<uint64_t>(nearestwhole(static_cast<double>(std::bit_cast<float>(magnitude)) *
-                                                    exacttens[8 - power]));
+        digits = static_cast<uint64_t>(nearest_whole(static_cast<double>(std::bit_cast<float>(magnitude)) *
+                                                    exact_tens[8 - power]));
     } else {
         const Scaled x = scale(mantissa, shift, power);
         digits = x.whole + static_cast<uint64_t>(x.half > 0 || (x.half == 0 && (x.whole & 1) != 0));
     }
     // No float of the fast range lies within half a unit of the ninth digit
     // below a power of ten, so rounding never carries into a tenth digit.
-    if (power < -4 || power > 8) return slowpath(out, value);  // exponent form
+    if (power < -4 || power > 8) return slow_path(out, value);  // exponent form
 
-    return placedigits(out, static_cast<uint32_t>(digits), power, (bits >> 31) != 0);
+    return place_digits(out, static_cast<uint32_t>(digits), power, (bits >> 31) != 0);
 }
 
 }  // namespace
@@ -217,20 +219,22 @@ int trailingzeros(uint64_t word) {
 // every distance and bearing. There the float times 10^(8 - power) is its
 // mantissa times that power times 2^(e - 23) with e from 0 to 22, so an
 // integer product shifted right, with half to even, gives the digits.
-char* writeninedigits(char* out, float value) {
+char* write_nine_digits(char* out, float value) {
     const uint32_t bits = std::bit_cast<uint32_t>(value);
     const uint32_t magnitude = bits & 0x7FFFFFFF;
-    if (magnitude - onebits >= commonbits) return anyninedigits(out, value);
+    if (magnitude - one_bits >= common_bits) return any_nine_digits(out, value);
     const uint64_t mantissa = (magnitude & 0x7FFFFF) | 0x800000;
     const int exponent = static_cast<int>(magnitude >> 23) - 127;
-    const Binade& place = binades.at[exponent - lowestexponent];
+    const Binade& place = binades.at[exponent - lowest_exponent];
     const bool up = mantissa >= place.next;
     const int power = place.power + static_cast<int>(up);
     if (power < 0 || power > 6) __builtin_unreachable();  // 10^0 <= value < 2^23 < 10^7
     const uint64_t product = mantissa * (up ? place.from : place.below);
     const int shift = 23 - exponent;
     const uint64_t below = (uint64_t{1} << (shift - 1)) - 1 + ((product >> shift) & 1);
-    return placedigits(out, static_cast<uint32_t>((product + below) >> shift), power, (bits >> 31) != 0);
+    return place_digits(out, static_cast<uint32_t>((product + below) >> shift), power, (bits >> 31) != 0);
 }
 
-char* digittext::write_any_whole(char* out, int value) { return std::to_chars(out, out + 16, value).ptr; }
+char* digit_text::write_any_whole(char* out, int value) { return std::to_chars(out, out + 16, value).ptr; }
+
+}  // namespace qrb::text

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <cstring>
 
+namespace qrb::text {
+
 // Writes the text into out, which must hold 32 characters, and returns the
 // end of the text. No terminating zero is written.
-char* writeninedigits(char* out, float value);
+char* write_nine_digits(char* out, float value);
 
-namespace digittext {
+namespace digit_text {
 
 // The two characters of each number below 100, the tens in the low byte.
 inline constexpr struct PairTexts {
@@ -47,14 +49,14 @@ static_assert(fixed_point_digits_exact(whole_scale, 32, 4, 100000));
 
 char* write_any_whole(char* out, int value);
 
-}  // namespace digittext
+}  // namespace digit_text
 
 // An int's decimal text, as std::to_chars writes it; out must hold 16
 // characters. Returns the end of the text. Below 10^5 the five digits
 // come from one fixed-point fraction, then the leading zeros are shifted
 // out, with no branch on the number of digits.
-inline char* writewhole(char* out, int value) {
-    using namespace digittext;
+inline char* write_whole(char* out, int value) {
+    using namespace digit_text;
     if (value < 0 || value >= 100000) [[unlikely]] return write_any_whole(out, value);
     const auto number = static_cast<uint32_t>(value);
     constexpr uint64_t fraction = 0xFFFFFFFF;
@@ -71,3 +73,5 @@ inline char* writewhole(char* out, int value) {
     std::memcpy(out, &shown, 8);
     return out + 5 - zeros;
 }
+
+}  // namespace qrb::text

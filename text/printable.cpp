@@ -1,5 +1,7 @@
 #include "text/printable.h"
 
+namespace qrb::text {
+
 std::string printable(std::string_view text) {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string shown;
@@ -17,7 +19,7 @@ std::string printable(std::string_view text) {
     return shown;
 }
 
-void reportline(std::FILE* err, std::string_view file, long line, std::string_view what) {
+void report_line(std::FILE* err, std::string_view file, long line, std::string_view what) {
     const std::string name = printable(file);
     const std::string text = printable(what);
     if (line > 0)
@@ -25,3 +27,5 @@ void reportline(std::FILE* err, std::string_view file, long line, std::string_vi
     else
         std::fprintf(err, "%s: %s\n", name.c_str(), text.c_str());
 }
+
+}  // namespace qrb::text

@@ -6,10 +6,14 @@
 #include <string>
 #include <string_view>
 
+namespace qrb::text {
+
 // The text with every byte outside printable ASCII (0x20 to 0x7E) written
 // as \xHH.
 std::string printable(std::string_view text);
 
 // "FILE:LINE: what" on err, the file name and the text made printable. A
 // line of 0 leaves the line out ("FILE: what").
-void reportline(std::FILE* err, std::string_view file, long line, std::string_view what);
+void report_line(std::FILE* err, std::string_view file, long line, std::string_view what);
+
+}  // namespace qrb::text

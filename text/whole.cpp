@@ -2,7 +2,9 @@
 
 #include <charconv>
 
-std::optional<int> wholenumber(std::string_view text, int low, int high) {
+namespace qrb::text {
+
+std::optional<int> whole_number(std::string_view text, int low, int high) {
     int value = 0;
     const char* end = text.data() + text.size();
     const auto [stop, ec] = std::from_chars(text.data(), end, value);
@@ -10,3 +12,5 @@ std::optional<int> wholenumber(std::string_view text, int low, int high) {
         return std::nullopt;
     return value;
 }
+
+}  // namespace qrb::text

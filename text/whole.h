@@ -5,16 +5,20 @@
 #include <optional>
 #include <string_view>
 
+namespace qrb::text {
+
 // The whole number nearest to x, halves to the even neighbour: what
 // nearbyint gives in the default rounding mode, without its library call.
 // Adding 2^52 leaves no bits below the unit, so the addition itself rounds.
-inline double nearestwhole(double x) {
-    constexpr double unitbits = 0x1p52;
-    if (!(std::fabs(x) < unitbits)) return x;  // whole already, or not a number
-    const double whole = x >= 0.0 ? (x + unitbits) - unitbits : (x - unitbits) + unitbits;
+inline double nearest_whole(double x) {
+    constexpr double unit_bits = 0x1p52;
+    if (!(std::fabs(x) < unit_bits)) return x;  // whole already, or not a number
+    const double whole = x >= 0.0 ? (x + unit_bits) - unit_bits : (x - unit_bits) + unit_bits;
     return std::copysign(whole, x);
 }
 
 // A whole number from low to high, written in full (no sign, blanks or
 // trailing letters), or nothing.
-std::optional<int> wholenumber(std::string_view text, int low, int high);
+std::optional<int> whole_number(std::string_view text, int low, int high);
+
+}  // namespace qrb::text

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace qrb::app {
+
 namespace {
 
 struct Parsed {
@@ -12,20 +14,21 @@ struct Parsed {
     ProgramOptions options;
 };
 
-Parsed parse(std::vector<std::string> words, const char* envprinter = nullptr, const char* envtimeout = nullptr) {
+Parsed parse(std::vector<std::string> words, const char* env_printer = nullptr, const char* env_timeout = nullptr) {
     std::vector<char*> argv;
     argv.reserve(words.size());
     for (std::string& word : words) argv.push_back(word.data());
     Parsed run;
-    run.problem = parseprogramoptions(static_cast<int>(argv.size()), argv.data(), envprinter, envtimeout, run.options);
+    run.problem =
+        parse_program_options(static_cast<int>(argv.size()), argv.data(), env_printer, env_timeout, run.options);
     return run;
 }
 
 TEST(ProgramOptions, ThePrinterAndItsTimeLimitFromOptionsOverTheEnvironment) {
     const struct {
         std::vector<std::string> words;
-        const char* envprinter;
-        const char* envtimeout;
+        const char* env_printer;
+        const char* env_timeout;
         std::string printer;
         int seconds;
     } cases[] = {
@@ -38,10 +41,10 @@ TEST(ProgramOptions, ThePrinterAndItsTimeLimitFromOptionsOverTheEnvironment) {
         {{"--printer=-x"}, nullptr, nullptr, "-x", 10},  // a target that looks like an option
     };
     for (const auto& c : cases) {
-        const Parsed run = parse(c.words, c.envprinter, c.envtimeout);
+        const Parsed run = parse(c.words, c.env_printer, c.env_timeout);
         EXPECT_EQ(run.problem, "") << c.printer;
         EXPECT_EQ(run.options.printer, c.printer);
-        EXPECT_EQ(run.options.printerseconds, c.seconds) << c.printer;
+        EXPECT_EQ(run.options.printer_seconds, c.seconds) << c.printer;
     }
     EXPECT_TRUE(parse({"--help"}).options.help);
     EXPECT_TRUE(parse({"--version"}).options.version);
@@ -50,7 +53,7 @@ TEST(ProgramOptions, ThePrinterAndItsTimeLimitFromOptionsOverTheEnvironment) {
 TEST(ProgramOptions, AnythingElseIsOneLineThatSaysWhat) {
     const struct {
         std::vector<std::string> words;
-        const char* envtimeout;
+        const char* env_timeout;
         std::string problem;
     } cases[] = {
         {{"--printer-timeout", "0"}, nullptr, "--printer-timeout wants whole seconds from 1 to 3600"},
@@ -66,7 +69,9 @@ TEST(ProgramOptions, AnythingElseIsOneLineThatSaysWhat) {
         {{"--bogus"}, nullptr, "unknown option '--bogus'"},
         {{"lpt1\x1b"}, nullptr, "unexpected word 'lpt1\\x1B'"},
     };
-    for (const auto& c : cases) EXPECT_EQ(parse(c.words, nullptr, c.envtimeout).problem, c.problem);
+    for (const auto& c : cases) EXPECT_EQ(parse(c.words, nullptr, c.env_timeout).problem, c.problem);
 }
 
 }  // namespace
+
+}  // namespace qrb::app

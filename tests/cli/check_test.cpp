@@ -16,10 +16,12 @@
 #include "tests/support/commandrun.h"
 #include "tests/support/contestgen.h"
 
+namespace qrb::cli {
+
 namespace {
 
-CommandRun check(std::vector<std::string> words, const std::string& input = "") {
-    return runcommand(checkcommand, std::move(words), input);
+test::CommandRun check(std::vector<std::string> words, const std::string& input = "") {
+    return test::run_command(check_command, std::move(words), input);
 }
 
 std::string fixtures() { return std::string(QRB_TEST_DATA) + "/check"; }
@@ -57,19 +59,20 @@ std::vector<Row> rows(const std::string& text) {
 // A confirmed QSO's partner record (the other log's record of this one,
 // its call right or busted, within the window) is confirmed, or lost by its
 // own fault: never not-in-log or unique.
-void expectsymmetry(const std::vector<Row>& all) {
-    std::map<std::string, std::vector<const Row*>> bylog;
-    for (const Row& row : all) bylog[row.at("band") + " " + row.at("log")].push_back(&row);
+void expect_symmetry(const std::vector<Row>& all) {
+    std::map<std::string, std::vector<const Row*>> by_log;
+    for (const Row& row : all) by_log[row.at("band") + " " + row.at("log")].push_back(&row);
     const auto minute = [](const Row& row) {
-        return *ediminute(row.at("time").substr(0, 6), row.at("time").substr(7));
+        return *edi::edi_minute(row.at("time").substr(0, 6), row.at("time").substr(7));
     };
     int confirmed = 0;
     for (const Row& row : all) {
         if (row.at("status") != "confirmed") continue;
         ++confirmed;
         int partners = 0;
-        for (const Row* other : bylog[row.at("band") + " " + row.at("call")]) {
-            const bool them = other->at("call") == row.at("log") || nearcall(other->at("call"), row.at("log"));
+        for (const Row* other : by_log[row.at("band") + " " + row.at("call")]) {
+            const bool them =
+                other->at("call") == row.at("log") || crosscheck::near_call(other->at("call"), row.at("log"));
             if (!them || std::labs(minute(*other) - minute(row)) > 10) continue;
             ++partners;
             EXPECT_TRUE(std::set<std::string>({"confirmed", "busted-call", "wrong-locator", "dupe"})
@@ -83,7 +86,7 @@ void expectsymmetry(const std::vector<Row>& all) {
 }
 
 TEST(CheckCommand, HandMadeLogsGetTheStatusesOfTheTable) {
-    const CommandRun run = check({fixtures()});
+    const test::CommandRun run = check({fixtures()});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     struct Expected {
@@ -134,7 +137,7 @@ TEST(CheckCommand, HandMadeLogsGetTheStatusesOfTheTable) {
     EXPECT_EQ(all[0].at("file"), fixtures() + "/dl1ccc.edi");
     EXPECT_EQ(all[2].at("time"), "260502 1410");
     EXPECT_EQ(all[2].at("claimed"), "57");
-    expectsymmetry(all);
+    expect_symmetry(all);
 }
 
 TEST(CheckCommand, TheStatusesDoNotHangOnTheOrderOfTheLogs) {
@@ -152,12 +155,13 @@ TEST(CheckCommand, TheStatusesDoNotHangOnTheOrderOfTheLogs) {
 }
 
 TEST(CheckCommand, TheSummaryRanksTheLogsByCheckedScore) {
-    const CommandRun run = check({"--summary", fixtures()});
+    const test::CommandRun run = check({"--summary", fixtures()});
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<Row> all = rows(run.out);
     std::vector<std::string> order;
     order.reserve(all.size());
-    for (const Row& row : all) order.push_back(row.at("rank") + " " + row.at("band") + " " + row.at("log") + " " + row.at("checked"));
+    for (const Row& row : all)
+        order.push_back(row.at("rank") + " " + row.at("band") + " " + row.at("log") + " " + row.at("checked"));
     // Within a band the higher score first, ties by call.
     EXPECT_EQ(order, (std::vector<std::string>{"1 144 SM5HHH 1315", "2 144 G4AAA 1175", "3 144 G4BBB 781",
                                                "4 144 OZ1GGG 780", "5 144 DL1CCC 420", "6 144 F6DDD 420",
@@ -170,39 +174,39 @@ TEST(CheckCommand, TheSummaryRanksTheLogsByCheckedScore) {
 }
 
 TEST(CheckCommand, ALargeContestInADirectory) {
-    contestgen::Generator generator(2026);
-    const std::vector<contestgen::Station> stations = generator.contest(160, 130, 40);
+    test::contest_gen::Generator generator(2026);
+    const std::vector<test::contest_gen::Station> stations = generator.contest(160, 130, 40);
     char pattern[] = "/tmp/qrbcheck-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::filesystem::path dir = pattern;
-    std::map<std::string, const contestgen::Record*> expected;
+    std::map<std::string, const test::contest_gen::Record*> expected;
     std::size_t records = 0;
-    for (const contestgen::Station& s : stations) {
+    for (const test::contest_gen::Station& s : stations) {
         std::string name = s.call;
         for (char& c : name)
             if (c == '/') c = '_';
         // Loggers name their files in either case.
-        std::ofstream(dir / (name + (records % 2 ? ".EDI" : ".edi")), std::ios::binary) << contestgen::edi(s);
+        std::ofstream(dir / (name + (records % 2 ? ".EDI" : ".edi")), std::ios::binary) << test::contest_gen::edi(s);
         for (std::size_t n = 0; n < s.records.size(); ++n)
             expected[s.call + ":" + std::to_string(7 + n)] = &s.records[n];
         records += s.records.size();
     }
     std::ofstream(dir / "notes.txt") << "not a log\n";  // only *.edi files are read
 
-    const CommandRun run = check({dir.string()});
+    const test::CommandRun run = check({dir.string()});
     EXPECT_EQ(run.status, 0) << run.err.substr(0, 2000);
     const std::vector<Row> all = rows(run.out);
     ASSERT_EQ(all.size(), records);
     std::set<std::string> logs;
     for (const Row& row : all) {
         logs.insert(row.at("log"));
-        const contestgen::Record* record = expected[row.at("log") + ":" + row.at("line")];
+        const test::contest_gen::Record* record = expected[row.at("log") + ":" + row.at("line")];
         ASSERT_NE(record, nullptr) << row.at("log") << " line " << row.at("line");
         EXPECT_EQ(row.at("call"), record->call);
         EXPECT_EQ(row.at("status"), record->expected) << row.at("log") << " line " << row.at("line");
     }
     EXPECT_EQ(logs.size(), 130u);
-    expectsymmetry(all);
+    expect_symmetry(all);
 
     const std::vector<Row> summary = rows(check({"--summary", dir.string()}).out);
     ASSERT_EQ(summary.size(), 130u);
@@ -258,7 +262,7 @@ TEST(CheckCommand, WhatCannotBeUsedIsSaidAndTheRestChecked) {
         {"an unknown option", {"--band", "144", "-"}, "", 2, "unknown option '--band'", 0},
     };
     for (const Case& c : cases) {
-        const CommandRun run = check(c.words, c.input);
+        const test::CommandRun run = check(c.words, c.input);
         EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.err;
         if (*c.said == 0)
             EXPECT_EQ(run.err, "") << c.what;
@@ -278,7 +282,7 @@ TEST(CheckCommand, AnOutputThatCannotBeWrittenEndsWithStatusOne) {
     char* text = nullptr;
     std::size_t size = 0;
     std::FILE* err = open_memstream(&text, &size);
-    EXPECT_EQ(checkcommand(1, argv, stdin, full, err), 1);
+    EXPECT_EQ(check_command(1, argv, stdin, full, err), 1);
     std::fclose(full);
     std::fclose(err);
     EXPECT_EQ(std::string(text, size), "qrbtally check: cannot write the output: No space left on device\n");
@@ -286,23 +290,23 @@ TEST(CheckCommand, AnOutputThatCannotBeWrittenEndsWithStatusOne) {
 }
 
 TEST(CheckCommand, HelpNamesEveryStatus) {
-    const CommandRun run = check({"--help"});
+    const test::CommandRun run = check({"--help"});
     EXPECT_EQ(run.status, 0);
-    for (int n = 0; n < statuscount; ++n)
-        EXPECT_NE(run.out.find(statusname(static_cast<QsoStatus>(n))), std::string::npos) << n;
+    for (int n = 0; n < crosscheck::status_count; ++n)
+        EXPECT_NE(run.out.find(crosscheck::status_name(static_cast<crosscheck::QsoStatus>(n))), std::string::npos) << n;
 }
 
 TEST(ContestReader, AContestTooLargeIsCutWithAMessage) {
     char* text = nullptr;
     std::size_t size = 0;
     std::FILE* err = open_memstream(&text, &size);
-    ContestReader reader(err, Rule::iaru, 5);  // a log counts one and one for each QSO
+    crosscheck::ContestReader reader(err, scoring::Rule::iaru, 5);  // a log counts one and one for each QSO
     std::string logs = log("G4AAA", "144", {"260502;1400;G4BBB;1;59;1;59;1;;JO01AA;;;;;",
                                             "260502;1410;G4CCC;1;59;2;59;1;;JO01AA;;;;;"}) +
                        log("G4BBB", "144", {"260502;1400;G4AAA;1;59;1;59;1;;IO91WM;;;;;",
                                             "260502;1410;G4CCC;1;59;2;59;1;;JO01AA;;;;;"});
     std::FILE* in = fmemopen(logs.data(), logs.size(), "rb");
-    reader.readstream("two.edi", in);
+    reader.read_stream("two.edi", in);
     std::fclose(in);
     std::fclose(err);
     const std::string said(text, size);
@@ -315,3 +319,5 @@ TEST(ContestReader, AContestTooLargeIsCutWithAMessage) {
 }
 
 }  // namespace
+
+}  // namespace qrb::cli

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace qrb::cli {
+
 namespace {
 
 struct Ended {
@@ -15,19 +17,19 @@ struct Ended {
 
 // Writes `text` to `out` (fully buffered, so the failure can only show at
 // the end), then ends it; `out` is closed afterwards.
-Ended writeandend(std::FILE* out, const std::string& text) {
+Ended write_and_end(std::FILE* out, const std::string& text) {
     static char buffer[4096];
     std::setvbuf(out, buffer, _IOFBF, sizeof buffer);
     std::fputs(text.c_str(), out);
-    char* errtext = nullptr;
-    std::size_t errsize = 0;
-    std::FILE* err = open_memstream(&errtext, &errsize);
+    char* err_text = nullptr;
+    std::size_t err_size = 0;
+    std::FILE* err = open_memstream(&err_text, &err_size);
     Ended ended;
-    ended.status = endoutput(out, err, "qrbtally qrb");
+    ended.status = end_output(out, err, "qrbtally qrb");
     std::fclose(err);
     std::fclose(out);
-    ended.err.assign(errtext, errsize);
-    std::free(errtext);
+    ended.err.assign(err_text, err_size);
+    std::free(err_text);
     return ended;
 }
 
@@ -42,7 +44,8 @@ TEST(EndOutput, AFailedWriteIsStatusOneWithItsReason) {
         {"/dev/null", "w", "Usage: qrbtally qrb\n", 0, ""},
         {"/dev/null", "w", "", 0, ""},
         // Still in the buffer until the flush, which the full device refuses.
-        {"/dev/full", "w", "Usage: qrbtally qrb\n", 1, "qrbtally qrb: cannot write the output: No space left on device\n"},
+        {"/dev/full", "w", "Usage: qrbtally qrb\n", 1,
+         "qrbtally qrb: cannot write the output: No space left on device\n"},
         // Larger than the buffer: refused while writing, the flush itself
         // has nothing left, and the error flag still tells.
         {"/dev/full", "w", std::string(10000, 'x'), 1,
@@ -54,10 +57,12 @@ TEST(EndOutput, AFailedWriteIsStatusOneWithItsReason) {
         SCOPED_TRACE(std::string(c.device) + " " + c.mode + " " + std::to_string(c.text.size()) + " bytes");
         std::FILE* out = std::fopen(c.device, c.mode);
         ASSERT_NE(out, nullptr);
-        const Ended ended = writeandend(out, c.text);
+        const Ended ended = write_and_end(out, c.text);
         EXPECT_EQ(ended.status, c.status);
         EXPECT_EQ(ended.err, c.err);
     }
 }
 
 }  // namespace
+
+}  // namespace qrb::cli

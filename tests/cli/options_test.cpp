@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace qrb::cli {
+
 namespace {
 
 const std::vector<KnownOption> known = {{"--tsv", ""}, {"--band", "a value in MHz"}, {"--home", "a locator"}};
@@ -16,7 +18,7 @@ std::string parsed(std::vector<std::string> words) {
     argv.reserve(words.size());
     for (std::string& word : words) argv.push_back(word.data());
     ParsedWords read;
-    std::string problem = parsewords(static_cast<int>(argv.size()), argv.data(), known, read);
+    std::string problem = parse_words(static_cast<int>(argv.size()), argv.data(), known, read);
     if (!problem.empty()) return problem;
     std::string text = read.help ? "help " : "";
     for (const GivenOption& option : read.options)
@@ -64,3 +66,5 @@ TEST(Options, AValueIsNeverAWordThatIsAnOption) {
 }
 
 }  // namespace
+
+}  // namespace qrb::cli

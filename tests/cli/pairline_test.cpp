@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace qrb::cli {
+
 namespace {
 
 std::string describe(LineKind kind, const ParsedPair& pair, const std::string& problem) {
@@ -14,28 +16,28 @@ std::string describe(LineKind kind, const ParsedPair& pair, const std::string& p
            std::to_string(pair.other.row) + "/" + std::to_string(pair.other.column);
 }
 
-std::string bywords(std::string_view line) {
+std::string by_words(std::string_view line) {
     ParsedPair pair;
     std::string problem;
-    const LineKind kind = parsepairwords(line, pair, problem);
+    const LineKind kind = parse_pair_words(line, pair, problem);
     return describe(kind, pair, problem);
 }
 
 // The fast reader either declines a line or reads what the word reader reads.
-void expectfastagrees(std::string_view line) {
+void expect_fast_agrees(std::string_view line) {
     ParsedPair pair;
-    if (!parsefixedpair(line, pair)) return;
-    EXPECT_EQ(describe(LineKind::pair, pair, ""), bywords(line)) << "line '" << line << "'";
+    if (!parse_fixed_pair(line, pair)) return;
+    EXPECT_EQ(describe(LineKind::pair, pair, ""), by_words(line)) << "line '" << line << "'";
 }
 
 TEST(PairLine, TheCommonFormsTakeTheFastWay) {
     for (const char* line : {"IO91WM JO01AA", "io91wm jo01aa", "Io91Wm jO01aA\r", "AA00AA RR99XX", "RR99XX AA00AA"}) {
         ParsedPair pair;
-        EXPECT_TRUE(parsefixedpair(line, pair)) << line;
-        expectfastagrees(line);
+        EXPECT_TRUE(parse_fixed_pair(line, pair)) << line;
+        expect_fast_agrees(line);
     }
     ParsedPair pair;
-    ASSERT_TRUE(parsefixedpair("io91wm JO01AA", pair));
+    ASSERT_TRUE(parse_fixed_pair("io91wm JO01AA", pair));
     EXPECT_EQ(std::string(pair.home.text, 6), "IO91WM");
     EXPECT_EQ(pair.home.row, (14 * 10 + 1) * 24 + 12);
     EXPECT_EQ(pair.home.column, (8 * 10 + 9) * 24 + 22);
@@ -48,14 +50,14 @@ TEST(PairLine, OddLinesAreLeftToTheWordReaderAndReadAlike) {
         "IO9AWM JO01AA", "SO91WM JO01AA", "IO91WY JO01AA", "IO91WM JO01A\x01",
         "IO91WM JO01AA\n", "io91wm jo01aa\r",
     };
-    for (const char* text : lines) expectfastagrees(text);
+    for (const char* text : lines) expect_fast_agrees(text);
     // Every byte at every place of a good line: the fast reader must never
     // take a line the word reader refuses, nor read it otherwise.
     for (std::size_t place = 0; place < 14; ++place) {
         for (int c = 0; c < 256; ++c) {
             std::string line = "IO91WM JO01AA\r";
             line[place] = static_cast<char>(c);
-            expectfastagrees(line);
+            expect_fast_agrees(line);
         }
     }
 }
@@ -84,11 +86,11 @@ TEST(PairLine, CommonLinesTakenFromABlock) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.block);
         ParsedPair pair;
-        const std::size_t taken = parsefixedline(c.block.data(), c.block.size(), pair);
+        const std::size_t taken = parse_fixed_line(c.block.data(), c.block.size(), pair);
         ASSERT_EQ(taken, c.taken);
         if (taken == 0) continue;
         ParsedPair byline;
-        ASSERT_TRUE(parsefixedpair(std::string_view(c.block.data(), taken - 1), byline));
+        ASSERT_TRUE(parse_fixed_pair(std::string_view(c.block.data(), taken - 1), byline));
         EXPECT_EQ(describe(LineKind::pair, pair, ""), describe(LineKind::pair, byline, ""));
     }
 }
@@ -107,7 +109,9 @@ TEST(PairLine, RefusedLinesSayWhy) {
         {"IO91WM JO01\x7f" "A", "refused: locator 'JO01\\x7FA' has '\\x7F' at position 5 (allowed there: A to X)"},
         {"SO91WM JO01AA", "refused: locator 'SO91WM' has 'S' at position 1 (allowed there: A to R)"},
     };
-    for (const Case& c : cases) EXPECT_EQ(bywords(c.line), c.result) << c.line;
+    for (const Case& c : cases) EXPECT_EQ(by_words(c.line), c.result) << c.line;
 }
 
 }  // namespace
+
+}  // namespace qrb::cli

@@ -9,19 +9,22 @@
 
 #include "tests/support/commandrun.h"
 
+namespace qrb::cli {
+
 namespace {
 
-using QrbRun = CommandRun;
+using QrbRun = test::CommandRun;
 
 // Runs the command in-process with the given words and standard input.
 QrbRun qrb(std::vector<std::string> words, const std::string& input = "") {
-    return runcommand(qrbcommand, std::move(words), input);
+    return test::run_command(qrb_command, std::move(words), input);
 }
 
 TEST(QrbCommand, TsvRowHoldsTheStoredValuesAndTheShownOnes) {
     const QrbRun run = qrb({"IO91WM", "JO01AA", "--tsv"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "IO91WM\tJO01AA\t51.5208321\t-0.125\t51.0208321\t0.0416666679\t56.8134346\t168.071564\t56\t168\t3\n");
+    EXPECT_EQ(run.out,
+              "IO91WM\tJO01AA\t51.5208321\t-0.125\t51.0208321\t0.0416666679\t56.8134346\t168.071564\t56\t168\t3\n");
     EXPECT_EQ(run.err, "");
     // Lower case is upper-cased first; the antipodal pair clamps.
     EXPECT_EQ(qrb({"--tsv", "jo01aa", "ad08ax", "--per-km"}).out,
@@ -51,10 +54,11 @@ TEST(QrbCommand, StandardInputScoresEveryGoodLineAndReportsTheBadOnes) {
                         "IO91WM KN05A\n"
                         "JO22AA IO81XX");  // no line end at the end
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out,
-              "IO91WM\tJO01AA\t51.5208321\t-0.125\t51.0208321\t0.0416666679\t56.8134346\t168.071564\t56\t168\t3\n"
-              "IO81XX\tJO22AA\t51.9791679\t-2.04166675\t52.0208321\t4.04166651\t416.382782\t86.9655075\t416\t87\t17\n"
-              "JO22AA\tIO81XX\t52.0208321\t4.04166651\t51.9791679\t-2.04166675\t416.382782\t271.760986\t416\t272\t17\n");
+    EXPECT_EQ(
+        run.out,
+        "IO91WM\tJO01AA\t51.5208321\t-0.125\t51.0208321\t0.0416666679\t56.8134346\t168.071564\t56\t168\t3\n"
+        "IO81XX\tJO22AA\t51.9791679\t-2.04166675\t52.0208321\t4.04166651\t416.382782\t86.9655075\t416\t87\t17\n"
+        "JO22AA\tIO81XX\t52.0208321\t4.04166651\t51.9791679\t-2.04166675\t416.382782\t271.760986\t416\t272\t17\n");
     EXPECT_EQ(run.err,
               "qrbtally qrb: line 2: locator 'io9awm' has 'A' at position 4 (allowed there: 0 to 9)\n"
               "qrbtally qrb: line 5: only one locator: give HOME and OTHER\n"
@@ -72,7 +76,10 @@ TEST(QrbCommand, BadWordsGetAMessageAndStatusTwo) {
         {{"IO91WM", "JO01AAA"}, "qrbtally qrb: locator 'JO01AAA' is not six characters (it has 7)\n"},
         {{"SO91WM", "JO01AA"}, "qrbtally qrb: locator 'SO91WM' has 'S' at position 1 (allowed there: A to R)\n"},
         {{"IO91WM", "JO01AY"}, "qrbtally qrb: locator 'JO01AY' has 'Y' at position 6 (allowed there: A to X)\n"},
-        {{"IO91WM", "JO01\x01" "A"}, "qrbtally qrb: locator 'JO01\\x01A' has '\\x01' at position 5 (allowed there: A to X)\n"},
+        {{"IO91WM",
+          "JO01\x01"
+          "A"},
+         "qrbtally qrb: locator 'JO01\\x01A' has '\\x01' at position 5 (allowed there: A to X)\n"},
         {{"IO91WM", "JO01AA", "--band", "145"}, "qrbtally qrb: unknown band '145': give 50, 70, 144, 432 or 1296\n"},
         {{"IO91WM", "JO01AA", "--band=2m"}, "qrbtally qrb: unknown band '2m': give 50, 70, 144, 432 or 1296\n"},
         {{"IO91WM", "JO01AA", "--band"}, "qrbtally qrb: --band needs a value in MHz (50, 70, 144, 432 or 1296)\n"},
@@ -115,18 +122,18 @@ TEST(QrbCommand, HelpPrintsTheUsage) {
 TEST(QrbCommand, StandardInputThatCannotBeReadIsAnError) {
     std::FILE* directory = std::fopen("/", "r");  // opens, but every read fails (EISDIR)
     ASSERT_NE(directory, nullptr);
-    char* errtext = nullptr;
-    std::size_t errsize = 0;
+    char* err_text = nullptr;
+    std::size_t err_size = 0;
     std::FILE* out = std::tmpfile();
-    std::FILE* err = open_memstream(&errtext, &errsize);
+    std::FILE* err = open_memstream(&err_text, &err_size);
     std::string dash = "-";
     char* argv[] = {dash.data()};
-    EXPECT_EQ(qrbcommand(1, argv, directory, out, err), 2);
+    EXPECT_EQ(qrb_command(1, argv, directory, out, err), 2);
     std::fclose(directory);
     std::fclose(out);
     std::fclose(err);
-    EXPECT_NE(std::string(errtext, errsize).find("qrbtally qrb: cannot read standard input"), std::string::npos);
-    std::free(errtext);
+    EXPECT_NE(std::string(err_text, err_size).find("qrbtally qrb: cannot read standard input"), std::string::npos);
+    std::free(err_text);
 }
 
 TEST(QrbCommand, OutputThatCannotBeWrittenIsAFailure) {
@@ -135,9 +142,11 @@ TEST(QrbCommand, OutputThatCannotBeWrittenIsAFailure) {
     std::FILE* err = std::tmpfile();
     std::string a = "IO91WM", b = "JO01AA";
     char* argv[] = {a.data(), b.data()};
-    EXPECT_EQ(qrbcommand(2, argv, stdin, full, err), 1);
+    EXPECT_EQ(qrb_command(2, argv, stdin, full, err), 1);
     std::fclose(full);
     std::fclose(err);
 }
 
 }  // namespace
+
+}  // namespace qrb::cli

@@ -13,16 +13,18 @@
 #include "scoring/shown.h"
 #include "tests/support/commandrun.h"
 
+namespace qrb::cli {
+
 namespace {
 
 // The stream through the command's own entry, with the words that give
 // these settings.
-CommandRun stream(const std::string& input, const QrbSettings& settings) {
+test::CommandRun stream(const std::string& input, const QrbSettings& settings) {
     std::vector<std::string> words{"--band", std::to_string(settings.band)};
-    if (settings.scoring == scoringperkm) words.push_back("--per-km");
+    if (settings.scoring == scoring::scoring_per_km) words.push_back("--per-km");
     if (settings.tsv) words.push_back("--tsv");
     words.push_back("-");
-    return runcommand(qrbcommand, words, input);
+    return test::run_command(qrb_command, words, input);
 }
 
 std::string printed(float value) {
@@ -33,25 +35,26 @@ std::string printed(float value) {
 
 // The line of one pair from the converter, the one-pair computation, the
 // points rule and printf: none of the stream's tables, batches or texts.
-std::string referenceline(const std::string& home, const std::string& other, const QrbSettings& settings) {
-    const LocatorConversion h = convertlocator(home);
-    const LocatorConversion o = convertlocator(other);
-    const GreatCircle path = greatcircle(h.loclat, h.loclong, o.loclat, o.loclong);
-    const float points = score(path.distkm, settings.scoring, settings.band, 0).points;
+std::string reference_line(const std::string& home, const std::string& other, const QrbSettings& settings) {
+    const scoring::LocatorConversion h = scoring::convert_locator(home);
+    const scoring::LocatorConversion o = scoring::convert_locator(other);
+    const scoring::GreatCircle path = scoring::great_circle(h.loclat, h.loclong, o.loclat, o.loclong);
+    const float points = scoring::score(path.distkm, settings.scoring, settings.band, 0).points;
     if (!settings.tsv) {
-        return home + " to " + other + ": " + std::to_string(shownkm(path.distkm)) + " km, bearing " +
-               std::to_string(shownbearing(path.bearing)) + " degrees, " + printed(points) +
+        return home + " to " + other + ": " + std::to_string(scoring::shown_km(path.distkm)) + " km, bearing " +
+               std::to_string(scoring::shown_bearing(path.bearing)) + " degrees, " + printed(points) +
                (points == 1.0f ? " point (" : " points (") +
-               (settings.scoring == scoringperkm ? "per km, " : "RSGB bands, ") + std::to_string(settings.band) +
-               " MHz)\n";
+               (settings.scoring == scoring::scoring_per_km ? "per km, " : "RSGB bands, ") +
+               std::to_string(settings.band) + " MHz)\n";
     }
     std::string line = home + "\t" + other;
-    for (const float v : {h.loclat, h.loclong, o.loclat, o.loclong, path.distkm, path.bearing}) line.append("\t").append(printed(v));
-    return line + "\t" + std::to_string(shownkm(path.distkm)) + "\t" + std::to_string(shownbearing(path.bearing)) +
-           "\t" + printed(points) + "\n";
+    for (const float v : {h.loclat, h.loclong, o.loclat, o.loclong, path.distkm, path.bearing})
+        line.append("\t").append(printed(v));
+    return line + "\t" + std::to_string(scoring::shown_km(path.distkm)) + "\t" +
+           std::to_string(scoring::shown_bearing(path.bearing)) + "\t" + printed(points) + "\n";
 }
 
-std::string randomlocator(std::mt19937& random) {
+std::string random_locator(std::mt19937& random) {
     auto pick = [&](char first, int span) { return static_cast<char>(first + random() % span); };
     return {pick('A', 18), pick('A', 18), pick('0', 10), pick('0', 10), pick('A', 24), pick('A', 24)};
 }
@@ -65,11 +68,13 @@ std::string lowered(std::string text) {
 // batches: every line is the reference line, whatever way it was read.
 TEST(QrbStream, EveryLineIsWhatTheOnePairGives) {
     std::mt19937 random(41);
-    auto locator = [&] { return randomlocator(random); };
+    auto locator = [&] { return random_locator(random); };
     const char* forms[] = {"%s %s\n", "%s %s\r\n", "  %s\t%s \n", "%s  %s\n"};
-    const QrbSettings settingsof[] = {{144, scoringrsgb, true}, {50, scoringrsgb, false}, {432, scoringperkm, true},
-                                      {1296, scoringperkm, false}};
-    for (const QrbSettings& settings : settingsof) {
+    const QrbSettings settings_of[] = {{144, scoring::scoring_rsgb, true},
+                                       {50, scoring::scoring_rsgb, false},
+                                       {432, scoring::scoring_per_km, true},
+                                       {1296, scoring::scoring_per_km, false}};
+    for (const QrbSettings& settings : settings_of) {
         std::string input;
         std::string expected;
         for (int i = 0; i < 3000; ++i) {
@@ -79,9 +84,9 @@ TEST(QrbStream, EveryLineIsWhatTheOnePairGives) {
             const bool lower = i % 7 == 0;
             std::snprintf(line, sizeof line, forms[i % 4], (lower ? lowered(home) : home).c_str(), other.c_str());
             input += line;
-            expected += referenceline(home, other, settings);
+            expected += reference_line(home, other, settings);
         }
-        const CommandRun run = stream(input, settings);
+        const test::CommandRun run = stream(input, settings);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.err, "");
         ASSERT_EQ(run.out, expected) << "band " << settings.band << " tsv " << settings.tsv;
@@ -93,8 +98,8 @@ TEST(QrbStream, EveryLineIsWhatTheOnePairGives) {
 // still gets its own line number.
 TEST(QrbStream, LinesAcrossReadBlocksAndTheirNumbers) {
     std::mt19937 random(8);
-    auto locator = [&] { return randomlocator(random); };
-    const QrbSettings tsv{144, scoringrsgb, true};
+    auto locator = [&] { return random_locator(random); };
+    const QrbSettings tsv{144, scoring::scoring_rsgb, true};
     const char* ends[] = {"\n", "\r\n", "\n", " \n", "\n", "\r\n", "\n"};
     std::string input;
     std::string expected;
@@ -103,25 +108,25 @@ TEST(QrbStream, LinesAcrossReadBlocksAndTheirNumbers) {
         const std::string home = locator();
         const std::string other = locator();
         input += home + " " + other + ends[lines % 7];
-        expected += referenceline(home, other, tsv);
+        expected += reference_line(home, other, tsv);
         ++lines;
         if (lines == 30001) {
             input += "IO91WM JO01A\n";
             ++lines;
         }
     }
-    const CommandRun run = stream(input, tsv);
+    const test::CommandRun run = stream(input, tsv);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "qrbtally qrb: line 30002: locator 'JO01A' is not six characters (it has 5)\n");
     ASSERT_EQ(run.out, expected);
 }
 
 TEST(QrbStream, RefusedLinesAreCountedAndTheRestScored) {
-    const QrbSettings tsv{144, scoringrsgb, true};
-    const std::string longline(longest_pair_line + 10, 'x');
-    const CommandRun run = stream("IO91WM JO01AA\n" + longline + "\nIO91WM\nJO22AA IO81XX", tsv);
+    const QrbSettings tsv{144, scoring::scoring_rsgb, true};
+    const std::string long_line(longest_pair_line + 10, 'x');
+    const test::CommandRun run = stream("IO91WM JO01AA\n" + long_line + "\nIO91WM\nJO22AA IO81XX", tsv);
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, referenceline("IO91WM", "JO01AA", tsv) + referenceline("JO22AA", "IO81XX", tsv));
+    EXPECT_EQ(run.out, reference_line("IO91WM", "JO01AA", tsv) + reference_line("JO22AA", "IO81XX", tsv));
     EXPECT_EQ(run.err,
               "qrbtally qrb: line 2: line longer than 262144 bytes: give HOME and OTHER\n"
               "qrbtally qrb: line 3: only one locator: give HOME and OTHER\n");
@@ -133,12 +138,12 @@ TEST(QrbStream, RefusedLinesAreCountedAndTheRestScored) {
 // byte-order mark starts none, a line at the limit is read; a NUL byte is
 // no text and ends the reading, after the lines before it are scored.
 TEST(QrbStream, LineEndsLimitsAndWhatEndsTheReading) {
-    const QrbSettings tsv{144, scoringrsgb, true};
-    const std::string one = referenceline("IO91WM", "JO01AA", tsv);
-    const std::string two = referenceline("JO22AA", "IO81XX", tsv);
-    std::string manycommon;
-    for (int i = 0; i < 1000; ++i) manycommon += "IO91WM JO01AA\n";
-    const std::string atlimit = "IO91WM JO01AA" + std::string(longest_pair_line - 13, ' ');
+    const QrbSettings tsv{144, scoring::scoring_rsgb, true};
+    const std::string one = reference_line("IO91WM", "JO01AA", tsv);
+    const std::string two = reference_line("JO22AA", "IO81XX", tsv);
+    std::string many_common;
+    for (int i = 0; i < 1000; ++i) many_common += "IO91WM JO01AA\n";
+    const std::string at_limit = "IO91WM JO01AA" + std::string(longest_pair_line - 13, ' ');
     struct Case {
         std::string input;
         std::string out;
@@ -149,13 +154,13 @@ TEST(QrbStream, LineEndsLimitsAndWhatEndsTheReading) {
         {"IO91WM JO01AA\r\rIO91WM\rJO22AA IO81XX", one + two,
          "qrbtally qrb: line 3: only one locator: give HOME and OTHER\n", 2},
         {"\xEF\xBB\xBFIO91WM JO01AA\r\nJO22AA IO81XX\n", one + two, "", 0},
-        {atlimit + "\nJO22AA IO81XX\n", one + two, "", 0},
-        {atlimit + "\r\nJO22AA IO81XX\n", one + two, "", 0},
-        {atlimit + " \nJO22AA IO81XX\n", two,
+        {at_limit + "\nJO22AA IO81XX\n", one + two, "", 0},
+        {at_limit + "\r\nJO22AA IO81XX\n", one + two, "", 0},
+        {at_limit + " \nJO22AA IO81XX\n", two,
          "qrbtally qrb: line 1: line longer than 262144 bytes: give HOME and OTHER\n", 2},
         {std::string("IO91WM JO01AA\nJO22AA\0IO81XX\nJO22AA IO81XX\n", 42), one,
          "<stdin>:2: not a text file: it holds a NUL byte\n", 2},
-        {manycommon + std::string("\0", 1) + "JO22AA IO81XX\n", [&] {
+        {many_common + std::string("\0", 1) + "JO22AA IO81XX\n", [&] {
              std::string out;
              for (int i = 0; i < 1000; ++i) out += one;
              return out;
@@ -164,7 +169,7 @@ TEST(QrbStream, LineEndsLimitsAndWhatEndsTheReading) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input.substr(0, 40));
-        const CommandRun run = stream(c.input, tsv);
+        const test::CommandRun run = stream(c.input, tsv);
         EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(run.status, c.status);
@@ -177,7 +182,7 @@ TEST(QrbStream, EndlessZerosEndTheRun) {
     ASSERT_NE(zero, nullptr);
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    EXPECT_EQ(qrbstream(zero, out, err, {144, scoringrsgb, true}), 2);
+    EXPECT_EQ(qrb_stream(zero, out, err, {144, scoring::scoring_rsgb, true}), 2);
     EXPECT_EQ(std::ftell(out), 0);
     std::rewind(err);
     char said[128] = {};
@@ -187,3 +192,5 @@ TEST(QrbStream, EndlessZerosEndTheRun) {
 }
 
 }  // namespace
+
+}  // namespace qrb::cli

@@ -11,31 +11,33 @@
 #include "tests/support/commandrun.h"
 #include "tests/support/flowrig.h"
 
+namespace qrb::cli {
+
 namespace {
 
-using Scored = CommandRun;
+using Scored = test::CommandRun;
 
 // Runs "qrbtally score" in-process with the given words and standard input.
 Scored score(std::vector<std::string> words, const std::string& input = "") {
-    return runcommand(scorecommand, std::move(words), input);
+    return test::run_command(score_command, std::move(words), input);
 }
 
 std::string fixture(const std::string& name) { return std::string(QRB_TEST_DATA) + "/edi/" + name; }
 
 // The printed log of the same contacts typed into the program from its
 // title screen, printer on, 144 MHz, RSGB scoring, page totals of 25.
-std::string typedin(const std::vector<std::pair<std::string, std::string>>& contacts) {
-    FlowRig rig;
+std::string typed_in(const std::vector<std::pair<std::string, std::string>>& contacts) {
+    test::FlowRig rig;
     std::string keys = "xxy131y1IO91WM<CR>";
     for (size_t i = 0; i < contacts.size(); ++i)
         keys += (i ? "y" : "") + contacts[i].first + "<CR>" + contacts[i].second + "<CR>";
     keys += "n35y";
-    rig.run(Step::start, keys);
+    rig.run(record::Step::start, keys);
     EXPECT_TRUE(rig.quit);
     return rig.printer.output;
 }
 
-std::vector<std::pair<std::string, std::string>> samplecontacts() {
+std::vector<std::pair<std::string, std::string>> sample_contacts() {
     std::vector<std::pair<std::string, std::string>> contacts = {
         {"G4ABC", "JO01AA"}, {"DL1XYZ", "KN05AA"}, {"G4ABC", "IO91WN"}, {"F6NIL", "NIL"}};
     const char* locators[] = {"IO81XX", "JO22AA", "IO91QE", "IO91NM", "IO91FH", "IO91FS"};
@@ -48,26 +50,27 @@ std::vector<std::pair<std::string, std::string>> samplecontacts() {
 
 TEST(ScoreCommand, PrintsTheSameBytesAsTheLogTypedIn) {
     std::string text = "# a plain log\n\n";
-    for (const auto& [call, locator] : samplecontacts()) text += call + " " + locator + "\n";
+    for (const auto& [call, locator] : sample_contacts()) text += call + " " + locator + "\n";
     const Scored s = score({"--home", "io91wm", "--per-page=25"}, text);
     EXPECT_EQ(s.status, 0);
     EXPECT_EQ(s.err, "");
-    EXPECT_EQ(s.out, typedin(samplecontacts()));
+    EXPECT_EQ(s.out, typed_in(sample_contacts()));
     EXPECT_NE(s.out.find("\f\r\n"), std::string::npos);  // a full page of 25
 }
 
 TEST(ScoreCommand, ReadsAnEdiLog) {
     std::string edi = "[REG1TEST;1]\r\nTName=Test\r\nPWWLo=IO91WM\r\nPBand=144 MHz\r\n[Remarks]\r\n[QSORecords;34]\r\n";
-    for (const auto& [call, locator] : samplecontacts())
+    for (const auto& [call, locator] : sample_contacts())
         edi += "261223;1200;" + call + ";1;59;001;59;001;;" + locator + ";0;;;;\r\n";
     edi += "[END;]\r\n";
     const Scored s = score({"--per-page", "25", "-"}, edi);
     EXPECT_EQ(s.status, 0) << s.err;
-    EXPECT_EQ(s.out, typedin(samplecontacts()));
+    EXPECT_EQ(s.out, typed_in(sample_contacts()));
 }
 
 TEST(ScoreCommand, RefusedLinesAreReportedAndSkipped) {
-    const Scored s = score({"--home", "IO91WM"}, "G4ABC JO01AA\nG4BAD IO91W\nG4BAD SO91WM\njust-one-word\nF6XYZ kn05aa\n");
+    const Scored s =
+        score({"--home", "IO91WM"}, "G4ABC JO01AA\nG4BAD IO91W\nG4BAD SO91WM\njust-one-word\nF6XYZ kn05aa\n");
     EXPECT_EQ(s.status, 1);
     EXPECT_EQ(s.err,
               "<stdin>:2: locator 'IO91W' is not six characters (it has 5); skipped\n"
@@ -106,7 +109,8 @@ TEST(ScoreCommand, UnusableHomeLocatorIsAnError) {
         EXPECT_EQ(s.out, "") << home;
         EXPECT_NE(s.err.find("<stdin>: home locator"), std::string::npos) << s.err;
     }
-    EXPECT_EQ(score({}, "G4ABC JO01AA\n").err, "<stdin>: no home locator: give --home LOCATOR\n<stdin>: nothing to score\n");
+    EXPECT_EQ(score({}, "G4ABC JO01AA\n").err,
+              "<stdin>: no home locator: give --home LOCATOR\n<stdin>: nothing to score\n");
 }
 
 TEST(ScoreCommand, AnEmptyLogPrintsTheHeaderAloneAndSaysSo) {
@@ -126,17 +130,17 @@ TEST(ScoreCommand, AFailedWriteIsAnErrorNotAGivenUpPrinter) {
     for (const bool check : {false, true}) {
         std::FILE* full = std::fopen("/dev/full", "w");
         ASSERT_NE(full, nullptr);
-        char* errbuf = nullptr;
-        size_t errsize = 0;
-        std::FILE* err = open_memstream(&errbuf, &errsize);
+        char* err_buf = nullptr;
+        size_t err_size = 0;
+        std::FILE* err = open_memstream(&err_buf, &err_size);
         ScoreSettings settings;
         settings.home = "IO91WM";
         settings.check = check;
-        const int status = scorelog(settings, text, full, err);
+        const int status = score_log(settings, text, full, err);
         std::fclose(err);
         std::fclose(full);
-        const std::string message(errbuf, errsize);
-        std::free(errbuf);
+        const std::string message(err_buf, err_size);
+        std::free(err_buf);
         EXPECT_EQ(status, 1);
         EXPECT_NE(message.find(check ? "cannot write the output" : "cannot write the printed log"), std::string::npos)
             << message;
@@ -391,3 +395,5 @@ TEST(ScoreCommand, EdiRecordsWithoutALocatorAreNil) {
 }
 
 }  // namespace
+
+}  // namespace qrb::cli

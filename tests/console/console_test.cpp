@@ -5,11 +5,13 @@
 #include "tests/support/scriptedconsole.h"
 #include "text/ascii.h"
 
+namespace qrb::console {
+
 namespace {
 
 struct Rig {
-    ScriptedKeys keys;
-    RecordingSpeaker speaker;
+    test::ScriptedKeys keys;
+    test::RecordingSpeaker speaker;
     Console console{keys, speaker};
 };
 
@@ -19,7 +21,7 @@ TEST(Console, ShowWritesInTheCurrentColoursAndMovesTheCursor) {
     r.console.locate(3, 78);
     r.console.show("abcdef", false);  // clipped at column 80
     EXPECT_EQ(r.console.screen().text(3, 78, 3), "abc");
-    EXPECT_EQ(colours(r.console.screen(), 3, 78, 3), "20/0");
+    EXPECT_EQ(test::colours(r.console.screen(), 3, 78, 3), "20/0");
     EXPECT_EQ(r.console.screen().at(4, 1).ch, ' ');
     r.console.locate(5, 10);
     r.console.show("x", true);
@@ -47,22 +49,22 @@ TEST(Console, ClsLeavesRow25) {
     r.console.setcolour(7, 1);
     r.console.cls();
     EXPECT_EQ(r.console.screen().text(25, 1, 12), "Loading data");
-    EXPECT_EQ(colours(r.console.screen(), 25, 1, 12), "7/4");
-    EXPECT_EQ(colours(r.console.screen(), 1, 1, 80), "7/1");
-    EXPECT_EQ(colours(r.console.screen(), 24, 1, 80), "7/1");
+    EXPECT_EQ(test::colours(r.console.screen(), 25, 1, 12), "7/4");
+    EXPECT_EQ(test::colours(r.console.screen(), 1, 1, 80), "7/1");
+    EXPECT_EQ(test::colours(r.console.screen(), 24, 1, 80), "7/1");
     EXPECT_EQ(r.console.row(), 1);
     EXPECT_EQ(r.console.col(), 1);
 }
 
 TEST(Console, AnUnseenConsoleMovesItsCursorAsAShownOneAndKeepsNoCells) {
     Rig shown;
-    ScriptedKeys keys;
-    RecordingSpeaker speaker;
+    test::ScriptedKeys keys;
+    test::RecordingSpeaker speaker;
     Console unseen{keys, speaker, nullptr, Cells::unseen};
     struct Step {
         int row, col;
         const char* text;
-        bool lineend;
+        bool line_end;
     };
     // Within a row, clipped at column 80, at the bottom row, and after cls.
     const Step steps[] = {{3, 10, "abc", false}, {3, 78, "abcdef", false}, {0, 0, "xy", false},
@@ -70,7 +72,7 @@ TEST(Console, AnUnseenConsoleMovesItsCursorAsAShownOneAndKeepsNoCells) {
     for (const Step& step : steps) {
         for (Console* console : {&shown.console, &unseen}) {
             if (step.row > 0) console->locate(step.row, step.col);
-            console->show(step.text, step.lineend);
+            console->show(step.text, step.line_end);
         }
         EXPECT_EQ(unseen.row(), shown.console.row()) << step.text;
         EXPECT_EQ(unseen.col(), shown.console.col()) << step.text;
@@ -91,18 +93,20 @@ TEST(Console, ExtendedKeysPollWholeAndReadInTwoHalves) {
     EXPECT_EQ(r.console.pollkey(), "y");
     EXPECT_EQ(r.console.readkey(), '\0');
     EXPECT_EQ(r.console.readkey(), '<');
-    EXPECT_THROW(r.console.pollkey(), ScriptEnded);
+    EXPECT_THROW(r.console.pollkey(), test::ScriptEnded);
 }
 
 TEST(Console, BeepIs400HzForTwoTicks) {
     Rig r;
     r.console.beep();
     r.console.tone(800, 2);
-    EXPECT_EQ(r.speaker.tones, (std::vector<Tone>{{400, 2}, {800, 2}}));
+    EXPECT_EQ(r.speaker.tones, (std::vector<test::Tone>{{400, 2}, {800, 2}}));
 }
 
 TEST(Console, UppercaseChangesOnlyLettersAToZ) {
-    EXPECT_EQ(uppercase("g4abc/p \x82y"), "G4ABC/P \x82Y");
+    EXPECT_EQ(text::uppercase("g4abc/p \x82y"), "G4ABC/P \x82Y");
 }
 
 }  // namespace
+
+}  // namespace qrb::console

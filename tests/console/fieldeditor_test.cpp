@@ -4,18 +4,20 @@
 
 #include "tests/support/scriptedconsole.h"
 
+namespace qrb::console {
+
 namespace {
 
 struct Field {
-    Contest contest;
-    ScriptedKeys keys;
-    RecordingSpeaker speaker;
+    record::Contest contest;
+    test::ScriptedKeys keys;
+    test::RecordingSpeaker speaker;
     Console console{keys, speaker};
 
     // Edits a field of the given length at row 7, column 17 on the keys.
     void edit(const std::string& script, int length = 6) {
         keys.add(script);
-        editfieldat(contest, console, 7, 17, length);
+        editfield_at(contest, console, 7, 17, length);
     }
     std::string shown(int length = 6) const { return console.screen().text(7, 17, length); }
 };
@@ -43,7 +45,7 @@ TEST(FieldEditor, ReturnsTextUpperCasedOnCr) {
         f.edit(c.script, c.script[0] == 'g' ? 13 : 6);
         EXPECT_EQ(f.contest.fieldtext, c.text) << c.script;
         EXPECT_EQ(f.shown(6), c.shown) << c.script;
-        EXPECT_FALSE(fieldcancelled(f.contest)) << c.script;
+        EXPECT_FALSE(field_cancelled(f.contest)) << c.script;
         EXPECT_EQ(f.keys.left(), 0u) << c.script;
     }
 }
@@ -51,7 +53,7 @@ TEST(FieldEditor, ReturnsTextUpperCasedOnCr) {
 TEST(FieldEditor, EscCancelsOnlyTheEmptyField) {
     struct Case {
         const char* script;
-        size_t keysleft;  // keys the editor did not take
+        size_t keys_left;  // keys the editor did not take
     } cases[] = {
         {"<ESC>", 0},
         {"ab<ESC><ESC>", 0},      // first ESC throws the text away, second cancels
@@ -61,11 +63,11 @@ TEST(FieldEditor, EscCancelsOnlyTheEmptyField) {
     for (const Case& c : cases) {
         Field f;
         f.edit(c.script);
-        EXPECT_TRUE(fieldcancelled(f.contest)) << c.script;
+        EXPECT_TRUE(field_cancelled(f.contest)) << c.script;
         EXPECT_EQ(f.contest.fieldtext, "") << c.script;
         EXPECT_EQ(f.shown(), "      ") << c.script;  // a black bar
-        EXPECT_EQ(colours(f.console.screen(), 7, 17, 6), "15/0") << c.script;
-        EXPECT_EQ(f.keys.left(), c.keysleft) << c.script;
+        EXPECT_EQ(test::colours(f.console.screen(), 7, 17, 6), "15/0") << c.script;
+        EXPECT_EQ(f.keys.left(), c.keys_left) << c.script;
     }
 }
 
@@ -73,42 +75,42 @@ TEST(FieldEditor, EscWithTextStartsTheFieldAgain) {
     Field f;
     f.edit("ab<ESC>cd<CR>");
     EXPECT_EQ(f.contest.fieldtext, "CD");
-    EXPECT_FALSE(fieldcancelled(f.contest));
+    EXPECT_FALSE(field_cancelled(f.contest));
 }
 
 TEST(FieldEditor, DrawsTheEmptyFieldWithItsCursorMark) {
     Field f;
     f.keys.add("");
-    EXPECT_THROW(f.edit(""), ScriptEnded);  // stopped while waiting for the first key
+    EXPECT_THROW(f.edit(""), test::ScriptEnded);  // stopped while waiting for the first key
     EXPECT_EQ(f.shown(), std::string(1, mark) + "_____");
-    EXPECT_EQ(colours(f.console.screen(), 7, 17, 1), "23/0");
-    EXPECT_EQ(colours(f.console.screen(), 7, 18, 5), "1/0");
+    EXPECT_EQ(test::colours(f.console.screen(), 7, 17, 1), "23/0");
+    EXPECT_EQ(test::colours(f.console.screen(), 7, 18, 5), "1/0");
 }
 
 TEST(FieldEditor, ShowsTypedTextAsTypedWithTheMarkBehind) {
     Field f;
-    EXPECT_THROW(f.edit("ab"), ScriptEnded);
+    EXPECT_THROW(f.edit("ab"), test::ScriptEnded);
     EXPECT_EQ(f.shown(), std::string("ab") + mark + "___");
-    EXPECT_EQ(colours(f.console.screen(), 7, 17, 2), "15/0");
-    EXPECT_EQ(colours(f.console.screen(), 7, 19, 1), "23/0");
+    EXPECT_EQ(test::colours(f.console.screen(), 7, 17, 2), "15/0");
+    EXPECT_EQ(test::colours(f.console.screen(), 7, 19, 1), "23/0");
 }
 
 TEST(FieldEditor, FullFieldIgnoresMoreAndShowsNoMark) {
     Field f;
-    EXPECT_THROW(f.edit("abcdefg"), ScriptEnded);
+    EXPECT_THROW(f.edit("abcdefg"), test::ScriptEnded);
     EXPECT_EQ(f.shown(7), "abcdef ");
     EXPECT_EQ(f.contest.fieldtext, "abcdef");
     EXPECT_EQ(f.contest.fieldpos, 7);
 
     Field g;
-    EXPECT_THROW(g.edit("abcdefg<BS>"), ScriptEnded);
+    EXPECT_THROW(g.edit("abcdefg<BS>"), test::ScriptEnded);
     EXPECT_EQ(g.shown(), std::string("abcde") + mark);
     EXPECT_EQ(g.contest.fieldpos, 6);
 }
 
 TEST(FieldEditor, BackspaceInTheEmptyFieldRedrawsIt) {
     Field f;
-    EXPECT_THROW(f.edit("<BS>"), ScriptEnded);
+    EXPECT_THROW(f.edit("<BS>"), test::ScriptEnded);
     EXPECT_EQ(f.shown(), std::string(1, mark) + "_____");
     EXPECT_EQ(f.contest.fieldpos, 1);
     EXPECT_EQ(f.contest.fieldtext, "");
@@ -119,7 +121,7 @@ TEST(FieldEditor, CrInTheEmptyFieldIsNotACancel) {
     f.edit("<CR>");
     EXPECT_EQ(f.contest.fieldtext, "");
     EXPECT_EQ(f.contest.fieldkeys[1], "\r");
-    EXPECT_FALSE(fieldcancelled(f.contest));
+    EXPECT_FALSE(field_cancelled(f.contest));
 }
 
 TEST(FieldEditor, MakesNoSound) {
@@ -129,3 +131,5 @@ TEST(FieldEditor, MakesNoSound) {
 }
 
 }  // namespace
+
+}  // namespace qrb::console

@@ -14,6 +14,8 @@
 
 #include "console/decimal.h"
 
+namespace qrb::console {
+
 namespace {
 
 // Tests write a blank as "·" where it matters, so the texts line up with
@@ -150,7 +152,7 @@ TEST(Numbers, NotANumberAndInfinityHaveFixedTexts) {
 
 // The reference: every digit the C library prints for the float widened to
 // double (exact in glibc), then cut to 16 digits half up on the 17th.
-std::string referencesixteen(float value) {
+std::string reference_sixteen(float value) {
     char buffer[200];
     std::snprintf(buffer, sizeof buffer, "%.130e", static_cast<double>(std::fabs(value)));
     std::string digits = std::string(1, buffer[0]) + std::string(buffer + 2, 130);
@@ -180,38 +182,38 @@ TEST(Numbers, FloatDigitsComeFromTheExactValue) {
         float value = std::bit_cast<float>(static_cast<uint32_t>(random()));
         if (i % 2 == 1) value = std::uniform_real_distribution<float>(-20100.0f, 20100.0f)(random);
         if (!std::isfinite(value) || value == 0.0f) continue;
-        const Decimal x = decimalof(value);
-        ASSERT_EQ(x.digits + "e" + std::to_string(x.before), referencesixteen(value)) << value;
+        const Decimal x = decimal_of(value);
+        ASSERT_EQ(x.digits + "e" + std::to_string(x.before), reference_sixteen(value)) << value;
         ASSERT_EQ(x.negative, value < 0.0f);
         ++checked;
     }
     EXPECT_GT(checked, 38000);
     // 0.1 widened to double is 0.100000001490116119384765625: sixteen digits
     // keep the 1490116 part.
-    const Decimal tenth = decimalof(0.1f);
+    const Decimal tenth = decimal_of(0.1f);
     EXPECT_EQ(tenth.digits, "1000000014901161");
     EXPECT_EQ(tenth.before, 0);
-    EXPECT_EQ(exactdecimal(0.1f).digits, "100000001490116119384765625");
+    EXPECT_EQ(exact_decimal(0.1f).digits, "100000001490116119384765625");
 }
 
 TEST(Numbers, RoundingLooksOnlyAtTheFirstDroppedDigit) {
     Decimal x{false, "12345", 3};  // 123.45
-    roundto(x, 4);
+    round_to(x, 4);
     EXPECT_EQ(x.digits, "1235");
     Decimal nines{false, "99996", 1};  // 9.9996
-    roundto(nines, 4);
+    round_to(nines, 4);
     EXPECT_EQ(nines.digits, "1");
     EXPECT_EQ(nines.before, 2);
     Decimal down{false, "1234999", 1};
-    roundto(down, 4);
+    round_to(down, 4);
     EXPECT_EQ(down.digits, "1235");
-    roundto(down, 3);  // from the already rounded digits: 1235 gives 124
+    round_to(down, 3);  // from the already rounded digits: 1235 gives 124
     EXPECT_EQ(down.digits, "124");
 }
 
 // Every digit the C library prints for a float magnitude widened to double,
 // with the place of the point, trailing zeros dropped.
-std::string referenceexact(float magnitude) {
+std::string reference_exact(float magnitude) {
     char buffer[200];
     std::snprintf(buffer, sizeof buffer, "%.130e", static_cast<double>(magnitude));
     std::string digits = std::string(1, buffer[0]) + std::string(buffer + 2, 130);
@@ -229,12 +231,12 @@ TEST(Numbers, ExactDigitsOfEveryExponentInWholeIntegerArithmetic) {
         for (int i = 0; i < 40; ++i) {
             const uint32_t fraction = i == 0 ? 0 : i == 1 ? 0x7FFFFF : static_cast<uint32_t>(random()) & 0x7FFFFF;
             const float value = std::bit_cast<float>(biased << 23 | fraction);
-            const Decimal x = exactdecimal(value);
-            ASSERT_EQ(x.digits + "e" + std::to_string(x.before), referenceexact(value)) << value;
+            const Decimal x = exact_decimal(value);
+            ASSERT_EQ(x.digits + "e" + std::to_string(x.before), reference_exact(value)) << value;
         }
     }
-    EXPECT_EQ(exactdecimal(0x1p70f).digits, "1180591620717411303424");
-    EXPECT_EQ(exactdecimal(0x1p64f).digits, "18446744073709551616");
+    EXPECT_EQ(exact_decimal(0x1p70f).digits, "1180591620717411303424");
+    EXPECT_EQ(exact_decimal(0x1p64f).digits, "18446744073709551616");
 }
 
 // An integer's shortcut against the general way from its digits, and a
@@ -244,11 +246,12 @@ TEST(Numbers, IntegerShortcutsGiveTheGeneralTexts) {
     const char* const patterns[] = {"###", "####", "#####", "######", "########", "+###", "+#####", "", "+"};
     auto check = [&](int value) {
         for (const char* pattern : patterns)
-            ASSERT_EQ(templatenumber(pattern, value), templatedigits(pattern, decimalof(value)))
+            ASSERT_EQ(templatenumber(pattern, value), template_digits(pattern, decimal_of(value)))
                 << value << " in \"" << pattern << "\"";
-        const Decimal whole = decimalof(static_cast<float>(value));
-        const Decimal integer = decimalof(value);
-        ASSERT_EQ(whole.digits + "e" + std::to_string(whole.before), integer.digits + "e" + std::to_string(integer.before));
+        const Decimal whole = decimal_of(static_cast<float>(value));
+        const Decimal integer = decimal_of(value);
+        ASSERT_EQ(whole.digits + "e" + std::to_string(whole.before),
+                  integer.digits + "e" + std::to_string(integer.before));
         ASSERT_EQ(whole.negative, integer.negative);
         // Free format keeps seven digits of a float.
         if (std::abs(value) < 10000000) {
@@ -265,7 +268,7 @@ TEST(Numbers, IntegerShortcutsGiveTheGeneralTexts) {
     std::mt19937 random(9);
     for (int i = 0; i < 100000; ++i) {
         const auto value = static_cast<float>(static_cast<int32_t>(random()));
-        ASSERT_EQ(templatenumber("########", value), templatedigits("########", decimalof(value))) << value;
+        ASSERT_EQ(templatenumber("########", value), template_digits("########", decimal_of(value))) << value;
     }
     EXPECT_EQ(templatenumber("###", 0x1p31f), "%2.147484E+09");
     EXPECT_EQ(templatenumber("###", -0x1p31f), "%-2.147484E+09");
@@ -281,11 +284,12 @@ TEST(Numbers, IntegerShortcutsGiveTheGeneralTexts) {
 // the seventeenth digit, carries into a new digit, values that round to
 // zero, each end of the shortcut's range and a sample of all of it.
 TEST(Numbers, FractionShortcutGivesTheGeneralTexts) {
-    const char* const patterns[] = {"+###.###", "###.###", "####.###", "#.#", "+#.##", "##.#####", ".###", "+.#", "########.########"};
+    const char* const patterns[] = {"+###.###", "###.###", "####.###",         "#.#", "+#.##", "##.#####",
+                                    ".###",     "+.#",     "########.########"};
     auto check = [&](float value) {
         for (const float v : {value, -value})
             for (const char* pattern : patterns)
-                ASSERT_EQ(templatenumber(pattern, v), templatedigits(pattern, decimalof(v)))
+                ASSERT_EQ(templatenumber(pattern, v), template_digits(pattern, decimal_of(v)))
                     << std::bit_cast<uint32_t>(v) << " in \"" << pattern << "\"";
     };
     auto around = [&](float centre, int steps) {
@@ -315,3 +319,5 @@ TEST(Numbers, FractionShortcutGivesTheGeneralTexts) {
 }
 
 }  // namespace
+
+}  // namespace qrb::console

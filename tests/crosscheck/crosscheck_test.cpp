@@ -8,13 +8,15 @@
 
 #include "tests/support/contestgen.h"
 
+namespace qrb::crosscheck {
+
 namespace {
 
 // A QSO at "YYMMDD HHMM".
 CheckQso qso(const std::string& at, const std::string& call, const std::string& locator) {
     CheckQso q;
     q.line = 0;
-    q.minute = ediminute(at.substr(0, 6), at.substr(7));
+    q.minute = edi::edi_minute(at.substr(0, 6), at.substr(7));
     q.call = call;
     q.locator = locator;
     return q;
@@ -47,11 +49,12 @@ TEST(NearCall, OneEditOrAPortableSuffix) {
         {"G4XYZ", "G4ABC", false},
         {"G4ABC/QRP", "G4ABC", false}, // not one of the portable suffixes
     };
-    for (const Case& c : cases) EXPECT_EQ(nearcall(c.logged, c.sender), c.near) << c.logged << " " << c.sender;
+    for (const Case& c : cases) EXPECT_EQ(near_call(c.logged, c.sender), c.near) << c.logged << " " << c.sender;
 }
 
-std::vector<std::vector<Verdict>> check(const std::vector<StationLog>& logs, Rule rule = Rule::iaru, int window = 10) {
-    return crosscheck(logs, {rule, window});
+std::vector<std::vector<Verdict>> check(const std::vector<StationLog>& logs, scoring::Rule rule = scoring::Rule::iaru,
+                                        int window = 10) {
+    return cross_check(logs, {rule, window});
 }
 
 TEST(CrossCheck, TheTwoRecordsOfOneQsoMayBeAWindowApart) {
@@ -64,17 +67,17 @@ TEST(CrossCheck, TheTwoRecordsOfOneQsoMayBeAWindowApart) {
     const Case cases[] = {
         {"260502 1400", "260502 1410", 10, QsoStatus::confirmed},
         {"260502 1410", "260502 1400", 10, QsoStatus::confirmed},
-        {"260502 1400", "260502 1411", 10, QsoStatus::notinlog},
+        {"260502 1400", "260502 1411", 10, QsoStatus::not_in_log},
         {"260502 2358", "260503 0003", 10, QsoStatus::confirmed},  // across midnight
-        {"260502 0003", "260503 0003", 10, QsoStatus::notinlog},   // the same time a day later
+        {"260502 0003", "260503 0003", 10, QsoStatus::not_in_log},   // the same time a day later
         {"260502 1400", "260502 1400", 0, QsoStatus::confirmed},
-        {"260502 1400", "260502 1401", 0, QsoStatus::notinlog},
+        {"260502 1400", "260502 1401", 0, QsoStatus::not_in_log},
         {"260502 1400", "260502 1500", 60, QsoStatus::confirmed},
     };
     for (const Case& c : cases) {
         const auto verdicts = check({station("G4AAA", "IO91WM", {qso(c.mine, "G4BBB", "JO01AA")}),
                                      station("G4BBB", "JO01AA", {qso(c.theirs, "G4AAA", "IO91WM")})},
-                                    Rule::iaru, c.window);
+                                    scoring::Rule::iaru, c.window);
         EXPECT_EQ(verdicts[0][0].status, c.status) << c.mine << " " << c.theirs << " window " << c.window;
         EXPECT_EQ(verdicts[1][0].status, c.status) << c.mine << " " << c.theirs << " window " << c.window;
         EXPECT_EQ(verdicts[0][0].points, c.status == QsoStatus::confirmed ? 57 : 0);
@@ -106,7 +109,7 @@ TEST(CrossCheck, ABustedCallIsFoundAmongTheLogsSent) {
     });
     const char* truths[] = {"G4ABC", "DL1XYZ", "PA3ABC", "ON4XX"};
     for (int n = 0; n < 4; ++n) {
-        EXPECT_EQ(verdicts[0][n].status, QsoStatus::bustedcall) << truths[n];
+        EXPECT_EQ(verdicts[0][n].status, QsoStatus::busted_call) << truths[n];
         EXPECT_EQ(verdicts[0][n].note, truths[n]);
         EXPECT_EQ(verdicts[0][n].points, 0);
         // The side that copied right keeps its QSO.
@@ -122,10 +125,10 @@ TEST(CrossCheck, ACallThatSentALogCanStillBeABustOfAnother) {
         station("G4ABC", "JO01AA", {qso("260502 1400", "G4AAA", "IO91WM")}),
         station("G4ABD", "JO02AA", {qso("260502 1200", "G4AAA", "IO91WM")}),
     });
-    EXPECT_EQ(verdicts[0][0].status, QsoStatus::bustedcall);
+    EXPECT_EQ(verdicts[0][0].status, QsoStatus::busted_call);
     EXPECT_EQ(verdicts[0][0].note, "G4ABC");
     EXPECT_EQ(verdicts[1][0].status, QsoStatus::confirmed);
-    EXPECT_EQ(verdicts[2][0].status, QsoStatus::notinlog);
+    EXPECT_EQ(verdicts[2][0].status, QsoStatus::not_in_log);
     EXPECT_EQ(verdicts[2][0].note, "G4AAA logged G4ABD 120 minutes from this");
 }
 
@@ -137,7 +140,7 @@ TEST(CrossCheck, ARepeatInThePartnersLogStillConfirms) {
         station("G4BBB", "JO01AA", {qso("260502 1400", "G4AAA", "IO91WM"), qso("260502 1801", "g4aaa", "IO91WM")}),
     });
     EXPECT_EQ(verdicts[0][0].status, QsoStatus::confirmed);
-    EXPECT_EQ(verdicts[1][0].status, QsoStatus::notinlog);
+    EXPECT_EQ(verdicts[1][0].status, QsoStatus::not_in_log);
     EXPECT_EQ(verdicts[1][1].status, QsoStatus::dupe);
     EXPECT_EQ(verdicts[1][1].note, "repeats line 1");
 }
@@ -148,7 +151,7 @@ TEST(CrossCheck, LocatorsAreComparedWithThePartnersOwn) {
         station("G4BBB", "JO01AA", {qso("260502 1400", "G4AAA", "IO91WM")}),
         station("G4CCC", "jo02aa", {qso("260502 1500", "G4AAA", "io91wm")}),
     });
-    EXPECT_EQ(verdicts[0][0].status, QsoStatus::wronglocator);
+    EXPECT_EQ(verdicts[0][0].status, QsoStatus::wrong_locator);
     EXPECT_EQ(verdicts[0][0].note, "JO01AA");
     EXPECT_EQ(verdicts[0][0].points, 0);
     EXPECT_EQ(verdicts[1][0].status, QsoStatus::confirmed);
@@ -176,29 +179,29 @@ TEST(CrossCheck, APartnerWithoutAUsablePwwloConfirmsWithANote) {
 
 TEST(CrossCheck, PointsFollowTheRule) {
     struct Case {
-        Rule rule;
+        scoring::Rule rule;
         const char* locator;
         long points;
         const char* note;
     };
     const Case cases[] = {
-        {Rule::iaru, "JO01AA", 57, ""},
-        {Rule::km, "JO01AA", 56, ""},
-        {Rule::rsgb, "JO01AA", 3, ""},
-        {Rule::iaru, "JO01", 78, "4-character locator"},
-        {Rule::rsgb, "JO01", 0, "locator 'JO01' is not six characters (it has 4)"},
-        {Rule::iaru, "", 0, "no locator logged"},
-        {Rule::iaru, "ZZ99ZZ", 0, "locator 'ZZ99ZZ' is no locator of four or six characters"},
+        {scoring::Rule::iaru, "JO01AA", 57, ""},
+        {scoring::Rule::km, "JO01AA", 56, ""},
+        {scoring::Rule::rsgb, "JO01AA", 3, ""},
+        {scoring::Rule::iaru, "JO01", 78, "4-character locator"},
+        {scoring::Rule::rsgb, "JO01", 0, "locator 'JO01' is not six characters (it has 4)"},
+        {scoring::Rule::iaru, "", 0, "no locator logged"},
+        {scoring::Rule::iaru, "ZZ99ZZ", 0, "locator 'ZZ99ZZ' is no locator of four or six characters"},
     };
     for (const Case& c : cases) {
         const auto verdicts = check({station("G4AAA", "IO91WM", {qso("260502 1400", "ON4XYZ", c.locator)})}, c.rule);
         EXPECT_EQ(verdicts[0][0].status, QsoStatus::unique);
-        EXPECT_EQ(verdicts[0][0].points, c.points) << rulename(c.rule) << " " << c.locator;
-        EXPECT_EQ(verdicts[0][0].note, c.note) << rulename(c.rule) << " " << c.locator;
+        EXPECT_EQ(verdicts[0][0].points, c.points) << scoring::rule_name(c.rule) << " " << c.locator;
+        EXPECT_EQ(verdicts[0][0].note, c.note) << scoring::rule_name(c.rule) << " " << c.locator;
     }
-    const auto nohome = check({station("G4AAA", "IO91", {qso("260502 1400", "ON4XYZ", "JO01AA")})});
-    EXPECT_EQ(nohome[0][0].points, 0);
-    EXPECT_EQ(nohome[0][0].note, "no six-character PWWLo in this log to measure from");
+    const auto no_home = check({station("G4AAA", "IO91", {qso("260502 1400", "ON4XYZ", "JO01AA")})});
+    EXPECT_EQ(no_home[0][0].points, 0);
+    EXPECT_EQ(no_home[0][0].note, "no six-character PWWLo in this log to measure from");
 }
 
 TEST(CrossCheck, ErrorRecordsAndRecordsWithoutATime) {
@@ -212,7 +215,7 @@ TEST(CrossCheck, ErrorRecordsAndRecordsWithoutATime) {
     });
     EXPECT_EQ(verdicts[0][0].status, QsoStatus::error);
     EXPECT_EQ(verdicts[0][0].points, 0);
-    EXPECT_EQ(verdicts[0][1].status, QsoStatus::notinlog);
+    EXPECT_EQ(verdicts[0][1].status, QsoStatus::not_in_log);
     EXPECT_EQ(verdicts[0][1].note, "no good date and time to match");
     EXPECT_EQ(verdicts[0][2].status, QsoStatus::dupe);  // the untimed record was the first
     EXPECT_EQ(verdicts[1][0].status, QsoStatus::confirmed);
@@ -222,32 +225,32 @@ TEST(CrossCheck, ErrorRecordsAndRecordsWithoutATime) {
 
 TEST(CrossCheck, SerialsAndReportsAreNoted) {
     CheckQso mine = qso("260502 1400", "G4BBB", "JO01AA");
-    mine.receivedserial = "012";
-    mine.receivedrst = "59";
+    mine.received_serial = "012";
+    mine.received_rst = "59";
     CheckQso theirs = qso("260502 1400", "G4AAA", "IO91WM");
-    theirs.sentserial = "13";
-    theirs.sentrst = "57";
+    theirs.sent_serial = "13";
+    theirs.sent_rst = "57";
     const auto verdicts = check({station("G4AAA", "IO91WM", {mine}), station("G4BBB", "JO01AA", {theirs})});
     EXPECT_EQ(verdicts[0][0].status, QsoStatus::confirmed);
     EXPECT_EQ(verdicts[0][0].note, "serial 012 logged, 13 sent; report 59 logged, 57 sent");
-    theirs.sentserial = "12";
-    theirs.sentrst = "59";
+    theirs.sent_serial = "12";
+    theirs.sent_rst = "59";
     EXPECT_EQ(check({station("G4AAA", "IO91WM", {mine}), station("G4BBB", "JO01AA", {theirs})})[0][0].note, "");
 }
 
 TEST(CrossCheck, AMadeUpContestGetsTheStatusesItWasMadeWith) {
-    contestgen::Generator generator(7);
-    const std::vector<contestgen::Station> stations = generator.contest(150, 120, 30);
+    test::contest_gen::Generator generator(7);
+    const std::vector<test::contest_gen::Station> stations = generator.contest(150, 120, 30);
     std::vector<StationLog> logs;
     logs.reserve(stations.size());
-    for (const contestgen::Station& s : stations) logs.push_back(contestgen::stationlog(s));
+    for (const test::contest_gen::Station& s : stations) logs.push_back(test::contest_gen::station_log(s));
     const auto verdicts = check(logs);
     std::map<std::string, int> seen;
     for (std::size_t l = 0; l < stations.size(); ++l) {
         ASSERT_EQ(verdicts[l].size(), stations[l].records.size());
         for (std::size_t q = 0; q < verdicts[l].size(); ++q) {
-            const contestgen::Record& r = stations[l].records[q];
-            EXPECT_STREQ(statusname(verdicts[l][q].status), r.expected) << stations[l].call << " " << r.call;
+            const test::contest_gen::Record& r = stations[l].records[q];
+            EXPECT_STREQ(status_name(verdicts[l][q].status), r.expected) << stations[l].call << " " << r.call;
             if (!r.note.empty()) {
                 EXPECT_EQ(verdicts[l][q].note, r.note);
             }
@@ -260,3 +263,5 @@ TEST(CrossCheck, AMadeUpContestGetsTheStatusesItWasMadeWith) {
 }
 
 }  // namespace
+
+}  // namespace qrb::crosscheck

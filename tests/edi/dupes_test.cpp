@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace qrb::edi {
+
 namespace {
 
 struct Record {
@@ -54,3 +56,5 @@ TEST(DupeRule, TheErrorMarkIsTheWordErrorInAnyCase) {
 }
 
 }  // namespace
+
+}  // namespace qrb::edi

@@ -6,28 +6,30 @@
 #include <string>
 #include <vector>
 
+namespace qrb::edi {
+
 namespace {
 
-std::vector<EdiLog> readtext(std::string text, LineLimits limits = {}, EdiLimits kept = {}) {
+std::vector<EdiLog> read_text(std::string text, LineLimits limits = {}, EdiLimits kept = {}) {
     std::vector<EdiLog> logs;
     EdiReader reader([&](EdiLog&& log) { logs.push_back(std::move(log)); }, kept);
     std::FILE* in = fmemopen(text.data(), text.size(), "rb");
     LineReader lines(in, limits);
-    EXPECT_EQ(feedlines(lines, reader), LineReader::Got::end);
+    EXPECT_EQ(feed_lines(lines, reader), LineReader::Got::end);
     reader.finish();
     std::fclose(in);
     return logs;
 }
 
-std::vector<EdiLog> readfile(const std::string& name) {
+std::vector<EdiLog> read_file(const std::string& name) {
     std::vector<EdiLog> logs;
     EdiReader reader([&](EdiLog&& log) { logs.push_back(std::move(log)); });
     std::string why;
-    std::FILE* in = openinput(std::string(QRB_TEST_DATA) + "/edi/" + name, why);
+    std::FILE* in = open_input(std::string(QRB_TEST_DATA) + "/edi/" + name, why);
     EXPECT_NE(in, nullptr) << why;
     if (!in) return logs;
     LineReader lines(in);
-    EXPECT_EQ(feedlines(lines, reader), LineReader::Got::end);
+    EXPECT_EQ(feed_lines(lines, reader), LineReader::Got::end);
     reader.finish();
     std::fclose(in);
     return logs;
@@ -44,7 +46,7 @@ std::vector<std::string> problems(const EdiLog& log) {
 }
 
 TEST(EdiReader, TwoSectionsAfterAMailHeaderAreTwoLogs) {
-    const std::vector<EdiLog> logs = readfile("twobands.edi");
+    const std::vector<EdiLog> logs = read_file("twobands.edi");
     ASSERT_EQ(logs.size(), 2u);
 
     const EdiLog& first = logs[0];
@@ -52,7 +54,7 @@ TEST(EdiReader, TwoSectionsAfterAMailHeaderAreTwoLogs) {
     EXPECT_EQ(first.header.value("PCall"), "G4XYZ");  // written "pcall="
     EXPECT_EQ(first.header.value("pwwlo"), "io91wm");
     EXPECT_EQ(first.header.find("PBand")->line, 9);
-    EXPECT_EQ(edibandmhz(first.header.value("PBand")), 144);
+    EXPECT_EQ(edi_band_mhz(first.header.value("PBand")), 144);
     EXPECT_EQ(first.header.value("CODXC"), "DL1ABC;JO31AA;455");
     EXPECT_EQ(first.header.value("CQSOP"), "121");
     EXPECT_EQ(first.header.value("RCall"), "");
@@ -66,19 +68,19 @@ TEST(EdiReader, TwoSectionsAfterAMailHeaderAreTwoLogs) {
     EXPECT_EQ(dx.time, "1915");
     EXPECT_EQ(dx.call, "DL1ABC");
     EXPECT_EQ(dx.mode, "1");
-    EXPECT_EQ(dx.sentrst, "59");
-    EXPECT_EQ(dx.sentserial, "002");
-    EXPECT_EQ(dx.receivedrst, "57");
-    EXPECT_EQ(dx.receivedserial, "120");
+    EXPECT_EQ(dx.sent_rst, "59");
+    EXPECT_EQ(dx.sent_serial, "002");
+    EXPECT_EQ(dx.received_rst, "57");
+    EXPECT_EQ(dx.received_serial, "120");
     EXPECT_EQ(dx.exchange, "");
     EXPECT_EQ(dx.locator, "JO31AA");
     EXPECT_EQ(dx.claimed, 455);
-    EXPECT_FALSE(dx.newexchange);
-    EXPECT_TRUE(dx.newlocator);
-    EXPECT_TRUE(dx.newdxcc);
+    EXPECT_FALSE(dx.new_exchange);
+    EXPECT_TRUE(dx.new_locator);
+    EXPECT_TRUE(dx.new_dxcc);
     EXPECT_FALSE(dx.dupe);
     EXPECT_FALSE(dx.error);
-    EXPECT_TRUE(dx.goodtime);
+    EXPECT_TRUE(dx.good_time);
 
     EXPECT_TRUE(first.qsos[2].error);
     EXPECT_EQ(first.qsos[2].locator, "");
@@ -87,7 +89,7 @@ TEST(EdiReader, TwoSectionsAfterAMailHeaderAreTwoLogs) {
 
     const EdiLog& second = logs[1];  // under the misspelt "[REGITEST;1]"
     EXPECT_EQ(second.line, 23);
-    EXPECT_EQ(edibandmhz(second.header.value("PBand")), 432);
+    EXPECT_EQ(edi_band_mhz(second.header.value("PBand")), 432);
     ASSERT_EQ(second.qsos.size(), 2u);
     EXPECT_EQ(second.qsos[0].locator, "JN18");
     EXPECT_EQ(second.qsos[1].line, 29);
@@ -148,7 +150,7 @@ TEST(EdiReader, OddLinesAreSaidWithTheirNumbers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<EdiLog> logs = readtext(c.text);
+        const std::vector<EdiLog> logs = read_text(c.text);
         ASSERT_EQ(static_cast<int>(logs.size()), c.logs);
         for (std::size_t n = 0; n < logs.size(); ++n) EXPECT_EQ(static_cast<int>(logs[n].qsos.size()), c.qsos[n]);
         if (!logs.empty()) {
@@ -159,20 +161,20 @@ TEST(EdiReader, OddLinesAreSaidWithTheirNumbers) {
 
 TEST(EdiReader, ASecondHeaderAfterRecordsStartsItsOwnLog) {
     const std::vector<EdiLog> logs =
-        readtext("[REG1TEST;1]\nPBand=144 MHz\n[QSORecords;1]\n261223;1200;G4ABC;1;59;001;59;001;;JO01AA;57\n"
+        read_text("[REG1TEST;1]\nPBand=144 MHz\n[QSORecords;1]\n261223;1200;G4ABC;1;59;001;59;001;;JO01AA;57\n"
                  "PBand=432 MHz\n[QSORecords;1]\n261223;1300;G4ABC;1;59;001;59;001;;JO01AA;57\n");
     ASSERT_EQ(logs.size(), 2u);
-    EXPECT_EQ(edibandmhz(logs[1].header.value("PBand")), 432);
+    EXPECT_EQ(edi_band_mhz(logs[1].header.value("PBand")), 432);
     EXPECT_EQ(logs[1].line, 5);
-    EXPECT_EQ(problems(logs[1]),
-              std::vector<std::string>{"5:a header line after QSO records: a new log starts here, without [REG1TEST;1]"});
+    EXPECT_EQ(problems(logs[1]), std::vector<std::string>{
+                                     "5:a header line after QSO records: a new log starts here, without [REG1TEST;1]"});
     EXPECT_EQ(logs[1].qsos[0].time, "1300");
 }
 
 TEST(EdiReader, ALineTooLongIsSkippedAndSaid) {
     const std::string text = "[REG1TEST;1]\n[QSORecords;2]\n261223;1200;G4ABC;1;59;001;59;001;;JO01AA;57\n" +
                              std::string(200, 'x') + "\n";
-    const std::vector<EdiLog> logs = readtext(text, {100, 1 << 20});
+    const std::vector<EdiLog> logs = read_text(text, {100, 1 << 20});
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_EQ(problems(logs[0]), std::vector<std::string>{"-4:a line of 200 bytes, longer than any log line; skipped"});
 }
@@ -182,7 +184,7 @@ TEST(EdiReader, WhatOneInputKeepsIsBounded) {
     for (int n = 0; n < 6; ++n) text += "261223;1200;G" + std::to_string(n) + "AA;1;59;001;59;001;;JO01AA;57\n";
     for (int n = 0; n < 3; ++n) text += "261299;1200;M" + std::to_string(n) + "AA;1;59;001;59;001;;JO01AA;57\n";
     text += "[REG1TEST;1]\n[QSORecords;1]\n261223;1200;F6XYZ;1;59;001;59;001;;JN18AA;57\n";
-    const std::vector<EdiLog> logs = readtext(text, {}, {4, 2});
+    const std::vector<EdiLog> logs = read_text(text, {}, {4, 2});
     ASSERT_EQ(logs.size(), 2u);
     EXPECT_EQ(logs[0].qsos.size(), 4u);
     EXPECT_EQ(problems(logs[0]), std::vector<std::string>{
@@ -193,7 +195,7 @@ TEST(EdiReader, WhatOneInputKeepsIsBounded) {
     // Problems beyond the limit are counted, not kept.
     std::string bad = "[REG1TEST;1]\n[QSORecords;5]\n";
     for (int n = 0; n < 5; ++n) bad += "261299;1200;G" + std::to_string(n) + "AA;1;59;001;59;001;;JO01AA;57\n";
-    const std::vector<EdiLog> noisy = readtext(bad, {}, {100, 2});
+    const std::vector<EdiLog> noisy = read_text(bad, {}, {100, 2});
     ASSERT_EQ(noisy.size(), 1u);
     EXPECT_EQ(noisy[0].problems.size(), 2u);
     EXPECT_EQ(noisy[0].unsaid, 3);
@@ -215,7 +217,7 @@ TEST(EdiReader, BandsInTheFormsLoggersWrite) {
         {"", 0},              {"MHz", 0},         {"28 MHz", 0},       {"144x", 0},          {"1,3,5 GHz", 0},
         {"10 km", 0},         {"-144", 0},        {"7cm", 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(edibandmhz(c.text), c.mhz) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(edi_band_mhz(c.text), c.mhz) << c.text;
 }
 
 TEST(EdiReader, BandsEndAtTheirEdges) {
@@ -230,10 +232,10 @@ TEST(EdiReader, BandsEndAtTheirEdges) {
         {122000, 123000, 122250}, {134000, 141000, 134000}, {241000, 250000, 241000},
     };
     for (const auto& b : bands) {
-        EXPECT_EQ(edibandmhz(std::to_string(b.low)), b.mhz) << b.low;
-        EXPECT_EQ(edibandmhz(std::to_string(b.high) + " MHz"), b.mhz) << b.high;
-        EXPECT_EQ(edibandmhz(std::to_string(b.low - 1) + " MHz"), 0) << b.low - 1;
-        EXPECT_EQ(edibandmhz(std::to_string(b.high + 1)), 0) << b.high + 1;
+        EXPECT_EQ(edi_band_mhz(std::to_string(b.low)), b.mhz) << b.low;
+        EXPECT_EQ(edi_band_mhz(std::to_string(b.high) + " MHz"), b.mhz) << b.high;
+        EXPECT_EQ(edi_band_mhz(std::to_string(b.low - 1) + " MHz"), 0) << b.low - 1;
+        EXPECT_EQ(edi_band_mhz(std::to_string(b.high + 1)), 0) << b.high + 1;
     }
     struct Case {
         const char* text;
@@ -249,7 +251,9 @@ TEST(EdiReader, BandsEndAtTheirEdges) {
         {"6mm", 47088},       {"12 mm", 24048},      {"0,7m", 432},        {"24cm", 0},
         {"22cm", 0},          {"1,25cm", 0},         {"5m", 0},            {"3mm", 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(edibandmhz(c.text), c.mhz) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(edi_band_mhz(c.text), c.mhz) << c.text;
 }
 
 }  // namespace
+
+}  // namespace qrb::edi

@@ -5,10 +5,12 @@
 #include <utility>
 #include <vector>
 
+namespace qrb::edi {
+
 namespace {
 
 TEST(EdiMinute, DatesAndTimesOfTheContest) {
-    const auto at = [](const char* date, const char* time) { return ediminute(date, time); };
+    const auto at = [](const char* date, const char* time) { return edi_minute(date, time); };
     // Minutes count on across midnight, month ends and leap days.
     EXPECT_EQ(*at("000101", "0000"), 0);
     EXPECT_EQ(*at("260503", "0003") - *at("260502", "2358"), 5);
@@ -22,3 +24,5 @@ TEST(EdiMinute, DatesAndTimesOfTheContest) {
 }
 
 }  // namespace
+
+}  // namespace qrb::edi

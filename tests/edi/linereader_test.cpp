@@ -6,25 +6,27 @@
 #include <string>
 #include <vector>
 
+namespace qrb::edi {
+
 namespace {
 
 // The limits the pair stream reads with: long lines, no cap, a NUL ends it.
-const LineLimits streamlimits{1 << 18, LineLimits::no_total_cap, NotText::nul};
+const LineLimits stream_limits{1 << 18, LineLimits::no_total_cap, NotText::nul};
 
 struct Lines {
     std::vector<std::string> lines;
-    std::vector<long> cutat;  // numbers of the lines cut at the limit
-    std::vector<std::size_t> cutlengths;
+    std::vector<long> cut_at;  // numbers of the lines cut at the limit
+    std::vector<std::size_t> cut_lengths;
     LineReader::Got ending;
-    long stoppedin = 0;  // the line the reading stopped in when it ended short
+    long stopped_in = 0;  // the line the reading stopped in when it ended short
 };
 
-std::FILE* memoryfile(std::string& text) {
+std::FILE* memory_file(std::string& text) {
     return text.empty() ? std::fopen("/dev/null", "rb") : fmemopen(text.data(), text.size(), "rb");
 }
 
-Lines readall(std::string text, LineLimits limits = {}) {
-    std::FILE* in = memoryfile(text);
+Lines read_all(std::string text, LineLimits limits = {}) {
+    std::FILE* in = memory_file(text);
     LineReader reader(in, limits);
     Lines result;
     std::string_view line;
@@ -32,11 +34,11 @@ Lines readall(std::string text, LineLimits limits = {}) {
         EXPECT_EQ(reader.number(), static_cast<long>(result.lines.size() + 1));
         result.lines.emplace_back(line);
         if (reader.cut()) {
-            result.cutat.push_back(reader.number());
-            result.cutlengths.push_back(reader.cutlength());
+            result.cut_at.push_back(reader.number());
+            result.cut_lengths.push_back(reader.cut_length());
         }
     }
-    if (result.ending != LineReader::Got::end) result.stoppedin = reader.number() + 1;
+    if (result.ending != LineReader::Got::end) result.stopped_in = reader.number() + 1;
     std::fclose(in);
     return result;
 }
@@ -62,9 +64,9 @@ TEST(LineReader, EveryLineEndAndNoneAtTheEnd) {
         {"\r", {""}},
     };
     // Every command reads them alike.
-    for (const LineLimits& limits : {LineLimits{}, streamlimits}) {
+    for (const LineLimits& limits : {LineLimits{}, stream_limits}) {
         for (const Case& c : cases) {
-            const Lines got = readall(c.text, limits);
+            const Lines got = read_all(c.text, limits);
             EXPECT_EQ(got.lines, c.lines) << c.text;
             EXPECT_EQ(got.ending, LineReader::Got::end) << c.text;
         }
@@ -75,27 +77,27 @@ TEST(LineReader, EveryLineEndAndNoneAtTheEnd) {
 // line, its CR and its LF fall on either side of it in turn: a short line,
 // and one at the limit, which must be read whole.
 TEST(LineReader, LineEndsAcrossTheEndOfABlock) {
-    for (const LineLimits& limits : {LineLimits{}, streamlimits}) {
+    for (const LineLimits& limits : {LineLimits{}, stream_limits}) {
         std::FILE* empty = std::fopen("/dev/null", "rb");
         const std::size_t block = LineReader(empty, limits).block_bytes();
         std::fclose(empty);
-        for (const std::size_t size : {std::size_t{150}, limits.linebytes}) {
+        for (const std::size_t size : {std::size_t{150}, limits.line_bytes}) {
             // Lines of 100 bytes, and one of the rest, before it.
             const std::size_t first = block - size > 3 ? block - size - 3 : 0;
             for (std::size_t lead = first; lead < block - size + 3; ++lead) {
                 std::string start;
                 while (start.size() + 100 <= lead) start += std::string(99, 'f') + "\n";
-                const std::size_t leadlines = start.size() / 100 + (start.size() < lead);
+                const std::size_t lead_lines = start.size() / 100 + (start.size() < lead);
                 if (start.size() < lead) start += std::string(lead - start.size() - 1, 'f') + "\n";
                 for (const char* end : {"\n", "\r\n", "\r"}) {
                     SCOPED_TRACE("line of " + std::to_string(size) + " after " + std::to_string(lead) +
                                  " bytes, ends " + std::to_string(std::string(end).size()));
-                    const Lines got = readall(start + std::string(size, 'y') + end + "next" + end + "last", limits);
-                    ASSERT_EQ(got.lines.size(), leadlines + 3);
-                    EXPECT_EQ(got.lines[leadlines], std::string(size, 'y'));
-                    EXPECT_EQ(got.lines[leadlines + 1], "next");
+                    const Lines got = read_all(start + std::string(size, 'y') + end + "next" + end + "last", limits);
+                    ASSERT_EQ(got.lines.size(), lead_lines + 3);
+                    EXPECT_EQ(got.lines[lead_lines], std::string(size, 'y'));
+                    EXPECT_EQ(got.lines[lead_lines + 1], "next");
                     EXPECT_EQ(got.lines.back(), "last");
-                    EXPECT_TRUE(got.cutat.empty());
+                    EXPECT_TRUE(got.cut_at.empty());
                 }
             }
         }
@@ -106,9 +108,9 @@ TEST(LineReader, LineEndsAcrossTheEndOfABlock) {
 // its full length, and the reading goes on after it; a line longer than
 // the whole buffer is no different.
 TEST(LineReader, ALongLineIsCutAndSaidSo) {
-    const Lines got = readall("short\n" + std::string(100, 'y') + "\nafter\n", {10, 1 << 20});
+    const Lines got = read_all("short\n" + std::string(100, 'y') + "\nafter\n", {10, 1 << 20});
     EXPECT_EQ(got.lines, (V{"short", std::string(10, 'y'), "after"}));
-    EXPECT_EQ(got.cutat, std::vector<long>{2});
+    EXPECT_EQ(got.cut_at, std::vector<long>{2});
     EXPECT_EQ(got.ending, LineReader::Got::end);
 
     struct Case {
@@ -122,24 +124,24 @@ TEST(LineReader, ALongLineIsCutAndSaidSo) {
         {{}, 4097, "\r\n", true},
         {{}, 200000, "\n", true},
         {{}, 5000, "", true},  // the last line, with no line end
-        {streamlimits, 1 << 18, "\n", false},
-        {streamlimits, 1 << 18, "\r\n", false},
-        {streamlimits, (1 << 18) + 1, "\n", true},
-        {streamlimits, (1 << 18) + 1, "\r", true},
-        {streamlimits, 3 << 18, "\n", true},
-        {streamlimits, 3 << 18, "", true},
+        {stream_limits, 1 << 18, "\n", false},
+        {stream_limits, 1 << 18, "\r\n", false},
+        {stream_limits, (1 << 18) + 1, "\n", true},
+        {stream_limits, (1 << 18) + 1, "\r", true},
+        {stream_limits, 3 << 18, "\n", true},
+        {stream_limits, 3 << 18, "", true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.size) + " bytes, limit " + std::to_string(c.limits.linebytes));
+        SCOPED_TRACE(std::to_string(c.size) + " bytes, limit " + std::to_string(c.limits.line_bytes));
         std::string line(c.size, 'z');
         for (std::size_t n = 0; n < c.size; n += 997) line[n] = 'a';
         const bool last = std::string(c.end).empty();
-        const Lines read = readall("first\r\n" + line + c.end + (last ? "" : "after"), c.limits);
+        const Lines read = read_all("first\r\n" + line + c.end + (last ? "" : "after"), c.limits);
         ASSERT_EQ(read.lines.size(), last ? 2u : 3u);
         EXPECT_EQ(read.lines[0], "first");
-        EXPECT_EQ(read.lines[1], c.cut ? line.substr(0, c.limits.linebytes) : line);
-        EXPECT_EQ(read.cutat, c.cut ? std::vector<long>{2} : std::vector<long>{});
-        EXPECT_EQ(read.cutlengths, c.cut ? std::vector<std::size_t>{c.size} : std::vector<std::size_t>{});
+        EXPECT_EQ(read.lines[1], c.cut ? line.substr(0, c.limits.line_bytes) : line);
+        EXPECT_EQ(read.cut_at, c.cut ? std::vector<long>{2} : std::vector<long>{});
+        EXPECT_EQ(read.cut_lengths, c.cut ? std::vector<std::size_t>{c.size} : std::vector<std::size_t>{});
         if (!last) {
             EXPECT_EQ(read.lines[2], "after");
         }
@@ -148,14 +150,14 @@ TEST(LineReader, ALongLineIsCutAndSaidSo) {
 }
 
 TEST(LineReader, BinaryAndEndlessInputsStop) {
-    EXPECT_EQ(readall(std::string("G4ABC\0JO01AA\n", 13)).ending, LineReader::Got::binary);
-    EXPECT_EQ(readall(std::string(1000, 'z'), {10, 500}).ending, LineReader::Got::toolarge);
-    EXPECT_EQ(readall("\x01\x02\x03\x04G4ABC JO01AA\n\x05\x06").ending, LineReader::Got::binary);
+    EXPECT_EQ(read_all(std::string("G4ABC\0JO01AA\n", 13)).ending, LineReader::Got::binary);
+    EXPECT_EQ(read_all(std::string(1000, 'z'), {10, 500}).ending, LineReader::Got::too_large);
+    EXPECT_EQ(read_all("\x01\x02\x03\x04G4ABC JO01AA\n\x05\x06").ending, LineReader::Got::binary);
     // A control byte here and there is text, and so is a DOS end of file.
-    EXPECT_EQ(readall("G4\x1b[2JABC JO01AA\nM0AAA IO91QE\n\x1a").ending, LineReader::Got::end);
+    EXPECT_EQ(read_all("G4\x1b[2JABC JO01AA\nM0AAA IO91QE\n\x1a").ending, LineReader::Got::end);
 
     // /dev/zero never ends: the first NUL ends the reading.
-    for (const LineLimits& limits : {LineLimits{}, streamlimits}) {
+    for (const LineLimits& limits : {LineLimits{}, stream_limits}) {
         std::FILE* zero = std::fopen("/dev/zero", "rb");
         ASSERT_NE(zero, nullptr);
         LineReader reader(zero, limits);
@@ -174,29 +176,54 @@ TEST(LineReader, TheLinesBeforeWhatStopsTheReading) {
         LineLimits limits;
         V lines;
         LineReader::Got ending;
-        long stoppedin;
+        long stopped_in;
         const char* why;
     } cases[] = {
-        {std::string("ab\ncd\r\ne\0f\ng\n", 13), streamlimits, {"ab", "cd"}, LineReader::Got::binary, 3,
+        {std::string("ab\ncd\r\ne\0f\ng\n", 13),
+         stream_limits,
+         {"ab", "cd"},
+         LineReader::Got::binary,
+         3,
          "not a text file: it holds a NUL byte"},
-        {std::string("ab\n\0", 4), streamlimits, {"ab"}, LineReader::Got::binary, 2,
+        {std::string("ab\n\0", 4),
+         stream_limits,
+         {"ab"},
+         LineReader::Got::binary,
+         2,
          "not a text file: it holds a NUL byte"},
-        {std::string("\0", 1), {}, {}, LineReader::Got::binary, 1,
+        {std::string("\0", 1),
+         {},
+         {},
+         LineReader::Got::binary,
+         1,
          "not a text file: it holds NUL bytes or many other control bytes"},
         // A start of control bytes is text to a reader that asks for NULs only.
-        {"\x01\x02\x03\x04\n\x05\x06\n", streamlimits, {"\x01\x02\x03\x04", "\x05\x06"}, LineReader::Got::end, 0, ""},
-        {"\x01\x02\x03\x04\n\x05\x06\n", {}, {}, LineReader::Got::binary, 1,
+        {"\x01\x02\x03\x04\n\x05\x06\n", stream_limits, {"\x01\x02\x03\x04", "\x05\x06"}, LineReader::Got::end, 0, ""},
+        {"\x01\x02\x03\x04\n\x05\x06\n",
+         {},
+         {},
+         LineReader::Got::binary,
+         1,
          "not a text file: it holds NUL bytes or many other control bytes"},
         // The cap counts every byte: as many as it allows are read, one more is too many.
         {"abc\r\ndef\r\n", {10, 10}, {"abc", "def"}, LineReader::Got::end, 0, ""},
-        {"abc\r\ndef\r\ng", {10, 10}, {"abc", "def"}, LineReader::Got::toolarge, 3,
+        {"abc\r\ndef\r\ng",
+         {10, 10},
+         {"abc", "def"},
+         LineReader::Got::too_large,
+         3,
          "larger than any log; the rest is not read"},
-        {"abc\r\ndefgh\r\n", {10, 10}, {"abc"}, LineReader::Got::toolarge, 2, "larger than any log; the rest is not read"},
+        {"abc\r\ndefgh\r\n",
+         {10, 10},
+         {"abc"},
+         LineReader::Got::too_large,
+         2,
+         "larger than any log; the rest is not read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::string text = c.text;
-        std::FILE* in = memoryfile(text);
+        std::FILE* in = memory_file(text);
         LineReader reader(in, c.limits);
         V lines;
         std::string_view line;
@@ -204,8 +231,8 @@ TEST(LineReader, TheLinesBeforeWhatStopsTheReading) {
         while ((got = reader.next(line)) == LineReader::Got::line) lines.emplace_back(line);
         EXPECT_EQ(lines, c.lines);
         EXPECT_EQ(got, c.ending);
-        EXPECT_EQ(got == LineReader::Got::end ? 0 : reader.number() + 1, c.stoppedin);
-        EXPECT_EQ(whystopped(reader, got), c.why);
+        EXPECT_EQ(got == LineReader::Got::end ? 0 : reader.number() + 1, c.stopped_in);
+        EXPECT_EQ(why_stopped(reader, got), c.why);
         // It stays stopped.
         EXPECT_EQ(reader.next(line), got);
         std::fclose(in);
@@ -216,18 +243,18 @@ TEST(LineReader, NoCapReadsPastTheLargestLog) {
     std::string text;
     const std::string line = "IO91WM JO01AA\n";
     while (text.size() <= (16u << 20)) text += line;
-    const Lines got = readall(text, streamlimits);
+    const Lines got = read_all(text, stream_limits);
     EXPECT_EQ(got.ending, LineReader::Got::end);
     EXPECT_EQ(got.lines.size(), text.size() / line.size());
-    EXPECT_EQ(readall(text).ending, LineReader::Got::toolarge);
+    EXPECT_EQ(read_all(text).ending, LineReader::Got::too_large);
 }
 
 // A caller that takes common lines straight from the block sees none of the
 // bytes from where the reading stops, and the lines it takes are counted.
 TEST(LineReader, LinesTakenFromTheBlock) {
     std::string text("\xEF\xBB\xBF" "ab\ncd\r\nef\0gh\n", 16);
-    std::FILE* in = memoryfile(text);
-    LineReader reader(in, streamlimits);
+    std::FILE* in = memory_file(text);
+    LineReader reader(in, stream_limits);
     std::string_view line;
     ASSERT_EQ(reader.next(line), LineReader::Got::line);
     EXPECT_EQ(line, "ab");
@@ -242,11 +269,13 @@ TEST(LineReader, LinesTakenFromTheBlock) {
 
 TEST(LineReader, ADirectoryIsRefused) {
     std::string why;
-    EXPECT_EQ(openinput("/tmp", why), nullptr);
+    EXPECT_EQ(open_input("/tmp", why), nullptr);
     EXPECT_EQ(why, "is a directory, not a log");
-    EXPECT_EQ(openinput("/nonexistent/log.edi", why), nullptr);
+    EXPECT_EQ(open_input("/nonexistent/log.edi", why), nullptr);
     EXPECT_EQ(why, "cannot be opened: No such file or directory");
-    EXPECT_EQ(openinput("-", why), stdin);
+    EXPECT_EQ(open_input("-", why), stdin);
 }
 
 }  // namespace
+
+}  // namespace qrb::edi

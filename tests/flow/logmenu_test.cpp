@@ -4,9 +4,11 @@
 
 #include "tests/support/flowrig.h"
 
+namespace qrb::flow {
+
 namespace {
 
-struct Menu : FlowRig {
+struct Menu : test::FlowRig {
     Menu() {
         setup(144, "N");
         home("IO91WM");
@@ -18,28 +20,29 @@ struct Menu : FlowRig {
 
 TEST(LogMenu, DrawsItsFiveItemsInWhiteOnRed) {
     Menu m;
-    m.run(Step::logmenu, "<IDLE>");
+    m.run(record::Step::log_menu, "<IDLE>");
     const char* items[] = {"<1> Save data        ", "<2> Continue         ", "<3> Print total score",
                            "<4> Restart program  ", "<5> Quit             "};
     for (int row = 21; row <= 25; ++row) {
         EXPECT_EQ(m.text(row, 60, 21), items[row - 21]);
-        EXPECT_EQ(colours(m.screen(), row, 60, 21), "7/4");
+        EXPECT_EQ(test::colours(m.screen(), row, 60, 21), "7/4");
     }
 }
 
 TEST(LogMenu, KeysLeadToTheirSteps) {
     struct Case {
         const char* key;
-        Step next;
+        record::Step next;
     } cases[] = {
-        {"1", Step::savename}, {"2", Step::callsign}, {"3", Step::totalscore},
-        {"x", Step::logmenuagain}, {"<ESC>", Step::logmenuagain}, {"<F2>", Step::logmenuagain},
-        {"", Step::logmenuagain},
+        {"1", record::Step::save_name},          {"2", record::Step::callsign},
+        {"3", record::Step::total_score},        {"x", record::Step::log_menu_again},
+        {"<ESC>", record::Step::log_menu_again}, {"<F2>", record::Step::log_menu_again},
+        {"", record::Step::log_menu_again},
     };
     for (const Case& k : cases) {
         Menu m;
         m.keys.add(k.key[0] ? k.key : "<IDLE>");
-        EXPECT_EQ(logmenu(m.contest, m.console, true), k.next) << k.key;
+        EXPECT_EQ(log_menu(m.contest, m.console, true), k.next) << k.key;
         // A key erases the menu; no key leaves it drawn.
         EXPECT_EQ(m.text(21, 60, 21), k.key[0] ? std::string(21, ' ') : "<1> Save data        ") << k.key;
     }
@@ -47,7 +50,7 @@ TEST(LogMenu, KeysLeadToTheirSteps) {
 
 TEST(LogMenu, RestartRequestDoesNotOutliveTheMenuPass) {
     Menu m;
-    m.run(Step::logmenu, "4n5");
+    m.run(record::Step::log_menu, "4n5");
     EXPECT_EQ(m.text(25, 1, 18), "Quit Qrbtally? Y/N");
     EXPECT_EQ(m.contest.restarting, 0);
 }
@@ -56,12 +59,12 @@ TEST(LogMenu, DeclinedRestartRedrawsTheMenuWithoutThePageTotal) {
     Menu m;
     m.contest.pagetotals = 'Y';
     m.contest.pagesum = 7;
-    m.run(Step::logmenu, "4");
+    m.run(record::Step::log_menu, "4");
     EXPECT_EQ(m.text(20, 10, 27), " Page total points =      7");
     EXPECT_EQ(m.text(25, 1, 21), "Restart Qrbtally? Y/N");
     m.console.locate(20, 10);
     m.console.show(std::string(27, ' '), false);
-    m.run(Step::logmenuagain, "n<IDLE>");
+    m.run(record::Step::log_menu_again, "n<IDLE>");
     EXPECT_EQ(m.text(20, 10, 27), std::string(27, ' '));
     EXPECT_EQ(m.text(25, 60, 21), "<5> Quit             ");
 }
@@ -71,7 +74,7 @@ TEST(LogMenu, RestartResetsEverythingAndShowsTheTitleScreen) {
     m.contest.printeron = 1;
     m.contest.datafile = "OLD.DAT";
     m.contest.errcontext = "saveret";
-    m.run(Step::logmenu, "4y");
+    m.run(record::Step::log_menu, "4y");
     EXPECT_FALSE(m.quit);
     EXPECT_EQ(m.contest.qsocount, 0);
     EXPECT_EQ(m.contest.calltable[1], "");
@@ -88,11 +91,11 @@ TEST(LogMenu, RestartResetsEverythingAndShowsTheTitleScreen) {
 
 TEST(LogMenu, QuitClearsTheScreenInWhiteOnBlackAndEndsTheFlow) {
     Menu m;
-    m.run(Step::logmenu, "5y");
+    m.run(record::Step::log_menu, "5y");
     EXPECT_TRUE(m.quit);
     for (int row = 1; row <= 24; ++row) {
         EXPECT_EQ(m.text(row, 1, 80), std::string(80, ' '));
-        EXPECT_EQ(colours(m.screen(), row, 1, 80), "7/0");
+        EXPECT_EQ(test::colours(m.screen(), row, 1, 80), "7/0");
     }
     EXPECT_EQ(m.text(25, 1, 18), "Quit Qrbtally? Y/N");
     EXPECT_GE(m.printer.closes, 1);
@@ -102,13 +105,13 @@ TEST(LogMenu, ConfirmIgnoresEveryKeyButYAndN) {
     Menu m;
     // Had any of these keys ended the question, "1" would have opened the
     // save prompt and Y would have been typed into it.
-    m.run(Step::logmenu, "5<ESC>x<F2>1Y");
+    m.run(record::Step::log_menu, "5<ESC>x<F2>1Y");
     EXPECT_TRUE(m.quit);
 }
 
 TEST(LogMenu, TotalScoreWithoutAPrinterBeepsAndComesBack) {
     Menu m;
-    m.run(Step::logmenu, "3<IDLE>");
+    m.run(record::Step::log_menu, "3<IDLE>");
     EXPECT_EQ(m.speaker.beeps(), 1);
     EXPECT_TRUE(m.printer.output.empty());
     EXPECT_EQ(m.contest.errcontext, "totalscore");
@@ -116,3 +119,5 @@ TEST(LogMenu, TotalScoreWithoutAPrinterBeepsAndComesBack) {
 }
 
 }  // namespace
+
+}  // namespace qrb::flow

@@ -6,21 +6,23 @@
 
 #include "tests/support/flowrig.h"
 
+namespace qrb::flow {
+
 namespace {
 
-struct Contesting : FlowRig {
+struct Contesting : test::FlowRig {
     Contesting() {
         setup(144, "Y", 25);
         home("IO91WB");
     }
     // The frames shown while the disk or printer was busy that hold a text.
-    long shownwith(const std::string& text) const {
+    long shown_with(const std::string& text) const {
         return std::count_if(display.frames.begin(), display.frames.end(),
                              [&](const std::string& frame) { return frame.find(text) != std::string::npos; });
     }
 };
 
-// Row n of a dump, as screendump writes it.
+// Row n of a dump, as screen_dump writes it.
 std::string row(const std::string& frame, int n) {
     const std::string label = (n < 10 ? "0" : "") + std::to_string(n) + "|";
     const size_t at = frame.find(label);
@@ -29,7 +31,7 @@ std::string row(const std::string& frame, int n) {
 
 TEST(Presenting, SavingDataAndTheFinishedNameAreShownDuringTheSave) {
     Contesting c;
-    c.run(Step::logmenu, "1log.dat<CR><IDLE>");
+    c.run(record::Step::log_menu, "1log.dat<CR><IDLE>");
     ASSERT_EQ(c.disk.files.count("LOG.DAT"), 1u);
     ASSERT_EQ(c.display.frames.size(), 1u);
     const std::string& frame = c.display.frames[0];
@@ -39,10 +41,10 @@ TEST(Presenting, SavingDataAndTheFinishedNameAreShownDuringTheSave) {
 
 TEST(Presenting, LoadingDataIsShownDuringTheLoad) {
     Contesting saved;
-    saved.run(Step::logmenu, "1log.dat<CR><IDLE>");
-    FlowRig c;
+    saved.run(record::Step::log_menu, "1log.dat<CR><IDLE>");
+    test::FlowRig c;
     c.disk.files = saved.disk.files;
-    c.run(Step::loadname, "log.dat<CR>");
+    c.run(record::Step::load_name, "log.dat<CR>");
     ASSERT_FALSE(c.display.frames.empty());
     EXPECT_EQ(row(c.display.frames[0], 25).substr(0, 12), "Loading data");
     EXPECT_EQ(row(c.display.frames[0], 23), " Enter Filename: LOG.DAT");
@@ -51,17 +53,19 @@ TEST(Presenting, LoadingDataIsShownDuringTheLoad) {
 TEST(Presenting, EachLineToThePrinterFollowsAShownScreen) {
     Contesting c;
     c.contest.printeron = 1;
-    c.run(Step::details, "G4ABC<CR>jo01aa<CR>");
+    c.run(record::Step::details, "G4ABC<CR>jo01aa<CR>");
     EXPECT_EQ(c.printer.calls, static_cast<int>(c.display.frames.size()));
     // The contact line is printed with the finished locator field on screen.
-    EXPECT_GE(c.shownwith("Other Station Locator: JO01AA"), 1);
-    EXPECT_EQ(c.shownwith("jo01aa"), 0);
+    EXPECT_GE(c.shown_with("Other Station Locator: JO01AA"), 1);
+    EXPECT_EQ(c.shown_with("jo01aa"), 0);
 }
 
 TEST(Presenting, NothingIsShownWithoutADeviceOperation) {
     Contesting c;
-    c.run(Step::callsign, "G4ABC<CR>JO01AA<CR>y");
+    c.run(record::Step::callsign, "G4ABC<CR>JO01AA<CR>y");
     EXPECT_TRUE(c.display.frames.empty());
 }
 
 }  // namespace
+
+}  // namespace qrb::flow

@@ -7,16 +7,18 @@
 #include "tests/support/flowrig.h"
 #include "tests/support/golden.h"
 
+namespace qrb::log {
+
 namespace {
 
 // A contest set up as the set-up screens leave it, entered at the home
 // locator.
-struct Cycle : FlowRig {
+struct Cycle : test::FlowRig {
     explicit Cycle(const std::string& pagetotals = "N", int16_t perpage = 0, int16_t band = 144, int16_t scoring = 0) {
         setup(band, pagetotals, perpage);
         contest.scoring = scoring;
     }
-    void start(const std::string& script) { run(Step::homeloc, script); }
+    void start(const std::string& script) { run(record::Step::homeloc, script); }
     struct Result {
         std::string locator, km, points, total, bearing, lat, lon, maxdx;
         bool operator==(const Result&) const = default;
@@ -46,7 +48,7 @@ TEST(EntryCycle, AfterSetUpShowsHomeCoordinatesAndOffersContactOne) {
     EXPECT_EQ(c.text(11, 46, 8), "********");
     EXPECT_EQ(c.text(11, 69, 3), "***");
     EXPECT_EQ(c.text(3, 60, 14), "Band MHz:  144");
-    EXPECT_EQ(colours(c.screen(), 3, 35, 8), "3/0");
+    EXPECT_EQ(test::colours(c.screen(), 3, 35, 8), "3/0");
     EXPECT_EQ(c.contest.errcontext, "phdetails");
 }
 
@@ -57,10 +59,10 @@ TEST(EntryCycle, ScoresEachContactOnScreen) {
     EXPECT_EQ(c.contest.qsocount, 3);
     EXPECT_EQ(c.result(), (Cycle::Result{"IO91WN", "    4", "    1", "      71", "340", " +51.563", "  -0.125",
                                          " 1651"}));
-    EXPECT_EQ(colours(c.screen(), 15, 37, 5), "0/7");
-    EXPECT_EQ(colours(c.screen(), 18, 32, 8), "0/3");
+    EXPECT_EQ(test::colours(c.screen(), 15, 37, 5), "0/7");
+    EXPECT_EQ(test::colours(c.screen(), 18, 32, 8), "0/3");
     EXPECT_EQ(c.text(23, 2, 20), "Another station? Y/N");
-    EXPECT_EQ(colours(c.screen(), 23, 19, 3), "23/0");
+    EXPECT_EQ(test::colours(c.screen(), 23, 19, 3), "23/0");
     EXPECT_TRUE(c.speaker.tones.empty());
 }
 
@@ -117,7 +119,7 @@ TEST(EntryCycle, DuplicatesReportTheEarliestContactAndScoreZero) {
     EXPECT_EQ(c.contest.isdupe, 1);
     EXPECT_EQ(c.contest.dupeof, 3);
     EXPECT_EQ(c.text(7, 35, 20), "Duplicate QSO 3     ");
-    EXPECT_EQ(colours(c.screen(), 7, 35, 16), "4/0");
+    EXPECT_EQ(test::colours(c.screen(), 7, 35, 16), "4/0");
     EXPECT_EQ(c.speaker.beeps(), 2);  // contacts 7 and 12
     EXPECT_EQ(c.text(15, 63, 5), "    0");
     EXPECT_EQ(c.contest.scoresum, 30);  // ten contacts of 3 points
@@ -176,15 +178,15 @@ TEST(EntryCycle, FullPageSoundsTheToneAndStartsAgain) {
         keys += contact("G" + number + "AA", "JO01AA") + "y";
     }
     c.start(keys.substr(0, keys.size() - 1));
-    EXPECT_EQ(c.speaker.tones, (std::vector<Tone>{{800, 2}}));
+    EXPECT_EQ(c.speaker.tones, (std::vector<test::Tone>{{800, 2}}));
     EXPECT_EQ(c.text(20, 10, 27), " Page total points =     75");
-    EXPECT_EQ(colours(c.screen(), 20, 10, 21), "3/0");
-    EXPECT_EQ(colours(c.screen(), 20, 31, 6), "20/0");
+    EXPECT_EQ(test::colours(c.screen(), 20, 10, 21), "3/0");
+    EXPECT_EQ(test::colours(c.screen(), 20, 31, 6), "20/0");
     EXPECT_EQ(c.contest.pagesum, 0);
     EXPECT_EQ(c.contest.pageqsos, 0);
     EXPECT_EQ(c.contest.scoresum, 75);
 
-    c.run(Step::another, "y");  // the next callsign step clears the line
+    c.run(record::Step::another, "y");  // the next callsign step clears the line
     EXPECT_EQ(c.text(20, 10, 27), std::string(27, ' '));
 }
 
@@ -206,14 +208,14 @@ TEST(EntryCycle, TheContactLimitIs1999) {
     EXPECT_EQ(c.contest.qsocount, 1999);
     // The 1999th result shows the page total line with the tone, although
     // page totals are off; pagesum then holds every point.
-    EXPECT_EQ(c.speaker.tones, (std::vector<Tone>{{800, 2}}));
+    EXPECT_EQ(c.speaker.tones, (std::vector<test::Tone>{{800, 2}}));
     EXPECT_EQ(c.contest.pagesum, 1999);
     EXPECT_EQ(c.text(7, 72, 4), "2000");
 
-    c.run(Step::callsign, "C2000<CR>");
+    c.run(record::Step::callsign, "C2000<CR>");
     EXPECT_EQ(c.contest.qsocount, 1999);
     EXPECT_EQ(c.text(7, 17, 13), "  Max 1999   ");
-    EXPECT_EQ(colours(c.screen(), 7, 17, 13), "20/0");
+    EXPECT_EQ(test::colours(c.screen(), 7, 17, 13), "20/0");
     EXPECT_EQ(c.speaker.beeps(), 1);
     EXPECT_EQ(c.contest.calltable[2000], "");
     EXPECT_EQ(c.text(22, 60, 21), "<2> Continue         ");
@@ -229,7 +231,7 @@ TEST(EntryCycle, AnotherStationOffersF2OnlyWithADataFile) {
     d.contest.datafile = "CONTEST.DAT";
     d.start("IO91WM<CR>" + contact("G4ABC", "JO01AA") + "<IDLE>");
     EXPECT_EQ(d.text(23, 2, 43), "Another station? Y/N      <F2> To save data");
-    d.run(Step::another, "<F2>");
+    d.run(record::Step::another, "<F2>");
     EXPECT_EQ(d.disk.files.count("CONTEST.DAT"), 1u);
     EXPECT_EQ(d.text(23, 2, 20), "Another station? Y/N");  // back at the prompt
 }
@@ -238,7 +240,7 @@ TEST(EntryCycle, ResumedResultsStepCountsTheContactOnce) {
     Cycle c("Y", 2);
     c.contest.printeron = 1;
     c.printer.failures = 1;
-    c.printer.failwhen = [](std::string_view bytes) { return bytes.find("Page Total") != std::string_view::npos; };
+    c.printer.fail_when = [](std::string_view bytes) { return bytes.find("Page Total") != std::string_view::npos; };
     // The second contact fills the page; its page-total lines fail once,
     // the operator keeps the printer ("n") and the step runs again.
     c.start("IO91WM<CR>" + contact("G4ABC", "JO01AA") + "y" + contact("G4XYZ", "KN05AA") + "n");
@@ -257,8 +259,10 @@ TEST(EntryCycle, ContactScreenAfterThreeContacts) {
     Cycle c("Y", 25);
     c.start("IO91WM<CR>" + contact("G4ABC", "JO01AA") + "y" + contact("DL1XX", "KN05AA") + "y" +
             contact("G4ABC", "FN31PR") + "<IDLE>");
-    const std::string diff = goldendiff("contact-screen.txt", screendump(c.screen()));
+    const std::string diff = test::golden_diff("contact-screen.txt", test::screen_dump(c.screen()));
     EXPECT_EQ(diff, "");
 }
 
 }  // namespace
+
+}  // namespace qrb::log

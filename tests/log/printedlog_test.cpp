@@ -9,6 +9,8 @@
 #include "platform/faults.h"
 #include "tests/support/memorydevices.h"
 
+namespace qrb::log {
+
 namespace {
 
 std::string joined(const std::vector<std::string>& lines) {
@@ -52,11 +54,11 @@ public:
         c.dupeof = of;
         c.points = 0;
     }
-    Contest c;
+    record::Contest c;
 };
 
 TEST_F(PrintedLog, HeaderBlockHasSixLinesWithTheHomeStationAndBand) {
-    const std::vector<std::string> lines = headerlines(c);
+    const std::vector<std::string> lines = header_lines(c);
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0].rfind("      V U V A Z O V I   version 2.2   For IBM PC    ", 0), 0u);
     EXPECT_GT(lines[0].size(), 52u + 2u) << "an author credit follows on the same line";
@@ -76,7 +78,7 @@ TEST_F(PrintedLog, HeaderLineWidthsFollowTheBandNumber) {
     } cases[] = {{50, 77, "Band 50 MHz"}, {144, 78, "Band 144 MHz"}, {1296, 79, "Band 1296 MHz"}};
     for (const auto& each : cases) {
         c.band = each.band;
-        const std::vector<std::string> lines = headerlines(c);
+        const std::vector<std::string> lines = header_lines(c);
         const std::string line3 = lines[2].substr(0, lines[2].size() - 2);
         EXPECT_EQ(line3.size(), each.width) << each.band;
         EXPECT_EQ(line3.substr(line3.size() - std::string(each.ending).size()), each.ending) << each.band;
@@ -85,7 +87,7 @@ TEST_F(PrintedLog, HeaderLineWidthsFollowTheBandNumber) {
 }
 
 TEST_F(PrintedLog, ColumnTitlesStandWhereTheContactItemsAre) {
-    const std::string titles = headerlines(c)[4];
+    const std::string titles = header_lines(c)[4];
     const struct {
         const char* title;
         std::size_t first, last;
@@ -133,9 +135,9 @@ TEST_F(PrintedLog, ContactLineVariants) {
          "   5  \x8E\x99" "1A          JO01AB    51.063     -0.125     124        87         3\r\n"},
     };
     for (const Case& each : cases) {
-        c = Contest{};
+        c = record::Contest{};
         each.setup(*this);
-        const std::string line = contactline(c);
+        const std::string line = contact_line(c);
         EXPECT_EQ(line, each.bytes) << each.what;
         EXPECT_EQ(line.size(), 75u + 2u) << each.what;
     }
@@ -143,7 +145,7 @@ TEST_F(PrintedLog, ContactLineVariants) {
 
 TEST_F(PrintedLog, ContactItemsStandUnderTheirTitles) {
     contact(12, "G4ABC");
-    const std::string line = contactline(c);
+    const std::string line = contact_line(c);
     EXPECT_EQ(columns(line, 21, 26), "JO01AB");
     EXPECT_EQ(columns(line, 30, 36), " 51.063");
     EXPECT_EQ(columns(line, 40, 47), "  -0.125");
@@ -151,7 +153,7 @@ TEST_F(PrintedLog, ContactItemsStandUnderTheirTitles) {
     EXPECT_EQ(columns(line, 61, 65), "   87");
     EXPECT_EQ(columns(line, 71, 75), "    3");
     dupe(3);
-    EXPECT_EQ(columns(contactline(c), 53, 70), "  DUPE QSO    3   ");
+    EXPECT_EQ(columns(contact_line(c), 53, 70), "  DUPE QSO    3   ");
 }
 
 TEST_F(PrintedLog, CallsignTooLongForItsColumnStillGetsOneBlank) {
@@ -160,7 +162,7 @@ TEST_F(PrintedLog, CallsignTooLongForItsColumnStillGetsOneBlank) {
     // blank, and everything after keeps its order.
     for (const std::string station : {"ABCDEFGHIJKLMN", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}) {
         contact(2, station);
-        const std::string line = contactline(c);
+        const std::string line = contact_line(c);
         EXPECT_EQ(line.substr(0, 6 + station.size() + 1 + 6), "   2  " + station + " JO01AB") << station;
         EXPECT_EQ(line.size(), 75u + 2u + station.size() - 13u) << station;
         EXPECT_EQ(line.substr(line.size() - 7), "    3\r\n") << station;
@@ -169,7 +171,7 @@ TEST_F(PrintedLog, CallsignTooLongForItsColumnStillGetsOneBlank) {
 
 TEST_F(PrintedLog, PageTotalLinesEndWithAFormFeedLine) {
     c.pagesum = 47;
-    EXPECT_EQ(pagetotallines(c), (std::vector<std::string>{"\r\n", " Page Total = 47 \r\n", "\f\r\n"}));
+    EXPECT_EQ(page_total_lines(c), (std::vector<std::string>{"\r\n", " Page Total = 47 \r\n", "\f\r\n"}));
 }
 
 TEST_F(PrintedLog, TotalScoreBlock) {
@@ -190,7 +192,7 @@ TEST_F(PrintedLog, TotalScoreBlock) {
     for (const auto& each : cases) {
         c.pagesum = each.pagesum;
         c.pagetotals = each.pagetotals;
-        EXPECT_EQ(totalscorelines(c), each.lines) << each.what;
+        EXPECT_EQ(total_score_lines(c), each.lines) << each.what;
     }
 }
 
@@ -198,35 +200,35 @@ TEST_F(PrintedLog, EachOutputIsSentOneLineAtATime) {
     contact(1, "G4ABC");
     c.pagesum = 3;
     c.qsocount = 30;
-    MemoryPrinter printer;
-    printheader(c, printer);
-    printcontact(c, printer);
-    printpagetotal(c, printer);
-    printtotalscore(c, printer);
+    test::MemoryPrinter printer;
+    print_header(c, printer);
+    print_contact(c, printer);
+    print_page_total(c, printer);
+    print_total_score(c, printer);
     EXPECT_EQ(printer.calls, 6 + 1 + 3 + 5);
     EXPECT_EQ(printer.output,
-              joined(headerlines(c)) + contactline(c) + joined(pagetotallines(c)) + joined(totalscorelines(c)));
+              joined(header_lines(c)) + contact_line(c) + joined(page_total_lines(c)) + joined(total_score_lines(c)));
 }
 
 TEST_F(PrintedLog, AFaultPartWayLeavesTheEarlierLinesSent) {
     const struct {
         const char* what;
-        void (*print)(const Contest&, Printer&);
-        std::vector<std::string> (*lines)(const Contest&);
-        int sentbefore;
+        void (*print)(const record::Contest&, platform::Printer&);
+        std::vector<std::string> (*lines)(const record::Contest&);
+        int sent_before;
     } cases[] = {
-        {"header", printheader, headerlines, 2},
-        {"page total", printpagetotal, pagetotallines, 2},
-        {"total score", printtotalscore, totalscorelines, 3},
+        {"header", print_header, header_lines, 2},
+        {"page total", print_page_total, page_total_lines, 2},
+        {"total score", print_total_score, total_score_lines, 3},
     };
     c.pagesum = 5;
     for (const auto& each : cases) {
-        MemoryPrinter printer;
-        printer.failat = each.sentbefore;
+        test::MemoryPrinter printer;
+        printer.fail_at = each.sent_before;
         printer.failures = 1;
-        EXPECT_THROW(each.print(c, printer), PrinterFault) << each.what;
+        EXPECT_THROW(each.print(c, printer), platform::PrinterFault) << each.what;
         const std::vector<std::string> lines = each.lines(c);
-        const std::string sent = joined({lines.begin(), lines.begin() + each.sentbefore});
+        const std::string sent = joined({lines.begin(), lines.begin() + each.sent_before});
         EXPECT_EQ(printer.output, sent) << each.what;
         // Printed again after the fault, the whole block follows what the
         // failed attempt had sent.
@@ -237,11 +239,13 @@ TEST_F(PrintedLog, AFaultPartWayLeavesTheEarlierLinesSent) {
 
 TEST_F(PrintedLog, AFailedContactLineSendsNothing) {
     contact(3, "G4ABC");
-    MemoryPrinter printer;
-    printer.failat = 0;
+    test::MemoryPrinter printer;
+    printer.fail_at = 0;
     printer.failures = 1;
-    EXPECT_THROW(printcontact(c, printer), PrinterFault);
+    EXPECT_THROW(print_contact(c, printer), platform::PrinterFault);
     EXPECT_EQ(printer.output, "");
 }
 
 }  // namespace
+
+}  // namespace qrb::log

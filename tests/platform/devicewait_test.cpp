@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <string>
 
+namespace qrb::platform {
+
 namespace {
 
 using std::chrono::hours;
@@ -19,7 +21,7 @@ using std::chrono::nanoseconds;
 TEST(DeviceWait, AWaitIsRoundedUpToWholeMillisecondsWithinItsBounds) {
     const struct {
         DeviceClock::duration left;
-        int atmost;
+        int at_most;
         int ms;
     } cases[] = {
         {nanoseconds(1), 250, 1},  // the last part of a millisecond is waited for
@@ -37,7 +39,7 @@ TEST(DeviceWait, AWaitIsRoundedUpToWholeMillisecondsWithinItsBounds) {
         {DeviceClock::duration::min(), 250, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(wait_ms(c.left, c.atmost), c.ms) << nanoseconds(c.left).count() << " ns, at most " << c.atmost;
+        EXPECT_EQ(wait_ms(c.left, c.at_most), c.ms) << nanoseconds(c.left).count() << " ns, at most " << c.at_most;
     }
 }
 
@@ -61,7 +63,7 @@ constexpr int few_asks = 50;
 
 TEST(DeviceWait, AFullPipeIsWaitedOnNotAskedAgainAndAgain) {
     Pipe pipe;
-    setnonblocking(pipe.writer(), true);
+    set_nonblocking(pipe.writer(), true);
     int refused = 0;
     const WriteCall counting = [&](int fd, const char* data, size_t size) {
         const ssize_t written = ::write(fd, data, size);
@@ -70,7 +72,7 @@ TEST(DeviceWait, AFullPipeIsWaitedOnNotAskedAgainAndAgain) {
     };
     // More than the pipe holds: it fills, then takes nothing more.
     const std::string lots(1 << 20, 'x');
-    EXPECT_EQ(writebefore(pipe.writer(), lots, Deadline(milliseconds(100)), counting), WriteEnd::timedout);
+    EXPECT_EQ(write_before(pipe.writer(), lots, Deadline(milliseconds(100)), counting), WriteEnd::timed_out);
     EXPECT_GE(refused, 1);
     EXPECT_LT(refused, few_asks);
 }
@@ -85,7 +87,7 @@ TEST(DeviceWait, ADeviceThatSaysReadyAndRefusesIsAskedAfterPauses) {
         errno = EAGAIN;
         return -1;
     };
-    EXPECT_EQ(writebefore(pipe.writer(), "line\r\n", Deadline(milliseconds(100)), refusing), WriteEnd::timedout);
+    EXPECT_EQ(write_before(pipe.writer(), "line\r\n", Deadline(milliseconds(100)), refusing), WriteEnd::timed_out);
     EXPECT_GE(asked, 3) << "asked again after the pause";
     EXPECT_LT(asked, few_asks);
 }
@@ -101,9 +103,11 @@ TEST(DeviceWait, AWriteThatTakesNothingFailsAtOnce) {
         return ++asked <= 1000 ? 0 : static_cast<ssize_t>(size);
     };
     errno = 0;
-    EXPECT_EQ(writebefore(pipe.writer(), "line\r\n", Deadline(milliseconds(1000)), empty), WriteEnd::failed);
+    EXPECT_EQ(write_before(pipe.writer(), "line\r\n", Deadline(milliseconds(1000)), empty), WriteEnd::failed);
     EXPECT_EQ(errno, ENOSPC);
     EXPECT_EQ(asked, 1);
 }
 
 }  // namespace
+
+}  // namespace qrb::platform

@@ -3,9 +3,11 @@
 
 #include "platform/faults.h"
 
+namespace qrb::platform {
+
 // The code of the DiskFault the operation throws, or 0 when it succeeds.
 template <typename Operation>
-int faultof(Operation operation) {
+int fault_of(Operation operation) {
     try {
         operation();
     } catch (const DiskFault& fault) {
@@ -13,3 +15,5 @@ int faultof(Operation operation) {
     }
     return 0;
 }
+
+}  // namespace qrb::platform

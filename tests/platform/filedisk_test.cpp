@@ -22,18 +22,20 @@
 #include "platform/filedisk.h"
 #include "tests/platform/faultof.h"
 
+namespace qrb::platform {
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string contentof(const fs::path& path) {
+std::string content_of(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
 }
 
-void writefile(const fs::path& path, const std::string& bytes) {
+void write_file(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
 }
@@ -56,7 +58,7 @@ protected:
         fs::remove_all(dir);
     }
     // The names in a directory, to see that no temporary file is left.
-    static std::vector<std::string> namesin(const fs::path& where) {
+    static std::vector<std::string> names_in(const fs::path& where) {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(where)) names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());
@@ -67,7 +69,7 @@ protected:
 };
 
 TEST_F(FileDiskTest, FaultsBecomeTheCodesTheRecoveryShows) {
-    writefile("logs/contest.dat", "x");
+    write_file("logs/contest.dat", "x");
     const struct {
         std::string name;
         bool write;
@@ -91,75 +93,75 @@ TEST_F(FileDiskTest, FaultsBecomeTheCodesTheRecoveryShows) {
         {"c:\\CONTEST.DAT", false, 64},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(faultof([&] { c.write ? disk.replace(c.name, "bytes") : (void)disk.readall(c.name); }), c.code)
+        EXPECT_EQ(fault_of([&] { c.write ? disk.replace(c.name, "bytes") : (void)disk.read_all(c.name); }), c.code)
             << c.name.substr(0, 40) << (c.write ? " (write)" : " (read)");
     }
-    EXPECT_EQ(namesin(dir), (std::vector<std::string>{"logs"}));
-    EXPECT_EQ(contentof("logs/contest.dat"), "x");
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"logs"}));
+    EXPECT_EQ(content_of("logs/contest.dat"), "x");
 }
 
 TEST_F(FileDiskTest, TypedNamesFindFilesWhateverTheirCase) {
     fs::create_directory("logs/Old");
-    writefile("logs/Old/contest.dat", "lower");
-    EXPECT_EQ(disk.readall("LOGS/OLD/CONTEST.DAT"), "lower");
-    EXPECT_EQ(disk.readall("LOGS\\OLD\\CONTEST.DAT"), "lower");  // DOS separators
-    EXPECT_EQ(disk.readall((dir / "LOGS/OLD/CONTEST.DAT").string()), "lower");  // absolute
-    EXPECT_EQ(disk.readall("./LOGS//OLD/../OLD/CONTEST.DAT"), "lower");
+    write_file("logs/Old/contest.dat", "lower");
+    EXPECT_EQ(disk.read_all("LOGS/OLD/CONTEST.DAT"), "lower");
+    EXPECT_EQ(disk.read_all("LOGS\\OLD\\CONTEST.DAT"), "lower");  // DOS separators
+    EXPECT_EQ(disk.read_all((dir / "LOGS/OLD/CONTEST.DAT").string()), "lower");  // absolute
+    EXPECT_EQ(disk.read_all("./LOGS//OLD/../OLD/CONTEST.DAT"), "lower");
     disk.replace("LOGS/OLD/CONTEST.DAT", "new");
-    EXPECT_EQ(contentof("logs/Old/contest.dat"), "new");
-    EXPECT_EQ(namesin("logs/Old"), (std::vector<std::string>{"contest.dat"}));
+    EXPECT_EQ(content_of("logs/Old/contest.dat"), "new");
+    EXPECT_EQ(names_in("logs/Old"), (std::vector<std::string>{"contest.dat"}));
 
     // An exact match wins over one that differs only in case.
-    writefile("logs/CONTEST.DAT", "upper");
-    writefile("logs/contest.dat", "lower");
-    writefile("logs/Contest.dat", "mixed");
-    EXPECT_EQ(disk.readall("LOGS/CONTEST.DAT"), "upper");
-    EXPECT_EQ(disk.readall("LOGS/Contest.dat"), "mixed");
+    write_file("logs/CONTEST.DAT", "upper");
+    write_file("logs/contest.dat", "lower");
+    write_file("logs/Contest.dat", "mixed");
+    EXPECT_EQ(disk.read_all("LOGS/CONTEST.DAT"), "upper");
+    EXPECT_EQ(disk.read_all("LOGS/Contest.dat"), "mixed");
     fs::remove("logs/CONTEST.DAT");
-    EXPECT_EQ(disk.readall("LOGS/CONTEST.DAT"), "mixed");  // the first in byte order of the others
+    EXPECT_EQ(disk.read_all("LOGS/CONTEST.DAT"), "mixed");  // the first in byte order of the others
 
     // A new file takes the name as typed, in the directory found.
     disk.replace("LOGS/OLD/NEW.DAT", "fresh");
-    EXPECT_EQ(contentof("logs/Old/NEW.DAT"), "fresh");
+    EXPECT_EQ(content_of("logs/Old/NEW.DAT"), "fresh");
     // CP437 names become UTF-8: 0x82 is e acute, 0xE1 sharp s.
     disk.replace("CAF\x82\xe1.DAT", "cp437");
-    EXPECT_EQ(contentof("CAF\xc3\xa9\xc3\x9f.DAT"), "cp437");
-    EXPECT_EQ(disk.readall("CAF\x82\xe1.DAT"), "cp437");
+    EXPECT_EQ(content_of("CAF\xc3\xa9\xc3\x9f.DAT"), "cp437");
+    EXPECT_EQ(disk.read_all("CAF\x82\xe1.DAT"), "cp437");
 }
 
 TEST_F(FileDiskTest, ASaveReplacesTheWholeFileAndKeepsItsPermissions) {
-    writefile("logs/contest.dat", std::string(5000, 'o'));
+    write_file("logs/contest.dat", std::string(5000, 'o'));
     fs::permissions("logs/contest.dat", fs::perms(0640));
     disk.replace("LOGS/CONTEST.DAT", "short\r\n");
-    EXPECT_EQ(contentof("logs/contest.dat"), "short\r\n");
+    EXPECT_EQ(content_of("logs/contest.dat"), "short\r\n");
     EXPECT_EQ(fs::status("logs/contest.dat").permissions(), fs::perms(0640));
-    EXPECT_EQ(namesin("logs"), (std::vector<std::string>{"contest.dat"}));
+    EXPECT_EQ(names_in("logs"), (std::vector<std::string>{"contest.dat"}));
 
     // A new file gets the usual permissions of a created file.
     const mode_t mask = ::umask(022);
     disk.replace("NEW.DAT", "");
     ::umask(mask);
     EXPECT_EQ(fs::status("NEW.DAT").permissions(), fs::perms(0644));
-    EXPECT_EQ(contentof("NEW.DAT"), "");
+    EXPECT_EQ(content_of("NEW.DAT"), "");
 }
 
 TEST_F(FileDiskTest, ASymbolicLinkStaysALinkToTheSavedFile) {
-    writefile("logs/real.dat", "old");
+    write_file("logs/real.dat", "old");
     fs::create_symlink("logs/real.dat", "link.dat");
     fs::create_symlink("logs/notyet.dat", "dangling.dat");
     disk.replace("LINK.DAT", "new");
     disk.replace("DANGLING.DAT", "made");
     EXPECT_TRUE(fs::is_symlink("link.dat"));
-    EXPECT_EQ(contentof("logs/real.dat"), "new");
+    EXPECT_EQ(content_of("logs/real.dat"), "new");
     EXPECT_TRUE(fs::is_symlink("dangling.dat"));
-    EXPECT_EQ(contentof("logs/notyet.dat"), "made");
+    EXPECT_EQ(content_of("logs/notyet.dat"), "made");
     fs::create_symlink("loop.dat", "loop.dat");
-    EXPECT_EQ(faultof([&] { disk.replace("LOOP.DAT", "x"); }), 76);
+    EXPECT_EQ(fault_of([&] { disk.replace("LOOP.DAT", "x"); }), 76);
 }
 
 TEST_F(FileDiskTest, DevicesAreWrittenInPlace) {
     disk.replace("/dev/null", "anything");
-    EXPECT_EQ(faultof([&] { disk.replace("/DEV/FULL", "anything"); }), 61);
+    EXPECT_EQ(fault_of([&] { disk.replace("/DEV/FULL", "anything"); }), 61);
 }
 
 // A load reads regular files only: anything else could make it wait for
@@ -170,7 +172,7 @@ TEST_F(FileDiskTest, ALoadOfAnythingButAFileIsRefusedAtOnce) {
     ASSERT_GE(writer, 0);
     for (const char* name : {"PIPE.DAT", "/dev/null", "/dev/zero", "/dev/tty"}) {
         if (!fs::exists(name) && std::string(name) != "PIPE.DAT") continue;
-        EXPECT_EQ(faultof([&] { (void)disk.readall(name); }), 75) << name;
+        EXPECT_EQ(fault_of([&] { (void)disk.read_all(name); }), 75) << name;
     }
     ::close(writer);
 }
@@ -179,31 +181,31 @@ TEST_F(FileDiskTest, ALoadOfAnythingButAFileIsRefusedAtOnce) {
 // waited on for longer than the time limit.
 TEST_F(FileDiskTest, ASaveToADeviceThatTakesNothingFaultsInTime) {
     ASSERT_EQ(::mkfifo("pipe.dat", 0644), 0);
-    FileDisk quick(systemfilecalls(), std::chrono::milliseconds(200));
-    EXPECT_EQ(faultof([&] { quick.replace("PIPE.DAT", "x"); }), 71) << "nobody reads it";
+    FileDisk quick(system_file_calls(), std::chrono::milliseconds(200));
+    EXPECT_EQ(fault_of([&] { quick.replace("PIPE.DAT", "x"); }), 71) << "nobody reads it";
     const int reader = ::open("pipe.dat", O_RDONLY | O_NONBLOCK);  // reads nothing
     ASSERT_GE(reader, 0);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(faultof([&] { quick.replace("PIPE.DAT", std::string(1 << 20, 'x')); }), 57);
+    EXPECT_EQ(fault_of([&] { quick.replace("PIPE.DAT", std::string(1 << 20, 'x')); }), 57);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     ::close(reader);
 }
 
 TEST_F(FileDiskTest, AReadOnlyFileIsNotReplaced) {
-    writefile("logs/contest.dat", "kept");
+    write_file("logs/contest.dat", "kept");
     fs::permissions("logs/contest.dat", fs::perms(0444));
-    EXPECT_EQ(faultof([&] { disk.replace("LOGS/CONTEST.DAT", "lost"); }), 75);
-    EXPECT_EQ(contentof("logs/contest.dat"), "kept");
-    EXPECT_EQ(disk.readall("LOGS/CONTEST.DAT"), "kept");
+    EXPECT_EQ(fault_of([&] { disk.replace("LOGS/CONTEST.DAT", "lost"); }), 75);
+    EXPECT_EQ(content_of("logs/contest.dat"), "kept");
+    EXPECT_EQ(disk.read_all("LOGS/CONTEST.DAT"), "kept");
 }
 
 TEST_F(FileDiskTest, AFileInADirectoryThatTakesNoNewFilesIsWrittenInPlace) {
     if (::geteuid() == 0) GTEST_SKIP() << "root may create files in any directory";
-    writefile("logs/contest.dat", "old");
+    write_file("logs/contest.dat", "old");
     fs::permissions("logs", fs::perms(0555));
     disk.replace("LOGS/CONTEST.DAT", "new");
-    EXPECT_EQ(contentof("logs/contest.dat"), "new");
-    EXPECT_EQ(faultof([&] { disk.replace("LOGS/OTHER.DAT", "x"); }), 70);
+    EXPECT_EQ(content_of("logs/contest.dat"), "new");
+    EXPECT_EQ(fault_of([&] { disk.replace("LOGS/OTHER.DAT", "x"); }), 70);
     fs::permissions("logs", fs::perms(0755));
 }
 
@@ -212,7 +214,7 @@ struct FailingCalls {
     enum class At { create, write, sync, rename, reserve } at;
     int error;
     FileCalls calls() const {
-        FileCalls calls = systemfilecalls();
+        FileCalls calls = system_file_calls();
         const int err = error;
         switch (at) {
         case At::create:
@@ -249,14 +251,14 @@ TEST_F(FileDiskTest, AFailedSaveLeavesTheLastGoodFile) {
         {{At::rename, EIO}, 57},
     };
     const std::string good = " 51.0625 \r\n-.125 \r\n 0 \r\n";
-    writefile("logs/contest.dat", good);
+    write_file("logs/contest.dat", good);
     for (const auto& c : cases) {
         FileDisk failing(c.failing.calls());
-        EXPECT_EQ(faultof([&] { failing.replace("LOGS/CONTEST.DAT", std::string(100000, 'n')); }), c.code);
-        EXPECT_EQ(contentof("logs/contest.dat"), good);
-        EXPECT_EQ(namesin("logs"), (std::vector<std::string>{"contest.dat"})) << "a temporary file is left";
+        EXPECT_EQ(fault_of([&] { failing.replace("LOGS/CONTEST.DAT", std::string(100000, 'n')); }), c.code);
+        EXPECT_EQ(content_of("logs/contest.dat"), good);
+        EXPECT_EQ(names_in("logs"), (std::vector<std::string>{"contest.dat"})) << "a temporary file is left";
         // A new file that fails leaves no file behind either.
-        EXPECT_EQ(faultof([&] { failing.replace("LOGS/NEW.DAT", "x"); }), c.code);
+        EXPECT_EQ(fault_of([&] { failing.replace("LOGS/NEW.DAT", "x"); }), c.code);
         EXPECT_FALSE(fs::exists("logs/NEW.DAT"));
     }
 }
@@ -265,24 +267,24 @@ TEST_F(FileDiskTest, AFileThatCannotBeReplacedIsWrittenInPlace) {
     // Another's file in a sticky directory, or a file mounted on its own,
     // refuses the rename; it is written in place.
     for (const int error : {EPERM, EBUSY, EXDEV}) {
-        writefile("logs/contest.dat", "old");
+        write_file("logs/contest.dat", "old");
         FileDisk failing(FailingCalls{FailingCalls::At::rename, error}.calls());
         failing.replace("LOGS/CONTEST.DAT", "new content");
-        EXPECT_EQ(contentof("logs/contest.dat"), "new content") << error;
-        EXPECT_EQ(namesin("logs"), (std::vector<std::string>{"contest.dat"})) << error;
+        EXPECT_EQ(content_of("logs/contest.dat"), "new content") << error;
+        EXPECT_EQ(names_in("logs"), (std::vector<std::string>{"contest.dat"})) << error;
     }
 }
 
 TEST_F(FileDiskTest, AFileWithTwoNamesShowsTheSaveUnderBoth) {
-    writefile("logs/contest.dat", "old");
+    write_file("logs/contest.dat", "old");
     fs::create_hard_link("logs/contest.dat", "backup.dat");
     disk.replace("LOGS/CONTEST.DAT", "new");
-    EXPECT_EQ(contentof("logs/contest.dat"), "new");
-    EXPECT_EQ(contentof("backup.dat"), "new");
+    EXPECT_EQ(content_of("logs/contest.dat"), "new");
+    EXPECT_EQ(content_of("backup.dat"), "new");
     disk.replace("LOGS/CONTEST.DAT", "longer content");
-    EXPECT_EQ(contentof("backup.dat"), "longer content");
+    EXPECT_EQ(content_of("backup.dat"), "longer content");
     disk.replace("LOGS/CONTEST.DAT", "cut");
-    EXPECT_EQ(contentof("backup.dat"), "cut") << "no trace of the longer old content";
+    EXPECT_EQ(content_of("backup.dat"), "cut") << "no trace of the longer old content";
 }
 
 // Written in place (other names, or a rename refused), a save first reserves
@@ -290,20 +292,20 @@ TEST_F(FileDiskTest, AFileWithTwoNamesShowsTheSaveUnderBoth) {
 TEST_F(FileDiskTest, AFileWrittenInPlaceIsKeptWhenTheDiskHasNoRoom) {
     using At = FailingCalls::At;
     const std::string good = " 51.0625 \r\n-.125 \r\n 0 \r\n";
-    writefile("logs/contest.dat", good);
+    write_file("logs/contest.dat", good);
     fs::create_hard_link("logs/contest.dat", "backup.dat");
     for (const int error : {ENOSPC, EDQUOT, EFBIG}) {
         FileDisk full(FailingCalls{At::reserve, error}.calls());
-        EXPECT_EQ(faultof([&] { full.replace("LOGS/CONTEST.DAT", std::string(100000, 'n')); }), 61) << error;
-        EXPECT_EQ(contentof("logs/contest.dat"), good);
+        EXPECT_EQ(fault_of([&] { full.replace("LOGS/CONTEST.DAT", std::string(100000, 'n')); }), 61) << error;
+        EXPECT_EQ(content_of("logs/contest.dat"), good);
     }
     fs::remove("backup.dat");
     FileCalls refusing = FailingCalls{At::rename, EXDEV}.calls();
     refusing.reserve = FailingCalls{At::reserve, ENOSPC}.calls().reserve;
     FileDisk full(refusing);
-    EXPECT_EQ(faultof([&] { full.replace("LOGS/CONTEST.DAT", std::string(100000, 'n')); }), 61);
-    EXPECT_EQ(contentof("logs/contest.dat"), good);
-    EXPECT_EQ(namesin("logs"), (std::vector<std::string>{"contest.dat"}));
+    EXPECT_EQ(fault_of([&] { full.replace("LOGS/CONTEST.DAT", std::string(100000, 'n')); }), 61);
+    EXPECT_EQ(content_of("logs/contest.dat"), good);
+    EXPECT_EQ(names_in("logs"), (std::vector<std::string>{"contest.dat"}));
 }
 
 // The same on a real disk that is full: a small tmpfs in a mount namespace
@@ -315,7 +317,7 @@ TEST_F(FileDiskTest, AHardLinkedFileOnAFullDiskIsKeptByteForByte) {
         GTEST_SKIP() << "no tmpfs mount here";
     std::string good;
     for (int n = 1; n <= 300; ++n) good.append("G").append(std::to_string(n)).append("ABC\r\n");
-    writefile("logs/contest.dat", good);
+    write_file("logs/contest.dat", good);
     fs::create_hard_link("logs/contest.dat", "logs/backup.dat");
     {
         std::ofstream filler("logs/filler", std::ios::binary);
@@ -323,9 +325,9 @@ TEST_F(FileDiskTest, AHardLinkedFileOnAFullDiskIsKeptByteForByte) {
         while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
         }
     }
-    const int code = faultof([&] { disk.replace("LOGS/CONTEST.DAT", good + good + good); });
-    const std::string after = contentof("logs/contest.dat");
-    const std::vector<std::string> names = namesin("logs");
+    const int code = fault_of([&] { disk.replace("LOGS/CONTEST.DAT", good + good + good); });
+    const std::string after = content_of("logs/contest.dat");
+    const std::vector<std::string> names = names_in("logs");
     ::umount(logs.c_str());
     EXPECT_EQ(code, 61);
     EXPECT_EQ(after, good);
@@ -337,7 +339,7 @@ TEST_F(FileDiskTest, AHardLinkedFileOnAFullDiskIsKeptByteForByte) {
 TEST_F(FileDiskTest, ASaveSyncsTheDirectoryAfterTheRename) {
     std::map<int, std::string> opened;  // what each descriptor was opened as
     std::vector<std::string> steps;
-    FileCalls recording = systemfilecalls();
+    FileCalls recording = system_file_calls();
     recording.open = [&](const char* path, int flags, mode_t mode) {
         const int fd = ::open(path, flags, mode);
         if (fd >= 0) opened[fd] = path;
@@ -353,7 +355,7 @@ TEST_F(FileDiskTest, ASaveSyncsTheDirectoryAfterTheRename) {
         return ::rename(from, to);
     };
     FileDisk recorded(recording);
-    writefile("logs/contest.dat", "old");
+    write_file("logs/contest.dat", "old");
     const struct {
         std::string name;
         fs::path directory;
@@ -365,40 +367,41 @@ TEST_F(FileDiskTest, ASaveSyncsTheDirectoryAfterTheRename) {
     for (const auto& c : cases) {
         steps.clear();
         recorded.replace(c.name, "new");
-        const std::vector<std::string> expected = {"sync file", "rename", "sync " + fs::canonical(c.directory).string()};
+        const std::vector<std::string> expected = {"sync file", "rename",
+                                                   "sync " + fs::canonical(c.directory).string()};
         EXPECT_EQ(steps, expected) << c.name;
     }
 }
 
 TEST_F(FileDiskTest, BlanksAroundANameAreNoPartOfIt) {
-    writefile("log.dat", "kept");
+    write_file("log.dat", "kept");
     disk.replace("  LOG.DAT ", "saved");
-    EXPECT_EQ(contentof("log.dat"), "saved");
-    EXPECT_EQ(disk.readall("LOG.DAT   "), "saved");
-    EXPECT_EQ(namesin("."), (std::vector<std::string>{"log.dat", "logs"}));
-    EXPECT_EQ(faultof([&] { disk.replace("   ", "x"); }), 64);
+    EXPECT_EQ(content_of("log.dat"), "saved");
+    EXPECT_EQ(disk.read_all("LOG.DAT   "), "saved");
+    EXPECT_EQ(names_in("."), (std::vector<std::string>{"log.dat", "logs"}));
+    EXPECT_EQ(fault_of([&] { disk.replace("   ", "x"); }), 64);
 }
 
 TEST_F(FileDiskTest, ASaveToAReadOnlyFileSystemIsWriteProtected) {
     // A read-only bind mount in a mount namespace of this process alone; where
     // that is not allowed the errno mapping (EROFS) and the injected failure
     // above stand for it.
-    writefile("logs/contest.dat", "kept");
+    write_file("logs/contest.dat", "kept");
     const std::string logs = (dir / "logs").string();
     if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         ::mount(logs.c_str(), logs.c_str(), nullptr, MS_BIND, nullptr) != 0)
         GTEST_SKIP() << "no read-only mount here";
-    const bool readonly = ::mount(nullptr, logs.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    const bool read_only = ::mount(nullptr, logs.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
     int existing = 0, created = 0;
-    if (readonly) {
-        existing = faultof([&] { disk.replace("LOGS/CONTEST.DAT", "lost"); });
-        created = faultof([&] { disk.replace("LOGS/NEW.DAT", "lost"); });
+    if (read_only) {
+        existing = fault_of([&] { disk.replace("LOGS/CONTEST.DAT", "lost"); });
+        created = fault_of([&] { disk.replace("LOGS/NEW.DAT", "lost"); });
     }
     ::umount(logs.c_str());
-    if (!readonly) GTEST_SKIP() << "no read-only mount here";
+    if (!read_only) GTEST_SKIP() << "no read-only mount here";
     EXPECT_EQ(existing, 70);
     EXPECT_EQ(created, 70);
-    EXPECT_EQ(contentof("logs/contest.dat"), "kept");
+    EXPECT_EQ(content_of("logs/contest.dat"), "kept");
 }
 
 TEST(DiskCode, EveryErrnoRowHasItsCode) {
@@ -412,7 +415,9 @@ TEST(DiskCode, EveryErrnoRowHasItsCode) {
         {EISDIR, 75},       {EMFILE, 67},      {ENFILE, 67},      {EMLINK, 67},  {ENXIO, 71},
         {ENODEV, 71},       {ENOMEDIUM, 71},   {EMEDIUMTYPE, 72}, {EPIPE, 57},   {ENOMEM, 57},
     };
-    for (const auto& row : rows) EXPECT_EQ(diskcode(row.err), row.code) << std::strerror(row.err);
+    for (const auto& row : rows) EXPECT_EQ(disk_code(row.err), row.code) << std::strerror(row.err);
 }
 
 }  // namespace
+
+}  // namespace qrb::platform

@@ -18,6 +18,8 @@
 #include "platform/faults.h"
 #include "platform/signals.h"
 
+namespace qrb::platform {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -26,7 +28,7 @@ namespace fs = std::filesystem;
 // code page 437 characters above 127.
 const std::string header = "      header\r\n";
 const std::string contact = "   1  \x8E\x99" "1A   JO01AB\r\n";
-const std::string formfeed = "\f\r\n";
+const std::string form_feed = "\f\r\n";
 
 class PrinterTargetTest : public testing::Test {
 protected:
@@ -47,12 +49,12 @@ protected:
         out << in.rdbuf();
         return out.str();
     }
-    static bool sigpipedefault() {
+    static bool sigpipe_default() {
         struct sigaction now {};
         sigaction(SIGPIPE, nullptr, &now);
         return now.sa_handler == SIG_DFL;
     }
-    static bool sigpipepending() {
+    static bool sigpipe_pending() {
         sigset_t pending;
         sigpending(&pending);
         return sigismember(&pending, SIGPIPE) == 1;
@@ -71,12 +73,12 @@ TEST_F(PrinterTargetTest, FileIsAppendedToAcrossOpens) {
     printer.print(header);
     printer.print(contact);
     printer.close();
-    printer.print(formfeed);  // opens it again
+    printer.print(form_feed);  // opens it again
     {
         PrinterTarget again(file);
         again.print(contact);
     }  // the destructor closes it
-    EXPECT_EQ(contents(file), "earlier log\r\n" + header + contact + formfeed + contact);
+    EXPECT_EQ(contents(file), "earlier log\r\n" + header + contact + form_feed + contact);
 }
 
 TEST_F(PrinterTargetTest, MissingFileIsCreatedReadableByAll) {
@@ -99,9 +101,9 @@ TEST_F(PrinterTargetTest, PipedCommandReceivesTheBytesAndIsWaitedFor) {
         printer.print(contact);
         printer.close();  // waits for cat, so the file is complete here
         EXPECT_EQ(contents(file), header + contact);
-        printer.print(formfeed);  // a second job
+        printer.print(form_feed);  // a second job
     }  // the destructor waits too
-    EXPECT_EQ(contents(file), header + contact + formfeed);
+    EXPECT_EQ(contents(file), header + contact + form_feed);
 }
 
 TEST_F(PrinterTargetTest, WriteThatFailsIsAFault) {
@@ -130,7 +132,7 @@ TEST_F(PrinterTargetTest, MissingDeviceIsAFaultAndNeverCreated) {
 }
 
 TEST_F(PrinterTargetTest, CommandThatHasEndedIsAFaultAndSigpipeDoesNotKill) {
-    ASSERT_TRUE(sigpipedefault());
+    ASSERT_TRUE(sigpipe_default());
     // More than a pipe holds: either the ended command is noticed before the
     // write, or the write fails with EPIPE once the pipe is full.
     const std::string lots(1 << 20, 'x');
@@ -141,8 +143,8 @@ TEST_F(PrinterTargetTest, CommandThatHasEndedIsAFaultAndSigpipeDoesNotKill) {
         // command again, which ends again.
         EXPECT_THROW(printer.print(lots), PrinterFault) << target;
     }
-    EXPECT_TRUE(sigpipedefault()) << "the process's SIGPIPE disposition is untouched";
-    EXPECT_FALSE(sigpipepending());
+    EXPECT_TRUE(sigpipe_default()) << "the process's SIGPIPE disposition is untouched";
+    EXPECT_FALSE(sigpipe_pending());
 }
 
 TEST_F(PrinterTargetTest, ASpoolerThatEndsAtOnceFaultsOnItsFirstLine) {
@@ -247,7 +249,7 @@ TEST_F(PrinterTargetTest, AStopSignalEndsAWaitOnThePrinter) {
     const std::string fifo = path("nobody");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     for (const std::string& target : {fifo, std::string("|exec sleep 5")}) {
-        catchstopsignals();
+        catch_stop_signals();
         PrinterTarget printer(target, milliseconds(20'000));
         std::thread stopper([] {
             std::this_thread::sleep_for(milliseconds(100));
@@ -265,13 +267,13 @@ TEST_F(PrinterTargetTest, AStopSignalEndsAWaitOnThePrinter) {
         EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(2)) << target;
         printer.close();  // does not wait for the command once a stop is asked
         EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(2)) << target;
-        releasestopsignals();
+        release_stop_signals();
     }
     // The noted signal outlives the handlers (the program still must not
     // wait on its way out); installing them again forgets it, so that the
     // tests after this one in the same process are not stopped.
-    catchstopsignals();
-    releasestopsignals();
+    catch_stop_signals();
+    release_stop_signals();
 }
 
 // A print command that does not end is waited for a bounded time only, and
@@ -283,7 +285,7 @@ TEST_F(PrinterTargetTest, ACommandThatDoesNotEndIsLeftToGoOn) {
     const auto start = steady_clock::now();
     printer.close();
     EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(2));
-    EXPECT_EQ(printer.leftrunning(), 1);
+    EXPECT_EQ(printer.left_running(), 1);
     // The command writes what it took on its own time; on a busy machine
     // that can be after close() has returned.
     const auto written = steady_clock::now() + std::chrono::seconds(5);
@@ -292,3 +294,5 @@ TEST_F(PrinterTargetTest, ACommandThatDoesNotEndIsLeftToGoOn) {
 }
 
 }  // namespace
+
+}  // namespace qrb::platform

@@ -4,17 +4,19 @@
 
 #include <csignal>
 
+namespace qrb::platform {
+
 namespace {
 
 // The handlers only note the signal: the process goes on, and the key wait
 // finds the signal's number.
 TEST(StopSignals, AreNotedAndTheProcessGoesOn) {
     for (int signo : {SIGTERM, SIGHUP, SIGINT}) {
-        catchstopsignals();
-        EXPECT_EQ(stopsignal(), 0);
+        catch_stop_signals();
+        EXPECT_EQ(stop_signal(), 0);
         std::raise(signo);
-        EXPECT_EQ(stopsignal(), signo);
-        releasestopsignals();
+        EXPECT_EQ(stop_signal(), signo);
+        release_stop_signals();
     }
 }
 
@@ -23,8 +25,8 @@ TEST(StopSignals, ReleaseBringsBackTheEarlierHandler) {
     mine.sa_handler = SIG_IGN;
     struct sigaction before {};
     sigaction(SIGHUP, &mine, &before);
-    catchstopsignals();
-    releasestopsignals();
+    catch_stop_signals();
+    release_stop_signals();
     struct sigaction now {};
     sigaction(SIGHUP, nullptr, &now);
     EXPECT_EQ(now.sa_handler, SIG_IGN);
@@ -32,3 +34,5 @@ TEST(StopSignals, ReleaseBringsBackTheEarlierHandler) {
 }
 
 }  // namespace
+
+}  // namespace qrb::platform

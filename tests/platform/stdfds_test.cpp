@@ -8,6 +8,8 @@
 #include <climits>
 #include <string>
 
+namespace qrb::platform {
+
 namespace {
 
 std::string target(int fd) {
@@ -19,27 +21,29 @@ std::string target(int fd) {
 // Started with standard error (or all three) closed, the program's first
 // file must not become descriptor 2 and receive the messages meant for it.
 TEST(StandardDescriptors, ClosedOnesAreOpenedOnDevNullAndOpenOnesKept) {
-    for (const bool closeall : {false, true}) {
+    for (const bool close_all : {false, true}) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             const std::string kept = target(1);
             ::close(2);
-            if (closeall) {
+            if (close_all) {
                 ::close(0);
                 ::close(1);
             }
-            ensurestandarddescriptors();
+            ensure_standard_descriptors();
             const int next = ::open("/proc/self/exe", O_RDONLY);
             bool ok = next > 2 && target(2) == "/dev/null";
-            if (closeall) ok = ok && target(0) == "/dev/null" && target(1) == "/dev/null";
-            if (!closeall) ok = ok && target(1) == kept;
+            if (close_all) ok = ok && target(0) == "/dev/null" && target(1) == "/dev/null";
+            if (!close_all) ok = ok && target(1) == kept;
             ::_exit(ok ? 0 : 1);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << (closeall ? "all closed" : "stderr closed");
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << (close_all ? "all closed" : "stderr closed");
     }
 }
 
 }  // namespace
+
+}  // namespace qrb::platform

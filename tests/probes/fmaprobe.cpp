@@ -1,4 +1,4 @@
-// Whether squareplus was fused into one multiply-add. Exits 0 when what it
+// Whether square_plus was fused into one multiply-add. Exits 0 when what it
 // sees is what was expected ("--fused" or "--unfused"), 1 when not, and 77
 // (skipped) on a CPU without fused multiply-add. Built without -mfma, so the
 // CPU check runs before any FMA instruction does.
@@ -23,9 +23,9 @@ int main(int argc, char** argv) {
     // is 0, fused the 2^-60 survives.
     volatile double x = 1.0 + std::ldexp(1.0, -30);
     volatile double z = -(1.0 + std::ldexp(1.0, -29));
-    const double result = squareplus(x, z);
+    const double result = square_plus(x, z);
     const bool fused = result != 0.0;
-    const bool wantfused = std::strcmp(argv[1], "--fused") == 0;
+    const bool want_fused = std::strcmp(argv[1], "--fused") == 0;
     std::printf("x*x+z = %a: %s\n", result, fused ? "fused" : "a multiply, then an add");
-    return fused == wantfused ? 0 : 1;
+    return fused == want_fused ? 0 : 1;
 }

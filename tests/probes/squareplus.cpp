@@ -2,4 +2,4 @@
 // once with contraction forced on, both for a CPU with fused multiply-add.
 #include "tests/probes/squareplus.h"
 
-double squareplus(double x, double z) { return x * x + z; }
+double square_plus(double x, double z) { return x * x + z; }

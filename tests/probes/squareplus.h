@@ -1,3 +1,3 @@
 #pragma once
 
-double squareplus(double x, double z);
+double square_plus(double x, double z);

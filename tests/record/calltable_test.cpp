@@ -5,6 +5,8 @@
 #include <random>
 #include <string>
 
+namespace qrb::record {
+
 namespace {
 
 // The earliest entry by a plain scan of the table, as the answer is defined.
@@ -79,3 +81,5 @@ TEST(CallTable, AgreesWithAScanWhateverIsOverwritten) {
 }
 
 }  // namespace
+
+}  // namespace qrb::record

@@ -9,6 +9,8 @@
 
 #include "scoring/greatcirclesteps.h"
 
+namespace qrb::scoring {
+
 namespace {
 
 // The largest distance between a bounded function and the library's over
@@ -27,24 +29,24 @@ struct Worst {
 
 // The bound is what the batch relies on, so the measured distance must lie
 // far inside it: a wrong coefficient or a lost reduction shows at once.
-constexpr double wellinside = boundedmath::errorbound / 64;
+constexpr double well_inside = bounded_math::error_bound / 64;
 
 TEST(BoundedMath, SineAndCosineStayWellInsideTheBoundOverTheirRange) {
     Worst sine;
     Worst cosine;
     constexpr int steps = 4000000;
-    const double most = boundedmath::trigmost;
+    const double most = bounded_math::trig_most;
     for (int i = 0; i <= steps; ++i) {
         const double x = most * i / steps;
-        sine.take(x, boundedmath::sine(x), std::sin(x));
-        cosine.take(x, boundedmath::cosine(x), std::cos(x));
+        sine.take(x, bounded_math::sine(x), std::sin(x));
+        cosine.take(x, bounded_math::cosine(x), std::cos(x));
     }
     for (const double x : {0.0, M_PI_4, M_PI_2, M_PI, std::nextafter(M_PI_2, 0.0), std::nextafter(M_PI_2, 4.0)}) {
-        sine.take(x, boundedmath::sine(x), std::sin(x));
-        cosine.take(x, boundedmath::cosine(x), std::cos(x));
+        sine.take(x, bounded_math::sine(x), std::sin(x));
+        cosine.take(x, bounded_math::cosine(x), std::cos(x));
     }
-    EXPECT_LE(sine.distance, wellinside) << "sine at " << sine.at;
-    EXPECT_LE(cosine.distance, wellinside) << "cosine at " << cosine.at;
+    EXPECT_LE(sine.distance, well_inside) << "sine at " << sine.at;
+    EXPECT_LE(cosine.distance, well_inside) << "cosine at " << cosine.at;
 }
 
 // The batch takes the arcsine of a clamped cosine, a float, in place of the
@@ -55,15 +57,18 @@ TEST(BoundedMath, ArcsineOfAFloatIsTheArctangentOfItsRatio) {
     Worst worst;
     auto check = [&](float x) {
         for (const float y : {x, -x}) {
-            worst.take(y, boundedmath::arcsine(y), std::atan(greatcirclesteps::arccosineratio(y)));
+            worst.take(y, bounded_math::arcsine(y), std::atan(great_circle_steps::arccosine_ratio(y)));
         }
     };
-    const auto fromfloat = [](float f) { return std::bit_cast<uint32_t>(f); };
-    for (uint32_t b = 0; b < fromfloat(1.0f); b += 997) check(std::bit_cast<float>(b));
-    for (uint32_t b = fromfloat(0.999f); b <= fromfloat(greatcirclesteps::clampvalue); ++b) check(std::bit_cast<float>(b));
-    for (uint32_t b = fromfloat(0.5f) - 5000; b <= fromfloat(0.5f) + 5000; ++b) check(std::bit_cast<float>(b));
+    const auto from_float = [](float f) { return std::bit_cast<uint32_t>(f); };
+    for (uint32_t b = 0; b < from_float(1.0f); b += 997) check(std::bit_cast<float>(b));
+    for (uint32_t b = from_float(0.999f); b <= from_float(great_circle_steps::clamp_value); ++b)
+        check(std::bit_cast<float>(b));
+    for (uint32_t b = from_float(0.5f) - 5000; b <= from_float(0.5f) + 5000; ++b) check(std::bit_cast<float>(b));
     check(0.0f);
-    EXPECT_LE(worst.distance, wellinside) << "at " << worst.at;
+    EXPECT_LE(worst.distance, well_inside) << "at " << worst.at;
 }
 
 }  // namespace
+
+}  // namespace qrb::scoring

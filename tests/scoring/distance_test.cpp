@@ -11,11 +11,13 @@
 #include "scoring/locator.h"
 #include "scoring/shown.h"
 
+namespace qrb::scoring {
+
 namespace {
 
 // A value written with as many significant digits as the published text has
 // (trailing zeros included), so "5414.970" checks seven digits.
-std::string atprecisionof(float value, std::string_view text) {
+std::string at_precision_of(float value, std::string_view text) {
     if (text == "0") return value == 0.0f ? "0" : "nonzero";
     int digits = 0;
     bool leading = true;
@@ -45,7 +47,7 @@ struct PathCase {
 
 // Worked pairs. The seven- and eight-digit texts are checked at their own
 // precision; the nine-digit cosines name their 32-bit value exactly.
-const PathCase pathcases[] = {
+const PathCase path_cases[] = {
     {"IO91WM", "JO01AA", 0, "0.1666667", "0.999960244", "56.81343", "168.0716", 56, 168},
     {"JO22AA", "IO81XX", 1, "6.083333", "0.99786526", "416.3828", "271.7610", 416, 272},
     {"IO81XX", "JO22AA", 0, "6.083333", "0.99786526", "416.3828", "86.96551", 416, 87},
@@ -73,22 +75,22 @@ const PathCase pathcases[] = {
 };
 
 GreatCircle between(const char* home, const char* other) {
-    const LocatorConversion h = convertlocator(home);
-    const LocatorConversion o = convertlocator(other);
-    return greatcircle(h.loclat, h.loclong, o.loclat, o.loclong);
+    const LocatorConversion h = convert_locator(home);
+    const LocatorConversion o = convert_locator(other);
+    return great_circle(h.loclat, h.loclong, o.loclat, o.loclong);
 }
 
 TEST(Distance, WorkedPairsGiveTheirDistanceBearingAndShownValues) {
-    for (const auto& c : pathcases) {
+    for (const auto& c : path_cases) {
         SCOPED_TRACE(std::string(c.home) + " to " + c.other);
         const GreatCircle g = between(c.home, c.other);
         EXPECT_EQ(g.westward, c.westward);
-        EXPECT_EQ(atprecisionof(g.dlong, c.dlong), c.dlong);
-        EXPECT_EQ(atprecisionof(g.cosdist, c.cosdist), c.cosdist);
-        EXPECT_EQ(atprecisionof(g.distkm, c.distkm), c.distkm);
-        EXPECT_EQ(atprecisionof(g.bearing, c.bearing), c.bearing);
-        EXPECT_EQ(shownkm(g.distkm), c.km);
-        EXPECT_EQ(shownbearing(g.bearing), c.degrees);
+        EXPECT_EQ(at_precision_of(g.dlong, c.dlong), c.dlong);
+        EXPECT_EQ(at_precision_of(g.cosdist, c.cosdist), c.cosdist);
+        EXPECT_EQ(at_precision_of(g.distkm, c.distkm), c.distkm);
+        EXPECT_EQ(at_precision_of(g.bearing, c.bearing), c.bearing);
+        EXPECT_EQ(shown_km(g.distkm), c.km);
+        EXPECT_EQ(shown_bearing(g.bearing), c.degrees);
         EXPECT_LT(g.bearing, 359.5f);
     }
 }
@@ -110,9 +112,9 @@ TEST(Distance, ExactBitsOfTheStoredResults) {
 }
 
 TEST(Distance, RecordFacingCallCopiesInputsAndResults) {
-    Contest contest;
-    const LocatorConversion h = convertlocator("IO91WM");
-    const LocatorConversion o = convertlocator("KN05AA");
+    record::Contest contest;
+    const LocatorConversion h = convert_locator("IO91WM");
+    const LocatorConversion o = convert_locator("KN05AA");
     contest.homelat = h.loclat;
     contest.homelong = h.loclong;
     contest.otherlat = o.loclat;
@@ -120,8 +122,8 @@ TEST(Distance, RecordFacingCallCopiesInputsAndResults) {
     contest.westward = 1;
     distbearing(contest);
     EXPECT_EQ(contest.westward, 0);
-    EXPECT_EQ(atprecisionof(contest.distkm, "1651.126"), "1651.126");
-    EXPECT_EQ(atprecisionof(contest.bearing, "108.0214"), "108.0214");
+    EXPECT_EQ(at_precision_of(contest.distkm, "1651.126"), "1651.126");
+    EXPECT_EQ(at_precision_of(contest.bearing, "108.0214"), "108.0214");
     EXPECT_EQ(contest.distkm, static_cast<float>(static_cast<double>(contest.distdeg) * static_cast<double>(111.2f)));
     EXPECT_EQ(contest.homelat, h.loclat);  // inputs untouched
     EXPECT_EQ(contest.otherlong, o.loclong);
@@ -132,16 +134,16 @@ TEST(Distance, RecordFacingCallCopiesInputsAndResults) {
 // rows would not show that the real pipeline keeps double intermediates.
 struct SinglePath { float distkm; float bearing; };
 
-float singlearccosine(float x, float degperrad) {
+float single_arccosine(float x, float degperrad) {
     const float c = std::sqrt((0.0f - x) * x + 1.0f);
     return (0.0f - std::atan(x / c)) + 90.0f / degperrad;
 }
 
-float singleclamp(float v) { return v >= 1.0f ? 0.9999999f : (v <= -1.0f ? -0.9999999f : v); }
+float single_clamp(float v) { return v >= 1.0f ? 0.9999999f : (v <= -1.0f ? -0.9999999f : v); }
 
-SinglePath singleprecision(const char* home, const char* other) {
-    const LocatorConversion h = convertlocator(home);
-    const LocatorConversion o = convertlocator(other);
+SinglePath single_precision(const char* home, const char* other) {
+    const LocatorConversion h = convert_locator(home);
+    const LocatorConversion o = convert_locator(other);
     const GreatCircle real = between(home, other);  // borrow westward and dlong
     const float degperrad = 180.0f / (std::atan(1.0f) * 4.0f);
     const float r1 = h.loclat / degperrad;
@@ -149,10 +151,10 @@ SinglePath singleprecision(const char* home, const char* other) {
     const float rd = real.dlong == 0.0f ? 0.0f : real.dlong / degperrad;
     const float c1 = std::fabs(std::cos(r1));
     const float c2 = std::fabs(std::cos(r2));
-    const float cosdist = singleclamp(std::sin(r1) * std::sin(r2) + (std::cos(rd) * c1) * c2);
-    float distrad = singlearccosine(cosdist, degperrad);
-    const float cosbear = singleclamp((std::sin(r2) - std::sin(r1) * cosdist) / (std::sin(distrad) * c1));
-    float bearing = singlearccosine(cosbear, degperrad) * degperrad;
+    const float cosdist = single_clamp(std::sin(r1) * std::sin(r2) + (std::cos(rd) * c1) * c2);
+    float distrad = single_arccosine(cosdist, degperrad);
+    const float cosbear = single_clamp((std::sin(r2) - std::sin(r1) * cosdist) / (std::sin(distrad) * c1));
+    float bearing = single_arccosine(cosbear, degperrad) * degperrad;
     if (real.westward) bearing = 360.0f - bearing;
     if (distrad < 0.0005f) distrad = 0.0f;
     const float distdeg = distrad * degperrad;
@@ -162,21 +164,21 @@ SinglePath singleprecision(const char* home, const char* other) {
 
 TEST(Distance, OnlyDoubleIntermediatesReproduceTheWorkedPairs) {
     int differing = 0;
-    for (const auto& c : pathcases) {
-        const SinglePath single = singleprecision(c.home, c.other);
+    for (const auto& c : path_cases) {
+        const SinglePath single = single_precision(c.home, c.other);
         const GreatCircle real = between(c.home, c.other);
         if (single.distkm != real.distkm || single.bearing != real.bearing) ++differing;
-        EXPECT_EQ(atprecisionof(real.distkm, c.distkm), c.distkm);
+        EXPECT_EQ(at_precision_of(real.distkm, c.distkm), c.distkm);
     }
     EXPECT_GE(differing, 10);
     // Single precision turns the short hop north from 4 km at 340 degrees
     // into 5 km at 329 degrees.
-    const SinglePath single = singleprecision("IO91WM", "IO91WN");
-    EXPECT_EQ(shownkm(single.distkm), 5);
-    EXPECT_EQ(shownbearing(single.bearing), 329);
+    const SinglePath single = single_precision("IO91WM", "IO91WN");
+    EXPECT_EQ(shown_km(single.distkm), 5);
+    EXPECT_EQ(shown_bearing(single.bearing), 329);
     const GreatCircle real = between("IO91WM", "IO91WN");
-    EXPECT_EQ(shownkm(real.distkm), 4);
-    EXPECT_EQ(shownbearing(real.bearing), 340);
+    EXPECT_EQ(shown_km(real.distkm), 4);
+    EXPECT_EQ(shown_bearing(real.bearing), 340);
 }
 
 // No worked pair tells a fused multiply-add from a multiply and an add (the
@@ -214,7 +216,7 @@ TEST(Distance, CoordinatesOutsideTheLocatorRangesGiveDefinedResults) {
     for (const auto& in : inputs) {
         SCOPED_TRACE(testing::Message() << in.homelat << " " << in.homelong << " " << in.otherlat << " "
                                         << in.otherlong);
-        const GreatCircle g = greatcircle(in.homelat, in.homelong, in.otherlat, in.otherlong);
+        const GreatCircle g = great_circle(in.homelat, in.homelong, in.otherlat, in.otherlong);
         if (in.finite) {
             // Finite working values keep the cosine inside [-1, 1] and hence
             // the distance inside half the globe.
@@ -224,11 +226,13 @@ TEST(Distance, CoordinatesOutsideTheLocatorRangesGiveDefinedResults) {
         } else {
             EXPECT_TRUE(std::isnan(g.distkm));
         }
-        EXPECT_GE(shownkm(g.distkm), 0);
-        EXPECT_LE(shownkm(g.distkm), 20020);
-        EXPECT_GE(shownbearing(g.bearing), 0);
-        EXPECT_LE(shownbearing(g.bearing), 360);
+        EXPECT_GE(shown_km(g.distkm), 0);
+        EXPECT_LE(shown_km(g.distkm), 20020);
+        EXPECT_GE(shown_bearing(g.bearing), 0);
+        EXPECT_LE(shown_bearing(g.bearing), 360);
     }
 }
 
 }  // namespace
+
+}  // namespace qrb::scoring

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace qrb::scoring {
+
 namespace {
 
 TEST(IaruRule, DistancesInDoublePrecisionWholeKmPlusOne) {
@@ -23,29 +25,31 @@ TEST(IaruRule, DistancesInDoublePrecisionWholeKmPlusOne) {
         {"JO01AA", "AD08AX", 20016.0, 20017},  // antipodes: 180 degrees of arc
     };
     for (const Case& c : cases) {
-        const auto home = locatorcentre(c.home);
-        const auto other = locatorcentre(c.other);
+        const auto home = locator_centre(c.home);
+        const auto other = locator_centre(c.other);
         ASSERT_TRUE(home && other) << c.other;
-        const double km = iarudistance(*home, *other);
+        const double km = iaru_distance(*home, *other);
         EXPECT_NEAR(km, c.km, 1e-6) << c.home << " " << c.other;
-        EXPECT_EQ(iarupoints(km), c.points) << c.home << " " << c.other;
-        EXPECT_EQ(iarukm(km), c.points - 1);
+        EXPECT_EQ(iaru_points(km), c.points) << c.home << " " << c.other;
+        EXPECT_EQ(iaru_km(km), c.points - 1);
     }
 }
 
 TEST(IaruRule, LocatorsOfFourOrSixCharacters) {
-    const auto square = locatorcentre("JO21");
+    const auto square = locator_centre("JO21");
     ASSERT_TRUE(square);
     EXPECT_TRUE(square->square);
     EXPECT_DOUBLE_EQ(square->lon, 5.0);
     EXPECT_DOUBLE_EQ(square->lat, 51.5);
-    const auto subsquare = locatorcentre("jo21ev");
+    const auto subsquare = locator_centre("jo21ev");
     ASSERT_TRUE(subsquare);
     EXPECT_FALSE(subsquare->square);
     EXPECT_DOUBLE_EQ(subsquare->lon, 4.0 + 4.5 / 12);
     EXPECT_DOUBLE_EQ(subsquare->lat, 51.0 + 21.5 / 24);
     for (const char* bad : {"", "JO2", "JO21E", "JO21EVV", "SO21EV", "JOA1EV", "JO21YV", "JO21EY", "JO21 E"})
-        EXPECT_FALSE(locatorcentre(bad)) << bad;
+        EXPECT_FALSE(locator_centre(bad)) << bad;
 }
 
 }  // namespace
+
+}  // namespace qrb::scoring

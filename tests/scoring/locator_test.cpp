@@ -7,6 +7,8 @@
 
 #include "record/contest.h"
 
+namespace qrb::scoring {
+
 namespace {
 
 struct LocatorCase {
@@ -19,7 +21,7 @@ struct LocatorCase {
 
 // Centres of subsquares, including the ones whose 32-bit half-subsquare
 // offset makes them differ from the nearest float to the exact centre.
-const LocatorCase locatorcases[] = {
+const LocatorCase locator_cases[] = {
     {"AA00AA", 0, {0, 0, 0, 0, 0, 0}, -89.979164f, -179.958328f},
     {"RR99XX", 0, {17, 17, 9, 9, 23, 23}, 89.979164f, 179.958328f},
     {"IO91WM", 0, {8, 14, 9, 1, 22, 12}, 51.520832f, -0.125f},
@@ -36,9 +38,9 @@ const LocatorCase locatorcases[] = {
 };
 
 TEST(Locator, ConvertsToTheCentreOfTheSubsquareAndFlagsBadPlaces) {
-    for (const auto& c : locatorcases) {
+    for (const auto& c : locator_cases) {
         SCOPED_TRACE(c.locin);
-        Contest contest;
+        record::Contest contest;
         contest.locin = c.locin;
         contest.locbad = static_cast<int16_t>(1 - c.locbad);  // must be overwritten
         locconvert(contest);
@@ -63,20 +65,20 @@ TEST(Locator, EachPlaceAcceptsExactlyItsInclusiveRange) {
                 loc[p.index] = *ch;
                 SCOPED_TRACE(loc);
                 const bool good = set == p.good;
-                EXPECT_EQ(convertlocator(loc).locbad, good ? 0 : 1);
-                EXPECT_EQ(firstbadplace(loc), good ? 0 : p.index + 1);
+                EXPECT_EQ(convert_locator(loc).locbad, good ? 0 : 1);
+                EXPECT_EQ(first_bad_place(loc), good ? 0 : p.index + 1);
             }
         }
     }
     // Character codes above 127 are out of range, not negative.
-    EXPECT_EQ(convertlocator("JO01A\xE9").locbad, 1);
-    EXPECT_EQ(convertlocator("JO01A\xE9").locdigit[6], 0xE9 - 'A');
-    EXPECT_EQ(firstbadplace("JO0\xFF" "A1"), 4);
-    EXPECT_EQ(firstbadplace("JO01"), 5);  // a short text fails where it ends
+    EXPECT_EQ(convert_locator("JO01A\xE9").locbad, 1);
+    EXPECT_EQ(convert_locator("JO01A\xE9").locdigit[6], 0xE9 - 'A');
+    EXPECT_EQ(first_bad_place("JO0\xFF" "A1"), 4);
+    EXPECT_EQ(first_bad_place("JO01"), 5);  // a short text fails where it ends
 }
 
 TEST(Locator, ShortTextInTheRecordIsFlaggedNotReadPastItsEnd) {
-    Contest contest;
+    record::Contest contest;
     contest.locin = "JO0";
     locconvert(contest);
     EXPECT_EQ(contest.locbad, 1);
@@ -86,7 +88,7 @@ TEST(Locator, ShortTextInTheRecordIsFlaggedNotReadPastItsEnd) {
 // Rounding every intermediate to 32 bits would move many centres by a step:
 // the converter must keep double intermediates and round only at the store.
 TEST(Locator, OnlyDoubleIntermediatesGiveTheStoredCentres) {
-    int latitudesdiffering = 0;
+    int latitudes_differing = 0;
     for (int field = 0; field < 18; ++field) {
         for (int square = 0; square < 10; ++square) {
             for (int sub = 0; sub < 24; ++sub) {
@@ -95,17 +97,19 @@ TEST(Locator, OnlyDoubleIntermediatesGiveTheStoredCentres) {
                 const float q = static_cast<float>(sub) / 24.0f;
                 const float s = q + -90.0f;
                 const float t = static_cast<float>(10 * field + square) + s;
-                const float singlelat = t + 1.0f / 48.0f;
+                const float single_lat = t + 1.0f / 48.0f;
                 // Any precision from double upwards gives the same store.
                 const long double wide = static_cast<long double>(10 * field + square) + (sub / 24.0L + -90.0L) +
                                          static_cast<long double>(1.0f / 48.0f);
-                const float converted = convertlocator(loc).loclat;
+                const float converted = convert_locator(loc).loclat;
                 ASSERT_EQ(converted, static_cast<float>(wide)) << loc;
-                if (singlelat != converted) ++latitudesdiffering;
+                if (single_lat != converted) ++latitudes_differing;
             }
         }
     }
-    EXPECT_GT(latitudesdiffering, 0);
+    EXPECT_GT(latitudes_differing, 0);
 }
 
 }  // namespace
+
+}  // namespace qrb::scoring

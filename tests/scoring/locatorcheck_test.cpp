@@ -6,9 +6,11 @@
 
 #include "scoring/locator.h"
 
+namespace qrb::scoring {
+
 namespace {
 
-using namespace locatorcheck;
+using namespace locator_check;
 
 // Every byte at every place of a good locator, upper case only and with a
 // to z folded, against the ranges compared one byte at a time. The places
@@ -25,16 +27,17 @@ TEST(LocatorCheck, EveryByteAtEveryPlaceIsRefusedExactlyWhereTheRangesSay) {
                 }
                 const int later_refused = after && place < 5 ? place + 2 : 0;
                 const auto allowed = [place](int code) {
-                    return code >= static_cast<unsigned char>(loclowest[place]) &&
-                           code <= static_cast<unsigned char>(lochighest[place]);
+                    return code >= static_cast<unsigned char>(loc_lowest[place]) &&
+                           code <= static_cast<unsigned char>(loc_highest[place]);
                 };
-                const bool lower_letter = c >= 'a' && c <= 'z' && loclowest[place] >= 'A';
+                const bool lower_letter = c >= 'a' && c <= 'z' && loc_lowest[place] >= 'A';
                 const int exact = allowed(c) ? later_refused : place + 1;
                 const int any_case = allowed(lower_letter ? c - 'a' + 'A' : c) ? later_refused : place + 1;
-                SCOPED_TRACE(testing::Message() << "byte " << c << " at place " << place + 1 << (after ? ", 0xFF after" : ""));
+                SCOPED_TRACE(testing::Message()
+                             << "byte " << c << " at place " << place + 1 << (after ? ", 0xFF after" : ""));
                 const uint64_t word = locator_word(text.data());
                 EXPECT_EQ(first_refused_place(refused_places(word)), exact);
-                EXPECT_EQ(firstbadplace(text), exact);
+                EXPECT_EQ(first_bad_place(text), exact);
                 EXPECT_EQ(first_refused_place(refused_places(folded(word))), any_case);
                 EXPECT_EQ(first_bad_place_in_any_case(text), any_case);
             }
@@ -47,7 +50,9 @@ TEST(LocatorCheck, TextsOfOtherLengths) {
     EXPECT_EQ(first_bad_place_in_any_case("io91wmXYZ"), 0);
     EXPECT_EQ(first_bad_place_in_any_case("io91"), 5);
     EXPECT_EQ(first_bad_place_in_any_case(""), 1);
-    EXPECT_EQ(firstbadplace(std::string("JO01A\0", 6)), 6);
+    EXPECT_EQ(first_bad_place(std::string("JO01A\0", 6)), 6);
 }
 
 }  // namespace
+
+}  // namespace qrb::scoring

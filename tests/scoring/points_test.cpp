@@ -10,27 +10,29 @@
 #include "scoring/distance.h"
 #include "scoring/locator.h"
 
+namespace qrb::scoring {
+
 namespace {
 
-float fromhome(const char* other) {
-    const LocatorConversion h = convertlocator("IO91WM");
-    const LocatorConversion o = convertlocator(other);
-    return greatcircle(h.loclat, h.loclong, o.loclat, o.loclong).distkm;
+float from_home(const char* other) {
+    const LocatorConversion h = convert_locator("IO91WM");
+    const LocatorConversion o = convert_locator(other);
+    return great_circle(h.loclat, h.loclong, o.loclat, o.loclong).distkm;
 }
 
 TEST(Points, RsgbBandsAndPerKmFromHomeIO91WM) {
-    struct Case { const char* other; float rsgb; float rsgb50; float perkm; };
+    struct Case { const char* other; float rsgb; float rsgb50; float per_km; };
     const Case cases[] = {
         {"IO91WM", 1, 1, 0},    {"IO91WN", 1, 1, 4},     {"IO91QE", 1, 1, 50},       {"IO91NM", 3, 3, 51},
         {"JO01AA", 3, 3, 56},   {"IO91FH", 3, 3, 100},   {"IO91FS", 5, 5, 101},      {"KN05AA", 67, 25, 1651},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.other);
-        const float km = fromhome(c.other);
-        EXPECT_EQ(score(km, scoringrsgb, 144, 0).points, c.rsgb);
-        EXPECT_EQ(score(km, scoringrsgb, 50, 0).points, c.rsgb50);
-        EXPECT_EQ(score(km, scoringperkm, 144, 0).points, c.perkm);
-        EXPECT_EQ(score(km, scoringperkm, 50, 0).points, c.perkm);  // no cap per km
+        const float km = from_home(c.other);
+        EXPECT_EQ(score(km, scoring_rsgb, 144, 0).points, c.rsgb);
+        EXPECT_EQ(score(km, scoring_rsgb, 50, 0).points, c.rsgb50);
+        EXPECT_EQ(score(km, scoring_per_km, 144, 0).points, c.per_km);
+        EXPECT_EQ(score(km, scoring_per_km, 50, 0).points, c.per_km);  // no cap per km
     }
 }
 
@@ -50,9 +52,9 @@ TEST(Points, BandBoundariesLieAt51KmAndTheCapOnlyOn50MHz) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.distkm << " km on " << c.band);
-        EXPECT_EQ(score(c.distkm, scoringrsgb, c.band, 0).points, c.points);
+        EXPECT_EQ(score(c.distkm, scoring_rsgb, c.band, 0).points, c.points);
     }
-    EXPECT_EQ(score(700.0f, scoringrsgb, 50, 0).rsgbsteps, 13.0f);
+    EXPECT_EQ(score(700.0f, scoring_rsgb, 50, 0).rsgbsteps, 13.0f);
 }
 
 TEST(Points, LongestDistanceTakesTheLargerWholePart) {
@@ -65,7 +67,7 @@ TEST(Points, LongestDistanceTakesTheLargerWholePart) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.before << " then " << c.distkm);
-        EXPECT_EQ(score(c.distkm, scoringrsgb, 144, c.before).maxdx, c.after);
+        EXPECT_EQ(score(c.distkm, scoring_rsgb, 144, c.before).maxdx, c.after);
     }
 }
 
@@ -76,23 +78,24 @@ TEST(Points, UnknownScoringOrNotANumberGivesNoPointsAndEnds) {
         EXPECT_EQ(s.rsgbsteps, 7.0f);
         EXPECT_EQ(s.maxdx, 416);  // the longest distance still counts
     }
-    for (int16_t scoring : {scoringrsgb, scoringperkm}) EXPECT_EQ(score(std::nanf(""), scoring, 144, 0).points, 0.0f);
+    for (int16_t scoring : {scoring_rsgb, scoring_per_km})
+        EXPECT_EQ(score(std::nanf(""), scoring, 144, 0).points, 0.0f);
     // Huge finite distances stay finite floats, no conversion to int.
-    EXPECT_EQ(score(1e30f, scoringperkm, 144, 0).points, 1e30f);
-    EXPECT_TRUE(std::isfinite(score(3e38f, scoringrsgb, 144, 0).points));
+    EXPECT_EQ(score(1e30f, scoring_per_km, 144, 0).points, 1e30f);
+    EXPECT_TRUE(std::isfinite(score(3e38f, scoring_rsgb, 144, 0).points));
 }
 
 TEST(Points, RecordFacingCallWritesPointsStepsAndLongestDistance) {
-    Contest contest;
+    record::Contest contest;
     contest.distkm = 1651.126f;
-    contest.scoring = scoringrsgb;
+    contest.scoring = scoring_rsgb;
     contest.band = 50;
     contest.maxdx = 416;
     scorepoints(contest);
     EXPECT_EQ(contest.points, 25.0f);
     EXPECT_EQ(contest.rsgbsteps, 33.0f);
     EXPECT_EQ(contest.maxdx, 1651);
-    contest.scoring = scoringperkm;
+    contest.scoring = scoring_per_km;
     contest.distkm = 56.8f;
     scorepoints(contest);
     EXPECT_EQ(contest.points, 56.0f);
@@ -100,3 +103,5 @@ TEST(Points, RecordFacingCallWritesPointsStepsAndLongestDistance) {
 }
 
 }  // namespace
+
+}  // namespace qrb::scoring

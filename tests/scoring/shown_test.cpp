@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+namespace qrb::scoring {
+
 namespace {
 
 TEST(Shown, KmCutDownAndBearingRoundedHalvesToEven) {
@@ -19,8 +21,8 @@ TEST(Shown, KmCutDownAndBearingRoundedHalvesToEven) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        EXPECT_EQ(shownkm(c.value), c.km);
-        EXPECT_EQ(shownbearing(c.value), c.degrees);
+        EXPECT_EQ(shown_km(c.value), c.km);
+        EXPECT_EQ(shown_bearing(c.value), c.degrees);
     }
 }
 
@@ -35,34 +37,36 @@ TEST(Shown, NearestWholeIsWhatNearbyintGives) {
                          (i % 2 ? 1 : -1));
     }
     for (const double v : values) {
-        const double fast = nearestwhole(v);
+        const double fast = text::nearest_whole(v);
         const double library = std::nearbyint(v);
         ASSERT_TRUE(fast == library && std::signbit(fast) == std::signbit(library)) << v;
     }
-    EXPECT_TRUE(std::isnan(nearestwhole(NAN)));
+    EXPECT_TRUE(std::isnan(text::nearest_whole(NAN)));
 }
 
 TEST(Shown, ValuesNoIntCanHoldAreDefined) {
-    EXPECT_EQ(shownkm(std::nanf("")), 0);
-    EXPECT_EQ(shownbearing(std::nanf("")), 0);
-    EXPECT_EQ(shownkm(1e30f), INT_MAX);
-    EXPECT_EQ(shownkm(-INFINITY), INT_MIN);
-    EXPECT_EQ(shownbearing(INFINITY), INT_MAX);
+    EXPECT_EQ(shown_km(std::nanf("")), 0);
+    EXPECT_EQ(shown_bearing(std::nanf("")), 0);
+    EXPECT_EQ(shown_km(1e30f), INT_MAX);
+    EXPECT_EQ(shown_km(-INFINITY), INT_MIN);
+    EXPECT_EQ(shown_bearing(INFINITY), INT_MAX);
     // Either side of 2^31, where the quick conversion of the common values
     // ends; read at run time, where a conversion out of range is not
     // folded away by the compiler.
     volatile float edge = 0x1p31f;
-    EXPECT_EQ(shownkm(edge), INT_MAX);
-    EXPECT_EQ(shownbearing(edge), INT_MAX);
+    EXPECT_EQ(shown_km(edge), INT_MAX);
+    EXPECT_EQ(shown_bearing(edge), INT_MAX);
     edge = 0x1p31f - 128.0f;
-    EXPECT_EQ(shownkm(edge), 2147483520);
-    EXPECT_EQ(shownbearing(edge), 2147483520);
+    EXPECT_EQ(shown_km(edge), 2147483520);
+    EXPECT_EQ(shown_bearing(edge), 2147483520);
     edge = -0x1p31f;
-    EXPECT_EQ(shownkm(edge), INT_MIN);
-    EXPECT_EQ(shownbearing(edge), INT_MIN);
-    EXPECT_EQ(cutdown(40000.5f, INT16_MAX), INT16_MAX);
-    EXPECT_EQ(cutdown(-40000.5f, INT16_MAX), INT16_MIN);
-    EXPECT_EQ(cutdown(32767.9f, INT16_MAX), 32767);
+    EXPECT_EQ(shown_km(edge), INT_MIN);
+    EXPECT_EQ(shown_bearing(edge), INT_MIN);
+    EXPECT_EQ(cut_down(40000.5f, INT16_MAX), INT16_MAX);
+    EXPECT_EQ(cut_down(-40000.5f, INT16_MAX), INT16_MIN);
+    EXPECT_EQ(cut_down(32767.9f, INT16_MAX), 32767);
 }
 
 }  // namespace
+
+}  // namespace qrb::scoring

@@ -8,6 +8,8 @@
 #include "platform/filedisk.h"
 #include "tests/support/flowrig.h"
 
+namespace qrb::store {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -28,7 +30,7 @@ protected:
     fs::path dir_, old_;
 };
 
-struct Rig : BasicFlowRig<FileDisk> {
+struct Rig : test::BasicFlowRig<platform::FileDisk> {
     Rig() {
         setup(144, "N");
         home("IO91WM");
@@ -51,7 +53,7 @@ TEST_F(DiskFaults, SaveFaultsShowTheirMessageAndTheSavePromptAgain) {
     };
     for (const Case& c : cases) {
         Rig r;
-        r.run(Step::savename, std::string(c.name) + "<CR>");
+        r.run(record::Step::save_name, std::string(c.name) + "<CR>");
         EXPECT_EQ(r.message().substr(0, std::string(c.message).size()), c.message) << c.name;
         EXPECT_EQ(r.text(23, 2, 15), "Enter Filename:") << c.name;
         EXPECT_EQ(r.speaker.beeps(), 1) << c.name;
@@ -61,13 +63,13 @@ TEST_F(DiskFaults, SaveFaultsShowTheirMessageAndTheSavePromptAgain) {
 
 TEST_F(DiskFaults, MissingFileThenTheRightNameLoads) {
     Rig saver;
-    saver.run(Step::savename, "Contest.dat<CR><IDLE>");  // typed in any case, created as typed
+    saver.run(record::Step::save_name, "Contest.dat<CR><IDLE>");  // typed in any case, created as typed
     ASSERT_TRUE(fs::exists("CONTEST.DAT"));
 
     Rig r;
-    r.run(Step::loadname, "missing.dat<CR>");
+    r.run(record::Step::load_name, "missing.dat<CR>");
     EXPECT_EQ(r.message().substr(0, 13), "Can't find it");
-    r.run(Step::loadname, "contest.dat<CR>");
+    r.run(record::Step::load_name, "contest.dat<CR>");
     EXPECT_EQ(r.contest.calltable[1], "G4ABC");
     EXPECT_EQ(r.text(7, 72, 4), "   2");
 }
@@ -75,18 +77,20 @@ TEST_F(DiskFaults, MissingFileThenTheRightNameLoads) {
 TEST_F(DiskFaults, LoadFindsAFileWhoseNameIsInLowerCase) {
     {
         Rig saver;
-        saver.run(Step::savename, "x.dat<CR><IDLE>");
+        saver.run(record::Step::save_name, "x.dat<CR><IDLE>");
     }
     fs::create_directories("logs");
     fs::rename("X.DAT", "logs/contest.dat");
     Rig r;
-    r.run(Step::loadname, "logs/contest.dat<CR>");
+    r.run(record::Step::load_name, "logs/contest.dat<CR>");
     EXPECT_EQ(r.contest.datafile, "LOGS/CONTEST.DAT");
     EXPECT_EQ(r.contest.qsocount, 1);
     // F2 writes it back to the same file, not to a new upper-case one.
-    r.run(Step::another, "<F2><IDLE>");
+    r.run(record::Step::another, "<F2><IDLE>");
     EXPECT_FALSE(fs::exists("LOGS"));
     EXPECT_TRUE(fs::exists("logs/contest.dat"));
 }
 
 }  // namespace
+
+}  // namespace qrb::store

@@ -9,6 +9,8 @@
 #include "store/fieldreader.h"
 #include "tests/platform/faultof.h"
 
+namespace qrb::store {
+
 namespace {
 
 TEST(FieldReader, WholeNumbersRoundHalvesToEven) {
@@ -37,25 +39,25 @@ TEST(FieldReader, WholeNumbersRoundHalvesToEven) {
     };
     for (const auto& c : cases) {
         FieldReader reader(c.text);
-        EXPECT_EQ(reader.readinteger(), c.expected) << c.text;
+        EXPECT_EQ(reader.read_integer(), c.expected) << c.text;
     }
 }
 
 TEST(FieldReader, NumbersOutsideTheirFieldOverflow) {
     const struct {
         const char* text;
-        bool islong;
+        bool is_long;
     } cases[] = {
         {"40000", false}, {"32767.5", false}, {"-32769", false}, {"1E5", false},
         {"2147483647.5", true}, {"-2147483649", true}, {"9E99999999999999999999", true},
     };
     for (const auto& c : cases) {
         FieldReader reader(c.text);
-        EXPECT_EQ(faultof([&] { c.islong ? reader.readlong() : reader.readinteger(); }), 6) << c.text;
+        EXPECT_EQ(platform::fault_of([&] { c.is_long ? reader.read_long() : reader.read_integer(); }), 6) << c.text;
     }
-    FieldReader inrange("2147483647 -2147483648");
-    EXPECT_EQ(inrange.readlong(), 2147483647);
-    EXPECT_EQ(inrange.readlong(), std::numeric_limits<int32_t>::min());
+    FieldReader in_range("2147483647 -2147483648");
+    EXPECT_EQ(in_range.read_long(), 2147483647);
+    EXPECT_EQ(in_range.read_long(), std::numeric_limits<int32_t>::min());
 }
 
 TEST(FieldReader, FloatsTakeTheNearestFloat) {
@@ -74,13 +76,13 @@ TEST(FieldReader, FloatsTakeTheNearestFloat) {
     };
     for (const auto& c : cases) {
         FieldReader reader(c.text);
-        EXPECT_EQ(reader.readfloat(), c.expected) << c.text;
+        EXPECT_EQ(reader.read_float(), c.expected) << c.text;
     }
-    FieldReader negativetiny("-1E-60");
-    EXPECT_TRUE(std::signbit(negativetiny.readfloat()));
+    FieldReader negative_tiny("-1E-60");
+    EXPECT_TRUE(std::signbit(negative_tiny.read_float()));
     for (const char* huge : {"3.5E38", "-1E39", "1E999999"}) {
         FieldReader reader(huge);
-        EXPECT_EQ(faultof([&] { reader.readfloat(); }), 6) << huge;
+        EXPECT_EQ(platform::fault_of([&] { reader.read_float(); }), 6) << huge;
     }
 }
 
@@ -88,9 +90,9 @@ TEST(FieldReader, TextThatIsNoNumberIsRefused) {
     for (const char* text : {"abc", "inf", "nan", "-inf", "1E", "1E+", ".", "-", "1.2.3", "--1", "12abc", "0x10",
                              "\t5", "\n5", " \r\n", "5\n"}) {
         FieldReader floats(text);
-        EXPECT_EQ(faultof([&] { floats.readfloat(); }), 13) << text;
+        EXPECT_EQ(platform::fault_of([&] { floats.read_float(); }), 13) << text;
         FieldReader integers(text);
-        EXPECT_EQ(faultof([&] { integers.readinteger(); }), 13) << text;
+        EXPECT_EQ(platform::fault_of([&] { integers.read_integer(); }), 13) << text;
     }
 }
 
@@ -98,14 +100,14 @@ TEST(FieldReader, NumbersEndAtABlankCommaOrLineEnd) {
     // Blanks after a field, then one comma or CR LF, are taken with it;
     // anything else waits for the next value.
     FieldReader reader(" 1 , 2,3\r\n  4   \r\n5 6\r7 \n8");
-    EXPECT_EQ(reader.readinteger(), 1);
-    EXPECT_EQ(reader.readinteger(), 2);
-    EXPECT_EQ(reader.readinteger(), 3);
-    EXPECT_EQ(reader.readinteger(), 4);
-    EXPECT_EQ(reader.readinteger(), 5);
-    EXPECT_EQ(reader.readinteger(), 6);
-    EXPECT_EQ(reader.readinteger(), 7);   // a CR alone ends the line too
-    EXPECT_EQ(reader.readline(), "\n8");  // a lone LF stays for the next value
+    EXPECT_EQ(reader.read_integer(), 1);
+    EXPECT_EQ(reader.read_integer(), 2);
+    EXPECT_EQ(reader.read_integer(), 3);
+    EXPECT_EQ(reader.read_integer(), 4);
+    EXPECT_EQ(reader.read_integer(), 5);
+    EXPECT_EQ(reader.read_integer(), 6);
+    EXPECT_EQ(reader.read_integer(), 7);   // a CR alone ends the line too
+    EXPECT_EQ(reader.read_line(), "\n8");  // a lone LF stays for the next value
 }
 
 TEST(FieldReader, TextFields) {
@@ -124,8 +126,8 @@ TEST(FieldReader, TextFields) {
     };
     for (const auto& c : cases) {
         FieldReader reader(c.bytes);
-        EXPECT_EQ(reader.readtext(), c.first) << c.bytes;
-        EXPECT_EQ(reader.readtext(), c.second) << c.bytes;
+        EXPECT_EQ(reader.read_text(), c.first) << c.bytes;
+        EXPECT_EQ(reader.read_text(), c.second) << c.bytes;
     }
 }
 
@@ -133,11 +135,11 @@ TEST(FieldReader, CallsignLinesAreReadWhole) {
     using namespace std::string_literals;
     const std::string bytes = "  G4ABC, \"X\" \r\n\r\nPA\0\0" "3XYZ\r\nLAST"s;
     FieldReader reader(bytes);
-    EXPECT_EQ(reader.readline(), "  G4ABC, \"X\" ");
-    EXPECT_EQ(reader.readline(), "");
-    EXPECT_EQ(reader.readline(), "PA3XYZ");  // NUL bytes dropped
-    EXPECT_EQ(reader.readline(), "LAST");    // no CR LF: ends at the end of the file
-    EXPECT_EQ(faultof([&] { reader.readline(); }), 62);
+    EXPECT_EQ(reader.read_line(), "  G4ABC, \"X\" ");
+    EXPECT_EQ(reader.read_line(), "");
+    EXPECT_EQ(reader.read_line(), "PA3XYZ");  // NUL bytes dropped
+    EXPECT_EQ(reader.read_line(), "LAST");    // no CR LF: ends at the end of the file
+    EXPECT_EQ(platform::fault_of([&] { reader.read_line(); }), 62);
 }
 
 TEST(FieldReader, EndOfFileOnlyBeforeAValueHasBegun) {
@@ -145,21 +147,23 @@ TEST(FieldReader, EndOfFileOnlyBeforeAValueHasBegun) {
     // Ctrl-Z ends the file wherever it stands.
     const std::string bytes = " 5 \r\nG4\x1a" "ABC\r\n 7 \r\n"s;
     FieldReader cut(bytes);
-    EXPECT_EQ(cut.readinteger(), 5);
-    EXPECT_EQ(cut.readline(), "G4");
+    EXPECT_EQ(cut.read_integer(), 5);
+    EXPECT_EQ(cut.read_line(), "G4");
     for (int kind = 0; kind < 4; ++kind) {
         FieldReader empty("   \x1a 5 ");
-        EXPECT_EQ(faultof([&] {
-                      if (kind == 0) empty.readinteger();
-                      if (kind == 1) empty.readfloat();
-                      if (kind == 2) empty.readtext();
-                      if (kind == 3) empty.readline();
+        EXPECT_EQ(platform::fault_of([&] {
+                      if (kind == 0) empty.read_integer();
+                      if (kind == 1) empty.read_float();
+                      if (kind == 2) empty.read_text();
+                      if (kind == 3) empty.read_line();
                   }),
                   kind == 3 ? 0 : 62)  // a callsign line of blanks has begun
             << kind;
     }
     FieldReader nothing("");
-    EXPECT_EQ(faultof([&] { nothing.readline(); }), 62);
+    EXPECT_EQ(platform::fault_of([&] { nothing.read_line(); }), 62);
 }
 
 }  // namespace
+
+}  // namespace qrb::store

@@ -7,6 +7,8 @@
 #include "record/faulttag.h"
 #include "tests/support/flowrig.h"
 
+namespace qrb::store {
+
 namespace {
 
 TEST(Recovery, DiskMessages) {
@@ -24,30 +26,30 @@ TEST(Recovery, DiskMessages) {
         {62, "SOMETHING'S WRONG - ERROR  62 "},
         {6, "SOMETHING'S WRONG - ERROR  6 "},
     };
-    for (const Case& c : cases) EXPECT_EQ(diskmessage(c.code), c.text) << c.code;
-    EXPECT_EQ(diskmessage(62).size(), 30u);
+    for (const Case& c : cases) EXPECT_EQ(disk_message(c.code), c.text) << c.code;
+    EXPECT_EQ(disk_message(62).size(), 30u);
 }
 
 TEST(Recovery, TagsArmTheirHandlerAndResumeTheirStep) {
     struct Case {
         const char* tag;
         bool disk;  // a disk tag, else a printer tag
-        Step resumes;
+        record::Step resumes;
     } cases[] = {
-        {"fsave", true, Step::savename},
-        {"fileload", true, Step::loadname},
-        {"saveret", true, Step::another},
-        {"phdetails", false, Step::details},
-        {"results", false, Step::results},
-        {"totalscore", false, Step::totalscore},
+        {"fsave", true, record::Step::save_name},
+        {"fileload", true, record::Step::load_name},
+        {"saveret", true, record::Step::another},
+        {"phdetails", false, record::Step::details},
+        {"results", false, record::Step::results},
+        {"totalscore", false, record::Step::total_score},
     };
     for (const Case& c : cases) {
-        FlowRig r;
-        seterrcontext(r.contest, c.tag);
+        test::FlowRig r;
+        record::set_errcontext(r.contest, c.tag);
         EXPECT_EQ(r.contest.errcontext, c.tag);
         r.keys.add("n");
-        const Step next = c.disk ? diskfaulthandler(r.contest, r.console, 53)
-                                                 : printerfaulthandler(r.contest, r.console);
+        const record::Step next = c.disk ? disk_fault_handler(r.contest, r.console, 53)
+                                                 : printer_fault_handler(r.contest, r.console);
         EXPECT_EQ(next, c.resumes) << c.tag;
         EXPECT_EQ(r.speaker.beeps(), 1) << c.tag;
     }
@@ -63,36 +65,36 @@ TEST(Recovery, AFaultTheTagIsNotForOffersTheLogMenu) {
         {"", true}, {"", false}, {"FSAVE", true}, {"Results", false},
     };
     for (const Case& c : cases) {
-        FlowRig r;
-        seterrcontext(r.contest, c.tag);
+        test::FlowRig r;
+        record::set_errcontext(r.contest, c.tag);
         r.keys.add("n");
-        const Step next = c.disk ? diskfaulthandler(r.contest, r.console, 53)
-                                 : printerfaulthandler(r.contest, r.console);
-        EXPECT_EQ(next, Step::logmenu) << c.tag << (c.disk ? " disk" : " printer");
+        const record::Step next = c.disk ? disk_fault_handler(r.contest, r.console, 53)
+                                 : printer_fault_handler(r.contest, r.console);
+        EXPECT_EQ(next, record::Step::log_menu) << c.tag << (c.disk ? " disk" : " printer");
     }
 }
 
 TEST(Recovery, PrinterQuestionTakesOnlyYOrN) {
-    FlowRig r;
+    test::FlowRig r;
     r.contest.printeron = 1;
-    seterrcontext(r.contest, "results");
+    record::set_errcontext(r.contest, "results");
     r.keys.add("<ESC>x<F2><CR>");
-    EXPECT_THROW(printerfaulthandler(r.contest, r.console), ScriptEnded);
+    EXPECT_THROW(printer_fault_handler(r.contest, r.console), test::ScriptEnded);
     EXPECT_EQ(r.text(25, 1, 37), "Printer problem - Cancel printer? Y/N");
-    EXPECT_EQ(colours(r.screen(), 25, 1, 34), "7/4");
-    EXPECT_EQ(colours(r.screen(), 25, 35, 3), "23/4");
+    EXPECT_EQ(test::colours(r.screen(), 25, 1, 34), "7/4");
+    EXPECT_EQ(test::colours(r.screen(), 25, 35, 3), "23/4");
 
-    FlowRig y;
+    test::FlowRig y;
     y.contest.printeron = 1;
-    seterrcontext(y.contest, "results");
+    record::set_errcontext(y.contest, "results");
     y.keys.add("y");
-    EXPECT_EQ(printerfaulthandler(y.contest, y.console), Step::results);
+    EXPECT_EQ(printer_fault_handler(y.contest, y.console), record::Step::results);
     EXPECT_EQ(y.contest.printeron, 0);
     EXPECT_EQ(y.text(25, 1, 37), std::string(37, ' '));
 }
 
 // A contest at the another-station prompt with the printer in use.
-struct Printing : FlowRig {
+struct Printing : test::FlowRig {
     Printing() {
         setup(144, "N");
         home("IO91WM");
@@ -103,8 +105,8 @@ struct Printing : FlowRig {
 TEST(Recovery, KeptPrinterPrintsTheContactLineAgainFromItsStart) {
     Printing p;
     p.printer.failures = 1;
-    p.printer.failwhen = [](std::string_view bytes) { return bytes.find("G4ABC") != std::string_view::npos; };
-    p.run(Step::callsign, "G4ABC<CR>JO01AA<CR>n");
+    p.printer.fail_when = [](std::string_view bytes) { return bytes.find("G4ABC") != std::string_view::npos; };
+    p.run(record::Step::callsign, "G4ABC<CR>JO01AA<CR>n");
     EXPECT_EQ(p.printer.output.find("G4ABC"), p.printer.output.rfind("G4ABC"));  // printed once, after the retry
     EXPECT_NE(p.printer.output.find("G4ABC"), std::string::npos);
     EXPECT_EQ(p.contest.scoresum, 3);
@@ -114,8 +116,8 @@ TEST(Recovery, KeptPrinterPrintsTheContactLineAgainFromItsStart) {
 TEST(Recovery, CancelledPrinterStopsAllPrinting) {
     Printing p;
     p.printer.failures = 1;
-    p.printer.failwhen = [](std::string_view bytes) { return bytes.find("G4ABC") != std::string_view::npos; };
-    p.run(Step::callsign, "G4ABC<CR>JO01AA<CR>yyG4XYZ<CR>KN05AA<CR>n3");
+    p.printer.fail_when = [](std::string_view bytes) { return bytes.find("G4ABC") != std::string_view::npos; };
+    p.run(record::Step::callsign, "G4ABC<CR>JO01AA<CR>yyG4XYZ<CR>KN05AA<CR>n3");
     EXPECT_EQ(p.contest.printeron, 0);
     EXPECT_EQ(p.printer.output.find("G4XYZ"), std::string::npos);
     EXPECT_EQ(p.contest.scoresum, 70);
@@ -126,8 +128,8 @@ TEST(Recovery, CancelledPrinterStopsAllPrinting) {
 TEST(Recovery, HeaderFaultAfterALoadRedrawsTheContactScreen) {
     Printing p;
     p.printer.failures = 1;
-    p.printer.failat = 0;
-    p.run(Step::details, "y");
+    p.printer.fail_at = 0;
+    p.run(record::Step::details, "y");
     EXPECT_EQ(p.contest.printeron, 0);
     EXPECT_EQ(p.text(3, 35, 8), " +51.521");
     EXPECT_EQ(p.text(7, 72, 4), "   1");  // on to the callsign step
@@ -140,11 +142,12 @@ namespace {
 TEST(Recovery, KeptPrinterPrintsTheWholeHeaderAgainAfterWhatWasSent) {
     Printing p;
     p.printer.failures = 1;
-    p.printer.failat = 2;  // the third line of the header fails
-    p.run(Step::details, "n");
+    p.printer.fail_at = 2;  // the third line of the header fails
+    p.run(record::Step::details, "n");
     std::string header;
-    for (const std::string& line : headerlines(p.contest)) header += line;
-    const std::string sent = header.substr(0, headerlines(p.contest)[0].size() + headerlines(p.contest)[1].size());
+    for (const std::string& line : log::header_lines(p.contest)) header += line;
+    const std::string sent =
+        header.substr(0, log::header_lines(p.contest)[0].size() + log::header_lines(p.contest)[1].size());
     EXPECT_EQ(p.printer.output, sent + header);
     EXPECT_EQ(p.contest.printeron, 1);
     EXPECT_EQ(p.text(7, 72, 4), "   1");
@@ -155,10 +158,10 @@ TEST(Recovery, TotalScoreFaultAsksAndPrintsTheBlockAgain) {
     p.contest.qsocount = 4;
     p.contest.scoresum = 80;
     p.printer.failures = 1;
-    p.printer.failat = 0;
-    p.run(Step::totalscore, "xn<IDLE>");
+    p.printer.fail_at = 0;
+    p.run(record::Step::total_score, "xn<IDLE>");
     std::string block;
-    for (const std::string& line : totalscorelines(p.contest)) block += line;
+    for (const std::string& line : log::total_score_lines(p.contest)) block += line;
     EXPECT_EQ(p.printer.output, block);
     EXPECT_EQ(p.speaker.beeps(), 1);
     EXPECT_EQ(p.text(21, 60, 21), "<1> Save data        ");  // back at the log menu
@@ -166,23 +169,25 @@ TEST(Recovery, TotalScoreFaultAsksAndPrintsTheBlockAgain) {
 
 // A real printer target that cannot take a byte.
 TEST(Recovery, FullDeviceAsPrinterAsksTheQuestion) {
-    Contest contest;
-    ScriptedKeys keys;
-    RecordingSpeaker speaker;
-    Console console(keys, speaker);
-    PrinterTarget printer("/dev/full");
-    MemoryDisk disk;
-    Program program{contest, console, printer, disk};
+    record::Contest contest;
+    test::ScriptedKeys keys;
+    test::RecordingSpeaker speaker;
+    console::Console console(keys, speaker);
+    platform::PrinterTarget printer("/dev/full");
+    test::MemoryDisk disk;
+    flow::Program program{contest, console, printer, disk};
     contest.homeloc = "IO91WM";
     contest.homelat = 51.520832f;
     contest.homelong = -0.125f;
     contest.band = 144;
     contest.printeron = 1;
     keys.add("ny<IDLE>");  // keep it once, then give it up
-    EXPECT_THROW(runflow(program, Step::details), ScriptEnded);
+    EXPECT_THROW(flow::run_flow(program, record::Step::details), test::ScriptEnded);
     EXPECT_EQ(speaker.beeps(), 2);
     EXPECT_EQ(contest.printeron, 0);
     EXPECT_EQ(console.screen().text(7, 72, 4), "   1");  // on to the first contact
 }
 
 }  // namespace
+
+}  // namespace qrb::store

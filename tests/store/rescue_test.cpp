@@ -11,20 +11,22 @@
 #include "store/datafile.h"
 #include "tests/support/flowrig.h"
 
+namespace qrb::store {
+
 namespace {
 
-struct Contesting : FlowRig {
+struct Contesting : test::FlowRig {
     Contesting() { setup(144, "Y", 25); }
 };
 
 TEST(Rescue, HoldsEveryShownContactAndNotTheOneHalfEntered) {
     Contesting c;
-    c.run(Step::homeloc, "IO91WM<CR>G4ABC<CR>JO01AA<CR>yF6XYZ<CR>KN05AA<CR>yG0HALF<CR>");
+    c.run(record::Step::homeloc, "IO91WM<CR>G4ABC<CR>JO01AA<CR>yF6XYZ<CR>KN05AA<CR>yG0HALF<CR>");
     ASSERT_EQ(c.contest.qsocount, 3);  // the third is being entered
-    EXPECT_TRUE(needsrescue(c.contest));
+    EXPECT_TRUE(needs_rescue(c.contest));
 
-    Contest back;
-    readdatafile(rescuebytes(c.contest), back);
+    record::Contest back;
+    read_datafile(rescue_bytes(c.contest), back);
     EXPECT_EQ(back.qsocount, 2);
     EXPECT_EQ(back.calltable[1], "G4ABC");
     EXPECT_EQ(back.calltable[2], "F6XYZ");
@@ -38,7 +40,7 @@ TEST(Rescue, HoldsEveryShownContactAndNotTheOneHalfEntered) {
 TEST(Rescue, EveryTotalComesFromTheCheckpoint) {
     // Live totals that have run ahead of the last shown result in every
     // field, so each one the writer failed to take back would show.
-    Contest c;
+    record::Contest c;
     c.homeloc = "IO91WM";
     c.pagetotals = "Y";
     c.perpage = 25;
@@ -50,8 +52,8 @@ TEST(Rescue, EveryTotalComesFromTheCheckpoint) {
     c.pageqsos = 4;
     c.checkpoint = {1, 3, 333, 3333, 33, 3};
 
-    Contest back;
-    readdatafile(rescuebytes(c), back);
+    record::Contest back;
+    read_datafile(rescue_bytes(c), back);
     EXPECT_EQ(back.qsocount, 3);
     EXPECT_EQ(back.calltable[3], "G3ABC");
     EXPECT_EQ(back.scoresum, 333);
@@ -63,13 +65,13 @@ TEST(Rescue, EveryTotalComesFromTheCheckpoint) {
 
 TEST(Rescue, NothingToRescueUntilAResultIsShownAndAfterASave) {
     Contesting c;
-    c.run(Step::homeloc, "IO91WM<CR>G4ABC<CR>");
-    EXPECT_FALSE(needsrescue(c.contest));
-    c.run(Step::locator, "JO01AA<CR>");
-    EXPECT_TRUE(needsrescue(c.contest));
+    c.run(record::Step::homeloc, "IO91WM<CR>G4ABC<CR>");
+    EXPECT_FALSE(needs_rescue(c.contest));
+    c.run(record::Step::locator, "JO01AA<CR>");
+    EXPECT_TRUE(needs_rescue(c.contest));
     c.contest.datafile = "LOG.DAT";
-    c.run(Step::saving, "<IDLE>");
-    EXPECT_FALSE(needsrescue(c.contest));
+    c.run(record::Step::saving, "<IDLE>");
+    EXPECT_FALSE(needs_rescue(c.contest));
 }
 
 // A stop signal while the printer question of a contact's results is up:
@@ -79,20 +81,20 @@ TEST(Rescue, AStopAtThePrinterQuestionRescuesTheLastShownResult) {
     Contesting c;
     c.contest.printeron = 1;
     c.printer.failures = 1;
-    c.printer.failwhen = [](std::string_view line) { return line.find("Page Total") != std::string_view::npos; };
+    c.printer.fail_when = [](std::string_view line) { return line.find("Page Total") != std::string_view::npos; };
     c.contest.perpage = 2;
     int signo = 0;
     try {
-        c.run(Step::homeloc, "IO91WM<CR>G4ABC<CR>JO01AA<CR>yF6XYZ<CR>KN05AA<CR>a<STOP>");
-    } catch (const Interrupted& stop) {
+        c.run(record::Step::homeloc, "IO91WM<CR>G4ABC<CR>JO01AA<CR>yF6XYZ<CR>KN05AA<CR>a<STOP>");
+    } catch (const platform::Interrupted& stop) {
         signo = stop.signo;
     }
     ASSERT_EQ(signo, SIGTERM);
     ASSERT_EQ(c.text(25, 1, 34), "Printer problem - Cancel printer? ");
     ASSERT_EQ(c.contest.pagesum, 70) << "the page total of the second contact was under way";
 
-    Contest back;
-    readdatafile(rescuebytes(c.contest), back);
+    record::Contest back;
+    read_datafile(rescue_bytes(c.contest), back);
     EXPECT_EQ(back.qsocount, 1);
     EXPECT_EQ(back.calltable[1], "G4ABC");
     EXPECT_EQ(back.scoresum, 3);
@@ -105,38 +107,39 @@ TEST(Rescue, AStopAtThePrinterQuestionRescuesTheLastShownResult) {
 // the contest, so the saved file and a rescue file load.
 TEST(Rescue, ACtrlZInACallsignNeverMakesAFileUnloadable) {
     Contesting c;
-    c.run(Step::homeloc, "IO91WM<CR>G4\x1a" "ABC<CR>JO01AA<CR>");
+    c.run(record::Step::homeloc, "IO91WM<CR>G4\x1a" "ABC<CR>JO01AA<CR>");
     EXPECT_EQ(c.contest.calltable[1], "G4ABC");
-    for (const std::string& bytes : {rescuebytes(c.contest), datafilebytes(c.contest)}) {
-        Contest back;
-        readdatafile(bytes, back);
+    for (const std::string& bytes : {rescue_bytes(c.contest), datafile_bytes(c.contest)}) {
+        record::Contest back;
+        read_datafile(bytes, back);
         EXPECT_EQ(back.qsocount, 1);
         EXPECT_EQ(back.calltable[1], "G4ABC");
     }
 }
 
 TEST(Rescue, GoesToTheFirstPlaceThatTakesItAndSaysWhere) {
-    EXPECT_EQ(rescueplaces("/home/op"), (std::vector<std::string>{".", "/home/op", "/tmp"}));
-    EXPECT_EQ(rescueplaces(""), (std::vector<std::string>{".", "/tmp"}));
-    EXPECT_EQ(rescueplaces(nullptr), (std::vector<std::string>{".", "/tmp"}));
+    EXPECT_EQ(rescue_places("/home/op"), (std::vector<std::string>{".", "/home/op", "/tmp"}));
+    EXPECT_EQ(rescue_places(""), (std::vector<std::string>{".", "/tmp"}));
+    EXPECT_EQ(rescue_places(nullptr), (std::vector<std::string>{".", "/tmp"}));
 
     Contesting nothing;
-    EXPECT_FALSE(rescuecontest(nothing.contest, {"/nonexistent"}, 0).needed);
-    EXPECT_EQ(rescuenotice(nothing.contest, {}), "");
+    EXPECT_FALSE(rescue_contest(nothing.contest, {"/nonexistent"}, 0).needed);
+    EXPECT_EQ(rescue_notice(nothing.contest, {}), "");
 
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("qrbplaces-" + std::to_string(getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("qrbplaces-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     Contesting c;
-    c.run(Step::homeloc, "IO91WM<CR>G4ABC<CR>JO01AA<CR>");
-    const Rescued lost = rescuecontest(c.contest, {"/nonexistent/a", "/nonexistent/b"}, 1798020000);
+    c.run(record::Step::homeloc, "IO91WM<CR>G4ABC<CR>JO01AA<CR>");
+    const Rescued lost = rescue_contest(c.contest, {"/nonexistent/a", "/nonexistent/b"}, 1798020000);
     EXPECT_TRUE(lost.needed);
     EXPECT_EQ(lost.path, "");
-    EXPECT_EQ(rescuenotice(c.contest, lost),
+    EXPECT_EQ(rescue_notice(c.contest, lost),
               "qrbtally: could not write a rescue file; 1 contacts since the last save are lost\n");
 
-    const Rescued kept = rescuecontest(c.contest, {"/nonexistent", dir.string()}, 1798020000);
+    const Rescued kept = rescue_contest(c.contest, {"/nonexistent", dir.string()}, 1798020000);
     ASSERT_EQ(kept.path.rfind(dir.string() + "/rescue-", 0), 0u) << kept.path;
-    const std::string notice = rescuenotice(c.contest, kept);
+    const std::string notice = rescue_notice(c.contest, kept);
     EXPECT_NE(notice.find("the contest (1 contacts) was not saved; it is now in " + kept.path), std::string::npos);
     // Longer than the load prompt takes: where to start the program from.
     if (kept.path.size() > 30) {
@@ -146,22 +149,25 @@ TEST(Rescue, GoesToTheFirstPlaceThatTakesItAndSaysWhere) {
 }
 
 TEST(Rescue, WritesANewFileAndNeverReplacesOne) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("qrbrescue-" + std::to_string(getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("qrbrescue-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     Contesting c;
-    c.run(Step::homeloc, "IO91WM<CR>G4ABC<CR>JO01AA<CR>");
+    c.run(record::Step::homeloc, "IO91WM<CR>G4ABC<CR>JO01AA<CR>");
     const std::time_t when = 1798020000;
-    const std::string first = writerescue(c.contest, dir.string(), when);
-    const std::string second = writerescue(c.contest, dir.string(), when);
+    const std::string first = write_rescue(c.contest, dir.string(), when);
+    const std::string second = write_rescue(c.contest, dir.string(), when);
     EXPECT_NE(first, second);
     EXPECT_LE(std::filesystem::path(first).filename().string().size(), 30u);  // fits the load prompt
     for (const std::string& path : {first, second}) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream bytes;
         bytes << in.rdbuf();
-        EXPECT_EQ(bytes.str(), rescuebytes(c.contest)) << path;
+        EXPECT_EQ(bytes.str(), rescue_bytes(c.contest)) << path;
     }
     std::filesystem::remove_all(dir);
 }
 
 }  // namespace
+
+}  // namespace qrb::store

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace qrb::test {
+
 struct CommandRun {
     int status = 0;
     std::string out, err;
@@ -13,25 +15,27 @@ struct CommandRun {
 
 using CommandEntry = int (*)(int, char**, std::FILE*, std::FILE*, std::FILE*);
 
-inline CommandRun runcommand(CommandEntry command, std::vector<std::string> words, const std::string& input = "") {
+inline CommandRun run_command(CommandEntry command, std::vector<std::string> words, const std::string& input = "") {
     std::vector<char*> argv;
     argv.reserve(words.size());
     for (std::string& w : words) argv.push_back(w.data());
-    std::string inbuffer = input;
-    std::FILE* in = input.empty() ? std::fopen("/dev/null", "rb") : fmemopen(inbuffer.data(), inbuffer.size(), "rb");
-    char* outbuf = nullptr;
-    char* errbuf = nullptr;
-    std::size_t outsize = 0, errsize = 0;
-    std::FILE* out = open_memstream(&outbuf, &outsize);
-    std::FILE* err = open_memstream(&errbuf, &errsize);
+    std::string in_buffer = input;
+    std::FILE* in = input.empty() ? std::fopen("/dev/null", "rb") : fmemopen(in_buffer.data(), in_buffer.size(), "rb");
+    char* out_buf = nullptr;
+    char* err_buf = nullptr;
+    std::size_t out_size = 0, err_size = 0;
+    std::FILE* out = open_memstream(&out_buf, &out_size);
+    std::FILE* err = open_memstream(&err_buf, &err_size);
     CommandRun run;
     run.status = command(static_cast<int>(argv.size()), argv.data(), in, out, err);
     std::fclose(in);
     std::fclose(out);
     std::fclose(err);
-    run.out.assign(outbuf, outsize);
-    run.err.assign(errbuf, errsize);
-    std::free(outbuf);
-    std::free(errbuf);
+    run.out.assign(out_buf, out_size);
+    run.err.assign(err_buf, err_size);
+    std::free(out_buf);
+    std::free(err_buf);
     return run;
 }
+
+}  // namespace qrb::test

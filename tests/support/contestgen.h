@@ -16,14 +16,14 @@
 
 #include "crosscheck/crosscheck.h"
 
-namespace contestgen {
+namespace qrb::test::contest_gen {
 
 struct Record {
     long minute = 0;      // from the start of the contest, 260502 1400
     std::string call;     // as logged
     std::string locator;  // as logged
     int contact = -1;     // which contact this records; both sides share it
-    int sentserial = 0, receivedserial = 0;
+    int sent_serial = 0, received_serial = 0;
     const char* expected = "";  // the status a cross-check must give
     std::string note;           // for a busted call: the call it was
 };
@@ -35,7 +35,7 @@ struct Station {
 };
 
 // A plain edit distance, to keep the faults put in unambiguous.
-inline int editdistance(const std::string& a, const std::string& b) {
+inline int edit_distance(const std::string& a, const std::string& b) {
     std::vector<int> row(b.size() + 1);
     for (std::size_t j = 0; j <= b.size(); ++j) row[j] = static_cast<int>(j);
     for (std::size_t i = 1; i <= a.size(); ++i) {
@@ -50,13 +50,13 @@ inline int editdistance(const std::string& a, const std::string& b) {
     return row[b.size()];
 }
 
-inline std::string withoutsuffix(const std::string& call) {
+inline std::string without_suffix(const std::string& call) {
     return call.size() > 2 && call[call.size() - 2] == '/' ? call.substr(0, call.size() - 2) : call;
 }
 
 // Whether a station logged as a could be b.
 inline bool mistakable(const std::string& a, const std::string& b) {
-    return a != b && (editdistance(a, b) == 1 || withoutsuffix(a) == withoutsuffix(b));
+    return a != b && (edit_distance(a, b) == 1 || without_suffix(a) == without_suffix(b));
 }
 
 class Generator {
@@ -68,7 +68,7 @@ public:
     std::vector<Station> contest(int stations, int senders, int contacts) {
         std::vector<Station> all;
         all.reserve(static_cast<std::size_t>(stations));
-        for (int i = 0; i < stations; ++i) all.push_back({callof(i), locator(), i < senders, {}});
+        for (int i = 0; i < stations; ++i) all.push_back({call_of(i), locator(), i < senders, {}});
         // A station that sends no log must not look like one that does.
         for (int i = senders; i < stations; ++i)
             for (int j = 0; j < senders && !all[i].call.empty(); ++j)
@@ -93,7 +93,7 @@ private:
     int pick(int n) { return static_cast<int>(random_() % static_cast<std::uint32_t>(n)); }
 
     // Calls whose letters form a code with at least two places apart.
-    static std::string callof(int i) {
+    static std::string call_of(int i) {
         static const char* prefixes[] = {"G4", "DL1", "F6", "PA3", "OK1", "SP2", "OZ5", "HB9"};
         const int a = i % 23, b = (i / 23) % 23;
         std::string call = prefixes[(i / 529) % 8];
@@ -117,7 +117,7 @@ private:
             case 0: call[at] = static_cast<char>('A' + pick(26)); break;
             case 1: call.erase(at, 1); break;
             case 2: call.insert(at, 1, static_cast<char>('A' + pick(26))); break;
-            default: call = truth.ends_with("/P") ? withoutsuffix(truth) : truth + "/P"; break;
+            default: call = truth.ends_with("/P") ? without_suffix(truth) : truth + "/P"; break;
             }
             if (!mistakable(call, truth)) continue;
             const bool clear = std::none_of(all.begin(), all.end(), [&](const Station& s) {
@@ -185,14 +185,14 @@ private:
         for (Station& s : all) {
             int serial = 0;
             for (Record& r : s.records) {
-                r.sentserial = ++serial;
+                r.sent_serial = ++serial;
                 sides[r.contact].push_back({&s, &r});
             }
         }
         for (const auto& contact : sides)
             for (const auto& [station, record] : contact)
                 for (const auto& [other, theirs] : contact)
-                    if (other != station && record->receivedserial == 0) record->receivedserial = theirs->sentserial;
+                    if (other != station && record->received_serial == 0) record->received_serial = theirs->sent_serial;
     }
 
     std::mt19937 random_;
@@ -211,27 +211,27 @@ inline std::string edi(const Station& s, const char* band = "144 MHz") {
     std::string text = "[REG1TEST;1]\r\nTName=Made-up Contest\r\nPCall=" + s.call + "\r\nPWWLo=" + s.locator +
                        "\r\nPBand=" + band + "\r\n[QSORecords;" + std::to_string(s.records.size()) + "]\r\n";
     for (const Record& r : s.records)
-        text += when(r.minute, ';') + ";" + r.call + ";1;59;" + std::to_string(r.sentserial) + ";59;" +
-                std::to_string(r.receivedserial) + ";;" + r.locator + ";;;;;\r\n";
+        text += when(r.minute, ';') + ";" + r.call + ";1;59;" + std::to_string(r.sent_serial) + ";59;" +
+                std::to_string(r.received_serial) + ";;" + r.locator + ";;;;;\r\n";
     return text + "[END;]\r\n";
 }
 
-inline StationLog stationlog(const Station& s, int band = 144) {
-    StationLog log{s.call, s.locator, band, {}};
+inline crosscheck::StationLog station_log(const Station& s, int band = 144) {
+    crosscheck::StationLog log{s.call, s.locator, band, {}};
     long line = 7;
     for (const Record& r : s.records) {
-        CheckQso qso;
+        crosscheck::CheckQso qso;
         qso.line = line++;
         const std::string at = when(r.minute, ' ');
-        qso.minute = ediminute(at.substr(0, 6), at.substr(7));
+        qso.minute = edi::edi_minute(at.substr(0, 6), at.substr(7));
         qso.call = r.call;
         qso.locator = r.locator;
-        qso.sentrst = qso.receivedrst = "59";
-        qso.sentserial = std::to_string(r.sentserial);
-        qso.receivedserial = std::to_string(r.receivedserial);
+        qso.sent_rst = qso.received_rst = "59";
+        qso.sent_serial = std::to_string(r.sent_serial);
+        qso.received_serial = std::to_string(r.received_serial);
         log.qsos.push_back(std::move(qso));
     }
     return log;
 }
 
-}  // namespace contestgen
+}  // namespace qrb::test::contest_gen

@@ -10,25 +10,27 @@
 #include "tests/support/memorydevices.h"
 #include "tests/support/scriptedconsole.h"
 
+namespace qrb::test {
+
 template <class DiskType>
 struct BasicFlowRig {
-    Contest contest;
+    record::Contest contest;
     ScriptedKeys keys;
     RecordingSpeaker speaker;
     RecordingDisplay display;
-    Console console{keys, speaker, &display};
+    console::Console console{keys, speaker, &display};
     MemoryPrinter printer;
     DiskType disk;
-    Program program{contest, console, printer, disk};
+    flow::Program program{contest, console, printer, disk};
     bool quit = false;  // the flow ended by quitting
     BasicFlowRig() { display.screen = &console.screen(); }
 
     // Runs the flow from a step on the keys of a script until the script
     // ends or the operator quits.
-    void run(Step first, const std::string& script) {
+    void run(record::Step first, const std::string& script) {
         keys.add(script);
         try {
-            runflow(program, first);
+            flow::run_flow(program, first);
             quit = true;
         } catch (const ScriptEnded&) {
         }
@@ -46,12 +48,14 @@ struct BasicFlowRig {
     void home(const std::string& locator) {
         contest.homeloc = locator;
         contest.locin = locator;
-        locconvert(contest);
+        scoring::locconvert(contest);
         contest.homelat = contest.loclat;
         contest.homelong = contest.loclong;
     }
-    const Screen& screen() const { return console.screen(); }
+    const console::Screen& screen() const { return console.screen(); }
     std::string text(int row, int col, int length) const { return console.screen().text(row, col, length); }
 };
 
 using FlowRig = BasicFlowRig<MemoryDisk>;
+
+}  // namespace qrb::test

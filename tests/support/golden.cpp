@@ -5,9 +5,11 @@
 #include <sstream>
 #include <vector>
 
+namespace qrb::test {
+
 namespace {
 
-std::vector<std::string> splitlines(const std::string& text) {
+std::vector<std::string> split_lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -16,7 +18,7 @@ std::vector<std::string> splitlines(const std::string& text) {
 
 }  // namespace
 
-std::string goldendiff(const std::string& name, const std::string& text) {
+std::string golden_diff(const std::string& name, const std::string& text) {
     const std::string path = std::string(QRB_TEST_DATA) + "/golden/" + name;
     if (const char* update = std::getenv("QRB_UPDATE_GOLDEN"); update && std::string(update) == "1") {
         std::ofstream(path, std::ios::binary) << text;
@@ -27,8 +29,8 @@ std::string goldendiff(const std::string& name, const std::string& text) {
     std::stringstream expected;
     expected << in.rdbuf();
     if (expected.str() == text) return "";
-    const auto want = splitlines(expected.str());
-    const auto got = splitlines(text);
+    const auto want = split_lines(expected.str());
+    const auto got = split_lines(text);
     std::string diff = "differs from " + path + ":\n";
     for (size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
         const std::string w = i < want.size() ? want[i] : "<none>";
@@ -37,3 +39,5 @@ std::string goldendiff(const std::string& name, const std::string& text) {
     }
     return diff;
 }
+
+}  // namespace qrb::test

@@ -4,5 +4,9 @@
 
 #include <string>
 
+namespace qrb::test {
+
 // Returns "" when text matches the golden file, else a readable difference.
-std::string goldendiff(const std::string& name, const std::string& text);
+std::string golden_diff(const std::string& name, const std::string& text);
+
+}  // namespace qrb::test

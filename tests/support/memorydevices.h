@@ -9,14 +9,16 @@
 #include "platform/faults.h"
 #include "platform/printer.h"
 
-class MemoryPrinter : public Printer {
+namespace qrb::test {
+
+class MemoryPrinter : public platform::Printer {
 public:
     void print(std::string_view bytes) override {
         ++calls;
-        const bool due = (failat >= 0 && calls > failat) || (failwhen && failwhen(bytes));
+        const bool due = (fail_at >= 0 && calls > fail_at) || (fail_when && fail_when(bytes));
         if (due && failures > 0) {
             --failures;
-            throw PrinterFault{};
+            throw platform::PrinterFault{};
         }
         output.append(bytes);
     }
@@ -24,24 +26,26 @@ public:
     std::string output;
     int calls = 0;
     int closes = 0;
-    int failat = -1;   // fail the prints after this many calls ...
+    int fail_at = -1;  // fail the prints after this many calls ...
     int failures = 0;  // ... this many times
     // or fail the prints whose bytes this picks, failures times
-    std::function<bool(std::string_view)> failwhen;
+    std::function<bool(std::string_view)> fail_when;
 };
 
-class MemoryDisk : public Disk {
+class MemoryDisk : public platform::Disk {
 public:
-    std::string readall(const std::string& name) override {
-        if (failcode) throw DiskFault{failcode};
+    std::string read_all(const std::string& name) override {
+        if (fail_code) throw platform::DiskFault{fail_code};
         const auto found = files.find(name);
-        if (found == files.end()) throw DiskFault{53};
+        if (found == files.end()) throw platform::DiskFault{53};
         return found->second;
     }
     void replace(const std::string& name, std::string_view bytes) override {
-        if (failcode) throw DiskFault{failcode};
+        if (fail_code) throw platform::DiskFault{fail_code};
         files[name] = std::string(bytes);
     }
     std::map<std::string, std::string> files;
-    int16_t failcode = 0;
+    int16_t fail_code = 0;
 };
+
+}  // namespace qrb::test

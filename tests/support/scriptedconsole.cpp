@@ -7,14 +7,16 @@
 
 #include "platform/cp437.h"
 
+namespace qrb::test {
+
 namespace {
 
 // Stands in the queue for a stop signal; no key decodes to it.
-const std::string stopmarker = "\xff<STOP>";
+const std::string stop_marker = "\xff<STOP>";
 
 std::string extended(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
 
-const std::map<std::string, std::string>& namedkeys() {
+const std::map<std::string, std::string>& named_keys() {
     static const std::map<std::string, std::string> keys = {
         {"CR", "\r"},          {"ESC", "\x1b"},       {"BS", "\b"},          {"TAB", "\t"},
         {"NUL", std::string(1, '\0')},                {"LT", "<"},
@@ -41,7 +43,7 @@ void ScriptedKeys::add(const std::string& script) {
         const std::string name = script.substr(i + 1, end - i - 1);
         i = end;
         if (name == "STOP") {
-            push(stopmarker);
+            push(stop_marker);
             continue;
         }
         if (name.rfind("IDLE", 0) == 0) {
@@ -49,21 +51,21 @@ void ScriptedKeys::add(const std::string& script) {
             for (int n = 0; n < count; ++n) push("");
             continue;
         }
-        const auto found = namedkeys().find(name);
-        if (found == namedkeys().end()) throw std::invalid_argument("unknown key <" + name + ">");
+        const auto found = named_keys().find(name);
+        if (found == named_keys().end()) throw std::invalid_argument("unknown key <" + name + ">");
         push(found->second);
     }
 }
 
 std::string ScriptedKeys::poll() {
-    std::string key = QueuedKeys::poll();
-    if (key == stopmarker) throw Interrupted{SIGTERM};
+    std::string key = console::QueuedKeys::poll();
+    if (key == stop_marker) throw platform::Interrupted{SIGTERM};
     return key;
 }
 
 std::string ScriptedKeys::wait() {
-    std::string key = QueuedKeys::wait();
-    if (key == stopmarker) throw Interrupted{SIGTERM};
+    std::string key = console::QueuedKeys::wait();
+    if (key == stop_marker) throw platform::Interrupted{SIGTERM};
     return key;
 }
 
@@ -73,23 +75,25 @@ int RecordingSpeaker::beeps() const {
     return n;
 }
 
-std::string screendump(const Screen& screen) {
+std::string screen_dump(const console::Screen& screen) {
     std::string out;
-    for (int r = 1; r <= Screen::rows; ++r) {
+    for (int r = 1; r <= console::Screen::rows; ++r) {
         char label[8];
         std::snprintf(label, sizeof label, "%02d|", r);
-        std::string row = cp437toutf8(screen.rowtext(r));
+        std::string row = platform::cp437_to_utf8(screen.row_text(r));
         while (!row.empty() && row.back() == ' ') row.pop_back();
         out += label + row + "\n";
     }
     return out;
 }
 
-std::string colours(const Screen& screen, int row, int col, int length) {
-    const Cell& first = screen.at(row, col);
+std::string colours(const console::Screen& screen, int row, int col, int length) {
+    const console::Cell& first = screen.at(row, col);
     for (int c = col; c < col + length; ++c) {
-        const Cell& cell = screen.at(row, c);
+        const console::Cell& cell = screen.at(row, c);
         if (cell.fg != first.fg || cell.bg != first.bg || cell.blink != first.blink) return "mixed";
     }
     return std::to_string(first.fg + (first.blink ? 16 : 0)) + "/" + std::to_string(first.bg);
 }
+
+}  // namespace qrb::test

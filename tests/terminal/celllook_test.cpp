@@ -7,6 +7,8 @@
 
 #include "terminal/cursesinc.h"
 
+namespace qrb::terminal {
+
 namespace {
 
 TEST(CellLook, PcColoursMapToTheCursesColoursOfTheSameLook) {
@@ -18,16 +20,16 @@ TEST(CellLook, PcColoursMapToTheCursesColoursOfTheSameLook) {
         {4, COLOR_RED},   {5, COLOR_MAGENTA}, {6, COLOR_YELLOW}, {7, COLOR_WHITE},
         {9, COLOR_BLUE + 8}, {15, COLOR_WHITE + 8},
     };
-    for (const auto& c : cases) EXPECT_EQ(cursescolour(c.pc), c.curses) << c.pc;
+    for (const auto& c : cases) EXPECT_EQ(curses_colour(c.pc), c.curses) << c.pc;
 }
 
 TEST(CellLook, ThePaletteFollowsWhatTheTerminalOffers) {
-    EXPECT_EQ(choosepalette(true, 256, 65536), Palette::sixteen);
-    EXPECT_EQ(choosepalette(true, 16, 256), Palette::sixteen);
-    EXPECT_EQ(choosepalette(true, 16, 64), Palette::eight);
-    EXPECT_EQ(choosepalette(true, 8, 64), Palette::eight);
-    EXPECT_EQ(choosepalette(false, 8, 64), Palette::none);
-    EXPECT_EQ(choosepalette(true, 2, 2), Palette::none);
+    EXPECT_EQ(choose_palette(true, 256, 65536), Palette::sixteen);
+    EXPECT_EQ(choose_palette(true, 16, 256), Palette::sixteen);
+    EXPECT_EQ(choose_palette(true, 16, 64), Palette::eight);
+    EXPECT_EQ(choose_palette(true, 8, 64), Palette::eight);
+    EXPECT_EQ(choose_palette(false, 8, 64), Palette::none);
+    EXPECT_EQ(choose_palette(true, 2, 2), Palette::none);
 }
 
 // Every foreground and background shows distinct, through a pair that is
@@ -38,22 +40,22 @@ TEST(CellLook, EveryColourPairIsDistinctAndSetUpRight) {
         for (int bg = 0; bg < 8; ++bg) {
             for (int fg = 0; fg < 16; ++fg) {
                 for (bool blink : {false, true}) {
-                    const Cell cell{'A', static_cast<uint8_t>(fg), blink, static_cast<uint8_t>(bg)};
-                    const CellLook look = celllook(cell, palette);
+                    const console::Cell cell{'A', static_cast<uint8_t>(fg), blink, static_cast<uint8_t>(bg)};
+                    const CellLook look = cell_look(cell, palette);
                     SCOPED_TRACE(testing::Message() << int(palette) << ": " << fg << " on " << bg);
                     EXPECT_EQ(look.blink, blink);
                     ASSERT_GE(look.pair, 1);
-                    ASSERT_LE(look.pair, lastpair(palette));
+                    ASSERT_LE(look.pair, last_pair(palette));
                     if (palette == Palette::eight && fg % 8 == 0 && bg == 0) {
                         // Black on black: nothing to see, shown as blanks.
                         EXPECT_TRUE(look.hidden);
-                        EXPECT_EQ(pairbg(palette, look.pair), COLOR_BLACK);
+                        EXPECT_EQ(pair_bg(palette, look.pair), COLOR_BLACK);
                         continue;
                     }
                     EXPECT_FALSE(look.hidden);
-                    const short wantfg = palette == Palette::sixteen ? cursescolour(fg) : cursescolour(fg & 7);
-                    EXPECT_EQ(pairfg(palette, look.pair), wantfg);
-                    EXPECT_EQ(pairbg(palette, look.pair), cursescolour(bg));
+                    const short want_fg = palette == Palette::sixteen ? curses_colour(fg) : curses_colour(fg & 7);
+                    EXPECT_EQ(pair_fg(palette, look.pair), want_fg);
+                    EXPECT_EQ(pair_bg(palette, look.pair), curses_colour(bg));
                     EXPECT_EQ(look.bold, palette == Palette::eight && fg >= 8);
                     EXPECT_TRUE(seen.insert({look.pair, look.bold, look.blink}).second);
                 }
@@ -63,9 +65,11 @@ TEST(CellLook, EveryColourPairIsDistinctAndSetUpRight) {
 }
 
 TEST(CellLook, WithoutColoursBrightIsBoldAndBlinkStays) {
-    const CellLook bright = celllook(Cell{'x', 15, true, 1}, Palette::none);
+    const CellLook bright = cell_look(console::Cell{'x', 15, true, 1}, Palette::none);
     EXPECT_EQ(bright, (CellLook{0, true, true, false}));
-    EXPECT_EQ(celllook(Cell{'x', 7, false, 1}, Palette::none), CellLook{});
+    EXPECT_EQ(cell_look(console::Cell{'x', 7, false, 1}, Palette::none), CellLook{});
 }
 
 }  // namespace
+
+}  // namespace qrb::terminal

@@ -4,6 +4,8 @@
 
 #include "terminal/cursesinc.h"
 
+namespace qrb::terminal {
+
 namespace {
 
 std::string ext(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
@@ -23,7 +25,7 @@ TEST(KeyDecode, EditingKeysBecomeThePcControlCodes) {
         {ch(3), "\x03"},   {ch(26), "\x1a"},
         {ch(0), ext(3)},
     };
-    for (const auto& c : cases) EXPECT_EQ(pckey(c.in), c.out) << c.in.function << " " << c.in.value;
+    for (const auto& c : cases) EXPECT_EQ(pc_key(c.in), c.out) << c.in.function << " " << c.in.value;
 }
 
 TEST(KeyDecode, FunctionAndCursorKeysBecomeNulAndTheirScanCode) {
@@ -37,29 +39,31 @@ TEST(KeyDecode, FunctionAndCursorKeysBecomeNulAndTheirScanCode) {
         {KEY_HOME, 71},      {KEY_END, 79},     {KEY_PPAGE, 73},   {KEY_NPAGE, 81},
         {KEY_IC, 82},        {KEY_DC, 83},      {KEY_SLEFT, 75},   {KEY_B2, 76},     {KEY_BTAB, 15},
     };
-    for (const auto& c : cases) EXPECT_EQ(pckey(fn(c.code)), ext(c.scan)) << c.code;
+    for (const auto& c : cases) EXPECT_EQ(pc_key(fn(c.code)), ext(c.scan)) << c.code;
     // F2 is the quick-save key: exactly NUL and 60, which no answer equals.
-    EXPECT_EQ(pckey(fn(KEY_F(2))), std::string("\0<", 2));
+    EXPECT_EQ(pc_key(fn(KEY_F(2))), std::string("\0<", 2));
 }
 
 TEST(KeyDecode, KeysThePcKeyboardLacksGiveNothing) {
     for (int code : {KEY_RESIZE, KEY_MOUSE, KEY_F(0), KEY_F(40), KEY_F(63), KEY_PRINT})
-        EXPECT_EQ(pckey(fn(code)), "") << code;
+        EXPECT_EQ(pc_key(fn(code)), "") << code;
 }
 
 TEST(KeyDecode, UnicodeInputBecomesCodePage437) {
-    EXPECT_EQ(pckey(ch('a')), "a");
-    EXPECT_EQ(pckey(ch('<')), "<");
-    EXPECT_EQ(pckey(ch(U'é')), "\x82");
-    EXPECT_EQ(pckey(ch(U'ü')), "\x81");
-    EXPECT_EQ(pckey(ch(U'£')), "\x9c");
-    EXPECT_EQ(pckey(ch(U'█')), "\xdb");
+    EXPECT_EQ(pc_key(ch('a')), "a");
+    EXPECT_EQ(pc_key(ch('<')), "<");
+    EXPECT_EQ(pc_key(ch(U'é')), "\x82");
+    EXPECT_EQ(pc_key(ch(U'ü')), "\x81");
+    EXPECT_EQ(pc_key(ch(U'£')), "\x9c");
+    EXPECT_EQ(pc_key(ch(U'█')), "\xdb");
     // Characters code page 437 has no place for are ignored.
-    EXPECT_EQ(pckey(ch(U'€')), "");
-    EXPECT_EQ(pckey(ch(U'漢')), "");
+    EXPECT_EQ(pc_key(ch(U'€')), "");
+    EXPECT_EQ(pc_key(ch(U'漢')), "");
     // Nor does a symbol the PC shows for a control byte act as that key.
     for (const char32_t glyph : {U'♪', U'←', U'◘', U'○', U'⌂', U'☺'})
-        EXPECT_EQ(pckey(ch(glyph)), "") << static_cast<unsigned>(glyph);
+        EXPECT_EQ(pc_key(ch(glyph)), "") << static_cast<unsigned>(glyph);
 }
 
 }  // namespace
+
+}  // namespace qrb::terminal

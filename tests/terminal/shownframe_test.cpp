@@ -2,18 +2,20 @@
 
 #include <gtest/gtest.h>
 
+namespace qrb::terminal {
+
 namespace {
 
-std::vector<CellRun> wholescreen() {
+std::vector<CellRun> whole_screen() {
     std::vector<CellRun> all;
-    for (int row = 1; row <= Screen::rows; ++row) all.push_back({row, 1, Screen::cols});
+    for (int row = 1; row <= console::Screen::rows; ++row) all.push_back({row, 1, console::Screen::cols});
     return all;
 }
 
 TEST(ShownFrame, SendsEverythingFirstThenOnlyWhatChanged) {
     ShownFrame frame;
-    Screen screen;
-    EXPECT_EQ(frame.update(screen), wholescreen());
+    console::Screen screen;
+    EXPECT_EQ(frame.update(screen), whole_screen());
     EXPECT_TRUE(frame.update(screen).empty());  // idle: nothing to send
 
     screen.at(1, 1).ch = 'a';
@@ -27,21 +29,23 @@ TEST(ShownFrame, SendsEverythingFirstThenOnlyWhatChanged) {
 
 TEST(ShownFrame, AWriteOfTheSameCellsIsNoChange) {
     ShownFrame frame;
-    Screen screen;
+    console::Screen screen;
     screen.at(12, 20).ch = 'T';
     frame.update(screen);
-    Screen again;  // redrawn from scratch with the same text
+    console::Screen again;  // redrawn from scratch with the same text
     again.at(12, 20).ch = 'T';
     EXPECT_TRUE(frame.update(again).empty());
 }
 
 TEST(ShownFrame, InvalidateSendsEverythingAgain) {
     ShownFrame frame;
-    Screen screen;
+    console::Screen screen;
     frame.update(screen);
     frame.invalidate();
-    EXPECT_EQ(frame.update(screen), wholescreen());
+    EXPECT_EQ(frame.update(screen), whole_screen());
     EXPECT_TRUE(frame.update(screen).empty());
 }
 
 }  // namespace
+
+}  // namespace qrb::terminal

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace qrb::terminal {
+
 namespace {
 
 TEST(TerminalCaps, NamesWhatTheScreenNeedsAndTheTerminalLacks) {
@@ -19,8 +21,10 @@ TEST(TerminalCaps, NamesWhatTheScreenNeedsAndTheTerminalLacks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.term);
-        EXPECT_EQ(missingcapabilities(c.term), c.missing);
+        EXPECT_EQ(missing_capabilities(c.term), c.missing);
     }
 }
 
 }  // namespace
+
+}  // namespace qrb::terminal

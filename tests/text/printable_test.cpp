@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace qrb::text {
+
 namespace {
 
 TEST(Printable, EveryByteOutsidePrintableAsciiIsEscaped) {
@@ -26,11 +28,13 @@ TEST(Printable, ReportLineNamesFileAndLine) {
     char* text = nullptr;
     std::size_t size = 0;
     std::FILE* err = open_memstream(&text, &size);
-    reportline(err, "log.edi", 12, "callsign 'G4\x1b' is odd");
-    reportline(err, "bad\nname", 0, "is a directory");
+    report_line(err, "log.edi", 12, "callsign 'G4\x1b' is odd");
+    report_line(err, "bad\nname", 0, "is a directory");
     std::fclose(err);
     EXPECT_EQ(std::string(text, size), "log.edi:12: callsign 'G4\\x1B' is odd\nbad\\x0Aname: is a directory\n");
     std::free(text);
 }
 
 }  // namespace
+
+}  // namespace qrb::text

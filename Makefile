@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # make run       - install what is missing, build the program alone, start it
 # make test      - install what is missing, build everything, run every test
 # make sanitize  - the tests under AddressSanitizer and UBSan

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qrbtally: scores a VHF/UHF contest log by distance.
 #include <chrono>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options of the program with the screen: where the printed log goes
 // and how long the printer may take.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scoring a whole log with "qrbtally score": 1999 contacts typed into the
 // flow, the printed log written out.
 #include <benchmark/benchmark.h>

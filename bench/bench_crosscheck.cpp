@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cross-checking a whole contest: 300 logs sent by 400 stations, each
 // working about 150 others, some 50,000 QSOs in all.
 #include <benchmark/benchmark.h>

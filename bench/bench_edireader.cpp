@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading EDI logs: a 20000-record file through the line reader and the
 // EDI reader, and the same log checked under the IARU rule.
 #include <benchmark/benchmark.h>

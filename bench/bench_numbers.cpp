@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number texts of the contact screen and the printed log: the
 // coordinates with three decimals, whole floats (points, totals) and
 // integers in their templates, and the callsigns of a full log filed and

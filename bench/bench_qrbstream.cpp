@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator's stream and its parts: one pair scored step by step, the
 // same pairs a batch at a time, the nine-digit float text, and the whole
 // stream on a million pairs.

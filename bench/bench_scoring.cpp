@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scoring one contact and formatting its numbers, as the contact screen does.
 #include <benchmark/benchmark.h>
 

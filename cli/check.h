@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "qrbtally check": the logs of a whole contest cross-checked against each
 // other, QSO by QSO.
 #pragma once

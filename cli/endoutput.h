@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of a text written to standard output (help, version): a write
 // that failed there, such as to a full disk, is an error like any other.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One strict reading of the words after a command without the screen:
 // "--opt value" and "--opt=value", "--" ends the options, "-" alone is a
 // word (standard input). Anything else starting with "-" must be a known

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Output gathered in one fixed buffer and written in large pieces. Writers
 // put a line straight into the buffer through a raw pointer: there is always
 // room for one line of up to `line_room` bytes at cursor().

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a pair of locators from a line or from two words, into the row
 // and column of each locator in the locator tables.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A calculator on the command line: the same converter, distance and points
 // rule as the contact screen, for one pair of locators or a stream of them.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "qrbtally qrb": distance, bearing and points of locator pairs, one pair
 // from the command line or a stream of "HOME OTHER" lines, written as human
 // lines or as tab-separated rows.

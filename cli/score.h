@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "qrbtally score": a whole contest log scored, as the printed log the
 // interactive program prints, or with --check as rows of our points beside
 // the points the log claims.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a file of one folder includes a header of a folder it may not
 # use. Called by the build for each folder with
 #   FOLDER   the folder checked

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installing and packaging. `cmake --install` (make install) puts the
 # program, its manual page, the README, the copyright file and the changelog
 # under CMAKE_INSTALL_PREFIX, below DESTDIR when that is set; `cpack -G DEB`

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Removes what the install rules of the build in QRB_BUILD put under
 # QRB_PREFIX (below $ENV{DESTDIR} when set): the rules are run into a
 # scratch folder, and each file they write there is removed from its real

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quit (or restart) confirmation on row 25.
 #pragma once
 

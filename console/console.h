@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console operations every screen is drawn with: colours, cursor,
 // writing and clearing the cell screen, the key poll and read, tones.
 #pragma once

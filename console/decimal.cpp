@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A float's digits come from its exact binary value: widening to double is
 // exact, and the expansion of m * 2^k is finite. Reading them from a shortest
 // or double-rounded print would move ties such as 51.0625.

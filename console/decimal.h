@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decimal digits of a number, the first stage of every number text.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the cell screen is seen. The terminal shows what changed whenever it
 // waits for a key; before an operation that can take time (a save, a load, a
 // line to the printer) the flow asks for the screen to be shown at once, so

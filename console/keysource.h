@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where keys come from: the terminal backend, or a script in tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number texts. A value is first turned into its decimal digits (a float
 // from its exact binary value, cut to 16 significant digits), and every
 // later rounding works on those digits, halves away from zero. The same

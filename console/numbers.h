@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number texts. Every number shown, printed or written to a file is made
 // here, in free format or through a template of "#" places.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys from a queue instead of a keyboard: the batch scorer types a log into
 // the flow with it, and tests type their scripts.
 #pragma once

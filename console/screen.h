@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 25x80 cell screen the program draws on. It knows nothing of any
 // terminal: a backend renders it, tests read it back.
 #pragma once

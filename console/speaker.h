@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where tones go: the terminal bell, or a recorder in tests.
 #pragma once
 

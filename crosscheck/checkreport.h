@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What "qrbtally check" writes: one tab-separated row per QSO, or one row
 // per log ranked by its checked score, each with a header row.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The logs of a whole contest gathered for cross-checking: EDI files one
 // by one, or every *.edi file of a directory, each log section its own log.
 // What cannot be used is said as FILE:LINE: what, and the reading goes on

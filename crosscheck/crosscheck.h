@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cross-checking the logs of a whole contest against each other: every QSO
 // of every log gets one status, by whether the other station's log holds
 // the same contact. Pure: logs in, statuses out; no files.

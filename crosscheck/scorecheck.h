@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "qrbtally score --check": a log's QSOs scored under a rule beside the
 // points its file claims, as tab-separated rows, and a summary of the
 // claimed totals beside ours.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a contest log for the batch scorer: one "CALLSIGN LOCATOR" per
 // line, or an EDI (REG1TEST) file of one log or several.
 #pragma once

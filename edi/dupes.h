@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which records of one log are QSOs that may score, the same for every
 // command that checks logs. A record the logger marked ERROR is no QSO at
 // all. Of the QSOs with one call the first counts and each later one is a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading contest logs in the EDI (REG1TEST) exchange format as contest
 // managers receive them: tolerant of what real loggers and hand edits
 // write, strict about saying what it met.

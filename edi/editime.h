@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The date and time of an EDI QSO record as one count of minutes, so that
 // two records can be compared across midnight and month ends.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lines of a stream read in large blocks into one fixed buffer, so memory
 // stays bounded whatever the input is, and handed over as views into the
 // block with no copy per line. A line ends at LF, CR LF or CR alone; a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flow: one loop runs step after step; each step returns the next.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer and the disk as the flow's steps use them: the screen is shown
 // before every operation on them, so that the operator sees what the step has
 // said (the finished field, "Saving data", "Loading data") for as long as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printed log of a whole log, made by typing its contacts into the
 // same flow that scores contacts typed in: byte for byte what the
 // interactive program prints.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screens of the flow outside the contact cycle: from program start to
 // the home locator (title, information, printer question, main menu, band,
 // scoring, page totals, entries per page), and the log menu.

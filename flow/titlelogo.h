@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The art of the title screen: the block-letter logo, the notice line and
 // the author credit.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a data file. The reader ends every file with a contest or a
 // DiskFault of its own codes: it never crashes, hangs or stores a count the
 // table cannot hold, and a contest it read is written as a file that reads

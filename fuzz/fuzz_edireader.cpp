@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a log for "qrbtally score". The reading never crashes or
 // hangs, keeps the lines of records and problems inside the input and in
 // order, and the check of what it read ends with a defined status.

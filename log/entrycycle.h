@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The contact cycle: home locator, details, callsign, locator, results and
 // the another-station prompt.
 #pragma once

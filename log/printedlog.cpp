@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printed log. Every line is built whole, with its CR LF, and then sent
 // on its own, so a printer that fails part way has taken exactly the lines
 // before the one that failed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printed log: header block, contact line, page-total lines and the
 // total-score block, as bytes with CR LF line ends.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Waiting on a device (a printer, a pipe, a FIFO, a slow disk) never blocks
 // the program for good: every wait has a deadline, is cut into short slices
 // and looks at the stop flag between them, so SIGTERM or SIGHUP is acted on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files the operator names. Every failure throws DiskFault with the
 // error code the recovery shows.
 #pragma once

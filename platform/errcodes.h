@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The error codes of disk faults, and how the file system's errno values
 // map onto them. The recovery shows the first six with messages of their
 // own and every other code in its general message.

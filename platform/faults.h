@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Device faults. A failing disk or printer operation never returns to the
 // step that called it: it throws one of these, and the flow's dispatcher hands
 // it to the handler the step armed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system calls a save goes through. FileDisk uses the real ones; a test
 // swaps one to make a save fail at a chosen point (a disk that fills part way
 // through the write, a sync that fails, a read-only disk).

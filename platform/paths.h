@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typed file names to paths of the file system. Names arrive in CP437 and in
 // upper case, as the operator typed them on a PC; the files on disk are
 // UTF-8 and usually lower case. Each part of the name is matched against what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printed log's output: a character stream taking whole lines.
 #pragma once
 

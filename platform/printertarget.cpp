@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer output. The stream is opened when the first line comes, each
 // line is written whole with write(2) (nothing buffered here), and any
 // failure closes the stream and throws PrinterFault, so the line printed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer as a target named on the command line or in the environment:
 // a file or device path opened for append, or "|command" piped.
 #pragma once

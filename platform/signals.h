@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The signals that ask the program to stop (SIGTERM, SIGHUP, SIGINT from
 // outside: at the keyboard Ctrl-C is an ordinary key in raw mode). The
 // handlers only note the signal; every wait of the program (a key, a device)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three standard descriptors, made valid before anything is opened.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printed log written to an open stream (standard output for the batch
 // scorer). A failed write is not a printer fault for an operator to answer:
 // it throws StreamWriteFailed, which ends the run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The callsign table: the callsign of every contact, at 1 to max_contacts,
 // with the entry 0 and the one past the last that the table has always had.
 // Every change of an entry goes through set(), which also files the entry

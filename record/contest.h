@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one program-wide record of state. Every step reads and writes its
 // fields directly; the names and value types are those the program has always
 // used: int16_t integers, 32-bit floats, int32_t long integers and strings of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tags in errcontext. Each names the step a fault handler resumes, and
 // which of the two handlers (a disk fault's or a printer fault's) it is
 // meant for; a step sets its tag before the device work that can fail.

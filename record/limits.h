@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The limits of a contest log, the same at the keyboard, in a data file and
 // in the commands without the screen.
 #pragma once

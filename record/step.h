@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names of the steps of the flow, and the two requests that end one.
 // Each step returns the one that follows.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sine, cosine and arcsine in straight-line code with no jump, no call and
 // no division, so that a loop over many values runs several of them at
 // once. They are not the C library's functions and may differ from them in

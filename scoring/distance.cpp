@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sequence of 32-bit stores below decides the whole km and whole degrees
 // shown: the cosine of the distance held in 32 bits makes short distances
 // coarse, and every store rounds. Each named float is therefore a separate

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The steps of the distance and bearing computation, each one store of a
 // named 32-bit value. The one-pair computation and the batch of pairs are
 // both made of these, so they cannot differ in a single bit: the batch only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The distance rule of the EDI loggers: the great circle between the centres
 // of two locators in double precision at 111.2 km per degree, cut to whole
 // km, plus 1 km. Apart from the screen's rule, which holds its working

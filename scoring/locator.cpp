@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The converter keeps every intermediate of one coordinate in double and
 // rounds to 32 bits only at the store: single-precision intermediates change
 // the stored centre of nearly half of all locators.

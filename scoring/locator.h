@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The locator converter: a six-character locator to the centre of its subsquare.
 #pragma once
 

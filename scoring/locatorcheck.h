@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which byte is allowed at which place of a locator, checked for all six
 // places at once. The one check behind the stream's fast reading, the
 // converter's locbad and the place a problem's wording names: each is

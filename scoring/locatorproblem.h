@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What is wrong with a locator given to a command without the screen, in the
 // one wording that qrb, score and check all use.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A locator's latitude depends only on its row (places 2, 4 and 6) and its
 // longitude only on its column (places 1, 3 and 5): 4320 of each. Whatever
 // depends on one of them alone is computed once, by the converter's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The direction and the difference of longitude of a pair, in a form with
 // no branch on the data: the same values as is_westward() and
 // difference_of_longitude(), which follow the steps one by one, but without

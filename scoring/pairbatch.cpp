@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch in passes over plain arrays: the ends taken apart; longitudes;
 // cosine of the distance; distance; cosine of the bearing; bearing; the
 // finish. Each pass proves what it stores or marks the pair, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Distance and bearing for many pairs at once. Each step of the computation
 // runs for a whole batch before the next, in loops the compiler runs on
 // several pairs at a time, with sines, cosines and arctangents of bounded

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The points of one contact under a chosen rule, for the commands that
 // score whole logs: the screen's RSGB distance bands or one point per km
 // (its 32-bit arithmetic, six-character locators), or the EDI loggers' rule

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole numbers the screen and the printed log show, from floats of
 // any value: defined inline, as the stream works them out for every pair.
 #pragma once

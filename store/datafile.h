@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data file: the contest written as 12 lines plus one per contact.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The numbers of the data file as text: a decimal with an optional sign,
 // digits with an optional point (which may come first: .5, -.125) and an
 // optional exponent with E or D. Read exactly, without the C library's

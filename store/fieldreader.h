@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the values of a data file one after another: numbers, text fields
 // and whole callsign lines, each by its own rule. The file ends at its last
 // byte or at the first Ctrl-Z (26). Every failure throws DiskFault: end of

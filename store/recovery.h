@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recovery from disk and printer faults: the two handlers and the step each
 // tag resumes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The emergency save: when the program is stopped from outside (terminal
 // closed, SIGTERM) with contacts not yet saved, they go to a new file.
 #pragma once

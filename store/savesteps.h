@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving and loading: the file-name steps and the saving step.
 #pragma once
 

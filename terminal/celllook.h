@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a cell's PC colours look on a curses terminal: which colour pair,
 // and whether it is bold (the bright colours on an 8-colour terminal) and
 // blinking. Pure, so that every combination can be checked without a

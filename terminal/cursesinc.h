@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ncurses with its wide-character calls (get_wch, cchar_t), as functions
 // rather than macros so that it lives beside the standard library.
 #pragma once

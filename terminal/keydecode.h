@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns what ncurses reads from the terminal into the keys of the PC
 // keyboard: one character, or NUL and a scan code for an extended key.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the terminal shows now, kept so that only the cells that changed
 // are sent: an idle screen sends nothing.
 #pragma once

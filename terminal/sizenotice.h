@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message shown in place of the screen while the terminal is too small.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real terminal: renders the cell screen with ncursesw, decodes keys to
 // the PC codes the program expects, rings the bell for tones, and puts the
 // terminal back on every way out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether a terminal can draw the screen, told by its terminfo entry before
 // ncurses takes the terminal over.
 #pragma once

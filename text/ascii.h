@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ASCII character classes, case folding and whole numbers for the text of
 // logs and command lines: byte by byte, the same in every locale.
 #pragma once

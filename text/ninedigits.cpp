@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The values the calculator prints (coordinates, distances, bearings,
 // points) lie between 1E-04 and 1E+09, where "%.9g" is always fixed-point.
 // There the nine digits come from exact integer arithmetic on the float's

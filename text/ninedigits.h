@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A float as printf's "%.9g" writes it (nine significant digits, enough to
 // name every 32-bit value), for the tab-separated output of the qrb command,
 // and the whole numbers beside it.

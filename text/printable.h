@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bytes from a log shown in a message: a log must not be able to send
 // escape sequences or other control bytes to the operator's terminal.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole numbers: the nearest one to a double, and one read from a text.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what a task needs on a Debian machine: as root with apt-get,
 # otherwise it says the exact command to run.
 #   ensure-deps.sh run    build and start the program

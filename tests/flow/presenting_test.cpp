@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Before a device operation, which can take time, the screen is shown as the
 // step has drawn it: what it says meanwhile is seen while it is true.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, built as `make deb` builds it (tools/deb.sh: the
 # build type None with dpkg-buildflags' hardening flags, by the compiler of
 # this build): named qrbtally_VERSION_ARCH.deb with the program's own

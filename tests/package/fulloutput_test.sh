@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Output that cannot be written, to a full device, is a failure: status 1
 # and one line on standard error saying so. The same words with output that
 # can be written end with 0 and say nothing.

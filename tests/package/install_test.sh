@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The install rules put the program, its manual page, the README, the
 # copyright file and the changelog, and nothing else, under the prefix below
 # DESTDIR; the installed program runs and the page shows. Uninstalling takes

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The manual page renders without a warning, has the sections a manual page
 # has, and names every command, option and environment variable the program
 # has: the commands and options are read from the --help texts, the

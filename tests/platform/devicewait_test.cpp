@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes to a device that stops taking bytes: how often the device is asked
 // again while the write waits tells a wait from a loop that spins, without
 // timing anything.

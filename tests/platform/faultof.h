@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The error code a disk operation throws, for tests that expect a fault.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data files on the real file system: names as the operator types them,
 // faults as error codes, and saves that never destroy the last good file.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether square_plus was fused into one multiply-add. Exits 0 when what it
 // sees is what was expected ("--fused" or "--unfused"), 1 when not, and 77
 // (skipped) on a CPU without fused multiply-add. Built without -mfma, so the

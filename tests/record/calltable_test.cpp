@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "record/calltable.h"
 
 #include <gtest/gtest.h>

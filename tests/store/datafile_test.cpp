@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data file: the writer's bytes, and the reader taking them (and files
 // not written here) back into the contest record.
 #include <gtest/gtest.h>

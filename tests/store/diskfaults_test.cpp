@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real disk faults met through the save and load prompts.
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules by which the values of a data file are read: numbers, text
 // fields, callsign lines, the file's end.
 #include <gtest/gtest.h>

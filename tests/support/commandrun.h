@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a command without the screen in-process, on memory streams.
 #pragma once
 

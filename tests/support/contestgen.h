@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A made-up contest for tests and benchmarks: stations with their calls and
 // locators, the contacts between them over 24 hours across midnight, each
 // logged by both sides with a few minutes between their clocks, and faults

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real flow on the scripted console, with memory devices.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Golden files: a screen dump (or any text) compared with a file kept in
 // tests/data/golden; QRB_UPDATE_GOLDEN=1 writes the files anew instead.
 #pragma once

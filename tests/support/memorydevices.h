@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A printer and a disk kept in memory, failing on demand.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scripted console for tests: keys come from a script, tones are
 // recorded, and the screen is read back from the cell buffer.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A contest run by hand in a real terminal, printer on: the results read
 # from the pane, and the printed log byte for byte the one "qrbtally score"
 # prints for the same contacts.

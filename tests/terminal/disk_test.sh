@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A load of something that is not a file gives a message and the prompt back
 # at once; a save on a slow disk shows "Saving data" and the finished name
 # for as long as it takes.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Keys typed in a real terminal reach the field editor as the PC codes:
 # Backspace removes a character, F2 and the left arrow lose their NUL and
 # add "<" and "K", ESC empties the field and, in the empty field, asks to

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # An idle title screen costs (almost) no processor time, sends nothing to
 # the terminal once drawn, and the program stays small.
 source "$(dirname "$0")/tmuxrig.sh"

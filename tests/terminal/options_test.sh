@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The printer's time limit is whole seconds from 1 to 3600, from the option
 # or the environment; anything else is a usage error before anything starts.
 set -u

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A printer that stops answering never holds the contest: a FIFO nobody
 # reads brings the printer question within the time limit, "Y" lets the
 # contest go on, a stop signal at the question ends the program at once with

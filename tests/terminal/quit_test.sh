@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # ESC on the title screen asks "Quit Qrbtally? " on the message line; Y
 # ends the program with status 0 and the terminal back as it was.
 source "$(dirname "$0")/tmuxrig.sh"

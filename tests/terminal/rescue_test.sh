@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Closing the terminal (SIGHUP) or SIGTERM in the middle of a contest leaves
 # a rescue file with every contact whose result was shown; it loads from the
 # main menu and the contest goes on with the same totals.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # In a terminal smaller than 80x25 the program says what size it needs and
 # waits; keys typed meanwhile are dropped; once the terminal is big enough
 # the screen is drawn whole, at the top left of a larger terminal.

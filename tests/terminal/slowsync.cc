@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loaded before the C library into the program under test (LD_PRELOAD): every
 // fsync takes QRB_SLOW_SYNC_MS milliseconds first, as on a slow disk.
 #include <dlfcn.h>

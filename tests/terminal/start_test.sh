@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program starts in an 80x25 terminal, shows the title screen in its
 # colours, and a stop signal ends it with the terminal put back.
 source "$(dirname "$0")/tmuxrig.sh"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Stopped by job control (SIGTSTP from outside; Ctrl-Z is an ordinary key),
 # the program gives the terminal back; brought back with fg it takes the
 # terminal again, redraws and reads keys.

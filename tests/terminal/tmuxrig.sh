@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the real program in a private tmux server and reads its pane.
 # Sourced by the *_test.sh scripts, which get the program's path as $1.
 set -euo pipefail

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A terminal that cannot draw the screen ends the program at once: one line
 # naming what it lacks, status 1, nothing sent to the terminal and its modes
 # as they were.

@@ -16,46 +16,43 @@ namespace qrb::cli {
 
 namespace {
 
-void usage(std::FILE* out) {
-    std::fputs(
-        "Usage: qrbtally check [--rule rsgb|km|iaru] [--window MINUTES] [--summary] LOG...\n"
-        "\n"
-        "Cross-checks the EDI logs of a whole contest against each other. Each LOG\n"
-        "is an EDI (REG1TEST) file, a directory whose *.edi files are all read, or\n"
-        "- for standard input; a file may hold several logs, one per band. Every\n"
-        "QSO of every log gets one status:\n"
-        "\n"
-        "  confirmed      the other station's log holds it: our call, the same\n"
-        "                 band, within the window; the rule's points\n"
-        "  not-in-log     the other station sent a log without it; 0 points\n"
-        "  busted-call    no log has the call logged, but the log of a call one\n"
-        "                 character (or a /P, /M or /A) away holds it; 0 points,\n"
-        "                 the note names that call\n"
-        "  wrong-locator  confirmed, but the locator logged is not the other\n"
-        "                 station's PWWLo; 0 points, the note gives it\n"
-        "  unique         the other station sent no log; the rule's points\n"
-        "  dupe           the call was logged before on the band; 0 points\n"
-        "  error          the logger marked the record bad (call ERROR); 0 points\n"
-        "\n"
-        "  --rule RULE       iaru (the default): whole km between the centres of\n"
-        "                    the locators, plus 1; rsgb: the screen's RSGB distance\n"
-        "                    bands; km: one point per whole km as the screen scores\n"
-        "  --window MINUTES  how far apart the two records of one QSO may be\n"
-        "                    (0 to 1440, default 10)\n"
-        "  --summary         one row per log instead: its counts of each status,\n"
-        "                    claimed (CToSc) and checked score and best DX, ranked\n"
-        "                    by checked score within each band\n"
-        "\n"
-        "Output is tab-separated with a header row; columns of a QSO row: log,\n"
-        "band, file, line, time, call, locator, km, status, points, claimed, note.\n"
-        "Read it with column -t -s \"$(printf '\\t')\". Messages about the logs go\n"
-        "to standard error as FILE:LINE: what.\n"
-        "\n"
-        "Exit status: 0 every log read cleanly; 1 checked, but lines were skipped\n"
-        "or flagged, or logs left out (or the output could not be written); 2 a\n"
-        "usage error or nothing to check.\n",
-        out);
-}
+constexpr const char* usage_text =
+    "Usage: qrbtally check [--rule rsgb|km|iaru] [--window MINUTES] [--summary] LOG...\n"
+    "\n"
+    "Cross-checks the EDI logs of a whole contest against each other. Each LOG\n"
+    "is an EDI (REG1TEST) file, a directory whose *.edi files are all read, or\n"
+    "- for standard input; a file may hold several logs, one per band. Every\n"
+    "QSO of every log gets one status:\n"
+    "\n"
+    "  confirmed      the other station's log holds it: our call, the same\n"
+    "                 band, within the window; the rule's points\n"
+    "  not-in-log     the other station sent a log without it; 0 points\n"
+    "  busted-call    no log has the call logged, but the log of a call one\n"
+    "                 character (or a /P, /M or /A) away holds it; 0 points,\n"
+    "                 the note names that call\n"
+    "  wrong-locator  confirmed, but the locator logged is not the other\n"
+    "                 station's PWWLo; 0 points, the note gives it\n"
+    "  unique         the other station sent no log; the rule's points\n"
+    "  dupe           the call was logged before on the band; 0 points\n"
+    "  error          the logger marked the record bad (call ERROR); 0 points\n"
+    "\n"
+    "  --rule RULE       iaru (the default): whole km between the centres of\n"
+    "                    the locators, plus 1; rsgb: the screen's RSGB distance\n"
+    "                    bands; km: one point per whole km as the screen scores\n"
+    "  --window MINUTES  how far apart the two records of one QSO may be\n"
+    "                    (0 to 1440, default 10)\n"
+    "  --summary         one row per log instead: its counts of each status,\n"
+    "                    claimed (CToSc) and checked score and best DX, ranked\n"
+    "                    by checked score within each band\n"
+    "\n"
+    "Output is tab-separated with a header row; columns of a QSO row: log,\n"
+    "band, file, line, time, call, locator, km, status, points, claimed, note.\n"
+    "Read it with column -t -s \"$(printf '\\t')\". Messages about the logs go\n"
+    "to standard error as FILE:LINE: what.\n"
+    "\n"
+    "Exit status: 0 every log read cleanly; 1 checked, but lines were skipped\n"
+    "or flagged, or logs left out (or the output could not be written); 2 a\n"
+    "usage error or nothing to check.\n";
 
 struct CheckOptions {
     crosscheck::CrossCheckSettings settings;
@@ -95,14 +92,8 @@ std::string parse(int argc, char** argv, CheckOptions& options, bool& help) {
 int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err) {
     CheckOptions options;
     bool help = false;
-    if (const std::string problem = parse(argc, argv, options, help); !problem.empty()) {
-        usage_problem(err, "check", problem);
-        return 2;
-    }
-    if (help) {
-        usage(out);
-        return end_output(out, err, "qrbtally check");
-    }
+    const std::string problem = parse(argc, argv, options, help);
+    if (const std::optional<int> status = refused_or_helped(problem, help, "check", usage_text, out, err)) return *status;
     crosscheck::ContestReader reader(err, options.settings.rule);
     for (const std::string& path : options.paths) reader.read_path(path, in);
     std::vector<crosscheck::ContestLog>& logs = reader.logs();

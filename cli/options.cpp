@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "cli/endoutput.h"
 #include "scoring/points.h"
 #include "text/printable.h"
 #include "text/whole.h"
@@ -74,6 +75,18 @@ void usage_problem(std::FILE* err, std::string_view command, std::string_view pr
     std::fprintf(err, "qrbtally %.*s: %.*s\nTry 'qrbtally %.*s --help'.\n", static_cast<int>(command.size()),
                  command.data(), static_cast<int>(problem.size()), problem.data(), static_cast<int>(command.size()),
                  command.data());
+}
+
+std::optional<int> refused_or_helped(std::string_view problem, bool help, std::string_view command,
+                                     const char* usage_text, std::FILE* out, std::FILE* err) {
+    if (!problem.empty()) {
+        usage_problem(err, command, problem);
+        return 2;
+    }
+    if (!help) return std::nullopt;
+    std::fputs(usage_text, out);
+    const std::string who = "qrbtally " + std::string(command);
+    return end_output(out, err, who.c_str());
 }
 
 }  // namespace qrb::cli

@@ -46,4 +46,9 @@ inline constexpr std::string_view band_choices = "50, 70, 144, 432 or 1296";
 // Says a usage problem as one line and the hint to --help: status 2 follows.
 void usage_problem(std::FILE* err, std::string_view command, std::string_view problem);
 
+// What a command does before its work: a usage problem said (status 2), or
+// the help written (the status of writing it); nothing when it goes on.
+std::optional<int> refused_or_helped(std::string_view problem, bool help, std::string_view command,
+                                     const char* usage_text, std::FILE* out, std::FILE* err);
+
 }  // namespace qrb::cli

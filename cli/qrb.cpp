@@ -349,14 +349,8 @@ std::string parse_options(int argc, char** argv, Options& options, bool& help) {
 int qrb_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err) {
     Options options;
     bool help = false;
-    if (const std::string problem = parse_options(argc, argv, options, help); !problem.empty()) {
-        usage_problem(err, "qrb", problem);
-        return 2;
-    }
-    if (help) {
-        std::fputs(usage_text, out);
-        return end_output(out, err, "qrbtally qrb");
-    }
+    const std::string problem = parse_options(argc, argv, options, help);
+    if (const std::optional<int> status = refused_or_helped(problem, help, "qrb", usage_text, out, err)) return *status;
 
     const QrbSettings settings{options.band, options.scoring, options.tsv};
     if (options.locators.size() == 1) return qrb_stream(in, out, err, settings);

@@ -25,53 +25,50 @@ namespace qrb::cli {
 // The words of "qrbtally score": its help text and its options.
 namespace {
 
-void score_usage(std::FILE* out) {
-    std::fputs(
-        "Usage: qrbtally score [--home LOCATOR] [--band MHZ] [--rule rsgb|km] [--per-page N] [FILE|-]\n"
-        "       qrbtally score --check [--summary] [--rule rsgb|km|iaru] [--multiplier N]\n"
-        "                      [--home LOCATOR] [--band MHZ] [FILE|-]\n"
-        "\n"
-        "Reads a contest log and writes its printed log to standard output: the\n"
-        "header, one line per contact with duplicates marked, page totals and the\n"
-        "total score, exactly as the interactive program prints them.\n"
-        "\n"
-        "The log is one contact per line, \"CALLSIGN LOCATOR\" (the locator may be\n"
-        "NIL; blank lines and lines starting with # are skipped), or an EDI\n"
-        "(REG1TEST) file, whose PWWLo= and PBand= give the home locator and the\n"
-        "band unless --home and --band are given. An EDI file may hold several\n"
-        "logs (one per band): each is scored on its own, one after the other.\n"
-        "\n"
-        "  --home LOCATOR  the home station's six-character locator\n"
-        "  --band MHZ      50, 70, 144 (the default), 432 or 1296\n"
-        "  --rule RULE     rsgb: the screen's RSGB distance bands (the default)\n"
-        "                  km:   one point per whole km, as the screen scores it\n"
-        "                  iaru: the EDI loggers' rule: the distance between the\n"
-        "                        centres of the locators in double precision at\n"
-        "                        111.2 km per degree, cut to whole km, plus 1;\n"
-        "                        four-character locators are measured from the\n"
-        "                        centre of the square. Only with --check.\n"
-        "  --per-km        the same as --rule km\n"
-        "  --per-page N    page totals every N contacts: 25, 30, 35 or 40\n"
-        "  --check         instead of the printed log, one tab-separated row per\n"
-        "                  QSO: line, call, locator, km, points (ours, under the\n"
-        "                  rule), claimed (the file's QSO points), note; then a\n"
-        "                  summary of the header's claims (CQSOs, CQSOP, CToSc,\n"
-        "                  CODXC) beside ours. The rule is iaru for an EDI file\n"
-        "                  and rsgb for a list unless --rule is given.\n"
-        "  --summary       with --check: the summary alone\n"
-        "  --multiplier N  with --check: every QSO's points times N (1 to 1000)\n"
-        "\n"
-        "A band above 1296 MHz is scored under the km and iaru rules (the printed\n"
-        "log holds bands up to 24 GHz); the rsgb rule knows the screen's bands only.\n"
-        "Messages go to standard error as FILE:LINE: what, bytes that are not\n"
-        "printable shown as \\xHH.\n"
-        "\n"
-        "Exit status: 0 everything scored; 1 scored, but lines were skipped or\n"
-        "flagged (or the output could not be written); 2 a usage error, an\n"
-        "unreadable input (a directory, a file that is not text, one larger than\n"
-        "any log) or nothing to score.\n",
-        out);
-}
+constexpr const char* usage_text =
+    "Usage: qrbtally score [--home LOCATOR] [--band MHZ] [--rule rsgb|km] [--per-page N] [FILE|-]\n"
+    "       qrbtally score --check [--summary] [--rule rsgb|km|iaru] [--multiplier N]\n"
+    "                      [--home LOCATOR] [--band MHZ] [FILE|-]\n"
+    "\n"
+    "Reads a contest log and writes its printed log to standard output: the\n"
+    "header, one line per contact with duplicates marked, page totals and the\n"
+    "total score, exactly as the interactive program prints them.\n"
+    "\n"
+    "The log is one contact per line, \"CALLSIGN LOCATOR\" (the locator may be\n"
+    "NIL; blank lines and lines starting with # are skipped), or an EDI\n"
+    "(REG1TEST) file, whose PWWLo= and PBand= give the home locator and the\n"
+    "band unless --home and --band are given. An EDI file may hold several\n"
+    "logs (one per band): each is scored on its own, one after the other.\n"
+    "\n"
+    "  --home LOCATOR  the home station's six-character locator\n"
+    "  --band MHZ      50, 70, 144 (the default), 432 or 1296\n"
+    "  --rule RULE     rsgb: the screen's RSGB distance bands (the default)\n"
+    "                  km:   one point per whole km, as the screen scores it\n"
+    "                  iaru: the EDI loggers' rule: the distance between the\n"
+    "                        centres of the locators in double precision at\n"
+    "                        111.2 km per degree, cut to whole km, plus 1;\n"
+    "                        four-character locators are measured from the\n"
+    "                        centre of the square. Only with --check.\n"
+    "  --per-km        the same as --rule km\n"
+    "  --per-page N    page totals every N contacts: 25, 30, 35 or 40\n"
+    "  --check         instead of the printed log, one tab-separated row per\n"
+    "                  QSO: line, call, locator, km, points (ours, under the\n"
+    "                  rule), claimed (the file's QSO points), note; then a\n"
+    "                  summary of the header's claims (CQSOs, CQSOP, CToSc,\n"
+    "                  CODXC) beside ours. The rule is iaru for an EDI file\n"
+    "                  and rsgb for a list unless --rule is given.\n"
+    "  --summary       with --check: the summary alone\n"
+    "  --multiplier N  with --check: every QSO's points times N (1 to 1000)\n"
+    "\n"
+    "A band above 1296 MHz is scored under the km and iaru rules (the printed\n"
+    "log holds bands up to 24 GHz); the rsgb rule knows the screen's bands only.\n"
+    "Messages go to standard error as FILE:LINE: what, bytes that are not\n"
+    "printable shown as \\xHH.\n"
+    "\n"
+    "Exit status: 0 everything scored; 1 scored, but lines were skipped or\n"
+    "flagged (or the output could not be written); 2 a usage error, an\n"
+    "unreadable input (a directory, a file that is not text, one larger than\n"
+    "any log) or nothing to score.\n";
 
 std::string parse_score_options(int argc, char** argv, ScoreSettings& settings, bool& help) {
     static const std::vector<KnownOption> known = {
@@ -325,14 +322,8 @@ int score_log(const ScoreSettings& settings, const std::string& text, std::FILE*
 int score_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err) {
     ScoreSettings settings;
     bool help = false;
-    if (const std::string problem = parse_score_options(argc, argv, settings, help); !problem.empty()) {
-        usage_problem(err, "score", problem);
-        return 2;
-    }
-    if (help) {
-        score_usage(out);
-        return end_output(out, err, "qrbtally score");
-    }
+    const std::string problem = parse_score_options(argc, argv, settings, help);
+    if (const std::optional<int> status = refused_or_helped(problem, help, "score", usage_text, out, err)) return *status;
     std::string why;
     std::FILE* log = settings.name == "-" ? in : edi::open_input(settings.name, why);
     if (!log) {

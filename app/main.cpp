@@ -110,7 +110,8 @@ int run_program(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     record::Contest contest;
     platform::PrinterTarget printer(options.printer, std::chrono::seconds(options.printer_seconds));
-    platform::FileDisk disk;
+    // A data file on a device waits no longer than the printer does.
+    platform::FileDisk disk(std::chrono::seconds(options.printer_seconds));
     terminal::Terminal terminal;
     console::Console console(terminal, terminal, &terminal);
     terminal.attach(console.screen());

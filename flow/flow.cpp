@@ -74,7 +74,7 @@ void run_flow(Program& given, record::Step first) {
         try {
             step = run_step(program, step);
         } catch (const platform::DiskFault& fault) {
-            step = store::disk_fault_handler(program.contest, program.console, fault.code);
+            step = store::disk_fault_handler(program.contest, program.console, fault.code, fault.locked);
         } catch (const platform::PrinterFault&) {
             step = store::printer_fault_handler(program.contest, program.console);
         } catch (const record::RestartRequest&) {

@@ -39,6 +39,7 @@ public:
         console_.present();
         disk_.replace(name, bytes);
     }
+    bool read_finished_save() const override { return disk_.read_finished_save(); }
 
 private:
     platform::Disk& disk_;

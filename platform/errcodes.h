@@ -10,7 +10,7 @@ namespace qrb::platform {
 
 namespace disk_codes {
 constexpr int16_t not_found = 53;        // the file to be read does not exist
-constexpr int16_t write_protect = 70;    // read-only disk, permission, locked
+constexpr int16_t write_protect = 70;    // read-only disk, permission; a file locked (DiskFault::locked)
 constexpr int16_t disk_full = 61;        // no space left while writing
 constexpr int16_t device_io = 57;        // the device failed a read or write
 constexpr int16_t not_ready = 71;        // no medium, device not there

@@ -9,7 +9,8 @@
 namespace qrb::platform {
 
 struct DiskFault {
-    int16_t code;  // the error code the recovery shows
+    int16_t code;         // the error code the recovery shows
+    bool locked = false;  // code 70 because another program holds the file
 };
 
 struct PrinterFault {};

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace qrb::platform {
@@ -14,7 +15,13 @@ FileCalls system_file_calls() {
         [](int fd, const char* data, size_t size) { return ::write(fd, data, size); },
         [](int fd) { return ::fsync(fd); },
         [](const char* from, const char* to) { return ::rename(from, to); },
-        [](int fd, off_t length) { return ::posix_fallocate(fd, 0, length); },
+        [](int fd, off_t length) {
+            // Kept to its size, a file cut off right after the reservation
+            // still holds its old bytes alone.
+            if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length) == 0) return 0;
+            if (errno != EOPNOTSUPP) return errno;
+            return ::posix_fallocate(fd, 0, length);
+        },
     };
 }
 

@@ -15,8 +15,9 @@ struct FileCalls {
     std::function<ssize_t(int fd, const char* data, size_t size)> write;
     std::function<int(int fd)> fsync;
     std::function<int(const char* from, const char* to)> rename;
-    // Reserves room for `length` bytes from the start of the file; returns
-    // 0 or the errno value, as posix_fallocate does.
+    // Reserves room for `length` bytes from the start of the file, where the
+    // file system can without changing its size; returns 0 or the errno
+    // value, as posix_fallocate does.
     std::function<int(int fd, off_t length)> reserve;
 };
 

@@ -16,7 +16,8 @@ void clear_message_line(console::Console& console) {
 
 }  // namespace
 
-std::string disk_message(int16_t code) {
+std::string disk_message(int16_t code, bool locked) {
+    if (locked && code == platform::disk_codes::write_protect) return "the file is locked by another program";
     switch (code) {
         case platform::disk_codes::not_found: return "Can't find it";
         case platform::disk_codes::write_protect: return "The disk is write protected";
@@ -28,10 +29,10 @@ std::string disk_message(int16_t code) {
     }
 }
 
-record::Step disk_fault_handler(record::Contest& contest, console::Console& console, int16_t code) {
+record::Step disk_fault_handler(record::Contest& contest, console::Console& console, int16_t code, bool locked) {
     console.beep();
     clear_message_line(console);
-    console::show_at(console, 25, 1, 7, 4, disk_message(code), false);
+    console::show_at(console, 25, 1, 7, 4, disk_message(code, locked), false);
     return record::resume_step(contest, record::FaultKind::disk);
 }
 

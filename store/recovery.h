@@ -12,11 +12,13 @@
 
 namespace qrb::store {
 
-// Report the fault on row 25 and return the step the tag resumes.
-record::Step disk_fault_handler(record::Contest& contest, console::Console& console, int16_t code);
+// Report the fault on row 25 and return the step the tag resumes. `locked`:
+// the code is 70 because another program holds the file.
+record::Step disk_fault_handler(record::Contest& contest, console::Console& console, int16_t code,
+                                bool locked = false);
 record::Step printer_fault_handler(record::Contest& contest, console::Console& console);
 
 // The row-25 message of a disk error code.
-std::string disk_message(int16_t code);
+std::string disk_message(int16_t code, bool locked = false);
 
 }  // namespace qrb::store

@@ -56,6 +56,9 @@ record::Step load_name_step(record::Contest& contest, console::Console& console,
     row_message(console, "Loading data", 18);
     loaddata(contest, disk);
     record::checkpoint_saved(contest);
+    // A save that was cut off was finished from its copy: the operator is
+    // told in place of "Loading data", which stays until the next key.
+    if (disk.read_finished_save()) row_message(console, "Unfinished save completed", 5);
     console.setcolour(7, 1);
     console.cls();
     return record::Step::details;

@@ -230,8 +230,10 @@ struct FailingCalls {
         case At::sync:
             calls.fsync = [err](int) { return errno = err, -1; };
             break;
-        case At::rename:
-            calls.rename = [err](const char*, const char*) { return errno = err, -1; };
+        case At::rename:  // the file is not replaced; the copy of an in-place write is still made
+            calls.rename = [err](const char* from, const char* to) {
+                return std::string_view(to).ends_with(".copy") ? ::rename(from, to) : (errno = err, -1);
+            };
             break;
         case At::reserve:
             calls.reserve = [err](int, off_t) { return err; };

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/tempfiles.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+#include <vector>
+
+#include "platform/paths.h"
+
+namespace qrb::platform {
+
+namespace {
+
+constexpr std::string_view temp_prefix = ".qrbtally-";
+constexpr std::string_view temp_suffix = ".tmp";
+
+bool all_digits(std::string_view text) {
+    if (text.empty() || text.size() > 20) return false;
+    for (const char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// .qrbtally-PID-N.tmp and nothing else.
+bool temp_file_name(std::string_view name) {
+    if (name.size() <= temp_prefix.size() + temp_suffix.size() || name.substr(0, temp_prefix.size()) != temp_prefix ||
+        name.substr(name.size() - temp_suffix.size()) != temp_suffix)
+        return false;
+    name = name.substr(temp_prefix.size(), name.size() - temp_prefix.size() - temp_suffix.size());
+    const size_t dash = name.find('-');
+    return dash != std::string_view::npos && all_digits(name.substr(0, dash)) && all_digits(name.substr(dash + 1));
+}
+
+}  // namespace
+
+TempFile::TempFile(const FileCalls& calls, const std::string& dir) {
+    static unsigned serial = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path_ = join_path(dir, std::string(temp_prefix) + std::to_string(::getpid()) + "-" + std::to_string(++serial) +
+                                   std::string(temp_suffix));
+        file_.reset(calls.open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
+        if (!file_.open()) {
+            if (errno == EEXIST) continue;
+            break;
+        }
+        lock_.reset(::dup(file_.get()));
+        if (!lock_.open()) {
+            const int error = errno;
+            ::unlink(path_.c_str());
+            file_.reset(-1);
+            errno = error;
+            break;
+        }
+        // Another save's clean-up may have taken the new file's lock first, or
+        // removed the file between its creation and the lock: then it is that
+        // save's to remove, and another name is tried.
+        if (try_lock(lock_.get(), true) != Lock::held && still_named(lock_.get(), path_)) return;
+        file_.reset(-1);
+        lock_.reset(-1);
+        errno = EEXIST;
+    }
+    error_ = errno != 0 ? errno : EIO;
+}
+
+TempFile::~TempFile() {
+    if (error_ == 0 && !kept_) ::unlink(path_.c_str());
+}
+
+void remove_left_temp_files(const std::string& dir) {
+    DIR* listing = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!listing) return;
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(listing))
+        if (temp_file_name(entry->d_name)) names.emplace_back(entry->d_name);
+    ::closedir(listing);
+    for (const std::string& name : names) {
+        const std::string path = join_path(dir, name);
+        const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        Descriptor file(::open(path.c_str(), O_RDONLY | flags));
+        if (!file.open()) file.reset(::open(path.c_str(), O_WRONLY | flags));
+        struct stat st {};
+        if (!file.open() || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        // Checked again under the lock: the name may have been removed and
+        // made anew since it was opened.
+        if (try_lock(file.get(), true) == Lock::taken && still_named(file.get(), path)) ::unlink(path.c_str());
+    }
+}
+
+}  // namespace qrb::platform

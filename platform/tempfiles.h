@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The temporary files of saves, .qrbtally-PID-N.tmp in the directory of the
+// file they will become. Each is locked for as long as its save runs, so a
+// temporary file that a save is writing can be told from one that a killed
+// save left behind, and only those are removed.
+#pragma once
+
+#include <string>
+
+#include "platform/fileio.h"
+
+namespace qrb::platform {
+
+class TempFile {
+public:
+    // Creates a new temporary file in dir, opened for writing and locked;
+    // error() is the errno when none could be made.
+    TempFile(const FileCalls& calls, const std::string& dir);
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    // Removes the file unless it was kept.
+    ~TempFile();
+    const std::string& path() const { return path_; }
+    int fd() const { return file_.get(); }
+    int error() const { return error_; }
+    // Closes the descriptor written to; the lock stays until the end.
+    void close() { file_.close(); }
+    // The file was renamed to what it was made for: it is not removed.
+    void keep() { kept_ = true; }
+
+private:
+    std::string path_;
+    Descriptor file_;
+    Descriptor lock_;  // the same open file, so that the lock outlives close()
+    int error_ = 0;
+    bool kept_ = false;
+};
+
+// Removes the temporary files of this program's name pattern in dir whose
+// lock can be taken: those that no running save holds. Nothing else is
+// touched, and a file that cannot be removed is left.
+void remove_left_temp_files(const std::string& dir);
+
+}  // namespace qrb::platform

@@ -5,13 +5,17 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -309,6 +313,143 @@ TEST_F(FileDiskTest, AFileWrittenInPlaceIsKeptWhenTheDiskHasNoRoom) {
     EXPECT_EQ(fault_of([&] { full.replace("LOGS/CONTEST.DAT", std::string(100000, 'n')); }), 61);
     EXPECT_EQ(content_of("logs/contest.dat"), good);
     EXPECT_EQ(names_in("logs"), (std::vector<std::string>{"contest.dat"}));
+}
+
+// An in-place write cut off part way (here by a device that fails; the kill
+// test in tests/faults does it with SIGKILL) leaves a copy of the whole new
+// content, beside the file or, where its directory takes no new files, in a
+// spare place; the next load of the name finishes the write from the copy.
+TEST_F(FileDiskTest, ALoadFinishesAnInPlaceWriteThatWasCutOff) {
+    const std::string old_bytes(3000, 'o'), new_bytes(2000, 'n');
+    fs::create_directory("spare");
+    const std::vector<std::string> spare{(dir / "spare").string()};
+    for (const bool linked : {true, false}) {
+        write_file("logs/contest.dat", old_bytes);
+        if (linked) fs::create_hard_link("logs/contest.dat", "backup.dat");
+        struct stat target {};
+        ASSERT_EQ(::stat("logs/contest.dat", &target), 0);
+        FileCalls calls = system_file_calls();
+        int writes = 0;  // to the file itself: the first takes half, then the device fails
+        calls.write = [&](int fd, const char* data, size_t size) -> ssize_t {
+            struct stat st {};
+            if (::fstat(fd, &st) != 0 || st.st_ino != target.st_ino) return ::write(fd, data, size);
+            if (writes++ == 0) return ::write(fd, data, size / 2);
+            return errno = EIO, -1;
+        };
+        if (!linked) {  // a directory that takes no new files
+            calls.open = [](const char* path, int flags, mode_t mode) {
+                if ((flags & O_CREAT) != 0 && std::string_view(path).starts_with("logs/")) return errno = EACCES, -1;
+                return ::open(path, flags, mode);
+            };
+        }
+        FileDisk cut(calls, default_device_limit, spare);
+        EXPECT_EQ(fault_of([&] { cut.replace("LOGS/CONTEST.DAT", new_bytes); }), 57);
+        const std::string mixed = content_of("logs/contest.dat");
+        EXPECT_NE(mixed, old_bytes);
+        EXPECT_NE(mixed, new_bytes);
+        const std::vector<std::string> copies = names_in(linked ? "logs" : "spare");
+        EXPECT_EQ(std::count_if(copies.begin(), copies.end(), [](const std::string& n) { return n.ends_with(".copy"); }),
+                  1) << "no copy";
+
+        FileDisk loader(system_file_calls(), default_device_limit, spare);
+        EXPECT_EQ(loader.read_all("LOGS/CONTEST.DAT"), new_bytes) << linked;
+        EXPECT_TRUE(loader.read_finished_save());
+        EXPECT_EQ(content_of("logs/contest.dat"), new_bytes);
+        if (linked) {
+            EXPECT_EQ(content_of("backup.dat"), new_bytes);
+        }
+        EXPECT_EQ(names_in("logs"), (std::vector<std::string>{"contest.dat"}));
+        EXPECT_TRUE(names_in("spare").empty());
+        EXPECT_EQ(loader.read_all("LOGS/CONTEST.DAT"), new_bytes);
+        EXPECT_FALSE(loader.read_finished_save()) << "said again";
+        fs::remove("backup.dat");
+    }
+}
+
+// Two programs never write one file at once: a save holds the file with an
+// exclusive lock, a load with a shared one, and a file another program holds
+// fails at once with 70, its own message, leaving the file as it was.
+TEST_F(FileDiskTest, AFileAnotherProgramHoldsFailsAtOnce) {
+    const auto locked_fault = [](auto operation) {
+        try {
+            operation();
+        } catch (const DiskFault& fault) {
+            return fault.locked ? fault.code : -fault.code;
+        }
+        return 0;
+    };
+    for (const bool linked : {false, true}) {
+        write_file("logs/contest.dat", "kept");
+        if (linked) fs::create_hard_link("logs/contest.dat", "backup.dat");
+        const int other = ::open("logs/contest.dat", O_RDONLY | O_CLOEXEC);  // another open file, another's lock
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(::flock(other, LOCK_EX), 0);
+        EXPECT_EQ(locked_fault([&] { disk.replace("LOGS/CONTEST.DAT", "lost"); }), 70) << linked;
+        EXPECT_EQ(locked_fault([&] { (void)disk.read_all("LOGS/CONTEST.DAT"); }), 70) << linked;
+        ASSERT_EQ(::flock(other, LOCK_SH), 0);  // another program loading it
+        EXPECT_EQ(disk.read_all("LOGS/CONTEST.DAT"), "kept");
+        EXPECT_EQ(locked_fault([&] { disk.replace("LOGS/CONTEST.DAT", "lost"); }), 70) << linked;
+        EXPECT_EQ(content_of("logs/contest.dat"), "kept");
+        EXPECT_EQ(names_in("logs"), (std::vector<std::string>{"contest.dat"}));
+        ::close(other);
+        disk.replace("LOGS/CONTEST.DAT", "saved");
+        EXPECT_EQ(content_of("logs/contest.dat"), "saved");
+        fs::remove("backup.dat");
+    }
+}
+
+// A killed save leaves its temporary file; the next save in that directory
+// removes those of this program's pattern that no running save holds locked,
+// and nothing else: never the copy of an unfinished in-place write.
+TEST_F(FileDiskTest, ASaveRemovesTheTemporaryFilesThatKilledSavesLeft) {
+    write_file("outside.dat", "outside");
+    const std::vector<std::string> kept = {
+        ".qrbtally-1-2-3.4.copy",  // an unfinished in-place write's copy
+        ".qrbtally-4242-2.tmp",    // held by a save that runs
+        ".qrbtally-4242-3.tmp",    // a link, not a file
+        ".qrbtally-4242-x.tmp", ".qrbtally-4242-9.tmp.old", "contest.dat", "notes.tmp",
+    };
+    for (const std::string& name : kept)
+        if (name != ".qrbtally-4242-3.tmp") write_file("logs/" + name, "x");
+    fs::create_symlink("../outside.dat", "logs/.qrbtally-4242-3.tmp");
+    write_file("logs/.qrbtally-4242-1.tmp", "left");
+    write_file("logs/.qrbtally-77-12.tmp", "left");
+    const int running = ::open("logs/.qrbtally-4242-2.tmp", O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(running, LOCK_EX), 0);
+    disk.replace("LOGS/CONTEST.DAT", "new");
+    ::close(running);
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names_in("logs"), expected);
+    EXPECT_EQ(content_of("outside.dat"), "outside");
+    EXPECT_EQ(content_of("logs/contest.dat"), "new");
+}
+
+// Under a file size limit (ulimit -f), once SIGXFSZ is ignored as the
+// program ignores it, a save that would pass the limit is a full disk and the
+// last good file stays.
+TEST_F(FileDiskTest, ASaveBeyondTheFileSizeLimitIsADiskFull) {
+    const std::string good(1000, 'g');
+    write_file("logs/contest.dat", good);
+    write_file("logs/linked.dat", good);
+    fs::create_hard_link("logs/linked.dat", "backup.dat");
+    for (const char* name : {"LOGS/CONTEST.DAT", "LOGS/LINKED.DAT"}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{8192, 8192};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            _exit(fault_of([&] { disk.replace(name, std::string(100000, 'n')); }));
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << name << ": ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 61) << name;
+    }
+    EXPECT_EQ(content_of("logs/contest.dat"), good);
+    EXPECT_EQ(content_of("logs/linked.dat"), good);
+    EXPECT_EQ(names_in("logs"), (std::vector<std::string>{"contest.dat", "linked.dat"}));
 }
 
 // The same on a real disk that is full: a small tmpfs in a mount namespace

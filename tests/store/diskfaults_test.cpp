@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Real disk faults met through the save and load prompts.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "platform/filedisk.h"
 #include "tests/support/flowrig.h"
@@ -60,6 +64,21 @@ TEST_F(DiskFaults, SaveFaultsShowTheirMessageAndTheSavePromptAgain) {
         EXPECT_EQ(r.speaker.beeps(), 1) << c.name;
         EXPECT_EQ(r.contest.qsocount, 1) << c.name;
     }
+}
+
+TEST_F(DiskFaults, AFileAnotherProgramHoldsIsReportedAsLocked) {
+    { std::ofstream("held.dat") << "kept"; }
+    const int other = ::open("held.dat", O_RDONLY | O_CLOEXEC);  // another open file: its lock is another's
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    Rig r;
+    r.run(record::Step::save_name, "held.dat<CR>");
+    EXPECT_EQ(r.message(), "the file is locked by another program");
+    EXPECT_EQ(r.text(23, 2, 15), "Enter Filename:");
+    r.run(record::Step::load_name, "held.dat<CR>");
+    EXPECT_EQ(r.message(), "the file is locked by another program");
+    ::close(other);
+    std::ifstream in("held.dat");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
 }
 
 TEST_F(DiskFaults, MissingFileThenTheRightNameLoads) {

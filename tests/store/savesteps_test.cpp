@@ -110,6 +110,16 @@ TEST(LoadSteps, LoadsTheContestAndOffersTheNextContact) {
     EXPECT_EQ(test::colours(r.screen(), 1, 1, 80), "7/1");
 }
 
+TEST(LoadSteps, ALoadThatFinishedACutOffSaveSaysSo) {
+    test::FlowRig r;
+    r.disk.files["CONTEST.DAT"] = example;
+    r.disk.finished_save = true;
+    r.run(record::Step::load_name, "contest.dat<CR>");
+    EXPECT_EQ(r.contest.qsocount, 2);
+    EXPECT_EQ(r.text(25, 1, 30), "Unfinished save completed     ");
+    EXPECT_EQ(r.text(7, 72, 4), "   3");
+}
+
 TEST(LoadSteps, LoadingWhilePrintingPrintsANewHeader) {
     test::FlowRig r;
     r.contest.printeron = 1;

@@ -45,8 +45,10 @@ public:
         if (fail_code) throw platform::DiskFault{fail_code};
         files[name] = std::string(bytes);
     }
+    bool read_finished_save() const override { return finished_save; }
     std::map<std::string, std::string> files;
     int16_t fail_code = 0;
+    bool finished_save = false;  // what a load says of a save cut off in place
 };
 
 }  // namespace qrb::test

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A load of something that is not a file gives a message and the prompt back
-# at once; a save on a slow disk shows "Saving data" and the finished name
-# for as long as it takes.
+# at once; a save to a FIFO whose reader has stopped is given up after
+# --printer-timeout; a save on a slow disk shows "Saving data" and the
+# finished name for as long as it takes.
 source "$(dirname "$0")/tmuxrig.sh"
 
 # Main menu, load.
@@ -31,6 +32,34 @@ rig_keys Escape
 rig_wait_for 'Load data file'
 kill -TERM "$QRB_PID"
 rig_expect_exit 143
+
+# A FIFO whose reader has stopped, its buffer full: with --printer-timeout 1
+# the save is a fault after about a second, not the default ten.
+mkfifo "$RIG_DIR/stall.dat"
+sleep 600 <>"$RIG_DIR/stall.dat" >/dev/null 2>&1 &  # reads nothing
+holder=$!
+cat /dev/zero >"$RIG_DIR/stall.dat" 2>/dev/null &  # fills the buffer, then waits
+filler=$!
+trap 'kill $holder $filler 2>/dev/null || true; rig_cleanup' EXIT
+RIG_ARGS="--printer $RIG_DIR/paper.txt --printer-timeout 1"
+rig_start
+rig_wait_for "$TITLE_TEXT" 23
+rig_keys Space Space n 1 3 1 n
+rig_wait_for 'Home Locator:' 3
+rig_keys io91wm Enter G4ABC Enter JO01AA Enter
+rig_wait_for 'Another station\? Y/N' 23
+rig_keys n
+rig_wait_for '<1> Save data' 21
+rig_keys 1 stall.dat Enter
+started=$(date +%s%N)
+rig_wait_for '^Saving data' 25
+rig_wait_for '^Disk read/write error' 25
+waited_ms=$((($(date +%s%N) - started) / 1000000))
+[ "$waited_ms" -lt 6000 ] || fail "the save to a stalled FIFO took ${waited_ms} ms with a 1 s limit"
+rig_wait_for 'Enter Filename: ■' 23
+kill "$holder" "$filler"
+rig_keys Escape 5 y
+rig_expect_exit 0
 
 # A slow disk: every fsync takes two seconds.
 if [ "${QRB_SANITIZED:-0}" != 1 ]; then

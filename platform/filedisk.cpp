@@ -2,6 +2,7 @@
 #include "platform/filedisk.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,6 +77,15 @@ void keep_owner(int fd, const struct stat& old) {
     ::fchmod(fd, old.st_mode & 07777);
 }
 
+// A file size limit (ulimit -f) that the new content would pass is a full
+// disk before anything is written: every write of a save starts at the start
+// of its file, so none then meets the limit and its SIGXFSZ.
+void refuse_past_size_limit(size_t size) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur)
+        disk_fault(disk_codes::disk_full);
+}
+
 bool same_file(int a, int b) {
     struct stat one {}, other {};
     return ::fstat(a, &one) == 0 && ::fstat(b, &other) == 0 && one.st_dev == other.st_dev &&
@@ -125,6 +135,7 @@ std::string FileDisk::finish_write(int held, const std::string& path, const std:
     Descriptor from(::open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!from.open()) fail_errno();
     std::string bytes = read_to_end(from.get());
+    refuse_past_size_limit(bytes.size());
     Descriptor file(calls_.open(path.c_str(), write_flags, 0666));
     if (!file.open()) fail_errno();
     if (!same_file(held, file.get())) throw DiskFault{disk_codes::write_protect, true};  // replaced meanwhile
@@ -159,6 +170,7 @@ void FileDisk::replace(const std::string& name, std::string_view bytes) {
     if (!present && errno != ENOENT) fail_creating();
     if (present && S_ISDIR(old.st_mode)) disk_fault(disk_codes::access_mode);
     if (present && !S_ISREG(old.st_mode)) return write_device(calls_, target, bytes, limit_);
+    refuse_past_size_limit(bytes.size());
     // The old file is held for the whole save.
     Descriptor held;
     std::string stale;  // a copy a cut-off in-place write left, which this save makes void

@@ -425,9 +425,9 @@ TEST_F(FileDiskTest, ASaveRemovesTheTemporaryFilesThatKilledSavesLeft) {
     EXPECT_EQ(content_of("logs/contest.dat"), "new");
 }
 
-// Under a file size limit (ulimit -f), once SIGXFSZ is ignored as the
-// program ignores it, a save that would pass the limit is a full disk and the
-// last good file stays.
+// Under a file size limit (ulimit -f) a save that would pass the limit is a
+// full disk, the last good file stays, and no write meets the limit: SIGXFSZ,
+// left to end the process here, never comes.
 TEST_F(FileDiskTest, ASaveBeyondTheFileSizeLimitIsADiskFull) {
     const std::string good(1000, 'g');
     write_file("logs/contest.dat", good);
@@ -437,7 +437,7 @@ TEST_F(FileDiskTest, ASaveBeyondTheFileSizeLimitIsADiskFull) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            std::signal(SIGXFSZ, SIG_IGN);
+            std::signal(SIGXFSZ, SIG_DFL);
             const rlimit limit{8192, 8192};
             ::setrlimit(RLIMIT_FSIZE, &limit);
             _exit(fault_of([&] { disk.replace(name, std::string(100000, 'n')); }));

@@ -42,7 +42,7 @@ std::string copy_in(const FileCalls& calls, const std::string& place, const std:
     write_all(calls, temp.fd(), bytes, limit);
     if (calls.fsync(temp.fd()) != 0) fail_errno();
     temp.close();
-    const std::string path = join_path(place, name);
+    std::string path = join_path(place, name);
     if (calls.rename(temp.path().c_str(), path.c_str()) != 0) fail_errno();
     temp.keep();
     sync_directory(calls, place);
@@ -93,7 +93,7 @@ std::string write_copy(const FileCalls& calls, const std::string& dir, const std
 std::string find_copy(const std::string& dir, const std::vector<std::string>& spare, const FileIdentity& file) {
     const std::string name = copy_name(file);
     for (const std::string& place : places(dir, spare)) {
-        const std::string path = join_path(place, name);
+        std::string path = join_path(place, name);
         struct stat st {};
         if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) return path;
     }

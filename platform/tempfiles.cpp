@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string_view>
 #include <vector>
@@ -20,10 +21,7 @@ constexpr std::string_view temp_prefix = ".qrbtally-";
 constexpr std::string_view temp_suffix = ".tmp";
 
 bool all_digits(std::string_view text) {
-    if (text.empty() || text.size() > 20) return false;
-    for (const char c : text)
-        if (c < '0' || c > '9') return false;
-    return true;
+    return !text.empty() && text.size() <= 20 && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // .qrbtally-PID-N.tmp and nothing else.

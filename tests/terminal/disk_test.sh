@@ -12,6 +12,18 @@ to_load_prompt() {
     rig_wait_for 'Enter Filename:' 23
 }
 
+# A new contest of one contact, saved from the log menu under a name.
+save_one_contact_as() {
+    rig_wait_for "$TITLE_TEXT" 23
+    rig_keys Space Space n 1 3 1 n
+    rig_wait_for 'Home Locator:' 3
+    rig_keys io91wm Enter G4ABC Enter JO01AA Enter
+    rig_wait_for 'Another station\? Y/N' 23
+    rig_keys n
+    rig_wait_for '<1> Save data' 21
+    rig_keys 1 "$1" Enter
+}
+
 mkfifo "$RIG_DIR/pipe.dat"
 sleep 600 <>"$RIG_DIR/pipe.dat" >/dev/null 2>&1 &  # a writer that stays
 holder=$!
@@ -43,14 +55,7 @@ filler=$!
 trap 'kill $holder $filler 2>/dev/null || true; rig_cleanup' EXIT
 RIG_ARGS="--printer $RIG_DIR/paper.txt --printer-timeout 1"
 rig_start
-rig_wait_for "$TITLE_TEXT" 23
-rig_keys Space Space n 1 3 1 n
-rig_wait_for 'Home Locator:' 3
-rig_keys io91wm Enter G4ABC Enter JO01AA Enter
-rig_wait_for 'Another station\? Y/N' 23
-rig_keys n
-rig_wait_for '<1> Save data' 21
-rig_keys 1 stall.dat Enter
+save_one_contact_as stall.dat
 started=$(date +%s%N)
 rig_wait_for '^Saving data' 25
 rig_wait_for '^Disk read/write error' 25
@@ -69,14 +74,7 @@ if [ "${QRB_SANITIZED:-0}" != 1 ]; then
     export LD_PRELOAD="$RIG_DIR/slowsync.so" QRB_SLOW_SYNC_MS=2000
     rig_start
     unset LD_PRELOAD
-    rig_wait_for "$TITLE_TEXT" 23
-    rig_keys Space Space n 1 3 1 n
-    rig_wait_for 'Home Locator:' 3
-    rig_keys io91wm Enter G4ABC Enter JO01AA Enter
-    rig_wait_for 'Another station\? Y/N' 23
-    rig_keys n
-    rig_wait_for '<1> Save data' 21
-    rig_keys 1 log.dat Enter
+    save_one_contact_as log.dat
     rig_wait_for '^Saving data' 25
     rig_matches '^ Enter Filename: LOG\.DAT *$' 23 || fail "the finished name is not shown during the save"
     rig_wait_gone 'Saving data'

@@ -129,13 +129,14 @@ void PrinterTarget::open_command(const std::string& command) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
 
-    // The command starts with SIGPIPE at its default and nothing blocked,
-    // whatever this process holds.
+    // The command starts with SIGPIPE and SIGXFSZ at their defaults and
+    // nothing blocked, whatever this process ignores or holds.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGXFSZ);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     sigset_t nothing;
     sigemptyset(&nothing);

@@ -60,6 +60,13 @@ public:
     // NUL on this call and the scan code on the next.
     char readkey();
 
+    // Throws away the keys typed ahead: what comes next was typed after
+    // the screen as it stands now was seen.
+    void discard_typed_ahead() {
+        pending_scan_.clear();
+        keys_.discard();
+    }
+
     // Shows the screen now, before something that can take time.
     void present() {
         if (display_) display_->present();

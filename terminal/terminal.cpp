@@ -256,6 +256,10 @@ std::string Terminal::wait() {
     }
 }
 
+void Terminal::discard() {
+    if (started_) flushinp();
+}
+
 // A terminal has no speaker: both tones ring its bell, which never blocks.
 void Terminal::tone(int /*hz*/, float /*ticks*/) {
     if (started_) ::beep();

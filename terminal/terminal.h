@@ -35,6 +35,8 @@ public:
     // when the terminal went away (as SIGHUP).
     std::string poll() override;
     std::string wait() override;
+    // Empties ncurses' queue and the terminal's input (flushinp).
+    void discard() override;
 
     // Display: renders what changed at once.
     void present() override { render(); }

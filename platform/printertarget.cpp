@@ -83,7 +83,7 @@ PrinterTarget::PrinterTarget(std::string target, std::chrono::milliseconds limit
 PrinterTarget::~PrinterTarget() { close_stream(true); }
 
 void PrinterTarget::print(std::string_view bytes) {
-    const Deadline deadline(limit_);
+    const Deadline deadline(limit_, wait_note_after, waiting_note_);
     if (fd_ < 0) open(deadline);
     // A command that has ended takes nothing more, even when the pipe still
     // has room for the bytes.

@@ -6,7 +6,9 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/devicewait.h"
@@ -24,6 +26,7 @@ public:
     PrinterTarget& operator=(const PrinterTarget&) = delete;
     void print(std::string_view bytes) override;
     void close() override;
+    void when_waiting(std::function<void()> note) override { waiting_note_ = std::move(note); }
     // Print commands that were still running when the program stopped
     // waiting for them: they go on alone and finish the job.
     int left_running();
@@ -40,6 +43,7 @@ private:
 
     std::string target_;
     std::chrono::milliseconds limit_;
+    std::function<void()> waiting_note_;
     int fd_ = -1;       // the open stream, -1 until first use and after a close
     pid_t child_ = -1;  // the running command of a "|command" target
     std::vector<pid_t> left_running_;

@@ -106,4 +106,12 @@ inline void show_at(Console& console, int row, int col, int fg, int bg, std::str
     console.show(text, line_end);
 }
 
+// The columns of row 25 that its messages and questions reach (the
+// printer's question is the longest).
+constexpr int message_width = 37;
+// Erases the message line: blanks in 7 on 1 over every message's width.
+inline void clear_message_line(Console& console) {
+    show_at(console, Screen::rows, 1, 7, 1, blanks(message_width), false);
+}
+
 }  // namespace qrb::console

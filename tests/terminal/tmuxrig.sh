@@ -41,7 +41,8 @@ rig_wait_file() { rig_until "no $1" test -s "$RIG_DIR/$1"; }
 # rig_start [ROWS [TERM]]: starts the program in an 80-column pane. The
 # wrapper writes the program's pid and, once it has ended, its exit status
 # and the terminal's settings before and after (stty -g); the lines it prints
-# before and after show whether the normal screen came back.
+# before and after show whether the normal screen came back. RIG_ARGS are the
+# program's arguments, RIG_ENV settings of its environment (LC_ALL=C).
 rig_start() {
     local rows=${1:-25} term=${2:-tmux-256color}
     infocmp "$term" >/dev/null 2>&1 || term=screen
@@ -52,7 +53,7 @@ rig_start() {
 cd "$RIG_DIR"
 printf 'qrb-before\n'
 stty -g > "$RIG_DIR/stty-before"
-bash -c 'echo \$\$ > "$RIG_DIR/pid"; exec "\$0" "\$@"' "$QRB_BIN" ${RIG_ARGS:-}
+env ${RIG_ENV:-} bash -c 'echo \$\$ > "$RIG_DIR/pid"; exec "\$0" "\$@"' "$QRB_BIN" ${RIG_ARGS:-}
 code=\$?
 stty -g > "$RIG_DIR/stty-after"
 echo \$code > "$RIG_DIR/status"

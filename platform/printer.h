@@ -23,7 +23,7 @@ public:
     // `note` is called, once, by a print that has waited wait_note_after
     // and goes on waiting (nullptr: nobody is told). A printer that never
     // waits has nothing to tell.
-    virtual void when_waiting(std::function<void()> note) { (void)note; }
+    virtual void when_waiting(const std::function<void()>& /*note*/) {}
 };
 
 }  // namespace qrb::platform

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/devicewait.h"
@@ -26,7 +25,7 @@ public:
     PrinterTarget& operator=(const PrinterTarget&) = delete;
     void print(std::string_view bytes) override;
     void close() override;
-    void when_waiting(std::function<void()> note) override { waiting_note_ = std::move(note); }
+    void when_waiting(const std::function<void()>& note) override { waiting_note_ = note; }
     // Print commands that were still running when the program stopped
     // waiting for them: they go on alone and finish the job.
     int left_running();

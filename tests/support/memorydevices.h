@@ -5,7 +5,6 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <utility>
 
 #include "platform/disk.h"
 #include "platform/faults.h"
@@ -29,7 +28,7 @@ public:
         output.append(bytes);
     }
     void close() override { ++closes; }
-    void when_waiting(std::function<void()> told) override { note = std::move(told); }
+    void when_waiting(const std::function<void()>& told) override { note = told; }
     std::string output;
     int calls = 0;
     int closes = 0;

@@ -1,30 +1,41 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Every signal from outside that would end the program, sent with a contact
 # not yet saved: a rescue file that loads, the terminal put back with the
-# settings it had, and the exit status 128 + the signal's number.
+# settings it had, and the exit status 128 + the signal's number. A fault of
+# the program's own writes nothing.
 source "$(dirname "$0")/tmuxrig.sh"
 
-signals="HUP INT QUIT USR1 USR2 ALRM TERM STKFLT IO PROF VTALRM XCPU PWR RTMIN RTMIN+1 RTMAX"
-first=""
-for signal in $signals; do
+# One contact shown and not saved, then the signal; the status it ended with.
+contact_then() {
     rm -f "$RIG_DIR"/rescue-*.dat
     rig_start
-    rig_wait_for "$TITLE_TEXT" 23
-    rig_keys Space Space n 1 3 1 n
-    rig_wait_for 'Home Locator:' 3
-    rig_keys IO91WM Enter G4ABC Enter JO01AA Enter
+    rig_new_contest
+    rig_keys G4ABC Enter JO01AA Enter
     rig_wait_for 'Another station\? Y/N' 23
-    echo "SIG$signal"
-    kill "-$signal" "$QRB_PID"
-    rig_expect_exit $((128 + $(kill -l "$signal")))
-    rescued=$(cd "$RIG_DIR" && ls rescue-*.dat 2>/dev/null | head -1)
-    [ -n "$rescued" ] || fail "SIG$signal left no rescue file"
-    if [ -z "$first" ]; then
-        first=$rescued
-        mv "$RIG_DIR/$rescued" "$RIG_DIR/first.dat"
+    echo "SIG$1"
+    kill "-$1" "$QRB_PID"
+    expected=$((128 + $(kill -l "$1")))
+}
+rescued() { (cd "$RIG_DIR" && ls rescue-*.dat 2>/dev/null | head -1); }
+
+for signal in HUP INT QUIT USR1 USR2 ALRM TERM STKFLT IO PROF VTALRM XCPU PWR RTMIN RTMIN+1 RTMAX; do
+    contact_then "$signal"
+    rig_expect_exit "$expected"
+    file=$(rescued)
+    [ -n "$file" ] || fail "SIG$signal left no rescue file"
+    if [ ! -e "$RIG_DIR/first.dat" ]; then
+        mv "$RIG_DIR/$file" "$RIG_DIR/first.dat"
     else
-        cmp -s "$RIG_DIR/first.dat" "$RIG_DIR/$rescued" || fail "SIG$signal rescued another contest"
+        cmp -s "$RIG_DIR/first.dat" "$RIG_DIR/$file" || fail "SIG$signal rescued another contest"
     fi
+done
+
+# Nothing is rescued from a state that may be corrupt.
+for signal in SEGV ABRT; do
+    contact_then "$signal"
+    rig_wait_file status
+    [ "$(cat "$RIG_DIR/status")" = "$expected" ] || fail "SIG$signal: status $(cat "$RIG_DIR/status")"
+    [ -z "$(rescued)" ] || fail "SIG$signal wrote a rescue file"
 done
 
 # The rescued contest loads and goes on.

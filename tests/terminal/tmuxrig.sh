@@ -100,3 +100,13 @@ rig_expect_exit() {
 
 # The title screen's last line.
 TITLE_TEXT='Press ESC to quit or any other key to continue'
+
+# From the title screen to the first contact of a new contest: no printer,
+# 144 MHz, RSGB points, no page totals, at home in IO91WM.
+rig_new_contest() {
+    rig_wait_for "$TITLE_TEXT" 23
+    rig_keys Space Space n 1 3 1 n
+    rig_wait_for 'Home Locator:' 3
+    rig_keys IO91WM Enter
+    rig_wait_for 'QSO Number:    1' 7
+}

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 namespace qrb::platform {
@@ -38,13 +39,15 @@ TEST(StopSignals, AreNotedAndTheProcessGoesOn) {
 }
 
 // A fault of the program itself is not caught: nothing is rescued from a
-// state that may be corrupt.
+// state that may be corrupt. (A sanitizer's own handlers stay as they were.)
 TEST(StopSignals, FaultsAndJobControlAreLeftAlone) {
+    const int others[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGTSTP, SIGCONT, SIGWINCH, SIGCHLD};
+    struct sigaction before[std::size(others)];
+    for (std::size_t i = 0; i < std::size(others); ++i) before[i] = disposition(others[i]);
     catch_stop_signals();
-    for (const int signo : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGTSTP, SIGCONT, SIGWINCH,
-                            SIGCHLD}) {
-        EXPECT_FALSE(is_stop_signal(signo)) << signo;
-        EXPECT_EQ(disposition(signo).sa_handler, SIG_DFL) << signo;
+    for (std::size_t i = 0; i < std::size(others); ++i) {
+        EXPECT_FALSE(is_stop_signal(others[i])) << others[i];
+        EXPECT_EQ(disposition(others[i]).sa_handler, before[i].sa_handler) << others[i];
     }
     release_stop_signals();
 }

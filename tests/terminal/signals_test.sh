@@ -30,11 +30,13 @@ for signal in HUP INT QUIT USR1 USR2 ALRM TERM STKFLT IO PROF VTALRM XCPU PWR RT
     fi
 done
 
-# Nothing is rescued from a state that may be corrupt.
+# Nothing is rescued from a state that may be corrupt. (Built with the
+# sanitizers, their own handler reports the fault and ends with status 1.)
 for signal in SEGV ABRT; do
     contact_then "$signal"
     rig_wait_file status
-    [ "$(cat "$RIG_DIR/status")" = "$expected" ] || fail "SIG$signal: status $(cat "$RIG_DIR/status")"
+    [ "${QRB_SANITIZED:-0}" = 1 ] || [ "$(cat "$RIG_DIR/status")" = "$expected" ] ||
+        fail "SIG$signal: status $(cat "$RIG_DIR/status")"
     [ -z "$(rescued)" ] || fail "SIG$signal wrote a rescue file"
 done
 

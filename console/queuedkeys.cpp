@@ -22,7 +22,8 @@ std::string QueuedKeys::poll() {
 }
 
 void QueuedKeys::discard() {
-    while (next_ < lengths_.size() && typed(std::string_view(bytes_).substr(at_, lengths_[next_]))) at_ += lengths_[next_++];
+    while (next_ < lengths_.size() && typed(std::string_view(bytes_).substr(at_, lengths_[next_])))
+        at_ += lengths_[next_++];
 }
 
 std::string QueuedKeys::wait() {

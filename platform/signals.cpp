@@ -10,8 +10,8 @@ namespace {
 // The signals of fixed number that end the program by default and come
 // from outside it; the real-time signals are added at run time (glibc keeps
 // the first few for itself, so SIGRTMIN is not a constant).
-constexpr int fixed_stops[] = {SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM,
-                               SIGPWR,  SIGXCPU,   SIGVTALRM, SIGPROF, SIGIO, SIGSTKFLT};
+constexpr int fixed_stops[] = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM,
+                               SIGPWR,  SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGSTKFLT};
 constexpr int ignored[] = {SIGPIPE, SIGXFSZ};
 
 volatile std::sig_atomic_t arrived = 0;

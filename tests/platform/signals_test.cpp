@@ -26,8 +26,8 @@ struct sigaction disposition(int signo) {
 // Every signal from outside that would end the program is only noted: the
 // process goes on, and the key wait finds the signal's number.
 TEST(StopSignals, AreNotedAndTheProcessGoesOn) {
-    const int stops[] = {SIGTERM, SIGHUP,  SIGINT,   SIGQUIT,  SIGUSR1,      SIGUSR2,      SIGALRM, SIGPWR,
-                         SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGSTKFLT, SIGRTMIN, SIGRTMIN + 1, SIGRTMAX};
+    const int stops[] = {SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGUSR1,   SIGUSR2,  SIGALRM,      SIGPWR,
+                         SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGSTKFLT, SIGRTMIN, SIGRTMIN + 1, SIGRTMAX};
     for (const int signo : stops) {
         catch_stop_signals();
         EXPECT_EQ(stop_signal(), 0);
@@ -41,7 +41,8 @@ TEST(StopSignals, AreNotedAndTheProcessGoesOn) {
 // A fault of the program itself is not caught: nothing is rescued from a
 // state that may be corrupt. (A sanitizer's own handlers stay as they were.)
 TEST(StopSignals, FaultsAndJobControlAreLeftAlone) {
-    const int others[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGTSTP, SIGCONT, SIGWINCH, SIGCHLD};
+    const int others[] = {SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,   SIGABRT, SIGTRAP,
+                          SIGSYS,  SIGTSTP, SIGCONT, SIGWINCH, SIGCHLD};
     struct sigaction before[std::size(others)];
     for (std::size_t i = 0; i < std::size(others); ++i) before[i] = disposition(others[i]);
     catch_stop_signals();

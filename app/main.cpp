@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <csignal>
 #include <ctime>
 #include <exception>
 #include <string>
@@ -105,9 +104,6 @@ int run_program(int argc, char** argv) {
         return 1;
     }
 
-    // A data file named after a pipe whose reader has gone fails with EPIPE
-    // (a disk fault) instead of ending the program.
-    std::signal(SIGPIPE, SIG_IGN);
     record::Contest contest;
     platform::PrinterTarget printer(options.printer, std::chrono::seconds(options.printer_seconds));
     // A data file on a device waits no longer than the printer does.

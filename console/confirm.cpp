@@ -14,6 +14,9 @@ char poll_yes_no(record::Contest& contest, Console& console) {
 }
 
 void confirm(record::Contest& contest, Console& console) {
+    // What row 25 said before (the question of a restart, a disk message)
+    // would show through behind the shorter question.
+    clear_message_line(console);
     console.setcolour(7, 4);
     console.locate(25, 1);
     console.show(contest.restarting == 1 ? "Restart Qrbtally? " : "Quit Qrbtally? ", false);

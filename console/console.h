@@ -60,6 +60,13 @@ public:
     // NUL on this call and the scan code on the next.
     char readkey();
 
+    // Throws away the keys typed ahead: what comes next was typed after
+    // the screen as it stands now was seen.
+    void discard_typed_ahead() {
+        pending_scan_.clear();
+        keys_.discard();
+    }
+
     // Shows the screen now, before something that can take time.
     void present() {
         if (display_) display_->present();
@@ -97,6 +104,14 @@ inline void show_at(Console& console, int row, int col, int fg, int bg, std::str
     console.setcolour(fg, bg);
     console.locate(row, col);
     console.show(text, line_end);
+}
+
+// The columns of row 25 that its messages and questions reach (the
+// printer's question is the longest).
+constexpr int message_width = 37;
+// Erases the message line: blanks in 7 on 1 over every message's width.
+inline void clear_message_line(Console& console) {
+    show_at(console, Screen::rows, 1, 7, 1, blanks(message_width), false);
 }
 
 }  // namespace qrb::console

@@ -16,6 +16,9 @@ public:
     virtual std::string poll() = 0;
     // Waits for the next key; the same forms, never "".
     virtual std::string wait() = 0;
+    // Throws away the keys typed so far and not yet taken, so that a fault
+    // that has just been shown is answered only by keys typed after it.
+    virtual void discard() = 0;
 };
 
 }  // namespace qrb::console

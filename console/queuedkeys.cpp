@@ -21,6 +21,11 @@ std::string QueuedKeys::poll() {
     return key;
 }
 
+void QueuedKeys::discard() {
+    while (next_ < lengths_.size() && typed(std::string_view(bytes_).substr(at_, lengths_[next_])))
+        at_ += lengths_[next_++];
+}
+
 std::string QueuedKeys::wait() {
     while (next_ < lengths_.size() && lengths_[next_] == 0) ++next_;
     return poll();

@@ -25,7 +25,14 @@ public:
     void type(std::string_view text);
     std::string poll() override;
     std::string wait() override;
+    // The keys typed ahead are those before the next poll that finds none.
+    void discard() override;
     std::size_t left() const { return lengths_.size() - next_; }
+
+protected:
+    // Whether a key of the queue is one the operator typed, and so thrown
+    // away by discard(); "" (a poll that finds none) is not.
+    virtual bool typed(std::string_view key) const { return !key.empty(); }
 
 private:
     // The keys one after the other in one text, and the length of each: a

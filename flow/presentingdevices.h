@@ -5,17 +5,33 @@
 // device takes. Showing an unchanged screen sends nothing.
 #pragma once
 
+#include <array>
+
 #include "console/console.h"
 #include "platform/disk.h"
 #include "platform/printer.h"
 
 namespace qrb::flow {
 
+// What row 25 says while a line waits for the printer.
+inline constexpr std::string_view printer_wait_note = "Waiting for the printer...";
+
+// A line that keeps the program waiting puts the note on row 25 until it is
+// printed or faults; then row 25 is as it was. The note is written into the
+// cells directly, so the colours and the cursor of the step that prints are
+// left as they were.
 class PresentingPrinter : public platform::Printer {
 public:
-    PresentingPrinter(platform::Printer& printer, console::Console& console) : printer_(printer), console_(console) {}
+    PresentingPrinter(platform::Printer& printer, console::Console& console) : printer_(printer), console_(console) {
+        printer_.when_waiting([this] { show_note(); });
+    }
+    ~PresentingPrinter() override { printer_.when_waiting(nullptr); }
+    PresentingPrinter(const PresentingPrinter&) = delete;
+    PresentingPrinter& operator=(const PresentingPrinter&) = delete;
+
     void print(std::string_view bytes) override {
         console_.present();
+        const NoteTakenDown after{*this};
         printer_.print(bytes);
     }
     void close() override {
@@ -24,8 +40,38 @@ public:
     }
 
 private:
+    struct NoteTakenDown {
+        explicit NoteTakenDown(PresentingPrinter& given) : printer(given) {}
+        ~NoteTakenDown() { printer.take_note_down(); }
+        NoteTakenDown(const NoteTakenDown&) = delete;
+        NoteTakenDown& operator=(const NoteTakenDown&) = delete;
+        PresentingPrinter& printer;
+    };
+    void show_note() {
+        console::Screen& screen = console_.screen();
+        for (int col = 1; col <= console::Screen::cols; ++col) {
+            kept_[col - 1] = screen.at(console::Screen::rows, col);
+            // The width of the other messages is blanked, as they blank it.
+            if (col <= 37) screen.at(console::Screen::rows, col) = console::Cell{' ', 7, false, 1};
+        }
+        for (std::size_t i = 0; i < printer_wait_note.size(); ++i)
+            screen.at(console::Screen::rows, static_cast<int>(i) + 1) =
+                console::Cell{static_cast<uint8_t>(printer_wait_note[i]), 7, false, 4};
+        noted_ = true;
+        console_.present();
+    }
+    void take_note_down() {
+        if (!noted_) return;
+        noted_ = false;
+        for (int col = 1; col <= console::Screen::cols; ++col)
+            console_.screen().at(console::Screen::rows, col) = kept_[col - 1];
+        console_.present();
+    }
+
     platform::Printer& printer_;
     console::Console& console_;
+    std::array<console::Cell, console::Screen::cols> kept_{};  // row 25 under the note
+    bool noted_ = false;
 };
 
 class PresentingDisk : public platform::Disk {

@@ -195,7 +195,7 @@ record::Step another_station(record::Contest& contest, console::Console& console
     if (contest.keyin.empty()) return record::Step::another;
 
     console::show_at(console, 23, 2, 7, 1, console::blanks(43));
-    console::show_at(console, 25, 1, 7, 1, console::blanks(37), false);
+    console::clear_message_line(console);
     if (contest.keyin == console::key::f2 && !contest.datafile.empty()) {
         contest.quicksave = 1;
         return record::Step::saving;

@@ -24,6 +24,17 @@ int wait_ms(DeviceClock::duration left, int at_most) {
     return static_cast<int>(std::min<long long>(std::chrono::ceil<std::chrono::milliseconds>(left).count(), at_most));
 }
 
+bool Deadline::passed() const {
+    const DeviceClock::time_point now = DeviceClock::now();
+    if (note_ && now >= note_at_) std::exchange(note_, nullptr)();
+    return now >= end_;
+}
+
+int Deadline::slice(int at_most) const {
+    const DeviceClock::time_point until = note_ ? std::min(end_, note_at_) : end_;
+    return wait_ms(until - DeviceClock::now(), at_most);
+}
+
 WriteEnd write_before(int fd, std::string_view bytes, const Deadline& deadline, const WriteCall& write) {
     bool stalled = false;  // refused again right after a wait for room
     while (!bytes.empty()) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <string_view>
+#include <utility>
 
 namespace qrb::platform {
 
@@ -30,13 +31,22 @@ int wait_ms(DeviceClock::duration left, int at_most);
 
 class Deadline {
 public:
-    explicit Deadline(std::chrono::milliseconds limit) : end_(DeviceClock::now() + limit) {}
-    bool passed() const { return DeviceClock::now() >= end_; }
-    // The wait to the deadline, in milliseconds as wait_ms gives them.
-    int slice(int at_most) const { return wait_ms(end_ - DeviceClock::now(), at_most); }
+    explicit Deadline(std::chrono::milliseconds limit) : end_(DeviceClock::now() + limit), note_at_(end_) {}
+    // One that also calls `note` (when it is set) once the wait has lasted
+    // `note_after`, so the operator can be told what the program waits for.
+    Deadline(std::chrono::milliseconds limit, std::chrono::milliseconds note_after, std::function<void()> note)
+        : end_(DeviceClock::now() + limit), note_at_(DeviceClock::now() + note_after), note_(std::move(note)) {}
+    // Every wait looks at the clock here between its slices: a note that
+    // is due is given here, once.
+    bool passed() const;
+    // The wait to the deadline, or to the note while it is still to come,
+    // in milliseconds as wait_ms gives them.
+    int slice(int at_most) const;
 
 private:
     DeviceClock::time_point end_;
+    DeviceClock::time_point note_at_;
+    mutable std::function<void()> note_;
 };
 
 enum class WriteEnd { done, failed, timed_out };

@@ -83,7 +83,7 @@ PrinterTarget::PrinterTarget(std::string target, std::chrono::milliseconds limit
 PrinterTarget::~PrinterTarget() { close_stream(true); }
 
 void PrinterTarget::print(std::string_view bytes) {
-    const Deadline deadline(limit_);
+    const Deadline deadline(limit_, wait_note_after, waiting_note_);
     if (fd_ < 0) open(deadline);
     // A command that has ended takes nothing more, even when the pipe still
     // has room for the bytes.
@@ -129,13 +129,14 @@ void PrinterTarget::open_command(const std::string& command) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
 
-    // The command starts with SIGPIPE at its default and nothing blocked,
-    // whatever this process holds.
+    // The command starts with SIGPIPE and SIGXFSZ at their defaults and
+    // nothing blocked, whatever this process ignores or holds.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGXFSZ);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     sigset_t nothing;
     sigemptyset(&nothing);

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ public:
     PrinterTarget& operator=(const PrinterTarget&) = delete;
     void print(std::string_view bytes) override;
     void close() override;
+    void when_waiting(const std::function<void()>& note) override { waiting_note_ = note; }
     // Print commands that were still running when the program stopped
     // waiting for them: they go on alone and finish the job.
     int left_running();
@@ -40,6 +42,7 @@ private:
 
     std::string target_;
     std::chrono::milliseconds limit_;
+    std::function<void()> waiting_note_;
     int fd_ = -1;       // the open stream, -1 until first use and after a close
     pid_t child_ = -1;  // the running command of a "|command" target
     std::vector<pid_t> left_running_;

@@ -7,29 +7,50 @@ namespace qrb::platform {
 
 namespace {
 
-constexpr int caught[] = {SIGTERM, SIGHUP, SIGINT};
+// The signals of fixed number that end the program by default and come
+// from outside it; the real-time signals are added at run time (glibc keeps
+// the first few for itself, so SIGRTMIN is not a constant).
+constexpr int fixed_stops[] = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM,
+                               SIGPWR,  SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGSTKFLT};
+constexpr int ignored[] = {SIGPIPE, SIGXFSZ};
+
 volatile std::sig_atomic_t arrived = 0;
-struct sigaction earlier[sizeof caught / sizeof caught[0]];
+struct sigaction earlier[NSIG];  // by signal number
 bool installed = false;
 
 extern "C" void note(int signo) { arrived = signo; }
 
+template <class Each>
+void for_each_handled(Each each) {
+    for (const int signo : fixed_stops) each(signo);
+    for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) each(signo);
+    for (const int signo : ignored) each(signo);
+}
+
 }  // namespace
+
+bool is_stop_signal(int signo) {
+    for (const int stop : fixed_stops)
+        if (signo == stop) return true;
+    return signo >= SIGRTMIN && signo <= SIGRTMAX;
+}
 
 void catch_stop_signals() {
     if (installed) return;
     struct sigaction act {};
-    act.sa_handler = note;
     sigemptyset(&act.sa_mask);
     act.sa_flags = 0;  // no SA_RESTART: a waiting poll(2) returns at once
-    for (unsigned i = 0; i < sizeof caught / sizeof caught[0]; ++i) sigaction(caught[i], &act, &earlier[i]);
+    for_each_handled([&](int signo) {
+        act.sa_handler = is_stop_signal(signo) ? note : SIG_IGN;
+        sigaction(signo, &act, &earlier[signo]);
+    });
     arrived = 0;
     installed = true;
 }
 
 void release_stop_signals() {
     if (!installed) return;
-    for (unsigned i = 0; i < sizeof caught / sizeof caught[0]; ++i) sigaction(caught[i], &earlier[i], nullptr);
+    for_each_handled([](int signo) { sigaction(signo, &earlier[signo], nullptr); });
     installed = false;
 }
 

@@ -1,8 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The signals that ask the program to stop (SIGTERM, SIGHUP, SIGINT from
-// outside: at the keyboard Ctrl-C is an ordinary key in raw mode). The
-// handlers only note the signal; every wait of the program (a key, a device)
-// asks for it and leaves the flow at a safe point.
+// The signals that ask the program to stop: every signal sent from outside
+// whose default would end the program (SIGTERM, SIGHUP, SIGINT, SIGQUIT,
+// SIGUSR1, SIGUSR2, SIGALRM, SIGPWR, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,
+// SIGSTKFLT and the real-time signals; at the keyboard Ctrl-C and Ctrl-\ are
+// ordinary keys in raw mode). The handlers only note the signal; every wait
+// of the program (a key, a device) asks for it and leaves the flow at a safe
+// point, so the contest is rescued and the terminal put back.
+//
+// SIGPIPE and SIGXFSZ are ignored meanwhile: the write that met a reader
+// gone or the file-size limit fails with EPIPE or EFBIG, a disk fault like
+// any other. The program's own faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+// SIGABRT, SIGTRAP, SIGSYS) are left at their defaults: the state they
+// leave may be corrupt, and nothing is written from it.
 #pragma once
 
 namespace qrb::platform {
@@ -13,9 +22,13 @@ struct Interrupted {
     int signo;
 };
 
-// Installs the handlers; the earlier ones are kept for release().
+// Whether a signal is one that asks the program to stop.
+bool is_stop_signal(int signo);
+
+// Installs the handlers and the ignored signals; the earlier dispositions
+// are kept for release().
 void catch_stop_signals();
-// Puts the earlier handlers back.
+// Puts the earlier dispositions back.
 void release_stop_signals();
 // The signal that arrived since the handlers were installed, or 0.
 int stop_signal();

@@ -10,8 +10,12 @@ namespace qrb::store {
 
 namespace {
 
-void clear_message_line(console::Console& console) {
-    console::show_at(console, 25, 1, 7, 1, std::string(37, ' '), false);
+// Keys typed before the fault was on screen were meant for what the
+// operator saw then: a "y" for "Another station?" must not answer the
+// printer's question, nor a letter of a callsign wipe a message unread.
+void shown_from_now(console::Console& console) {
+    console.present();
+    console.discard_typed_ahead();
 }
 
 }  // namespace
@@ -31,19 +35,21 @@ std::string disk_message(int16_t code, bool locked) {
 
 record::Step disk_fault_handler(record::Contest& contest, console::Console& console, int16_t code, bool locked) {
     console.beep();
-    clear_message_line(console);
+    console::clear_message_line(console);
     console::show_at(console, 25, 1, 7, 4, disk_message(code, locked), false);
+    shown_from_now(console);
     return record::resume_step(contest, record::FaultKind::disk);
 }
 
 record::Step printer_fault_handler(record::Contest& contest, console::Console& console) {
     console.beep();
-    clear_message_line(console);
+    console::clear_message_line(console);
     console::show_at(console, 25, 1, 7, 4, "Printer problem - Cancel printer? ", false);
     console.setcolour(23, 4);
     console.show("Y/N", false);
+    shown_from_now(console);
     if (console::poll_yes_no(contest, console) == 'Y') contest.printeron = 0;
-    clear_message_line(console);
+    console::clear_message_line(console);
     return record::resume_step(contest, record::FaultKind::printer);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/cp437.h"
 #include "platform/devicewait.h"
 #include "platform/signals.h"
+#include "terminal/asciiglyph.h"
 #include "terminal/cursesinc.h"
 #include "terminal/keydecode.h"
 #include "terminal/sizenotice.h"
@@ -162,11 +163,15 @@ void Terminal::render() {
             const console::Cell& cell = screen_->at(run.row, run.col + i);
             const CellLook look = cell_look(cell, palette_);
             char32_t glyph = look.hidden ? U' ' : platform::cp437_glyph(cell.ch);
-            if (!utf8_ && glyph >= 0x80) glyph = U'?';
-            const wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
             attr_t attrs = A_NORMAL;
             if (look.bold) attrs |= A_BOLD;
             if (look.blink) attrs |= A_BLINK;
+            if (!utf8_ && glyph >= 0x80) {
+                const AsciiGlyph stand_in = ascii_glyph(glyph);
+                glyph = static_cast<unsigned char>(stand_in.ch);
+                if (stand_in.reverse) attrs |= A_REVERSE;
+            }
+            const wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
             setcchar(&cells[i], text, attrs, look.pair, nullptr);
         }
         mvwadd_wchnstr(stdscr, run.row - 1, run.col - 1, cells, run.length);
@@ -254,6 +259,10 @@ std::string Terminal::wait() {
         std::string key = next_key(platform::stop_check_ms);
         if (!key.empty()) return key;
     }
+}
+
+void Terminal::discard() {
+    if (started_) flushinp();
 }
 
 // A terminal has no speaker: both tones ring its bell, which never blocks.

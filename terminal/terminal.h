@@ -31,10 +31,12 @@ public:
     void restore();
 
     // KeySource: render what changed, then wait a moment (poll) or until a
-    // key comes (wait). Throws Interrupted when SIGTERM, SIGHUP or SIGINT
-    // arrived, or when the terminal went away (as SIGHUP).
+    // key comes (wait). Throws Interrupted when a stop signal arrived, or
+    // when the terminal went away (as SIGHUP).
     std::string poll() override;
     std::string wait() override;
+    // Empties ncurses' queue and the terminal's input (flushinp).
+    void discard() override;
 
     // Display: renders what changed at once.
     void present() override { render(); }

@@ -90,6 +90,27 @@ TEST(LogMenu, RestartResetsEverythingAndShowsTheTitleScreen) {
     EXPECT_EQ(m.text(23, 18, 46), "Press ESC to quit or any other key to continue");
 }
 
+// The quit question is written on a cleared row 25, so nothing that stood
+// there before shows behind it.
+TEST(LogMenu, TheQuestionIsWrittenOnAClearedMessageLine) {
+    struct Case {
+        const char* name;
+        record::Step from;
+        const char* script;
+        int16_t disk_code;
+    } cases[] = {
+        {"after a restart", record::Step::log_menu, "4y<ESC>", 0},
+        {"after a failed load", record::Step::load_name, "X.DAT<CR><IDLE><ESC><ESC><ESC><ESC><ESC>", 13},
+    };
+    for (const Case& c : cases) {
+        Menu m;
+        m.disk.fail_code = c.disk_code;
+        m.run(c.from, c.script);
+        EXPECT_EQ(m.text(25, 1, 37), "Quit Qrbtally? Y/N" + std::string(19, ' ')) << c.name;
+        EXPECT_EQ(test::colours(m.screen(), 25, 19, 19), "7/1") << c.name;
+    }
+}
+
 TEST(LogMenu, QuitClearsTheScreenInWhiteOnBlackAndEndsTheFlow) {
     Menu m;
     m.run(record::Step::log_menu, "5y");

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
+
+#include "flow/presentingdevices.h"
 
 #include "tests/support/flowrig.h"
 
@@ -59,6 +63,32 @@ TEST(Presenting, EachLineToThePrinterFollowsAShownScreen) {
     // The contact line is printed with the finished locator field on screen.
     EXPECT_GE(c.shown_with("Other Station Locator: JO01AA"), 1);
     EXPECT_EQ(c.shown_with("jo01aa"), 0);
+}
+
+// A line that keeps the program waiting says so on row 25; once it is
+// printed, row 25 and everything drawn after are as they would have been.
+TEST(Presenting, ALineThatWaitsForThePrinterSaysSoUntilItIsPrinted) {
+    Contesting saved;
+    saved.run(record::Step::log_menu, "1log.dat<CR><IDLE>");
+    test::FlowRig waited;
+    test::FlowRig straight;
+    for (test::FlowRig* c : {&waited, &straight}) {
+        c->disk.files = saved.disk.files;
+        c->contest.printeron = 1;
+    }
+    waited.printer.stalls = 2;  // the first two header lines
+    waited.run(record::Step::load_name, "log.dat<CR>G4ABC<CR>JO01AA<CR>");
+    straight.run(record::Step::load_name, "log.dat<CR>G4ABC<CR>JO01AA<CR>");
+    std::vector<std::string> notes;
+    for (const std::string& frame : waited.display.frames)
+        if (row(frame, 25).starts_with(printer_wait_note)) notes.push_back(row(frame, 25));
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0], printer_wait_note) << "what stood on row 25 is blanked under the note";
+    EXPECT_EQ(waited.printer.output, straight.printer.output);
+    EXPECT_EQ(waited.text(25, 1, 12), "Loading data");  // still there, as without the wait
+    EXPECT_TRUE(waited.screen() == straight.screen()) << test::screen_dump(waited.screen());
+    EXPECT_EQ(waited.console.row(), straight.console.row());
+    EXPECT_EQ(waited.console.col(), straight.console.col());
 }
 
 TEST(Presenting, NothingIsShownWithoutADeviceOperation) {

@@ -310,6 +310,7 @@ public:
         return script_.poll();
     }
     std::string wait() override { return script_.wait(); }
+    void discard() override { script_.discard(); }
 
 private:
     test::ScriptedKeys script_;

@@ -244,7 +244,7 @@ TEST(EntryCycle, ResumedResultsStepCountsTheContactOnce) {
     c.printer.fail_when = [](std::string_view bytes) { return bytes.find("Page Total") != std::string_view::npos; };
     // The second contact fills the page; its page-total lines fail once,
     // the operator keeps the printer ("n") and the step runs again.
-    c.start("IO91WM<CR>" + contact("G4ABC", "JO01AA") + "y" + contact("G4XYZ", "KN05AA") + "n");
+    c.start("IO91WM<CR>" + contact("G4ABC", "JO01AA") + "y" + contact("G4XYZ", "KN05AA") + "<IDLE>n");
     EXPECT_EQ(c.contest.scoresum, 70);
     EXPECT_EQ(c.contest.pagesum, 0);
     EXPECT_EQ(c.contest.pageqsos, 0);

@@ -198,7 +198,8 @@ using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
 // However the printer stops answering, the print that waits on it is a
-// printer fault once the time limit has passed, never a program that hangs.
+// printer fault once the time limit has passed, never a program that hangs;
+// on the way it says, once, that it is waiting.
 TEST_F(PrinterTargetTest, APrinterThatStopsAnsweringFaultsWithinTheLimit) {
     const std::string nobody = path("nobody");    // a FIFO nobody opens
     const std::string stalled = path("stalled");  // a FIFO whose reader reads nothing
@@ -208,7 +209,9 @@ TEST_F(PrinterTargetTest, APrinterThatStopsAnsweringFaultsWithinTheLimit) {
     ASSERT_GE(reader, 0);
     const std::string line(200, 'x');
     for (const std::string& target : {nobody, stalled, std::string("|exec sleep 2")}) {
-        PrinterTarget printer(target, milliseconds(300));
+        PrinterTarget printer(target, wait_note_after + milliseconds(300));
+        int notes = 0;
+        printer.when_waiting([&] { ++notes; });
         const auto start = steady_clock::now();
         bool faulted = false;
         // A few KB go into the pipe; then it is full and nothing more is taken.
@@ -221,6 +224,7 @@ TEST_F(PrinterTargetTest, APrinterThatStopsAnsweringFaultsWithinTheLimit) {
         }
         EXPECT_TRUE(faulted) << target;
         EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(3)) << target;
+        EXPECT_EQ(notes, 1) << target;
     }
     ::close(reader);
 }
@@ -236,12 +240,15 @@ TEST_F(PrinterTargetTest, AFifoThatIsReadLaterGetsTheLine) {
         for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<size_t>(n));
         ::close(fd);
     });
+    int notes = 0;
     {
         PrinterTarget printer(fifo, milliseconds(5000));
+        printer.when_waiting([&] { ++notes; });
         printer.print(header);
     }
     reader.join();
     EXPECT_EQ(received, header);
+    EXPECT_EQ(notes, 0) << "a wait shorter than the note's gives none";
 }
 
 // A stop signal (the terminal closed, SIGTERM) ends a wait on the printer at

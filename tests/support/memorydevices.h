@@ -16,6 +16,10 @@ class MemoryPrinter : public platform::Printer {
 public:
     void print(std::string_view bytes) override {
         ++calls;
+        if (stalls > 0 && note) {
+            --stalls;
+            note();
+        }
         const bool due = (fail_at >= 0 && calls > fail_at) || (fail_when && fail_when(bytes));
         if (due && failures > 0) {
             --failures;
@@ -24,6 +28,7 @@ public:
         output.append(bytes);
     }
     void close() override { ++closes; }
+    void when_waiting(const std::function<void()>& told) override { note = told; }
     std::string output;
     int calls = 0;
     int closes = 0;
@@ -31,6 +36,8 @@ public:
     int failures = 0;  // ... this many times
     // or fail the prints whose bytes this picks, failures times
     std::function<bool(std::string_view)> fail_when;
+    int stalls = 0;  // the next prints keep the program waiting: they give the note
+    std::function<void()> note;
 };
 
 class MemoryDisk : public platform::Disk {

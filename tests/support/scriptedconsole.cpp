@@ -70,6 +70,8 @@ std::string ScriptedKeys::wait() {
     return key;
 }
 
+bool ScriptedKeys::typed(std::string_view key) const { return !key.empty() && key != stop_marker; }
+
 int RecordingSpeaker::beeps() const {
     int n = 0;
     for (const Tone& t : tones) n += (t == Tone{400, 2});

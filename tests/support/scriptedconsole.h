@@ -31,6 +31,10 @@ public:
     void add(const std::string& script);
     std::string poll() override;
     std::string wait() override;
+
+protected:
+    // A stop signal is not a key: discard() leaves it.
+    bool typed(std::string_view key) const override;
 };
 
 // The screen as the terminal would show it: a dump of the cell screen each

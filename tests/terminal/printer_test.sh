@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# A printer that stops answering never holds the contest: a FIFO nobody
-# reads brings the printer question within the time limit, "Y" lets the
-# contest go on, a stop signal at the question ends the program at once with
-# a rescue file of every shown contact, and a print command that does not
-# end is not waited for at quit.
+# A printer that stops answering never holds the contest: while a line waits
+# row 25 says so, a FIFO nobody reads brings the printer question within the
+# time limit, "Y" lets the contest go on, a stop signal at the question ends
+# the program at once with a rescue file of every shown contact, and a print
+# command that does not end is not waited for at quit.
 source "$(dirname "$0")/tmuxrig.sh"
 
 # Title, information, printer yes, new contest, 144 MHz, RSGB, no page totals.
@@ -15,12 +15,20 @@ set_up_contest() {
 }
 QUESTION='^Printer problem - Cancel printer\? Y/N'
 
-# Nobody ever reads the printer: the header cannot be printed.
+NOTE='^Waiting for the printer\.\.\. *$'
+
+# Nobody ever reads the printer: the header cannot be printed. Row 25 says
+# it is waited for; a "y" typed meanwhile does not answer the question that
+# follows.
 mkfifo "$RIG_DIR/lpt"
-RIG_ARGS="--printer $RIG_DIR/lpt --printer-timeout 1"
+RIG_ARGS="--printer $RIG_DIR/lpt --printer-timeout 2"
 rig_start
 set_up_contest
+rig_wait_for "$NOTE" 25
+rig_keys y
 rig_wait_for "$QUESTION" 25
+sleep 0.3
+rig_matches "$QUESTION" 25 || fail "a key typed before the question answered it"
 rig_keys n
 rig_wait_for "$QUESTION" 25  # kept: tried again, and asked again
 rig_keys y
@@ -74,6 +82,26 @@ rig_keys Escape
 rig_wait_for '^Quit Qrbtally\? Y/N' 25
 rig_keys y
 rig_expect_exit 0
+
+# A printer that is read only after a while: the note stands until the line
+# is printed, then row 25 is as it was.
+rm -f "$RIG_DIR/lpt"
+mkfifo "$RIG_DIR/lpt"
+RIG_ARGS="--printer $RIG_DIR/lpt --printer-timeout 30"
+rig_start
+set_up_contest
+rig_wait_for "$NOTE" 25
+cat "$RIG_DIR/lpt" >"$RIG_DIR/late.txt" &
+late=$!
+rig_wait_for 'QSO Number:    1' 7
+rig_wait_gone 'Waiting for the printer'
+rig_matches '^ *$' 25 || fail "row 25 not as it was after the wait"
+rig_keys Escape
+rig_wait_for '^Quit Qrbtally\? Y/N' 25
+rig_keys y
+rig_expect_exit 0
+wait "$late" 2>/dev/null || true
+grep -a 'IO91WM' "$RIG_DIR/late.txt" >/dev/null || fail "the header was not printed once read"
 
 # A print command that never ends: quit waits the time limit at most, then
 # leaves it and says so once the terminal is back.

@@ -7,10 +7,8 @@ source "$(dirname "$0")/tmuxrig.sh"
 run_contest_then() {
     local signal=$1
     rig_start
-    rig_wait_for "$TITLE_TEXT" 23
-    rig_keys Space Space n 1 3 1 n
-    rig_wait_for 'Home Locator:' 3
-    rig_keys IO91WM Enter G4ABC Enter JO01AA Enter
+    rig_new_contest
+    rig_keys G4ABC Enter JO01AA Enter
     rig_wait_for 'Another station\? Y/N' 23
     rig_keys y DL1XYZ Enter KN05AA Enter
     rig_wait_for 'Distance to KN05AA' 15

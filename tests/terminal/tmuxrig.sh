@@ -39,20 +39,24 @@ rig_until() {
 rig_wait_file() { rig_until "no $1" test -s "$RIG_DIR/$1"; }
 
 # rig_start [ROWS [TERM]]: starts the program in an 80-column pane. The
-# wrapper writes the program's pid and, once it has ended, its exit status;
-# the lines it prints before and after show whether the normal screen came
-# back.
+# wrapper writes the program's pid and, once it has ended, its exit status
+# and the terminal's settings before and after (stty -g); the lines it prints
+# before and after show whether the normal screen came back. RIG_ARGS are the
+# program's arguments, RIG_ENV settings of its environment (LC_ALL=C).
 rig_start() {
     local rows=${1:-25} term=${2:-tmux-256color}
     infocmp "$term" >/dev/null 2>&1 || term=screen
     rig_tmux kill-server >/dev/null 2>&1 || true
-    rm -f "$RIG_DIR/pid" "$RIG_DIR/status"
+    rm -f "$RIG_DIR/pid" "$RIG_DIR/status" "$RIG_DIR/stty-before" "$RIG_DIR/stty-after"
     printf 'set -g default-terminal %s\nset -g status off\n' "$term" >"$RIG_DIR/tmux.conf"
     cat >"$RIG_DIR/run.sh" <<SCRIPT
 cd "$RIG_DIR"
 printf 'qrb-before\n'
-bash -c 'echo \$\$ > "$RIG_DIR/pid"; exec "\$0" "\$@"' "$QRB_BIN" ${RIG_ARGS:-}
-echo \$? > "$RIG_DIR/status"
+stty -g > "$RIG_DIR/stty-before"
+env ${RIG_ENV:-} bash -c 'echo \$\$ > "$RIG_DIR/pid"; exec "\$0" "\$@"' "$QRB_BIN" ${RIG_ARGS:-}
+code=\$?
+stty -g > "$RIG_DIR/stty-after"
+echo \$code > "$RIG_DIR/status"
 printf 'qrb-after\n'
 exec sleep 600
 SCRIPT
@@ -81,12 +85,14 @@ rig_wait_alternate() { rig_until "alternate screen flag not $1" rig_alternate_is
 rig_keys() { rig_tmux send-keys "$@"; }
 
 # Waits for the program to end; checks its exit status and that the
-# terminal is back on its normal screen.
+# terminal is back on its normal screen with the settings it had.
 rig_expect_exit() {
     rig_wait_file status
     local status
     status=$(cat "$RIG_DIR/status")
     [ "$status" = "$1" ] || fail "exit status $status, expected $1"
+    cmp -s "$RIG_DIR/stty-before" "$RIG_DIR/stty-after" ||
+        fail "terminal settings changed: $(cat "$RIG_DIR/stty-before") -> $(cat "$RIG_DIR/stty-after")"
     rig_wait_for '^qrb-after$'
     rig_pane | grep 'qrb-before' >/dev/null || fail "the normal screen did not come back"
     rig_alternate_is 0 || fail "still on the alternate screen"
@@ -94,3 +100,13 @@ rig_expect_exit() {
 
 # The title screen's last line.
 TITLE_TEXT='Press ESC to quit or any other key to continue'
+
+# From the title screen to the first contact of a new contest: no printer,
+# 144 MHz, RSGB points, no page totals, at home in IO91WM.
+rig_new_contest() {
+    rig_wait_for "$TITLE_TEXT" 23
+    rig_keys Space Space n 1 3 1 n
+    rig_wait_for 'Home Locator:' 3
+    rig_keys IO91WM Enter
+    rig_wait_for 'QSO Number:    1' 7
+}

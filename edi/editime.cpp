@@ -35,9 +35,13 @@ int days_in_month(long year, int month) {
 }  // namespace
 
 std::optional<long> edi_minute(std::string_view date, std::string_view time) {
-    if (date.size() != 6 || time.size() != 4 || !text::all_digits(date) || !text::all_digits(time)) return std::nullopt;
-    const long year = 2000 + number(date.substr(0, 2));
-    const int month = number(date.substr(2, 2)), day = number(date.substr(4, 2));
+    if ((date.size() != 6 && date.size() != 8) || time.size() != 4 || !text::all_digits(date) ||
+        !text::all_digits(time))
+        return std::nullopt;
+    // Loggers write the year with two digits or with four.
+    const std::size_t century = date.size() - 6;
+    const long year = century ? number(date.substr(0, 4)) : 2000 + number(date.substr(0, 2));
+    const int month = number(date.substr(2 + century, 2)), day = number(date.substr(4 + century, 2));
     const int hour = number(time.substr(0, 2)), minute = number(time.substr(2, 2));
     if (month < 1 || month > 12 || day < 1 || day > days_in_month(year, month) || hour > 23 || minute > 59)
         return std::nullopt;

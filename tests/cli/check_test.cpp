@@ -248,7 +248,7 @@ TEST(CheckCommand, WhatCannotBeUsedIsSaidAndTheRestChecked) {
         {"two logs of one call and band", {"-"}, log("G4AAA", "144", {good}) + log("g4aaa", "2m", {good}), 1,
          "<stdin>:8: a second log of g4aaa on 144 MHz; the one at <stdin>:1 is checked and this one left out\n", 1},
         {"a record with a bad time", {"-"}, log("G4AAA", "144", {"260502;2460;G4BBB;1;59;1;59;1;;JO01AA;;;;;"}), 1,
-         "<stdin>:6: date and time '260502;2460' are not YYMMDD;HHMM\n", 1},
+         "<stdin>:6: date and time '260502;2460' are not YYMMDD;HHMM or YYYYMMDD;HHMM\n", 1},
         {"a bad home locator", {"-"}, log("G4AAA", "144", {good}, "IO91"), 1,
          "<stdin>:3: PWWLo=IO91 is not a six-character locator: this log's QSOs score 0\n", 1},
         {"escape bytes", {"-"}, log("G4\x1b[2J", "144", {good}, "IO91\x1b"), 1, "PWWLo=IO91\\x1B is not", 1},

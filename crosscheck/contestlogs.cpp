@@ -136,6 +136,7 @@ void ContestReader::take(const std::string& file, edi::EdiLog&& log) {
     taken.station.call = call;
     taken.station.locator = locator;
     taken.station.band = band;
+    taken.station.tdate = log.header.value("TDate");
     taken.station.qsos.reserve(log.qsos.size());
     for (edi::EdiQso& qso : log.qsos) taken.station.qsos.push_back(check_qso(std::move(qso)));
     logs_.push_back(std::move(taken));

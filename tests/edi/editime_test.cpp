@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,9 @@ TEST(EdiMinute, DatesAndTimesOfTheContest) {
     EXPECT_EQ(*at("20260502", "1400"), *at("260502", "1400"));
     EXPECT_EQ(*at("20240301", "0000") - *at("20240229", "0000"), 1440);
     EXPECT_EQ(*at("19991231", "2359"), -1);
+    for (const char* date : {"20260502", "19991231", "20240229", "20000101", "21000301"})
+        for (const char* time : {"0000", "1359", "2359"})
+            EXPECT_EQ(edi_when(*at(date, time)), std::string(date) + " " + time);
     for (const auto& [date, time] : std::vector<std::pair<const char*, const char*>>{
              {"230229", "1200"}, {"260431", "1200"}, {"261301", "1200"}, {"260500", "1200"}, {"260502", "2400"},
              {"260502", "1260"}, {"26052", "1200"}, {"260502", "120"}, {"2605O2", "1200"}, {"260502", "12:0"},

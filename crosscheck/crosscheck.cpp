@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <functional>
@@ -211,6 +212,7 @@ private:
         const std::size_t n = logs_.size();
         self_.resize(n);
         homes_.resize(n);
+        good_homes_.resize(n);
         calls_.resize(n);
         recs_.resize(n);
         links_.resize(n);
@@ -218,6 +220,7 @@ private:
             const StationLog& log = logs_[l];
             self_[l] = id_of(edi::station_of(log.call, settings_.identity));
             homes_[l] = text::uppercase(log.locator);
+            good_homes_[l] = homes_[l].size() == 6 && scoring::first_bad_place(homes_[l]) == 0;
             stations_.emplace_back(station_key(log.band, self_[l]), static_cast<int>(l));
             calls_[l].assign(log.qsos.size(), -1);
             links_[l].assign(log.qsos.size(), Match{});
@@ -377,22 +380,23 @@ private:
         near_index_.erase(std::unique(near_index_.begin(), near_index_.end()), near_index_.end());
     }
 
-    // The logs on the band of stations near the call.
-    std::vector<int> near_logs(int band, int call) const {
-        std::vector<int> found;
-        const std::string& name = names_[call];
+    // The logs on the band of stations near the call, found once per call.
+    const std::vector<int>& near_logs(int band, int call) {
+        const auto [known, fresh] = near_memo_.try_emplace(station_key(band, call));
+        std::vector<int>& found = known->second;
+        if (!fresh) return found;
         const auto gather = [&](std::string_view variant) {
             const std::uint64_t key = hashed(band, variant);
             for (auto it = std::lower_bound(near_index_.begin(), near_index_.end(), std::make_pair(key, std::size_t{0}));
-                 it != near_index_.end() && it->first == key; ++it) {
-                const int l = static_cast<int>(it->second);
-                if (logs_[l].band == band && near_stations(name, names_[self_[l]])) found.push_back(l);
-            }
+                 it != near_index_.end() && it->first == key; ++it)
+                found.push_back(static_cast<int>(it->second));
         };
+        const std::string& name = names_[call];
         deletions(name, gather);
         if (settings_.identity == edi::CallIdentity::distinct) gather("/" + std::string(edi::base_call(name)));
         std::sort(found.begin(), found.end());
         found.erase(std::unique(found.begin(), found.end()), found.end());
+        std::erase_if(found, [&](int l) { return logs_[l].band != band || !near_stations(name, names_[self_[l]]); });
         return found;
     }
 
@@ -414,7 +418,7 @@ private:
                 bool any_free = false;
                 for (std::size_t x = begin; x < end && !any_free; ++x) any_free = free(l, recs[x].q);
                 if (!any_free || names_[call].size() > longest_near_call) continue;
-                const std::vector<int> near = near_logs(band, call);
+                const std::vector<int>& near = near_logs(band, call);
                 for (std::size_t x = begin; x < end; ++x) {
                     const CheckQso& qso = logs_[l].qsos[recs[x].q];
                     if (!free(l, recs[x].q) ||
@@ -450,7 +454,7 @@ private:
             if (free(c.a, c.qa) && free(c.b, c.qb)) link(c, Link::busted, Link::right);
     }
 
-    bool good_home(int l) const { return homes_[l].size() == 6 && scoring::first_bad_place(homes_[l]) == 0; }
+    bool good_home(int l) const { return good_homes_[l]; }
 
     // The rule's points from this log's locator, with a note when the
     // locator cannot be measured.
@@ -482,11 +486,15 @@ private:
     std::string reference(int l, int q) const {
         const StationLog& log = logs_[l];
         const CheckQso& qso = log.qsos[q];
-        std::string text = log.call + " line " + std::to_string(qso.line) + ": ";
-        text += !qso.when.empty() ? qso.when : qso.minute ? edi::edi_when(*qso.minute) : "no time";
-        text += ", " + qso.call;
-        if (const std::string sent = joined(qso.sent_rst, qso.sent_serial); !sent.empty()) text += ", sent " + sent;
-        return text + ", " + (log.locator.empty() ? std::string("no PWWLo") : log.locator);
+        char line[24];
+        const int digits = std::snprintf(line, sizeof line, " line %ld: ", qso.line);
+        std::string text;
+        text.reserve(96);
+        text.append(log.call).append(line, static_cast<std::size_t>(digits));
+        text.append(!qso.when.empty() ? qso.when : qso.minute ? edi::edi_when(*qso.minute) : "no time");
+        text.append(", ").append(qso.call);
+        if (!qso.sent_rst.empty() || !qso.sent_serial.empty()) text.append(", sent ").append(joined(qso.sent_rst, qso.sent_serial));
+        return text.append(", ").append(log.locator.empty() ? std::string_view("no PWWLo") : std::string_view(log.locator));
     }
 
     Verdict unmatched(int l, int q) const {
@@ -578,12 +586,14 @@ private:
     std::unordered_map<std::string_view, int> ids_;  // views names_
     std::vector<int> self_;                           // each log's own station
     std::vector<std::string> homes_;                  // PWWLo in upper case, by log
+    std::vector<bool> good_homes_;                    // a six-character locator to measure from
     std::vector<std::pair<std::uint64_t, int>> stations_;  // (band, station) -> log, sorted
     std::vector<std::vector<int>> calls_;             // each QSO's station, -1 for none
     std::vector<std::vector<Rec>> recs_;              // by log: its timed records, by station and time
     std::vector<std::vector<Match>> links_;           // by log and QSO
     std::vector<Seen> quorum_;                        // sorted by key
     std::vector<std::pair<std::uint64_t, std::size_t>> near_index_;  // variant key -> log
+    std::unordered_map<std::uint64_t, std::vector<int>> near_memo_;   // (band, call) -> near_logs
     std::vector<Candidate> scratch_;
 };
 

@@ -226,6 +226,7 @@ inline crosscheck::StationLog station_log(const Station& s, int band = 144) {
         qso.line = line++;
         const std::string at = when(r.minute, ' ');
         qso.minute = edi::edi_minute(at.substr(0, 6), at.substr(7));
+        qso.when = at;
         qso.call = r.call;
         qso.locator = r.locator;
         qso.sent_rst = qso.received_rst = "59";

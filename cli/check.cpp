@@ -103,6 +103,7 @@ int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
     const std::string problem = parse(argc, argv, options, help);
     if (const std::optional<int> status = refused_or_helped(problem, help, "check", usage_text, out, err)) return *status;
     crosscheck::ContestReader reader(err, options.settings.rule);
+    reader.set_identity(options.settings.identity);
     for (const std::string& path : options.paths) reader.read_path(path, in);
     std::vector<crosscheck::ContestLog>& logs = reader.logs();
     if (logs.empty()) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -259,7 +260,9 @@ TEST(CheckCommand, WhatCannotBeUsedIsSaidAndTheRestChecked) {
          "<stdin>:1: PBand=10 GHz is above 1296 MHz", 0},
         {"a microwave band by iaru", {"-"}, log("G4AAA", "10 GHz", {good}), 0, "", 1},
         {"two logs of one call and band", {"-"}, log("G4AAA", "144", {good}) + log("g4aaa", "2m", {good}), 1,
-         "<stdin>:8: a second log of g4aaa on 144 MHz; the one at <stdin>:1 is checked and this one left out\n", 1},
+         "<stdin>:1: a second log of g4aaa on 144 MHz: the one at <stdin>:8 is checked (it comes later in the same "
+         "input) and this one left out\n",
+         1},
         {"a record with a bad time", {"-"}, log("G4AAA", "144", {"260502;2460;G4BBB;1;59;1;59;1;;JO01AA;;;;;"}), 1,
          "<stdin>:6: date and time '260502;2460' are not YYMMDD;HHMM or YYYYMMDD;HHMM\n", 1},
         {"a bad home locator", {"-"}, log("G4AAA", "144", {good}, "IO91"), 1,
@@ -286,6 +289,44 @@ TEST(CheckCommand, WhatCannotBeUsedIsSaidAndTheRestChecked) {
         for (const std::string& text : {run.out, run.err})
             EXPECT_EQ(text.find('\x1b'), std::string::npos) << c.what;
     }
+}
+
+TEST(CheckCommand, OfTwoSubmissionsTheOneWrittenLastIsChecked) {
+    char pattern[] = "/tmp/qrbcheck-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path dir = pattern;
+    const auto write = [&](const std::string& name, const std::string& text, int age) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        std::filesystem::last_write_time(dir / name,
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::hours(age));
+    };
+    // The first by name was written last; its QSO is the one G4BBB holds.
+    write("a.edi", log("G4AAA", "144", {"260502;1400;G4BBB;1;59;001;59;001;;JO01AA;;;;;"}), 1);
+    write("b.edi", log("G4AAA/P", "144", {"260502;1700;G4BBB;1;59;001;59;001;;JO01AA;;;;;"}), 5);
+    // A log that writes its dates with four-digit years.
+    write("c.edi", log("G4BBB", "144", {"20260502;1401;G4AAA;1;59;001;59;001;;IO91WM;;;;;"}, "JO01AA"), 5);
+    // Two of one call written at the same time: the later name.
+    write("d.edi", log("G4CCC", "432", {"260502;1400;G4AAA;1;59;001;59;001;;IO91WM;;;;;"}), 3);
+    write("e.edi", log("G4CCC", "432", {"260502;1500;G4AAA;1;59;001;59;001;;IO91WM;;;;;"}), 3);
+    std::filesystem::last_write_time(dir / "d.edi", std::filesystem::last_write_time(dir / "e.edi"));
+
+    const test::CommandRun run = check({dir.string()});
+    EXPECT_EQ(run.status, 1);
+    const std::string d = dir.string();
+    EXPECT_EQ(run.err, d + "/b.edi:1: a second log of G4AAA on 144 MHz: the one at " + d +
+                           "/a.edi:1 is checked (it was written later) and this one left out\n" + d +
+                           "/d.edi:1: a second log of G4CCC on 432 MHz: the one at " + d +
+                           "/e.edi:1 is checked (it was written at the same time and its name comes later) and this "
+                           "one left out\n");
+    const std::vector<Row> all = rows(run.out);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].at("file"), d + "/a.edi");
+    EXPECT_EQ(all[0].at("status"), "confirmed");
+    EXPECT_EQ(all[1].at("log"), "G4BBB");
+    EXPECT_EQ(all[1].at("time"), "20260502 1401");
+    EXPECT_EQ(all[1].at("status"), "confirmed");
+    EXPECT_EQ(all[2].at("file"), d + "/e.edi");
+    std::filesystem::remove_all(dir);
 }
 
 TEST(CheckCommand, AnOutputThatCannotBeWrittenEndsWithStatusOne) {

@@ -2,6 +2,7 @@
 #include "crosscheck/crosscheck.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +47,7 @@ constexpr std::size_t longest_near_call = 20;
 // of it in time, so a log that repeats one call thousands of times costs no
 // more than that.
 constexpr std::size_t neighbours = 4;
+constexpr std::ptrdiff_t scanned = 64;  // records looked at on either side, used ones included
 constexpr int most_edits = 2;
 
 // The optimal string alignment distance (substitutions, insertions,
@@ -155,7 +157,7 @@ struct Match {
 struct Candidate {
     int a = 0, qa = 0, b = 0, qb = 0;
     long gap = 0;
-    bool locator = false, serial = false;  // the evidence of a busted call
+    bool locator = false, serial = false;  // what agrees with a busted call
 };
 
 class Checker {
@@ -267,8 +269,10 @@ private:
     void nearest_free(int b, const Rec* ys, const Rec* end, long minute, long most, Candidate base,
                       std::vector<Candidate>& out) const {
         const Rec* at = std::lower_bound(ys, end, minute, [](const Rec& r, long m) { return r.minute < m; });
+        const Rec* low = at - std::min<std::ptrdiff_t>(at - ys, scanned);
+        const Rec* high = at + std::min<std::ptrdiff_t>(end - at, scanned);
         std::size_t found = 0;
-        for (const Rec* it = at; it != ys && found < neighbours;) {
+        for (const Rec* it = at; it != low && found < neighbours;) {
             --it;
             if (minute - it->minute > most) break;
             if (!free(b, it->q)) continue;
@@ -278,7 +282,7 @@ private:
             ++found;
         }
         found = 0;
-        for (const Rec* it = at; it != end && found < neighbours; ++it) {
+        for (const Rec* it = at; it != high && found < neighbours; ++it) {
             if (it->minute - minute > most) break;
             if (!free(b, it->q)) continue;
             base.qb = it->q;
@@ -433,20 +437,22 @@ private:
                                      {l, recs[x].q, other, 0, 0, false, false}, scratch_);
                         for (std::size_t c = first; c < scratch_.size(); ++c) {
                             Candidate& candidate = scratch_[c];
+                            // Only the locator logged being the station's own makes it a bust.
                             candidate.locator = good_home(other) && locator == homes_[other];
+                            if (!candidate.locator) continue;
                             const std::string_view sent = serial_number(logs_[other].qsos[candidate.qb].sent_serial);
                             candidate.serial = !sent.empty() && serial_number(qso.received_serial) == sent;
-                            if (candidate.locator || candidate.serial) all.push_back(candidate);
+                            if (candidate.locator) all.push_back(candidate);
                         }
                         scratch_.resize(first);
                     }
                 }
             }
         }
-        // The locator agreeing, then the serial, then the nearer time; then
-        // by the calls and lines, whatever the order of the logs.
+        // The serial agreeing, then the nearer time; then by the calls and
+        // lines, whatever the order of the logs.
         const auto order = [&](const Candidate& c) {
-            return std::make_tuple(!c.locator, !c.serial, c.gap, std::cref(names_[self_[c.a]]),
+            return std::make_tuple(!c.serial, c.gap, std::cref(names_[self_[c.a]]),
                                    logs_[c.a].qsos[c.qa].line, std::cref(names_[self_[c.b]]), logs_[c.b].qsos[c.qb].line);
         };
         std::sort(all.begin(), all.end(), [&](const Candidate& a, const Candidate& b) { return order(a) < order(b); });

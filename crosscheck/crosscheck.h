@@ -9,13 +9,12 @@
 //     the nearest in time first; each record is used for one QSO only;
 //  2. a busted call: the call logged is near a station's call (one or two
 //     edits, two letters swapped; under `distinct` also a prefix or suffix
-//     more or less) and that station's log holds an unused record of this
-//     one within the window. The evidence must agree: the locator logged is
-//     the station's PWWLo, or the serial logged is the one it sent. Pairs
-//     are taken best first: the locator agreeing, then the serial, then the
-//     nearer time, then by the calls and lines. A call that `quorum` other
-//     logs record the same way at the same locator is a station that sent
-//     no log, never a bust;
+//     more or less), that station's log holds an unused record of this one
+//     within the window, and the locator logged is that station's PWWLo.
+//     Pairs are taken best first: the serial logged being the one sent,
+//     then the nearer time, then by the calls and lines. A call that
+//     `quorum` other logs record the same way at the same locator is a
+//     station that sent no log, never a bust;
 //  3. the exact call both ways outside the window: a time mismatch.
 // The side that copied wrong gets the verdict; the other is confirmed.
 #pragma once

@@ -297,7 +297,7 @@ struct Contest {
     std::vector<Expected> expected;
 };
 
-void defaults(CrossCheckSettings&) {}
+void defaults(CrossCheckSettings& /*settings*/) {}
 void distinct(CrossCheckSettings& s) { s.identity = edi::CallIdentity::distinct; }
 void serial_note(CrossCheckSettings& s) { s.serial = ExchangeRule::note; }
 void report_lose(CrossCheckSettings& s) { s.report = ExchangeRule::lose; }

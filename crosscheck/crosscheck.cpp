@@ -364,12 +364,18 @@ private:
 
     int locator_id(const std::string& locator) { return id_of("@" + text::uppercase(locator)); }
 
-    // A call logged alike at one locator by `quorum` logs besides this one.
-    bool real_station(int band, int call, int locator) const {
+    // How many logs besides this one log the call at the locator, where
+    // the call sent no log.
+    int others_logging(int band, int call, int locator) const {
         const Seen key{band, call, locator, 0};
         const auto found = std::lower_bound(quorum_.begin(), quorum_.end(), key,
                                             [](const Seen& a, const Seen& b) { return a.key() < b.key(); });
-        return found != quorum_.end() && found->key() == key.key() && found->logs - 1 >= settings_.quorum;
+        return found != quorum_.end() && found->key() == key.key() ? found->logs - 1 : 0;
+    }
+
+    // A call logged alike at one locator by `quorum` logs besides this one.
+    bool real_station(int band, int call, int locator) const {
+        return others_logging(band, call, locator) >= settings_.quorum;
     }
 
     void index_near() {
@@ -511,6 +517,14 @@ private:
         if (other < 0) {
             verdict.status = QsoStatus::unique;
             measured(l, qso, verdict);
+            if (call >= 0 && call != self_[l]) {
+                const auto locator = ids_.find("@" + text::uppercase(qso.locator));
+                const int others =
+                    locator == ids_.end() ? 0 : others_logging(logs_[l].band, call, locator->second);
+                if (others >= settings_.quorum)
+                    add_note(verdict, std::to_string(others) + " other logs hold " + names_[call] + " at " +
+                                          text::uppercase(qso.locator));
+            }
             return verdict;
         }
         verdict.status = QsoStatus::not_in_log;

@@ -264,7 +264,7 @@ private:
         links_[c.b][c.qb] = {c.a, c.qa, on_b};
     }
 
-    // The free records of log b among ys nearest in time to x, at most
+    // The free records of log b among ys nearest in time to the minute, at most
     // `most` minutes away, a few on either side.
     void nearest_free(int b, const Rec* ys, const Rec* end, long minute, long most, Candidate base,
                       std::vector<Candidate>& out) const {

@@ -27,14 +27,22 @@ constexpr const char* usage_text =
     "  confirmed      the other station's log holds it: our call, the same\n"
     "                 band, within the window; the rule's points\n"
     "  not-in-log     the other station sent a log without it; 0 points\n"
-    "  busted-call    no log has the call logged, but the log of a call one\n"
-    "                 character (or a /P, /M or /A) away holds it; 0 points,\n"
-    "                 the note names that call\n"
-    "  wrong-locator  confirmed, but the locator logged is not the other\n"
-    "                 station's PWWLo; 0 points, the note gives it\n"
+    "  busted-call    the call logged is one or two characters from a\n"
+    "                 station whose log holds the QSO; 0 points\n"
+    "  wrong-locator  the locator logged is not the other station's PWWLo\n"
+    "  wrong-serial   the serial logged is not the one sent; 0 points\n"
+    "  wrong-report   the report logged is not the one sent, where the\n"
+    "                 contest's rules say so; 0 points\n"
+    "  time-mismatch  both logs hold it, but further apart than the window;\n"
+    "                 0 points on both sides\n"
+    "  out-of-period  outside the contest period; 0 points\n"
     "  unique         the other station sent no log; the rule's points\n"
-    "  dupe           the call was logged before on the band; 0 points\n"
+    "  dupe           repeats a QSO with the station that counted; 0 points\n"
     "  error          the logger marked the record bad (call ERROR); 0 points\n"
+    "\n"
+    "Only the side that copied wrong loses the QSO; the note names the other\n"
+    "station's record that decided it. A prefix or suffix (/P, PA/) makes no\n"
+    "other station.\n"
     "\n"
     "  --rule RULE       iaru (the default): whole km between the centres of\n"
     "                    the locators, plus 1; rsgb: the screen's RSGB distance\n"
@@ -95,6 +103,7 @@ int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
     const std::string problem = parse(argc, argv, options, help);
     if (const std::optional<int> status = refused_or_helped(problem, help, "check", usage_text, out, err)) return *status;
     crosscheck::ContestReader reader(err, options.settings.rule);
+    reader.set_identity(options.settings.identity);
     for (const std::string& path : options.paths) reader.read_path(path, in);
     std::vector<crosscheck::ContestLog>& logs = reader.logs();
     if (logs.empty()) {

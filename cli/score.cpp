@@ -28,7 +28,7 @@ namespace {
 constexpr const char* usage_text =
     "Usage: qrbtally score [--home LOCATOR] [--band MHZ] [--rule rsgb|km] [--per-page N] [FILE|-]\n"
     "       qrbtally score --check [--summary] [--rule rsgb|km|iaru] [--multiplier N]\n"
-    "                      [--home LOCATOR] [--band MHZ] [FILE|-]\n"
+    "                      [--calls iaru|distinct] [--home LOCATOR] [--band MHZ] [FILE|-]\n"
     "\n"
     "Reads a contest log and writes its printed log to standard output: the\n"
     "header, one line per contact with duplicates marked, page totals and the\n"
@@ -59,6 +59,9 @@ constexpr const char* usage_text =
     "                  and rsgb for a list unless --rule is given.\n"
     "  --summary       with --check: the summary alone\n"
     "  --multiplier N  with --check: every QSO's points times N (1 to 1000)\n"
+    "  --calls RULE    with --check, which calls are one station for dupes:\n"
+    "                  iaru (the default): a prefix or suffix (/P, DL/) makes\n"
+    "                  no other station; distinct: every call as written\n"
     "\n"
     "A band above 1296 MHz is scored under the km and iaru rules (the printed\n"
     "log holds bands up to 24 GHz); the rsgb rule knows the screen's bands only.\n"
@@ -80,6 +83,7 @@ std::string parse_score_options(int argc, char** argv, ScoreSettings& settings, 
         {"--check", ""},
         {"--summary", ""},
         {"--multiplier", "a whole number from 1 to 1000"},
+        {"--calls", "iaru or distinct"},
     };
     ParsedWords parsed;
     if (std::string problem = parse_words(argc, argv, known, parsed); !problem.empty()) return problem;
@@ -111,12 +115,18 @@ std::string parse_score_options(int argc, char** argv, ScoreSettings& settings, 
         if (!n) return "--multiplier takes a whole number from 1 to 1000, not '" + text::printable(*multiplier) + "'";
         settings.multiplier = *n;
     }
+    if (const auto calls = parsed.value("--calls")) {
+        const std::optional<edi::CallIdentity> identity = edi::identity_named(*calls);
+        if (!identity) return "--calls takes iaru or distinct, not '" + text::printable(*calls) + "'";
+        settings.identity = *identity;
+    }
     settings.summary_only = parsed.has("--summary");
     settings.check = parsed.has("--check") || settings.summary_only;
     if (!settings.check) {
         if (settings.rule == scoring::Rule::iaru)
             return "--rule iaru goes with --check: the printed log scores by rsgb or km";
         if (settings.multiplier != 1) return "--multiplier goes with --check";
+        if (parsed.has("--calls")) return "--calls goes with --check";
     }
     return {};
 }
@@ -263,8 +273,8 @@ Outcome score_one(const ScoreSettings& settings, const edi::EdiLog& log, bool ed
     }
     if (settings.check) {
         messages.flush();
-        crosscheck::CheckSettings check{plan->rule, plan->band, plan->home, settings.multiplier, !settings.summary_only,
-                                        true};
+        crosscheck::CheckSettings check{plan->rule,           plan->band, plan->home, settings.multiplier,
+                                        !settings.summary_only, true,       settings.identity};
         const crosscheck::CheckCounts counts = crosscheck::write_check(check, log, out);
         if (counts.flagged) messages.flag();
         outcome.scored = !log.qsos.empty();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "edi/callidentity.h"
 #include "scoring/scorerule.h"
 
 namespace qrb::cli {
@@ -25,6 +26,7 @@ struct ScoreSettings {
     bool check = false;                    // rows and summary instead of the printed log
     bool summary_only = false;             // with check: the summary alone
     int multiplier = 1;                    // with check: points times this
+    edi::CallIdentity identity = edi::CallIdentity::iaru;  // with check: which calls are one station
     std::string name = "-";       // the log's name in messages
 };
 

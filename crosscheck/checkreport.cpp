@@ -18,7 +18,7 @@ public:
     void add(std::string_view text) {
         if (started_) text_ += '\t';
         started_ = true;
-        text_ += text::printable(text);
+        text::append_printable(text_, text);
     }
     void add(long value) { add(std::to_string(value)); }
     void end(std::FILE* out) {

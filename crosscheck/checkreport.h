@@ -15,7 +15,7 @@ inline constexpr const char* check_row_columns =
     "log\tband\tfile\tline\ttime\tcall\tlocator\tkm\tstatus\tpoints\tclaimed\tnote";
 inline constexpr const char* check_summary_columns =
     "rank\tband\tlog\tlocator\tqsos\tconfirmed\tnot-in-log\tbusted-call\twrong-locator\tunique\tdupe\terror\t"
-    "claimed\tchecked\todx\todxkm";
+    "wrong-serial\twrong-report\ttime-mismatch\tout-of-period\tclaimed\tchecked\todx\todxkm";
 
 // verdicts are in the shape of the logs.
 void write_check_rows(std::FILE* out, const std::vector<ContestLog>& logs,

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <tuple>
 
 #include "edi/linereader.h"
 #include "record/limits.h"
@@ -60,7 +61,8 @@ void ContestReader::read_path(const std::string& path, std::FILE* in) {
             say(path, 0, why);
             return;
         }
-        read_stream(path, file);
+        const std::filesystem::file_time_type written = std::filesystem::last_write_time(path, error);
+        read_stream(path, file, error ? std::nullopt : std::optional(written));
         std::fclose(file);
         return;
     }
@@ -73,7 +75,8 @@ void ContestReader::read_path(const std::string& path, std::FILE* in) {
     for (const std::filesystem::path& name : names) read_path(name.string(), in);
 }
 
-void ContestReader::read_stream(const std::string& name, std::FILE* in) {
+void ContestReader::read_stream(const std::string& name, std::FILE* in,
+                                std::optional<std::filesystem::file_time_type> written) {
     std::vector<edi::EdiLog> read;
     edi::EdiReader reader([&](edi::EdiLog&& log) { read.push_back(std::move(log)); });
     edi::LineReader lines(in);
@@ -84,7 +87,7 @@ void ContestReader::read_stream(const std::string& name, std::FILE* in) {
         return;
     }
     if (read.empty()) say(name, 0, "no EDI log in this file: no [REG1TEST;1] or [QSORecords line");
-    for (edi::EdiLog& log : read) take(name, std::move(log));
+    for (edi::EdiLog& log : read) take(name, std::move(log), written);
 }
 
 std::string ContestReader::refusal(const edi::EdiLog& log, int band) const {
@@ -98,7 +101,25 @@ std::string ContestReader::refusal(const edi::EdiLog& log, int band) const {
     return "";
 }
 
-void ContestReader::take(const std::string& file, edi::EdiLog&& log) {
+bool ContestReader::replaces(const ContestLog& kept, const ContestLog& taken, const std::string& band) {
+    // Robots keep the last upload: the later modification time, then the
+    // later name, then the later in one input. A time not known is the
+    // earliest.
+    const auto order = [](const ContestLog& log) { return std::make_tuple(log.written, log.file, log.line); };
+    const bool newer = order(kept) < order(taken);
+    const ContestLog& left = newer ? kept : taken;
+    const ContestLog& checked = newer ? taken : kept;
+    const char* why = left.written != checked.written ? "it was written later"
+                      : left.file != checked.file     ? "it was written at the same time and its name comes later"
+                                                      : "it comes later in the same input";
+    say(left.file, left.line,
+        "a second log of " + checked.station.call + " on " + band + ": the one at " + checked.file + ":" +
+            std::to_string(checked.line) + " is checked (" + why + ") and this one left out");
+    return newer;
+}
+
+void ContestReader::take(const std::string& file, edi::EdiLog&& log,
+                         std::optional<std::filesystem::file_time_type> written) {
     for (const edi::EdiProblem& problem : log.problems) say(file, problem.line, problem.text);
     const int band = edi::edi_band_mhz(log.header.value("PBand"));
     if (const std::string why = refusal(log, band); !why.empty()) {
@@ -106,38 +127,44 @@ void ContestReader::take(const std::string& file, edi::EdiLog&& log) {
         return;
     }
     const std::string call = log.header.value("PCall");
-    const std::string station = std::to_string(band) + " " + text::uppercase(call);
-    if (const auto seen = stations_.find(station); seen != stations_.end()) {
-        const ContestLog& earlier = logs_[seen->second];
-        say(file, log.line, "a second log of " + call + " on " + band_text(band) + "; the one at " + earlier.file +
-                                ":" + std::to_string(earlier.line) + " is checked and this one left out");
-        return;
-    }
+    const std::string station = std::to_string(band) + " " + edi::station_of(call, identity_);
+    const auto seen = stations_.find(station);
     const long records = 1 + static_cast<long>(log.qsos.size());
-    if (full_ || records > room_) {
+    if (seen == stations_.end() && (full_ || records > room_)) {
         if (!full_) say(file, log.line, "the contest holds more QSOs than qrbtally checks at once; this log and the "
                                         "ones after it are left out");
         full_ = true;
         flagged_ = true;
         return;
     }
+    ContestLog taken;
+    taken.file = file;
+    taken.line = log.line;
+    taken.written = written;
+    taken.station.call = call;
+    if (seen != stations_.end()) {
+        ContestLog& kept = logs_[seen->second];
+        if (!replaces(kept, taken, band_text(band))) return;
+        room_ += 1 + static_cast<long>(kept.station.qsos.size());
+    }
     room_ -= records;
-    stations_.emplace(station, logs_.size());
     const std::string locator = log.header.value("PWWLo");
     const std::string home = text::uppercase(locator);
     if (home.size() != record::locator_length || !scoring::screen_locator_problem(home).empty() || home == "NIL")
         say(file, log.header.find("PWWLo") ? log.header.find("PWWLo")->line : log.line,
             "PWWLo=" + locator + " is not a six-character locator: this log's QSOs score 0");
 
-    ContestLog taken;
-    taken.file = file;
-    taken.line = log.line;
     taken.claimed_score = log.header.value("CToSc");
-    taken.station.call = call;
     taken.station.locator = locator;
     taken.station.band = band;
+    taken.station.tdate = log.header.value("TDate");
     taken.station.qsos.reserve(log.qsos.size());
     for (edi::EdiQso& qso : log.qsos) taken.station.qsos.push_back(check_qso(std::move(qso)));
+    if (seen != stations_.end()) {
+        logs_[seen->second] = std::move(taken);
+        return;
+    }
+    stations_.emplace(station, logs_.size());
     logs_.push_back(std::move(taken));
 }
 

@@ -6,11 +6,14 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "crosscheck/crosscheck.h"
+#include "edi/callidentity.h"
 #include "edi/edireader.h"
 #include "scoring/scorerule.h"
 
@@ -21,6 +24,7 @@ struct ContestLog {
     long line = 0;               // where its section starts
     std::string claimed_score;   // CToSc= as written
     StationLog station;
+    std::optional<std::filesystem::file_time_type> written;  // the file's modification time; none for a stream
 };
 
 class ContestReader {
@@ -32,8 +36,14 @@ public:
     // A file, or the *.edi files of a directory in the order of their names;
     // "-" is `in`.
     void read_path(const std::string& path, std::FILE* in);
-    // One input already open, named `name` in messages.
-    void read_stream(const std::string& name, std::FILE* in);
+    // One input already open, named `name` in messages, last written at
+    // `written` when known.
+    void read_stream(const std::string& name, std::FILE* in,
+                     std::optional<std::filesystem::file_time_type> written = std::nullopt);
+
+    // Which calls are one station, for telling two logs of it apart; iaru
+    // unless set before the reading.
+    void set_identity(edi::CallIdentity identity) { identity_ = identity; }
 
     std::vector<ContestLog>& logs() { return logs_; }
     // Something was said: lines skipped or flagged, or logs left out.
@@ -41,17 +51,21 @@ public:
 
 private:
     void say(const std::string& file, long line, const std::string& what);
-    void take(const std::string& file, edi::EdiLog&& log);
+    void take(const std::string& file, edi::EdiLog&& log, std::optional<std::filesystem::file_time_type> written);
+    // Of two logs of one station on a band the one written last is
+    // checked; true when `taken` replaces the one kept so far.
+    bool replaces(const ContestLog& kept, const ContestLog& taken, const std::string& band);
     // Why the log cannot be checked, or "".
     std::string refusal(const edi::EdiLog& log, int band) const;
 
     std::FILE* err_;
     scoring::Rule rule_;
+    edi::CallIdentity identity_ = edi::CallIdentity::iaru;
     long room_;
     bool full_ = false;
     bool flagged_ = false;
     std::vector<ContestLog> logs_;
-    std::unordered_map<std::string, std::size_t> stations_;  // "band CALL" -> its log
+    std::unordered_map<std::string, std::size_t> stations_;  // "band STATION" -> its log
 };
 
 }  // namespace qrb::crosscheck

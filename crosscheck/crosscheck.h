@@ -2,6 +2,21 @@
 // Cross-checking the logs of a whole contest against each other: every QSO
 // of every log gets one status, by whether the other station's log holds
 // the same contact. Pure: logs in, statuses out; no files.
+//
+// How a record finds the other station's record, in this fixed order, so
+// that the same logs always blame the same side:
+//  1. the exact call both ways (by the identity rule), within the window,
+//     the nearest in time first; each record is used for one QSO only;
+//  2. a busted call: the call logged is near a station's call (one or two
+//     edits, two letters swapped; under `distinct` also a prefix or suffix
+//     more or less), that station's log holds an unused record of this one
+//     within the window, and the locator logged is that station's PWWLo.
+//     Pairs are taken best first: the serial logged being the one sent,
+//     then the nearer time, then by the calls and lines. A call that
+//     `quorum` other logs record the same way at the same locator is a
+//     station that sent no log, never a bust;
+//  3. the exact call both ways outside the window: a time mismatch.
+// The side that copied wrong gets the verdict; the other is confirmed.
 #pragma once
 
 #include <optional>
@@ -9,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "edi/callidentity.h"
 #include "edi/editime.h"
 #include "scoring/scorerule.h"
 
@@ -30,34 +46,67 @@ struct StationLog {
     std::string locator;  // PWWLo
     int band = 0;         // MHz
     std::vector<CheckQso> qsos;
+    std::string tdate;    // TDate= as written: the days the log says the contest ran
 };
 
-enum class QsoStatus { confirmed, not_in_log, busted_call, wrong_locator, unique, dupe, error };
+enum class QsoStatus {
+    confirmed,
+    not_in_log,
+    busted_call,
+    wrong_locator,
+    unique,
+    dupe,
+    error,
+    wrong_serial,
+    wrong_report,
+    time_mismatch,
+    out_of_period,
+};
 
 // "confirmed", "not-in-log", "busted-call", "wrong-locator", "unique",
-// "dupe", "error".
+// "dupe", "error", "wrong-serial", "wrong-report", "time-mismatch",
+// "out-of-period".
 const char* status_name(QsoStatus status);
-inline constexpr int status_count = 7;
+inline constexpr int status_count = 11;
 
 struct Verdict {
     QsoStatus status = QsoStatus::unique;
     long points = 0;
     std::optional<long> km;  // measured from this log's locator, when it could be
-    std::string note;        // the call it probably was, the locator given, ...
+    std::string note;        // why: the other station's record that decided it, ...
+};
+
+// What a miscopied serial or report costs: the QSO, or only a note.
+enum class ExchangeRule { lose, note };
+
+// Minutes since 2000-01-01 00:00 UTC, from `begin` up to but not `end`.
+struct Period {
+    long begin = 0;
+    long end = 0;
 };
 
 struct CrossCheckSettings {
     scoring::Rule rule = scoring::Rule::iaru;
     int window = 10;  // minutes either side within which two records are one QSO
+    edi::CallIdentity identity = edi::CallIdentity::iaru;
+    ExchangeRule serial = ExchangeRule::lose;
+    ExchangeRule report = ExchangeRule::note;
+    int quorum = 3;                // other logs that make a call logged alike a station
+    std::optional<Period> period;  // none: the days of the TDate most logs give
 };
 
-// One verdict per QSO, in the shape of the logs. Two logs of one call on
+// One verdict per QSO, in the shape of the logs. Two logs of one station on
 // one band are outside the contract: the caller keeps one of them.
 std::vector<std::vector<Verdict>> cross_check(const std::vector<StationLog>& logs, const CrossCheckSettings& settings);
 
-// True when a station logged as `logged` may have been `sender`: the calls
-// differ by one substitution, insertion or deletion, or by a /P, /M or /A
-// suffix alone. Calls are compared in upper case; equal calls are not near.
-bool near_call(std::string_view logged, std::string_view sender);
+// The whole UTC days of the TDate= (YYYYMMDD;YYYYMMDD or YYMMDD;YYMMDD) that
+// most logs give, the earlier on a tie; none when no log gives one.
+std::optional<Period> contest_period(const std::vector<StationLog>& logs);
+
+// True when a station logged as `logged` may have been `sender`: another
+// station by the identity rule, one or two edits away (two letters swapped
+// count one), or under `distinct` the same base call. Case does not count.
+bool near_call(std::string_view logged, std::string_view sender,
+               edi::CallIdentity identity = edi::CallIdentity::iaru);
 
 }  // namespace qrb::crosscheck

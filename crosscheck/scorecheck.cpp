@@ -51,7 +51,7 @@ void summary_row(std::FILE* out, const char* item, const std::string& claimed, c
 
 CheckCounts write_check(const CheckSettings& settings, const edi::EdiLog& log, std::FILE* out) {
     CheckCounts counts;
-    edi::DupeRule dupes;
+    edi::DupeRule dupes(settings.identity);
     long total = 0;
     long best_km = -1;
     std::string best_dx;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "edi/callidentity.h"
 #include "edi/edireader.h"
 #include "scoring/scorerule.h"
 
@@ -19,6 +20,7 @@ struct CheckSettings {
     int multiplier = 1;
     bool rows = true;      // the row per QSO
     bool summary = true;   // the claimed totals beside ours
+    edi::CallIdentity identity = edi::CallIdentity::iaru;  // which calls are one station, for dupes
 };
 
 // The header row of the QSO rows.

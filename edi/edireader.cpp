@@ -201,7 +201,7 @@ void EdiReader::record_line(std::string_view line, long number) {
     qso.error = is_error_mark(qso.call);
     qso.good_time = edi_minute(qso.date, qso.time).has_value();
     if (!qso.good_time)
-        problem(number, "date and time '" + qso.date + ";" + qso.time + "' are not YYMMDD;HHMM", false);
+        problem(number, "date and time '" + qso.date + ";" + qso.time + "' are not YYMMDD;HHMM or YYYYMMDD;HHMM", false);
     if (!qso.claimed_text.empty()) {
         long points = 0;
         const char* end = qso.claimed_text.data() + qso.claimed_text.size();

@@ -47,7 +47,7 @@ struct EdiHeader {
 // removed.
 struct EdiQso {
     long line = 0;
-    std::string date;  // YYMMDD
+    std::string date;  // YYMMDD or YYYYMMDD
     std::string time;  // HHMM, UTC
     std::string call;
     std::string mode;
@@ -62,7 +62,7 @@ struct EdiQso {
     bool new_dxcc = false;           // "N" in the new-DXCC field
     bool dupe = false;               // "D" in the duplicate field
     bool error = false;              // the call is "ERROR": the logger's mark of a bad record
-    bool good_time = false;          // date and time are a real YYMMDD and HHMM
+    bool good_time = false;          // date and time are a real date and HHMM
 };
 
 struct EdiLog {

@@ -4,12 +4,17 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace qrb::edi {
 
-// Minutes since 2000-01-01 00:00 UTC of an EDI date (YYMMDD, 20YY) and time
-// (HHMM), or nothing when they are not a real date and time.
+// Minutes since 2000-01-01 00:00 UTC of an EDI date (YYMMDD, 20YY, or
+// YYYYMMDD) and time (HHMM), or nothing when they are not a real date and
+// time. Before 2000 the count is negative.
 std::optional<long> edi_minute(std::string_view date, std::string_view time);
+
+// A minute as edi_minute counts them, written "YYYYMMDD HHMM".
+std::string edi_when(long minute);
 
 }  // namespace qrb::edi

@@ -3,20 +3,25 @@
 
 namespace qrb::text {
 
-std::string printable(std::string_view text) {
+void append_printable(std::string& out, std::string_view text) {
     static constexpr char hex[] = "0123456789ABCDEF";
+    std::size_t run = 0;  // where the printable bytes not yet appended start
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte >= 0x20 && byte < 0x7F) continue;
+        out.append(text, run, at - run);
+        out += "\\x";
+        out += hex[byte >> 4];
+        out += hex[byte & 15];
+        run = at + 1;
+    }
+    out.append(text, run);
+}
+
+std::string printable(std::string_view text) {
     std::string shown;
     shown.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F) {
-            shown += c;
-        } else {
-            shown += "\\x";
-            shown += hex[byte >> 4];
-            shown += hex[byte & 15];
-        }
-    }
+    append_printable(shown, text);
     return shown;
 }
 

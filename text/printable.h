@@ -12,6 +12,8 @@ namespace qrb::text {
 // The text with every byte outside printable ASCII (0x20 to 0x7E) written
 // as \xHH.
 std::string printable(std::string_view text);
+// The same appended to out.
+void append_printable(std::string& out, std::string_view text);
 
 // "FILE:LINE: what" on err, the file name and the text made printable. A
 // line of 0 leaves the line out ("FILE: what").

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,31 +58,31 @@ std::vector<Row> rows(const std::string& text) {
     return all;
 }
 
-// A confirmed QSO's partner record (the other log's record of this one,
-// its call right or busted, within the window) is confirmed, or lost by its
-// own fault: never not-in-log or unique.
+// A confirmed QSO names the other log's record of it; that record names
+// this one back and is confirmed, or lost by its own fault: never
+// not-in-log, unique or a time mismatch.
 void expect_symmetry(const std::vector<Row>& all) {
-    std::map<std::string, std::vector<const Row*>> by_log;
-    for (const Row& row : all) by_log[row.at("band") + " " + row.at("log")].push_back(&row);
-    const auto minute = [](const Row& row) {
-        return *edi::edi_minute(row.at("time").substr(0, 6), row.at("time").substr(7));
-    };
+    std::map<std::string, const Row*> by_line;
+    for (const Row& row : all) by_line[row.at("band") + " " + row.at("log") + " line " + row.at("line")] = &row;
     int confirmed = 0;
     for (const Row& row : all) {
         if (row.at("status") != "confirmed") continue;
         ++confirmed;
-        int partners = 0;
-        for (const Row* other : by_log[row.at("band") + " " + row.at("call")]) {
-            const bool them =
-                other->at("call") == row.at("log") || crosscheck::near_call(other->at("call"), row.at("log"));
-            if (!them || std::labs(minute(*other) - minute(row)) > 10) continue;
-            ++partners;
-            EXPECT_TRUE(std::set<std::string>({"confirmed", "busted-call", "wrong-locator", "dupe"})
-                            .count(other->at("status")))
-                << row.at("log") << " line " << row.at("line") << ": partner line " << other->at("line") << " is "
-                << other->at("status");
+        const std::string& note = row.at("note");
+        const std::size_t colon = note.find(':');
+        ASSERT_EQ(note.substr(0, 3), "by ") << note;
+        ASSERT_NE(colon, std::string::npos) << note;
+        const auto other = by_line.find(row.at("band") + " " + note.substr(3, colon - 3));
+        ASSERT_NE(other, by_line.end()) << note;
+        const Row& theirs = *other->second;
+        EXPECT_TRUE(std::set<std::string>({"confirmed", "busted-call", "wrong-locator", "wrong-serial", "wrong-report",
+                                           "dupe"})
+                        .count(theirs.at("status")))
+            << row.at("log") << " line " << row.at("line") << ": partner " << note << " is " << theirs.at("status");
+        if (theirs.at("status") != "dupe") {
+            EXPECT_NE(theirs.at("note").find(row.at("log") + " line " + row.at("line") + ":"), std::string::npos)
+                << theirs.at("note");
         }
-        EXPECT_GT(partners, 0) << row.at("log") << " line " << row.at("line");
     }
     EXPECT_GT(confirmed, 0);
 }
@@ -101,26 +102,35 @@ TEST(CheckCommand, HandMadeLogsGetTheStatusesOfTheTable) {
     };
     // Points by the iaru rule: whole km between the centres plus 1.
     const Expected expected[] = {
-        {"DL1CCC", "144", "10", "G4BBB", "confirmed", "420", ""},
-        {"F6DDD", "144", "10", "G4AAA", "confirmed", "420", ""},
-        {"G4AAA", "144", "10", "G4BBB", "confirmed", "57", ""},
+        {"DL1CCC", "144", "10", "G4BBB", "confirmed", "420", "by G4BBB line 11: 260502 1500, DL1CCC, sent 59 002, JO01AA"},
+        {"F6DDD", "144", "10", "G4AAA", "confirmed", "420", "by G4AAA line 12: 260502 1430, F6DDE, sent 59 003, IO91WM"},
+        {"G4AAA", "144", "10", "G4BBB", "confirmed", "57", "by G4BBB line 10: 260502 1411, G4AAA, sent 59 001, JO01AA"},
         {"G4AAA", "144", "11", "DL1CCC", "not-in-log", "0", "DL1CCC's log holds no QSO with G4AAA"},
-        {"G4AAA", "144", "12", "F6DDE", "busted-call", "0", "F6DDD"},
-        {"G4AAA", "144", "13", "PA3EEE", "wrong-locator", "0", "JO22AB"},
+        {"G4AAA", "144", "12", "F6DDE", "busted-call", "0",
+         "the call is F6DDD: F6DDD line 10: 260502 1431, G4AAA, sent 59 004, JN18AA"},
+        {"G4AAA", "144", "13", "PA3EEE", "wrong-locator", "0",
+         "the locator is JO22AB: PA3EEE line 10: 260502 1440, G4AAA, sent 59 002, JO22AB"},
         {"G4AAA", "144", "14", "ON4FFF", "unique", "338", ""},
         {"G4AAA", "144", "15", "G4BBB", "dupe", "0", "repeats line 10"},
-        {"G4AAA", "144", "16", "SM5HHH/P", "busted-call", "0", "SM5HHH"},
-        {"G4AAA", "144", "17", "OZ1GGG", "confirmed", "780", ""},  // the partner logged it after midnight
+        // /P makes no other station under the iaru rule.
+        {"G4AAA", "144", "16", "SM5HHH/P", "confirmed", "1315",
+         "by SM5HHH line 10: 260502 1510, G4AAA, sent 59 003, JO89AA"},
+        // The partner logged it after midnight.
+        {"G4AAA", "144", "17", "OZ1GGG", "confirmed", "780", "by OZ1GGG line 11: 260503 0004, G4AAA, sent 59 003, JO55AA"},
         {"G4AAA", "144", "18", "ERROR", "error", "0", "the logger marked this record bad"},
         {"G4AAA", "432", "29", "G4BBB", "unique", "57", ""},  // G4BBB sent no 432 MHz log
-        {"G4BBB", "144", "10", "G4AAA", "confirmed", "57", "serial 002 logged, 001 sent"},
-        {"G4BBB", "144", "11", "DL1CCC", "confirmed", "420", ""},
-        {"G4BBB", "144", "12", "OZ1GGG", "not-in-log", "0", "OZ1GGG logged G4BBB 25 minutes from this"},
+        {"G4BBB", "144", "10", "G4AAA", "wrong-serial", "0",
+         "serial 002 logged, 001 sent: G4AAA line 10: 260502 1410, G4BBB, sent 59 001, IO91WM"},
+        {"G4BBB", "144", "11", "DL1CCC", "confirmed", "420", "by DL1CCC line 10: 260502 1502, G4BBB, sent 59 011, JO31AA"},
+        {"G4BBB", "144", "12", "OZ1GGG", "time-mismatch", "0",
+         "25 minutes from OZ1GGG line 10: 260502 1600, G4BBB, sent 59 005, JO55AA"},
         {"G4BBB", "144", "13", "ON4FFF", "unique", "304", ""},
-        {"OZ1GGG", "144", "10", "G4BBB", "not-in-log", "0", "G4BBB logged OZ1GGG 25 minutes from this"},
-        {"OZ1GGG", "144", "11", "G4AAA", "confirmed", "780", ""},
-        {"PA3EEE", "144", "10", "G4AAA", "confirmed", "293", ""},
-        {"SM5HHH", "144", "10", "G4AAA", "confirmed", "1315", ""},
+        {"OZ1GGG", "144", "10", "G4BBB", "time-mismatch", "0",
+         "25 minutes from G4BBB line 12: 260502 1625, OZ1GGG, sent 59 003, JO01AA"},
+        {"OZ1GGG", "144", "11", "G4AAA", "confirmed", "780", "by G4AAA line 17: 260502 2358, OZ1GGG, sent 59 008, IO91WM"},
+        {"PA3EEE", "144", "10", "G4AAA", "confirmed", "293", "by G4AAA line 13: 260502 1440, PA3EEE, sent 59 004, IO91WM"},
+        {"SM5HHH", "144", "10", "G4AAA", "confirmed", "1315",
+         "by G4AAA line 16: 260502 1510, SM5HHH/P, sent 59 007, IO91WM"},
     };
     const std::vector<Row> all = rows(run.out);
     ASSERT_EQ(all.size(), std::size(expected));
@@ -164,13 +174,17 @@ TEST(CheckCommand, TheSummaryRanksTheLogsByCheckedScore) {
     for (const Row& row : all)
         order.push_back(row.at("rank") + " " + row.at("band") + " " + row.at("log") + " " + row.at("checked"));
     // Within a band the higher score first, ties by call.
-    EXPECT_EQ(order, (std::vector<std::string>{"1 144 SM5HHH 1315", "2 144 G4AAA 1175", "3 144 G4BBB 781",
-                                               "4 144 OZ1GGG 780", "5 144 DL1CCC 420", "6 144 F6DDD 420",
+    EXPECT_EQ(order, (std::vector<std::string>{"1 144 G4AAA 2490", "2 144 SM5HHH 1315", "3 144 OZ1GGG 780",
+                                               "4 144 G4BBB 724", "5 144 DL1CCC 420", "6 144 F6DDD 420",
                                                "7 144 PA3EEE 293", "1 432 G4AAA 57"}));
-    const Row& g4aaa = all[1];
-    const Row counts = {{"qsos", "9"},         {"confirmed", "2"}, {"not-in-log", "1"}, {"busted-call", "2"},
-                        {"wrong-locator", "1"}, {"unique", "1"},    {"dupe", "1"},       {"error", "1"},
-                        {"claimed", "900"},     {"odx", "OZ1GGG"},  {"odxkm", "779"},    {"locator", "IO91WM"}};
+    const Row& g4aaa = all[0];
+    const Row counts = {{"qsos", "9"},          {"confirmed", "3"},    {"not-in-log", "1"},   {"busted-call", "1"},
+                        {"wrong-locator", "1"}, {"unique", "1"},       {"dupe", "1"},         {"error", "1"},
+                        {"wrong-serial", "0"},  {"wrong-report", "0"}, {"time-mismatch", "0"}, {"out-of-period", "0"},
+                        {"claimed", "900"},     {"odx", "SM5HHH/P"},   {"odxkm", "1314"},     {"locator", "IO91WM"}};
+    const Row& g4bbb = all[3];
+    for (const auto& [column, value] : Row{{"wrong-serial", "1"}, {"time-mismatch", "1"}, {"unique", "1"}})
+        EXPECT_EQ(g4bbb.at(column), value) << column;
     for (const auto& [column, value] : counts) EXPECT_EQ(g4aaa.at(column), value) << column;
 }
 
@@ -246,9 +260,11 @@ TEST(CheckCommand, WhatCannotBeUsedIsSaidAndTheRestChecked) {
          "<stdin>:1: PBand=10 GHz is above 1296 MHz", 0},
         {"a microwave band by iaru", {"-"}, log("G4AAA", "10 GHz", {good}), 0, "", 1},
         {"two logs of one call and band", {"-"}, log("G4AAA", "144", {good}) + log("g4aaa", "2m", {good}), 1,
-         "<stdin>:8: a second log of g4aaa on 144 MHz; the one at <stdin>:1 is checked and this one left out\n", 1},
+         "<stdin>:1: a second log of g4aaa on 144 MHz: the one at <stdin>:8 is checked (it comes later in the same "
+         "input) and this one left out\n",
+         1},
         {"a record with a bad time", {"-"}, log("G4AAA", "144", {"260502;2460;G4BBB;1;59;1;59;1;;JO01AA;;;;;"}), 1,
-         "<stdin>:6: date and time '260502;2460' are not YYMMDD;HHMM\n", 1},
+         "<stdin>:6: date and time '260502;2460' are not YYMMDD;HHMM or YYYYMMDD;HHMM\n", 1},
         {"a bad home locator", {"-"}, log("G4AAA", "144", {good}, "IO91"), 1,
          "<stdin>:3: PWWLo=IO91 is not a six-character locator: this log's QSOs score 0\n", 1},
         {"escape bytes", {"-"}, log("G4\x1b[2J", "144", {good}, "IO91\x1b"), 1, "PWWLo=IO91\\x1B is not", 1},
@@ -273,6 +289,44 @@ TEST(CheckCommand, WhatCannotBeUsedIsSaidAndTheRestChecked) {
         for (const std::string& text : {run.out, run.err})
             EXPECT_EQ(text.find('\x1b'), std::string::npos) << c.what;
     }
+}
+
+TEST(CheckCommand, OfTwoSubmissionsTheOneWrittenLastIsChecked) {
+    char pattern[] = "/tmp/qrbcheck-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path dir = pattern;
+    const auto write = [&](const std::string& name, const std::string& text, int age) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        std::filesystem::last_write_time(dir / name,
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::hours(age));
+    };
+    // The first by name was written last; its QSO is the one G4BBB holds.
+    write("a.edi", log("G4AAA", "144", {"260502;1400;G4BBB;1;59;001;59;001;;JO01AA;;;;;"}), 1);
+    write("b.edi", log("G4AAA/P", "144", {"260502;1700;G4BBB;1;59;001;59;001;;JO01AA;;;;;"}), 5);
+    // A log that writes its dates with four-digit years.
+    write("c.edi", log("G4BBB", "144", {"20260502;1401;G4AAA;1;59;001;59;001;;IO91WM;;;;;"}, "JO01AA"), 5);
+    // Two of one call written at the same time: the later name.
+    write("d.edi", log("G4CCC", "432", {"260502;1400;G4AAA;1;59;001;59;001;;IO91WM;;;;;"}), 3);
+    write("e.edi", log("G4CCC", "432", {"260502;1500;G4AAA;1;59;001;59;001;;IO91WM;;;;;"}), 3);
+    std::filesystem::last_write_time(dir / "d.edi", std::filesystem::last_write_time(dir / "e.edi"));
+
+    const test::CommandRun run = check({dir.string()});
+    EXPECT_EQ(run.status, 1);
+    const std::string d = dir.string();
+    EXPECT_EQ(run.err, d + "/b.edi:1: a second log of G4AAA on 144 MHz: the one at " + d +
+                           "/a.edi:1 is checked (it was written later) and this one left out\n" + d +
+                           "/d.edi:1: a second log of G4CCC on 432 MHz: the one at " + d +
+                           "/e.edi:1 is checked (it was written at the same time and its name comes later) and this "
+                           "one left out\n");
+    const std::vector<Row> all = rows(run.out);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].at("file"), d + "/a.edi");
+    EXPECT_EQ(all[0].at("status"), "confirmed");
+    EXPECT_EQ(all[1].at("log"), "G4BBB");
+    EXPECT_EQ(all[1].at("time"), "20260502 1401");
+    EXPECT_EQ(all[1].at("status"), "confirmed");
+    EXPECT_EQ(all[2].at("file"), d + "/e.edi");
+    std::filesystem::remove_all(dir);
 }
 
 TEST(CheckCommand, AnOutputThatCannotBeWrittenEndsWithStatusOne) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -299,6 +300,25 @@ TEST(ScoreCommand, CheckRowsSayWhatIsWrongOrUnusual) {
               std::string::npos);
 }
 
+TEST(ScoreCommand, CheckCountsDupesByTheStationACallNames) {
+    const std::string log = "[REG1TEST;1]\nPCall=G4XYZ\nPWWLo=IO91WM\nPBand=144 MHz\n[QSORecords;3]\n"
+                            "261223;1200;G4ABC;1;59;001;59;001;;JO01AA;;;;;\n"
+                            "261223;1201;G4ABC/P;1;59;002;59;002;;JO01AA;;;;;\n"
+                            "261223;1202;F/G4ABC;1;59;003;59;003;;JO01AA;;;;;\n";
+    const auto notes = [&](const std::vector<std::string>& words) {
+        const Scored s = score(words, log);
+        std::string all;
+        std::istringstream rows(s.out);
+        std::string row;
+        std::getline(rows, row);
+        for (int n = 0; n < 3 && std::getline(rows, row); ++n) all += row.substr(row.rfind('\t') + 1) + "|";
+        return all;
+    };
+    EXPECT_EQ(notes({"--check"}), "|dupe|dupe|");
+    EXPECT_EQ(notes({"--check", "--calls", "iaru"}), "|dupe|dupe|");
+    EXPECT_EQ(notes({"--check", "--calls=distinct"}), "|||");
+}
+
 TEST(ScoreCommand, OptionsAreStrict) {
     struct Case {
         std::vector<std::string> words;
@@ -322,6 +342,8 @@ TEST(ScoreCommand, OptionsAreStrict) {
         {{"--check", "--multiplier", "0"},
          "qrbtally score: --multiplier takes a whole number from 1 to 1000, not '0'\n"},
         {{"--multiplier", "2"}, "qrbtally score: --multiplier goes with --check\n"},
+        {{"--calls", "distinct"}, "qrbtally score: --calls goes with --check\n"},
+        {{"--check", "--calls", "rsgb"}, "qrbtally score: --calls takes iaru or distinct, not 'rsgb'\n"},
         {{"a.edi", "b.edi"}, "qrbtally score: give one log: FILE, or - for standard input\n"},
         {{"--\x1b[2J"}, "qrbtally score: unknown option '--\\x1B[2J'\n"},
     };

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,37 +27,48 @@ CheckQso qso(const std::string& at, const std::string& call, const std::string& 
 
 StationLog station(const std::string& call, const std::string& locator, std::vector<CheckQso> qsos, int band = 144) {
     for (std::size_t n = 0; n < qsos.size(); ++n) qsos[n].line = static_cast<long>(n + 1);
-    return {call, locator, band, std::move(qsos)};
+    return {call, locator, band, std::move(qsos), {}};
 }
 
-TEST(NearCall, OneEditOrAPortableSuffix) {
+TEST(NearCall, TwoEditsOrATranspositionOrUnderDistinctAPrefixOrSuffix) {
+    using edi::CallIdentity;
     struct Case {
         const char* logged;
         const char* sender;
-        bool near;
+        bool iaru, distinct;  // near under each identity rule
     };
     const Case cases[] = {
-        {"G4ABD", "G4ABC", true},      // substitution
-        {"G4AB", "G4ABC", true},       // deletion
-        {"G4ABCC", "G4ABC", true},     // insertion
-        {"G44ABC", "G4ABC", true},     // insertion in the middle
-        {"g4abd", "G4ABC", true},      // case does not count
-        {"G4ABC/P", "G4ABC", true},    // a suffix more
-        {"G4ABC", "G4ABC/M", true},    // a suffix less
-        {"G4ABC/A", "G4ABC/P", true},  // another suffix
-        {"G4ABC", "G4ABC", false},     // the same call is not a near one
-        {"G4ABC", "g4abc", false},
-        {"G4BAC", "G4ABC", false},     // two characters swapped: two edits
-        {"G4ABE/P", "G4ABC", false},   // a suffix and a letter
-        {"G4XYZ", "G4ABC", false},
-        {"G4ABC/QRP", "G4ABC", false}, // not one of the portable suffixes
+        {"G4ABD", "G4ABC", true, true},        // substitution
+        {"G4AB", "G4ABC", true, true},         // deletion
+        {"G4ABCC", "G4ABC", true, true},       // insertion
+        {"G44ABC", "G4ABC", true, true},       // insertion in the middle
+        {"g4abd", "G4ABC", true, true},        // case does not count
+        {"G4BAC", "G4ABC", true, true},        // two neighbours swapped: one edit
+        {"G4BAB", "G4ABB", true, true},
+        {"G4XYC", "G4ABC", true, true},        // two edits
+        {"G4XYZ", "G4ABC", false, false},      // three
+        {"G4ABC/P", "G4ABC", false, true},     // a suffix is the same station under iaru
+        {"G4ABC", "G4ABC/M", false, true},
+        {"G4ABC/A", "G4ABC/P", false, true},
+        {"PA/G4BBB", "G4BBB", false, true},    // and so is a prefix
+        {"LZ3BD", "LZ3BD/2", false, true},
+        {"G4ABE/P", "G4ABC", true, false},     // the base call one edit away; the whole call three
+        {"G4ABC", "G4ABC", false, false},      // the same call is not a near one
+        {"G4ABC", "g4abc", false, false},
+        {"G4ABC/QRP", "G4ABC", false, true},   // any suffix
     };
-    for (const Case& c : cases) EXPECT_EQ(near_call(c.logged, c.sender), c.near) << c.logged << " " << c.sender;
+    for (const Case& c : cases) {
+        EXPECT_EQ(near_call(c.logged, c.sender, CallIdentity::iaru), c.iaru) << c.logged << " " << c.sender;
+        EXPECT_EQ(near_call(c.logged, c.sender, CallIdentity::distinct), c.distinct) << c.logged << " " << c.sender;
+    }
 }
 
 std::vector<std::vector<Verdict>> check(const std::vector<StationLog>& logs, scoring::Rule rule = scoring::Rule::iaru,
                                         int window = 10) {
-    return cross_check(logs, {rule, window});
+    CrossCheckSettings settings;
+    settings.rule = rule;
+    settings.window = window;
+    return cross_check(logs, settings);
 }
 
 TEST(CrossCheck, TheTwoRecordsOfOneQsoMayBeAWindowApart) {
@@ -68,11 +81,11 @@ TEST(CrossCheck, TheTwoRecordsOfOneQsoMayBeAWindowApart) {
     const Case cases[] = {
         {"260502 1400", "260502 1410", 10, QsoStatus::confirmed},
         {"260502 1410", "260502 1400", 10, QsoStatus::confirmed},
-        {"260502 1400", "260502 1411", 10, QsoStatus::not_in_log},
+        {"260502 1400", "260502 1411", 10, QsoStatus::time_mismatch},
         {"260502 2358", "260503 0003", 10, QsoStatus::confirmed},  // across midnight
-        {"260502 0003", "260503 0003", 10, QsoStatus::not_in_log},   // the same time a day later
+        {"260502 0003", "260503 0003", 10, QsoStatus::time_mismatch},   // the same time a day later
         {"260502 1400", "260502 1400", 0, QsoStatus::confirmed},
-        {"260502 1400", "260502 1401", 0, QsoStatus::not_in_log},
+        {"260502 1400", "260502 1401", 0, QsoStatus::time_mismatch},
         {"260502 1400", "260502 1500", 60, QsoStatus::confirmed},
     };
     for (const Case& c : cases) {
@@ -94,28 +107,33 @@ TEST(CrossCheck, OnlyTheSameBandConfirms) {
 }
 
 TEST(CrossCheck, ABustedCallIsFoundAmongTheLogsSent) {
-    // The calls logged match no log; the logs of calls one edit (or a
-    // suffix) away hold the QSOs. G4XYZ sent a log but never worked G4AAA,
-    // so a call near it is not taken for it.
+    // The calls logged match no log; the logs of calls an edit or two away
+    // hold the QSOs. G4XYZ sent a log but never worked G4AAA, so a call
+    // near it is not taken for it.
     const auto verdicts = check({
         station("G4AAA", "IO91WM",
                 {qso("260502 1400", "G4ABD", "JO01AA"), qso("260502 1500", "DL1XY", "JO31AA"),
                  qso("260502 1530", "PA3ABCC", "JO22AA"), qso("260502 1600", "ON4XX/P", "JO20AA"),
-                 qso("260502 1700", "G4XYY", "JO02AA")}),
+                 qso("260502 1700", "G4XYY", "JO02AB")}),
         station("G4ABC", "JO01AA", {qso("260502 1401", "G4AAA", "IO91WM")}),
         station("DL1XYZ", "JO31AA", {qso("260502 1500", "G4AAA", "IO91WM")}),
         station("PA3ABC", "JO22AA", {qso("260502 1529", "G4AAA", "IO91WM")}),
         station("ON4XX", "JO20AA", {qso("260502 1600", "G4AAA", "IO91WM")}),
         station("G4XYZ", "JO02AA", {}),
     });
-    const char* truths[] = {"G4ABC", "DL1XYZ", "PA3ABC", "ON4XX"};
-    for (int n = 0; n < 4; ++n) {
+    const char* truths[] = {"G4ABC", "DL1XYZ", "PA3ABC"};
+    for (int n = 0; n < 3; ++n) {
         EXPECT_EQ(verdicts[0][n].status, QsoStatus::busted_call) << truths[n];
-        EXPECT_EQ(verdicts[0][n].note, truths[n]);
+        EXPECT_EQ(verdicts[0][n].note.substr(0, 13 + std::strlen(truths[n])),
+                  std::string("the call is ") + truths[n] + ":");
         EXPECT_EQ(verdicts[0][n].points, 0);
         // The side that copied right keeps its QSO.
         EXPECT_EQ(verdicts[n + 1][0].status, QsoStatus::confirmed) << truths[n];
     }
+    EXPECT_EQ(verdicts[0][0].note, "the call is G4ABC: G4ABC line 1: 20260502 1401, G4AAA, JO01AA");
+    // ON4XX/P is ON4XX under the iaru rule.
+    EXPECT_EQ(verdicts[0][3].status, QsoStatus::confirmed);
+    EXPECT_EQ(verdicts[4][0].status, QsoStatus::confirmed);
     EXPECT_EQ(verdicts[0][4].status, QsoStatus::unique);
 }
 
@@ -127,23 +145,49 @@ TEST(CrossCheck, ACallThatSentALogCanStillBeABustOfAnother) {
         station("G4ABD", "JO02AA", {qso("260502 1200", "G4AAA", "IO91WM")}),
     });
     EXPECT_EQ(verdicts[0][0].status, QsoStatus::busted_call);
-    EXPECT_EQ(verdicts[0][0].note, "G4ABC");
+    EXPECT_EQ(verdicts[0][0].note, "the call is G4ABC: G4ABC line 1: 20260502 1400, G4AAA, JO01AA");
     EXPECT_EQ(verdicts[1][0].status, QsoStatus::confirmed);
     EXPECT_EQ(verdicts[2][0].status, QsoStatus::not_in_log);
-    EXPECT_EQ(verdicts[2][0].note, "G4AAA logged G4ABD 120 minutes from this");
+    EXPECT_EQ(verdicts[2][0].note, "nearest record 120 minutes from this: G4AAA line 1: 20260502 1400, G4ABD, IO91WM");
 }
 
-TEST(CrossCheck, ARepeatInThePartnersLogStillConfirms) {
-    // G4BBB logged G4AAA twice; its second record is this QSO, a dupe on
-    // G4BBB's side only.
-    const auto verdicts = check({
-        station("G4AAA", "IO91WM", {qso("260502 1800", "G4BBB", "JO01AA")}),
-        station("G4BBB", "JO01AA", {qso("260502 1400", "G4AAA", "IO91WM"), qso("260502 1801", "g4aaa", "IO91WM")}),
+TEST(CrossCheck, EachRecordIsOneQsoOnly) {
+    // G4BBB logged G4AAA twice; G4AAA's one record is the nearer, and the
+    // other is a repeat of a QSO that counted.
+    const auto twice = check({
+        station("G4AAA", "IO91WM", {qso("260502 1402", "G4BBB", "JO01AA")}),
+        station("G4BBB", "JO01AA", {qso("260502 1400", "G4AAA", "IO91WM"), qso("260502 1403", "g4aaa", "IO91WM")}),
     });
-    EXPECT_EQ(verdicts[0][0].status, QsoStatus::confirmed);
-    EXPECT_EQ(verdicts[1][0].status, QsoStatus::not_in_log);
-    EXPECT_EQ(verdicts[1][1].status, QsoStatus::dupe);
-    EXPECT_EQ(verdicts[1][1].note, "repeats line 1");
+    EXPECT_EQ(twice[0][0].status, QsoStatus::confirmed);
+    EXPECT_EQ(twice[0][0].note.substr(0, 30), "by G4BBB line 2: 20260502 1403");
+    EXPECT_EQ(twice[1][0].status, QsoStatus::not_in_log);
+    EXPECT_EQ(twice[1][0].note, "nearest record 2 minutes from this: G4AAA line 1: 20260502 1402, G4BBB, IO91WM; it is "
+                                "line 2's QSO");
+    EXPECT_EQ(twice[1][1].status, QsoStatus::confirmed);  // an unconfirmed first QSO does not make it a dupe
+
+    // A record that confirmed one QSO does not make another a busted call.
+    const auto reused = check({
+        station("G4AAA", "IO91WM", {qso("260502 1400", "G4BBB", "JO01AA"), qso("260502 1405", "G4BBC", "JO01AA")}),
+        station("G4BBB", "JO01AA", {qso("260502 1401", "G4AAA", "IO91WM")}),
+    });
+    EXPECT_EQ(reused[0][0].status, QsoStatus::confirmed);
+    EXPECT_EQ(reused[0][1].status, QsoStatus::unique);
+    EXPECT_EQ(reused[1][0].status, QsoStatus::confirmed);
+}
+
+TEST(CrossCheck, ARepeatIsADupeOnlyAfterAQsoThatCounted) {
+    const auto verdicts = check({
+        station("G4AAA", "IO91WM",
+                {qso("260502 1400", "G4BBB", "JO01AA"), qso("260502 1600", "G4BBB", "JO01AA"),
+                 qso("260502 1700", "G4BBB/P", "JO01AA")}),
+        station("G4BBB", "JO01AA", {qso("260502 1600", "G4AAA", "IO91WM")}),
+    });
+    EXPECT_EQ(verdicts[0][0].status, QsoStatus::not_in_log);
+    EXPECT_EQ(verdicts[0][1].status, QsoStatus::confirmed);
+    EXPECT_EQ(verdicts[0][1].points, 57);
+    EXPECT_EQ(verdicts[0][2].status, QsoStatus::dupe);  // /P is the same station under iaru
+    EXPECT_EQ(verdicts[0][2].note, "repeats line 2");
+    EXPECT_EQ(verdicts[1][0].status, QsoStatus::confirmed);
 }
 
 TEST(CrossCheck, LocatorsAreComparedWithThePartnersOwn) {
@@ -153,7 +197,7 @@ TEST(CrossCheck, LocatorsAreComparedWithThePartnersOwn) {
         station("G4CCC", "jo02aa", {qso("260502 1500", "G4AAA", "io91wm")}),
     });
     EXPECT_EQ(verdicts[0][0].status, QsoStatus::wrong_locator);
-    EXPECT_EQ(verdicts[0][0].note, "JO01AA");
+    EXPECT_EQ(verdicts[0][0].note, "the locator is JO01AA: G4BBB line 1: 20260502 1400, G4AAA, JO01AA");
     EXPECT_EQ(verdicts[0][0].points, 0);
     EXPECT_EQ(verdicts[1][0].status, QsoStatus::confirmed);
     EXPECT_EQ(verdicts[0][1].status, QsoStatus::confirmed);  // case does not count
@@ -171,7 +215,9 @@ TEST(CrossCheck, APartnerWithoutAUsablePwwloConfirmsWithANote) {
         });
         EXPECT_EQ(verdicts[0][0].status, QsoStatus::confirmed);
         EXPECT_EQ(verdicts[0][0].points, 57);
-        EXPECT_EQ(verdicts[0][0].note, "G4BBB's log gives no six-character PWWLo to compare");
+        EXPECT_EQ(verdicts[0][0].note, "by G4BBB line 1: 20260502 1400, G4AAA, " +
+                                           std::string(*pwwlo ? pwwlo : "no PWWLo") +
+                                           "; G4BBB's log gives no six-character PWWLo to compare");
         // The other side has nothing to measure from.
         EXPECT_EQ(verdicts[1][0].status, QsoStatus::confirmed);
         EXPECT_EQ(verdicts[1][0].points, 0);
@@ -218,25 +264,227 @@ TEST(CrossCheck, ErrorRecordsAndRecordsWithoutATime) {
     EXPECT_EQ(verdicts[0][0].points, 0);
     EXPECT_EQ(verdicts[0][1].status, QsoStatus::not_in_log);
     EXPECT_EQ(verdicts[0][1].note, "no good date and time to match");
-    EXPECT_EQ(verdicts[0][2].status, QsoStatus::dupe);  // the untimed record was the first
+    EXPECT_EQ(verdicts[0][2].status, QsoStatus::confirmed);  // the untimed record did not count
     EXPECT_EQ(verdicts[1][0].status, QsoStatus::confirmed);
     // A call ERROR with no mark from the logger is a call like any other.
     EXPECT_EQ(verdicts[1][1].status, QsoStatus::unique);
 }
 
-TEST(CrossCheck, SerialsAndReportsAreNoted) {
-    CheckQso mine = qso("260502 1400", "G4BBB", "JO01AA");
-    mine.received_serial = "012";
-    mine.received_rst = "59";
-    CheckQso theirs = qso("260502 1400", "G4AAA", "IO91WM");
-    theirs.sent_serial = "13";
-    theirs.sent_rst = "57";
-    const auto verdicts = check({station("G4AAA", "IO91WM", {mine}), station("G4BBB", "JO01AA", {theirs})});
-    EXPECT_EQ(verdicts[0][0].status, QsoStatus::confirmed);
-    EXPECT_EQ(verdicts[0][0].note, "serial 012 logged, 13 sent; report 59 logged, 57 sent");
-    theirs.sent_serial = "12";
-    theirs.sent_rst = "59";
-    EXPECT_EQ(check({station("G4AAA", "IO91WM", {mine}), station("G4BBB", "JO01AA", {theirs})})[0][0].note, "");
+// A QSO with the exchange logged: the report and serial received, the
+// report and serial sent, each "RST SERIAL".
+CheckQso exchanged(const std::string& at, const std::string& call, const std::string& locator,
+                   const std::string& received, const std::string& sent) {
+    CheckQso q = qso(at, call, locator);
+    const std::size_t r = received.find(' '), t = sent.find(' ');
+    q.received_rst = received.substr(0, r);
+    q.received_serial = r == std::string::npos ? "" : received.substr(r + 1);
+    q.sent_rst = sent.substr(0, t);
+    q.sent_serial = t == std::string::npos ? "" : sent.substr(t + 1);
+    return q;
+}
+
+// One hand-made contest: its logs, the settings that differ from the
+// defaults, and the verdict each record must get.
+struct Contest {
+    const char* what;
+    std::vector<StationLog> logs;
+    void (*settings)(CrossCheckSettings&);
+    struct Expected {
+        int log, qso;
+        QsoStatus status;
+        const char* note;  // how the note starts
+    };
+    std::vector<Expected> expected;
+};
+
+void defaults(CrossCheckSettings& /*settings*/) {}
+void distinct(CrossCheckSettings& s) { s.identity = edi::CallIdentity::distinct; }
+void serial_note(CrossCheckSettings& s) { s.serial = ExchangeRule::note; }
+void report_lose(CrossCheckSettings& s) { s.report = ExchangeRule::lose; }
+void quorum_four(CrossCheckSettings& s) { s.quorum = 4; }
+void period_of_day(CrossCheckSettings& s) {
+    s.period = Period{*edi::edi_minute("260502", "1400"), *edi::edi_minute("260503", "1400")};
+}
+
+TEST(CrossCheck, HandMadeContestsBlameTheSideThatCopiedWrong) {
+    using S = QsoStatus;
+    const auto b = [](const char* call, const char* at = "260502 1401") {
+        return station(call, "JO01AA", {qso(at, "G4AAA", "IO91WM")});
+    };
+    // Logs that logged a station that sent no log, G4ABD at JO01AA.
+    const auto witness = [](const char* call) {
+        return station(call, "JN18AA", {qso("260502 1300", "G4ABD", "JO01AA")});
+    };
+    const Contest contests[] = {
+        {"a transposition",
+         {station("G4AAA", "IO91WM", {qso("260502 1400", "G4BAB", "JO01AA")}), b("G4ABB")},
+         defaults,
+         {{0, 0, S::busted_call, "the call is G4ABB: G4ABB line 1: 20260502 1401, G4AAA, JO01AA"},
+          {1, 0, S::confirmed, "by G4AAA line 1: 20260502 1400, G4BAB, IO91WM"}}},
+        {"a prefix missing, iaru",
+         {station("G4AAA", "IO91WM", {qso("260502 1400", "G4BBB", "JO01AA")}), b("PA/G4BBB")},
+         defaults,
+         {{0, 0, S::confirmed, "by PA/G4BBB line 1"}, {1, 0, S::confirmed, "by G4AAA line 1"}}},
+        {"a prefix missing, distinct",
+         {station("G4AAA", "IO91WM", {qso("260502 1400", "G4BBB", "JO01AA")}), b("PA/G4BBB")},
+         distinct,
+         {{0, 0, S::busted_call, "the call is PA/G4BBB: "}, {1, 0, S::confirmed, "by G4AAA line 1"}}},
+        {"a suffix missing, iaru",
+         {station("G4AAA", "IO91WM", {qso("260502 1400", "LZ3BD", "JO01AA")}), b("LZ3BD/2")},
+         defaults,
+         {{0, 0, S::confirmed, "by LZ3BD/2 line 1"}, {1, 0, S::confirmed, "by G4AAA line 1"}}},
+        {"a suffix missing, distinct",
+         {station("G4AAA", "IO91WM", {qso("260502 1400", "LZ3BD", "JO01AA")}), b("LZ3BD/2")},
+         distinct,
+         {{0, 0, S::busted_call, "the call is LZ3BD/2: "}, {1, 0, S::confirmed, "by G4AAA line 1"}}},
+        {"/P left out by the other side, iaru",
+         {station("G4AAA/P", "IO91WM", {qso("260502 1400", "G4BBB", "JO01AA")}), b("G4BBB")},
+         defaults,
+         {{0, 0, S::confirmed, "by G4BBB line 1"}, {1, 0, S::confirmed, "by G4AAA/P line 1"}}},
+        {"/P left out by the other side, distinct",
+         {station("G4AAA/P", "IO91WM", {qso("260502 1400", "G4BBB", "JO01AA")}), b("G4BBB")},
+         distinct,
+         {{0, 0, S::confirmed, "by G4BBB line 1"}, {1, 0, S::busted_call, "the call is G4AAA/P: "}}},
+        {"a near station that sent no log",
+         {station("G4AAA", "IO91WM", {qso("260502 1400", "G4BBB", "JO01AA"), qso("260502 1405", "G4BBC", "JO01AA")}),
+          b("G4BBB")},
+         defaults,
+         {{0, 0, S::confirmed, "by G4BBB line 1"}, {0, 1, S::unique, ""}, {1, 0, S::confirmed, "by G4AAA line 1"}}},
+        {"a call three other logs agree on",
+         {station("G4AAA", "IO91WM", {qso("260502 1400", "G4ABD", "JO01AA")}), b("G4ABC"), witness("F6AAA"),
+          witness("DL1AAA"), witness("ON4AAA")},
+         defaults,
+         {{0, 0, S::unique, "3 other logs hold G4ABD at JO01AA"},
+          {1, 0, S::not_in_log, "G4AAA's log holds no QSO with G4ABC"}}},
+        {"a call too few other logs agree on",
+         {station("G4AAA", "IO91WM", {qso("260502 1400", "G4ABD", "JO01AA")}), b("G4ABC"), witness("F6AAA"),
+          witness("DL1AAA"), witness("ON4AAA")},
+         quorum_four,
+         {{0, 0, S::busted_call, "the call is G4ABC: "}, {1, 0, S::confirmed, "by G4AAA line 1"}}},
+        {"a near call with nothing else agreeing is no bust",
+         {station("G4AAA", "IO91WM", {qso("260502 1400", "G4ABD", "JO02AA")}), b("G4ABC")},
+         defaults,
+         {{0, 0, S::unique, ""}, {1, 0, S::not_in_log, "G4AAA's log holds no QSO with G4ABC"}}},
+        {"of two near stations the serial sent decides",
+         {station("G4AAA", "IO91WM", {exchanged("260502 1400", "G4ABD", "JO01AA", "59 005", "59 001")}),
+          station("G4ABC", "JO01AA", {exchanged("260502 1400", "G4AAA", "IO91WM", "59 001", "59 003")}),
+          station("G4ABE", "JO01AA", {exchanged("260502 1402", "G4AAA", "IO91WM", "59 001", "59 005")})},
+         defaults,
+         {{0, 0, S::busted_call, "the call is G4ABE: G4ABE line 1: 20260502 1402"},
+          {1, 0, S::not_in_log, "G4AAA's log holds no QSO with G4ABC"},
+          {2, 0, S::confirmed, "by G4AAA line 1"}}},
+        {"then the nearer time",
+         {station("G4AAA", "IO91WM", {qso("260502 1400", "G4ABD", "JO01AA")}), b("G4ABC", "260502 1402"),
+          b("G4ABE", "260502 1359")},
+         defaults,
+         {{0, 0, S::busted_call, "the call is G4ABE: "},
+          {1, 0, S::not_in_log, ""},
+          {2, 0, S::confirmed, "by G4AAA line 1"}}},
+        {"a serial agreeing is not enough without the locator",
+         {station("G4AAA", "IO91WM", {exchanged("260502 1400", "G4ABD", "JO02AA", "59 005", "59 001")}),
+          station("G4ABC", "JO01AA", {exchanged("260502 1400", "G4AAA", "IO91WM", "59 001", "59 005")})},
+         defaults,
+         {{0, 0, S::unique, ""}, {1, 0, S::not_in_log, ""}}},
+        {"an hour typo",
+         {station("G4AAA", "IO91WM", {qso("260502 1501", "G4BBB", "JO01AA")}), b("G4BBB")},
+         defaults,
+         {{0, 0, S::time_mismatch, "60 minutes from G4BBB line 1: 20260502 1401, G4AAA, JO01AA"},
+          {1, 0, S::time_mismatch, "60 minutes from G4AAA line 1: 20260502 1501, G4BBB, IO91WM"}}},
+        {"a confirmed repeat",
+         {station("G4AAA", "IO91WM", {qso("260502 1300", "G4BBB", "JO01AA"), qso("260502 1400", "G4BBB", "JO01AA")}),
+          b("G4BBB")},
+         defaults,
+         {{0, 0, S::not_in_log, "nearest record 61 minutes from this: "},
+          {0, 1, S::confirmed, "by G4BBB line 1"},
+          {1, 0, S::confirmed, "by G4AAA line 2"}}},
+        {"a miscopied serial, lost",
+         {station("G4AAA", "IO91WM", {exchanged("260502 1400", "G4BBB", "JO01AA", "59 012", "59 001")}),
+          station("G4BBB", "JO01AA", {exchanged("260502 1400", "G4AAA", "IO91WM", "59 001", "59 013")})},
+         defaults,
+         {{0, 0, S::wrong_serial, "serial 012 logged, 013 sent: G4BBB line 1: 20260502 1400, G4AAA, sent 59 013"},
+          {1, 0, S::confirmed, "by G4AAA line 1: 20260502 1400, G4BBB, sent 59 001, IO91WM"}}},
+        {"a miscopied serial, noted",
+         {station("G4AAA", "IO91WM", {exchanged("260502 1400", "G4BBB", "JO01AA", "59 012", "59 001")}),
+          station("G4BBB", "JO01AA", {exchanged("260502 1400", "G4AAA", "IO91WM", "59 001", "59 013")})},
+         serial_note,
+         {{0, 0, S::confirmed, "by G4BBB line 1: 20260502 1400, G4AAA, sent 59 013, JO01AA; serial 012 logged, 013 sent"},
+          {1, 0, S::confirmed, "by G4AAA line 1"}}},
+        {"serials that differ only in how they are written",
+         {station("G4AAA", "IO91WM",
+                  {exchanged("260502 1400", "G4BBB", "JO01AA", "59 011/", "59 1"),
+                   exchanged("260502 1410", "G4CCC", "JO02AA", "59 11", "59 2"),
+                   exchanged("260502 1420", "G4DDD", "JO03AA", "59 #0011 JO03", "59 3")}),
+          station("G4BBB", "JO01AA", {exchanged("260502 1400", "G4AAA", "IO91WM", "59 001", "59 011")}),
+          station("G4CCC", "JO02AA", {exchanged("260502 1410", "G4AAA", "IO91WM", "59 2", "59 011/")}),
+          station("G4DDD", "JO03AA", {exchanged("260502 1420", "G4AAA", "IO91WM", "59 003", "59 11")})},
+         defaults,
+         {{0, 0, S::confirmed, "by G4BBB line 1"},
+          {0, 1, S::confirmed, "by G4CCC line 1"},
+          {0, 2, S::confirmed, "by G4DDD line 1"},
+          {1, 0, S::confirmed, "by G4AAA line 1"}}},
+        {"a miscopied report, lost",
+         {station("G4AAA", "IO91WM", {exchanged("260502 1400", "G4BBB", "JO01AA", "55 1", "59 1")}),
+          station("G4BBB", "JO01AA", {exchanged("260502 1400", "G4AAA", "IO91WM", "59 1", "57 1")})},
+         report_lose,
+         {{0, 0, S::wrong_report, "report 55 logged, 57 sent: G4BBB line 1"}, {1, 0, S::confirmed, "by G4AAA line 1"}}},
+        {"a miscopied report, noted",
+         {station("G4AAA", "IO91WM", {exchanged("260502 1400", "G4BBB", "JO01AA", "55 1", "59 1")}),
+          station("G4BBB", "JO01AA", {exchanged("260502 1400", "G4AAA", "IO91WM", "59 1", "57 1")})},
+         defaults,
+         {{0, 0, S::confirmed, "by G4BBB line 1: 20260502 1400, G4AAA, sent 57 1, JO01AA; report 55 logged, 57 sent"}}},
+        {"outside the contest period",
+         {station("G4AAA", "IO91WM", {qso("260502 1400", "G4BBB", "JO01AA"), qso("260503 1400", "G4CCC", "JO01AA")}),
+          station("G4BBB", "JO01AA", {qso("260502 1401", "G4AAA", "IO91WM")})},
+         period_of_day,
+         {{0, 0, S::confirmed, "by G4BBB line 1"},
+          {0, 1, S::out_of_period, "the contest ran 20260502 1400 to 20260503 1359"},
+          {1, 0, S::confirmed, "by G4AAA line 1"}}},
+    };
+    for (const Contest& c : contests) {
+        SCOPED_TRACE(c.what);
+        CrossCheckSettings settings;
+        c.settings(settings);
+        const auto verdicts = cross_check(c.logs, settings);
+        for (const Contest::Expected& e : c.expected) {
+            const Verdict& v = verdicts[e.log][e.qso];
+            EXPECT_STREQ(status_name(v.status), status_name(e.status)) << c.logs[e.log].call << " record " << e.qso;
+            EXPECT_EQ(v.note.substr(0, std::strlen(e.note)), e.note) << c.logs[e.log].call << " record " << e.qso;
+            const bool scores = e.status == S::confirmed || e.status == S::unique;
+            EXPECT_EQ(v.points > 0, scores) << c.logs[e.log].call << " record " << e.qso;
+        }
+        // The logs in the other order: the same verdicts.
+        const std::vector<StationLog> reversed(c.logs.rbegin(), c.logs.rend());
+        const auto again = cross_check(reversed, settings);
+        for (std::size_t l = 0; l < c.logs.size(); ++l)
+            for (std::size_t q = 0; q < c.logs[l].qsos.size(); ++q)
+                EXPECT_EQ(again[c.logs.size() - 1 - l][q].note, verdicts[l][q].note);
+    }
+}
+
+TEST(CrossCheck, TheDefaultPeriodIsTheTdateMostLogsGive) {
+    std::vector<StationLog> logs = {
+        station("G4AAA", "IO91WM", {qso("260502 1400", "G4BBB", "JO01AA"), qso("260506 1400", "G4BBB", "JO01AA")}),
+        station("G4BBB", "JO01AA", {qso("260502 1400", "G4AAA", "IO91WM"), qso("260506 1400", "G4AAA", "IO91WM")}),
+        station("G4CCC", "JO01AA", {}),
+    };
+    logs[0].tdate = "20260502;20260503";
+    logs[1].tdate = "260502;260503";
+    logs[2].tdate = "20260601;20260602";
+    const std::optional<Period> period = contest_period(logs);
+    ASSERT_TRUE(period);
+    EXPECT_EQ(period->begin, *edi::edi_minute("260502", "0000"));
+    EXPECT_EQ(period->end, *edi::edi_minute("260504", "0000"));
+    const auto verdicts = check(logs);
+    // Four days later: out of the period on both sides, and no dupe.
+    for (int l = 0; l < 2; ++l) {
+        EXPECT_EQ(verdicts[l][0].status, QsoStatus::confirmed);
+        EXPECT_EQ(verdicts[l][1].status, QsoStatus::out_of_period);
+        EXPECT_EQ(verdicts[l][1].note, "the contest ran 20260502 0000 to 20260503 2359");
+    }
+    logs[2].tdate = logs[1].tdate = "bad";
+    EXPECT_EQ(contest_period(logs)->begin, period->begin);  // the one log left that gives one
+    logs[0].tdate = "";
+    EXPECT_FALSE(contest_period(logs));
 }
 
 TEST(CrossCheck, AMadeUpContestGetsTheStatusesItWasMadeWith) {
@@ -253,13 +501,14 @@ TEST(CrossCheck, AMadeUpContestGetsTheStatusesItWasMadeWith) {
             const test::contest_gen::Record& r = stations[l].records[q];
             EXPECT_STREQ(status_name(verdicts[l][q].status), r.expected) << stations[l].call << " " << r.call;
             if (!r.note.empty()) {
-                EXPECT_EQ(verdicts[l][q].note, r.note);
+                EXPECT_EQ(verdicts[l][q].note.substr(0, 13 + r.note.size()), "the call is " + r.note + ":");
             }
             ++seen[r.expected];
         }
     }
     // Every kind of fault was made.
-    for (const char* status : {"confirmed", "not-in-log", "busted-call", "wrong-locator", "unique", "dupe"})
+    for (const char* status :
+         {"confirmed", "not-in-log", "busted-call", "wrong-locator", "unique", "dupe", "time-mismatch"})
         EXPECT_GT(seen[status], 0) << status;
 }
 

@@ -123,7 +123,7 @@ TEST(EdiReader, OddLinesAreSaidWithTheirNumbers) {
          {"4:not a KEY=value header line: 'just words'"}},
         {"bad date, time and points", head + "[QSORecords;1]\n261323;2460;G4ABC;1;59;001;59;001;;JO01AA;x7\n", 1,
          {1},
-         {"5:date and time '261323;2460' are not YYMMDD;HHMM", "5:QSO points 'x7' are not a whole number"}},
+         {"5:date and time '261323;2460' are not YYMMDD;HHMM or YYYYMMDD;HHMM", "5:QSO points 'x7' are not a whole number"}},
         {"more than fifteen fields", head + "[QSORecords;1]\n261223;1200;G4ABC;1;59;001;59;001;;JO01AA;57;;;;;x\n", 1,
          {1}, {"5:more than 15 fields in a QSO record; the rest is not read"}},
         {"an empty sixteenth field is no matter", head + "[QSORecords;1]\n" + good.substr(0, good.size() - 1) + ";\n",

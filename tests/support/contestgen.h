@@ -3,7 +3,7 @@
 // locators, the contacts between them over 24 hours across midnight, each
 // logged by both sides with a few minutes between their clocks, and faults
 // put in on purpose: records missing from one side, busted calls, wrong
-// locators, clocks far apart, repeats, stations that send no log. Every
+// locators, clocks half an hour apart, repeats, stations that send no log. Every
 // record knows the status a cross-check must give it.
 #pragma once
 
@@ -35,29 +35,28 @@ struct Station {
     std::vector<Record> records;  // in time order once generated
 };
 
-// A plain edit distance, to keep the faults put in unambiguous.
+// An edit distance with two neighbours swapped counting one, to keep the
+// faults put in unambiguous.
 inline int edit_distance(const std::string& a, const std::string& b) {
-    std::vector<int> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = static_cast<int>(j);
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        int diagonal = row[0];
-        row[0] = static_cast<int>(i);
+    std::vector<std::vector<int>> d(a.size() + 1, std::vector<int>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = static_cast<int>(i);
+    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = static_cast<int>(j);
+    for (std::size_t i = 1; i <= a.size(); ++i)
         for (std::size_t j = 1; j <= b.size(); ++j) {
-            const int above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
         }
-    }
-    return row[b.size()];
+    return d[a.size()][b.size()];
 }
 
-inline std::string without_suffix(const std::string& call) {
-    return call.size() > 2 && call[call.size() - 2] == '/' ? call.substr(0, call.size() - 2) : call;
-}
+// The station of a call: a prefix or suffix is the same station.
+inline std::string station_call(const std::string& call) { return std::string(edi::base_call(call)); }
 
-// Whether a station logged as a could be b.
+// Whether a station logged as a could be another station b: two edits at most.
 inline bool mistakable(const std::string& a, const std::string& b) {
-    return a != b && (edit_distance(a, b) == 1 || without_suffix(a) == without_suffix(b));
+    const std::string x = station_call(a), y = station_call(b);
+    return x != y && edit_distance(x, y) <= 2;
 }
 
 class Generator {
@@ -118,7 +117,9 @@ private:
             case 0: call[at] = static_cast<char>('A' + pick(26)); break;
             case 1: call.erase(at, 1); break;
             case 2: call.insert(at, 1, static_cast<char>('A' + pick(26))); break;
-            default: call = truth.ends_with("/P") ? without_suffix(truth) : truth + "/P"; break;
+            default:  // two neighbours swapped
+                if (at + 1 < call.size()) std::swap(call[at], call[at + 1]);
+                break;
             }
             if (!mistakable(call, truth)) continue;
             const bool clear = std::none_of(all.begin(), all.end(), [&](const Station& s) {
@@ -169,7 +170,7 @@ private:
             faulty.expected = "wrong-locator";
         } else if (fault < 17) {  // clocks half an hour apart
             faulty.minute += 30;
-            faulty.expected = other.expected = "not-in-log";
+            faulty.expected = other.expected = "time-mismatch";
         } else if (fault < 20) {  // worked again later: a repeat on that side
             Record again = faulty;
             again.minute += 60 + pick(60);
@@ -218,13 +219,14 @@ inline std::string edi(const Station& s, const char* band = "144 MHz") {
 }
 
 inline crosscheck::StationLog station_log(const Station& s, int band = 144) {
-    crosscheck::StationLog log{s.call, s.locator, band, {}};
+    crosscheck::StationLog log{s.call, s.locator, band, {}, {}};
     long line = 7;
     for (const Record& r : s.records) {
         crosscheck::CheckQso qso;
         qso.line = line++;
         const std::string at = when(r.minute, ' ');
         qso.minute = edi::edi_minute(at.substr(0, 6), at.substr(7));
+        qso.when = at;
         qso.call = r.call;
         qso.locator = r.locator;
         qso.sent_rst = qso.received_rst = "59";

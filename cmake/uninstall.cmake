@@ -28,8 +28,15 @@ foreach(file ${installed})
     file(REMOVE "${target}")
   endif()
 endforeach()
-# Only the documentation folder is the program's alone.
+# Only the documentation folder (and the rules folder in it) is the
+# program's alone.
 set(docdir "${destdir}${QRB_PREFIX}/share/doc/qrbtally")
+if(IS_DIRECTORY "${docdir}/rules")
+  file(GLOB left "${docdir}/rules/*")
+  if(NOT left)
+    file(REMOVE_RECURSE "${docdir}/rules")
+  endif()
+endif()
 if(IS_DIRECTORY "${docdir}")
   file(GLOB left "${docdir}/*")
   if(NOT left)

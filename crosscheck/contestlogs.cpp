@@ -39,8 +39,8 @@ CheckQso check_qso(edi::EdiQso&& qso) {
 
 }  // namespace
 
-ContestReader::ContestReader(std::FILE* err, scoring::Rule rule, long records)
-    : err_(err), rule_(rule), room_(records) {}
+ContestReader::ContestReader(std::FILE* err, scoring::Rule rule, ContestLimits limits)
+    : err_(err), rule_(rule), limits_(limits) {}
 
 void ContestReader::say(const std::string& file, long line, const std::string& what) {
     text::report_line(err_, file, line, what);
@@ -65,8 +65,17 @@ void ContestReader::read_path(const std::string& path, std::FILE* in) {
         return;
     }
     std::vector<std::filesystem::path> names;
-    for (std::filesystem::directory_iterator entry(path, error), end; !error && entry != end; entry.increment(error))
-        if (edi_file_name(entry->path()) && !entry->is_directory(error)) names.push_back(entry->path());
+    for (std::filesystem::directory_iterator entry(path, error), end; !error && entry != end; entry.increment(error)) {
+        if (!edi_file_name(entry->path())) continue;
+        // Only regular files are opened: a FIFO would wait for a writer, a
+        // device give endless bytes.
+        std::error_code kind_error;
+        const std::filesystem::file_status kind = entry->status(kind_error);
+        if (std::filesystem::is_regular_file(kind))
+            names.push_back(entry->path());
+        else if (!std::filesystem::is_directory(kind))
+            say(entry->path().string(), 0, "is not a regular file (a FIFO, socket or device); skipped");
+    }
     if (error) say(path, 0, "cannot be listed: " + error.message());
     std::sort(names.begin(), names.end());
     if (names.empty() && !error) say(path, 0, "holds no *.edi file");
@@ -74,11 +83,23 @@ void ContestReader::read_path(const std::string& path, std::FILE* in) {
 }
 
 void ContestReader::read_stream(const std::string& name, std::FILE* in) {
+    if (!refused_.empty()) return;
     std::vector<edi::EdiLog> read;
-    edi::EdiReader reader([&](edi::EdiLog&& log) { read.push_back(std::move(log)); });
-    edi::LineReader lines(in);
+    // The run's limits are what is left of them for this input.
+    edi::EdiReader reader([&](edi::EdiLog&& log) { read.push_back(std::move(log)); },
+                          {limits_.records - records_, edi::EdiLimits{}.problems, limits_.call_chars});
+    edi::LineReader lines(in, {limits_.line_bytes, limits_.bytes - bytes_, edi::NotText::nul_or_control_start});
     const edi::LineReader::Got got = edi::feed_lines(lines, reader);
     reader.finish();
+    records_ += reader.records();
+    bytes_ += lines.bytes_read();
+    if (records_ > limits_.records || got == edi::LineReader::Got::too_large) {
+        refused_ = text::printable(name) + ": the logs given hold more than " +
+                   (got == edi::LineReader::Got::too_large ? std::to_string(limits_.bytes >> 20) + " MiB"
+                                                           : std::to_string(limits_.records) + " QSO records") +
+                   ", more than any contest; nothing is checked";
+        return;
+    }
     if (const std::string why = edi::why_stopped(lines, got); !why.empty()) {
         say(name, 0, why + "; its logs are left out");
         return;
@@ -88,7 +109,10 @@ void ContestReader::read_stream(const std::string& name, std::FILE* in) {
 }
 
 std::string ContestReader::refusal(const edi::EdiLog& log, int band) const {
-    if (log.header.value("PCall").empty()) return "no PCall=: whose log this is cannot be told";
+    const std::string call = log.header.value("PCall");
+    if (call.empty()) return "no PCall=: whose log this is cannot be told";
+    if (call.size() > limits_.call_chars)
+        return "PCall= of " + std::to_string(call.size()) + " characters, longer than any call";
     if (log.several_bands) return "this log names more than one band: give one log per band";
     const std::string pband = log.header.value("PBand");
     if (pband.empty()) return "no PBand=: the band of this log cannot be told";
@@ -113,15 +137,6 @@ void ContestReader::take(const std::string& file, edi::EdiLog&& log) {
                                 ":" + std::to_string(earlier.line) + " is checked and this one left out");
         return;
     }
-    const long records = 1 + static_cast<long>(log.qsos.size());
-    if (full_ || records > room_) {
-        if (!full_) say(file, log.line, "the contest holds more QSOs than qrbtally checks at once; this log and the "
-                                        "ones after it are left out");
-        full_ = true;
-        flagged_ = true;
-        return;
-    }
-    room_ -= records;
     stations_.emplace(station, logs_.size());
     const std::string locator = log.header.value("PWWLo");
     const std::string home = text::uppercase(locator);
@@ -133,6 +148,10 @@ void ContestReader::take(const std::string& file, edi::EdiLog&& log) {
     taken.file = file;
     taken.line = log.line;
     taken.claimed_score = log.header.value("CToSc");
+    taken.claimed_points = log.header.value("CQSOP");
+    taken.claimed_qsos = log.header.value("CQSOs");
+    taken.section = log.header.value("PSect");
+    taken.dates = log.header.value("TDate");
     taken.station.call = call;
     taken.station.locator = locator;
     taken.station.band = band;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "crosscheck/rules.h"
 #include "edi/editime.h"
 #include "scoring/scorerule.h"
 
@@ -49,6 +50,14 @@ struct Verdict {
 struct CrossCheckSettings {
     scoring::Rule rule = scoring::Rule::iaru;
     int window = 10;  // minutes either side within which two records are one QSO
+    // The contest period, minutes as CheckQso::minute: a QSO before
+    // period_start, or at period_end or later, is outside it. None: no
+    // period is checked.
+    std::optional<long> period_start, period_end;
+    CallIdentity identity = CallIdentity::iaru;
+    Penalty serial = Penalty::lose;  // a miscopied serial
+    Penalty report = Penalty::note;  // a miscopied report
+    int quorum = 3;  // logs recording a call alike at one locator make it a station that sent no log
 };
 
 // One verdict per QSO, in the shape of the logs. Two logs of one call on

@@ -54,6 +54,7 @@ public:
     bool cut() const { return cut_; }        // the last line was longer than the limit
     std::size_t cut_length() const { return length_; }  // its full length in bytes
     int error() const { return error_; }
+    std::uint64_t bytes_read() const { return total_; }  // bytes of the input taken in so far
     const LineLimits& limits() const { return limits_; }
     // The size of the buffer, and so of the first read: a line at the
     // limit with its line end, or the start judged for control bytes,

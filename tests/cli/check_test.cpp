@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -297,26 +298,40 @@ TEST(CheckCommand, HelpNamesEveryStatus) {
         EXPECT_NE(run.out.find(crosscheck::status_name(static_cast<crosscheck::QsoStatus>(n))), std::string::npos) << n;
 }
 
-TEST(ContestReader, AContestTooLargeIsCutWithAMessage) {
-    char* text = nullptr;
-    std::size_t size = 0;
-    std::FILE* err = open_memstream(&text, &size);
-    crosscheck::ContestReader reader(err, scoring::Rule::iaru, 5);  // a log counts one and one for each QSO
-    std::string logs = log("G4AAA", "144", {"260502;1400;G4BBB;1;59;1;59;1;;JO01AA;;;;;",
-                                            "260502;1410;G4CCC;1;59;2;59;1;;JO01AA;;;;;"}) +
-                       log("G4BBB", "144", {"260502;1400;G4AAA;1;59;1;59;1;;IO91WM;;;;;",
-                                            "260502;1410;G4CCC;1;59;2;59;1;;JO01AA;;;;;"});
-    std::FILE* in = fmemopen(logs.data(), logs.size(), "rb");
-    reader.read_stream("two.edi", in);
-    std::fclose(in);
-    std::fclose(err);
-    const std::string said(text, size);
-    std::free(text);
-    ASSERT_EQ(reader.logs().size(), 1u);
-    EXPECT_EQ(reader.logs()[0].station.call, "G4AAA");
-    EXPECT_TRUE(reader.flagged());
-    EXPECT_EQ(said, "two.edi:9: the contest holds more QSOs than qrbtally checks at once; this log and the ones "
-                    "after it are left out\n");
+TEST(ContestReader, AContestPastTheLimitsIsRefusedWhole) {
+    const std::string logs = log("G4AAA", "144", {"260502;1400;G4BBB;1;59;1;59;1;;JO01AA;;;;;",
+                                                  "260502;1410;G4CCC;1;59;2;59;1;;JO01AA;;;;;"}) +
+                             log("G4BBB", "144", {"260502;1400;G4AAA;1;59;1;59;1;;IO91WM;;;;;",
+                                                  "260502;1410;G4CCC;1;59;2;59;1;;JO01AA;;;;;"});
+    struct Case {
+        const char* what;
+        crosscheck::ContestLimits limits;
+        const char* refused;
+    };
+    const Case cases[] = {
+        {"within both", {4, 1 << 20}, ""},
+        {"one record too many", {3, 1 << 20}, "two.edi: the logs given hold more than 3 QSO records"},
+        {"one byte too many", {4, logs.size() - 1}, "two.edi: the logs given hold more than 0 MiB"},
+    };
+    for (const Case& c : cases) {
+        char* text = nullptr;
+        std::size_t size = 0;
+        std::FILE* err = open_memstream(&text, &size);
+        crosscheck::ContestReader reader(err, scoring::Rule::iaru, c.limits);
+        for (int pass = 0; pass < 2; ++pass) {  // a refused run reads nothing more
+            std::string input = logs;
+            std::FILE* in = fmemopen(input.data(), input.size(), "rb");
+            reader.read_stream("two.edi", in);
+            std::fclose(in);
+            if (!reader.refused().empty()) break;
+        }
+        std::fclose(err);
+        std::free(text);
+        EXPECT_EQ(reader.refused().substr(0, std::strlen(c.refused)), c.refused) << c.what;
+        if (*c.refused == 0) {
+            EXPECT_EQ(reader.logs().size(), 2u) << c.what;
+        }
+    }
 }
 
 }  // namespace

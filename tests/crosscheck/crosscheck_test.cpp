@@ -55,7 +55,10 @@ TEST(NearCall, OneEditOrAPortableSuffix) {
 
 std::vector<std::vector<Verdict>> check(const std::vector<StationLog>& logs, scoring::Rule rule = scoring::Rule::iaru,
                                         int window = 10) {
-    return cross_check(logs, {rule, window});
+    CrossCheckSettings settings;
+    settings.rule = rule;
+    settings.window = window;
+    return cross_check(logs, settings);
 }
 
 TEST(CrossCheck, TheTwoRecordsOfOneQsoMayBeAWindowApart) {

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The rules of the contest being checked, as its manager writes them once
+// in a small TOML file, or the IARU Region 1 VHF rules when none is given.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "scoring/scorerule.h"
+
+namespace qrb::crosscheck {
+
+// Whether an added prefix or suffix (PA/, /2, /P, /M, /A) makes another
+// station: not under iaru (S50AAA/P and DL/S50AAA are S50AAA), yes under
+// distinct (a missing /P is a busted call).
+enum class CallIdentity { iaru, distinct };
+
+// What a miscopied serial or report costs: the QSO, or only a note.
+enum class Penalty { lose, note };
+
+// How a log's checked QSOs make its score. Each QSO scores by the
+// distance rule; squares_times multiplies the sum by the number of
+// different large squares (IO91) that score, square_bonus adds
+// ContestRules::square_bonus for the first scoring QSO in each.
+enum class Scoring { points, squares_times, square_bonus };
+
+struct BandRule {
+    int band = 0;  // MHz
+    int multiplier = 1;
+};
+
+// A results category and the PSect values that enter it, upper case.
+struct Category {
+    std::string name;
+    std::vector<std::string> sections;
+};
+
+struct ContestRules {
+    std::string file;  // the rules file; "" for the defaults
+    std::string name;
+    // Minutes since 2000-01-01 00:00 UTC: a QSO at start or later and
+    // before end is in the period. Without them the period is the TDate
+    // most logs give, whole days.
+    std::optional<long> start, end;
+    int window = 10;
+    scoring::Rule rule = scoring::Rule::iaru;
+    Scoring scoring = Scoring::points;
+    long square_bonus = 500;
+    // The contest's bands; empty: every band, its multiplier from the
+    // logs' CQSOs= where they all agree.
+    std::vector<BandRule> bands;
+    // Empty: each PSect (upper case, blanks as one) is its own category.
+    std::vector<Category> categories;
+    std::vector<std::string> check_sections = {"CHECK", "CHECKLOG"};  // upper case
+    std::vector<std::string> check_calls;         // late logs: checked, never ranked; upper case
+    std::vector<std::string> disqualified_calls;  // left out; upper case
+    CallIdentity identity = CallIdentity::iaru;
+    Penalty serial = Penalty::lose;
+    Penalty report = Penalty::note;
+    int quorum = 3;  // logs that record a call alike make it a station that sent no log
+};
+
+// Reads a rules file. Any problem (a TOML error, an unknown key, a bad
+// period, band or value) gives nothing, and `problem` says
+// "FILE:LINE:COLUMN: what", printable.
+std::optional<ContestRules> read_rules(const std::string& path, std::string& problem);
+
+// A PSect or a call as rules compare them: upper case, blanks around it
+// removed and runs of blanks inside as one.
+std::string rule_text(std::string_view text);
+
+}  // namespace qrb::crosscheck

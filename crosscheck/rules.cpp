@@ -110,14 +110,14 @@ private:
 
     // Every key of the table must be one of `known`.
     static void each(const toml::table& table, const std::map<std::string, Reader, std::less<>>& known) {
-        for (const auto& [key, node] : table) {
-            const auto found = known.find(key.str());
+        for (const auto& [key, node] : in_file_order(table)) {
+            const auto found = known.find(key->str());
             if (found == known.end()) {
                 std::string names;
                 for (const auto& [name, reader] : known) names += (names.empty() ? "" : ", ") + name;
-                throw Refusal{key.source().begin, "unknown key " + quoted(key.str()) + " (known here: " + names + ")"};
+                throw Refusal{key->source().begin, "unknown key " + quoted(key->str()) + " (known here: " + names + ")"};
             }
-            found->second(node);
+            found->second(*node);
         }
     }
 
@@ -210,23 +210,35 @@ private:
         });
     }
 
+    // The keys of a table in the order the file gives them (toml++ keeps
+    // them sorted), so that of two clashing entries the later is blamed.
+    static std::vector<std::pair<const toml::key*, const toml::node*>> in_file_order(const toml::table& table) {
+        std::vector<std::pair<const toml::key*, const toml::node*>> entries;
+        for (const auto& [key, value] : table) entries.emplace_back(&key, &value);
+        std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+            const toml::source_position x = a.first->source().begin, y = b.first->source().begin;
+            return x.line != y.line ? x.line < y.line : x.column < y.column;
+        });
+        return entries;
+    }
+
     void bands(const toml::node& node) {
-        for (const auto& [key, value] : table(node)) {
-            const int band = edi::edi_band_mhz(key.str());
+        for (const auto& [key, value] : in_file_order(table(node))) {
+            const int band = edi::edi_band_mhz(key->str());
             if (band == 0)
-                throw Refusal{key.source().begin,
-                              "band " + quoted(key.str()) + " is no band qrbtally knows (give MHz, such as 144 or 1296)"};
+                throw Refusal{key->source().begin, "band " + quoted(key->str()) +
+                                                       " is no band qrbtally knows (give MHz, such as 144 or 1296)"};
             if (std::any_of(rules_.bands.begin(), rules_.bands.end(), [&](const BandRule& b) { return b.band == band; }))
-                throw Refusal{key.source().begin, "band " + quoted(key.str()) + " is given twice"};
-            rules_.bands.push_back({band, whole(value, 1, 1000, "the band's multiplier")});
+                throw Refusal{key->source().begin, "band " + quoted(key->str()) + " is given twice"};
+            rules_.bands.push_back({band, whole(*value, 1, 1000, "the band's multiplier")});
         }
         if (rules_.bands.empty()) throw refusal(node, "a [bands] table needs at least one band");
     }
 
     void categories(const toml::node& node) {
-        for (const auto& [key, value] : table(node)) {
-            rules_.categories.push_back({std::string(key.str()), texts(value)});
-            category_nodes_.push_back(&value);
+        for (const auto& [key, value] : in_file_order(table(node))) {
+            rules_.categories.push_back({std::string(key->str()), texts(*value)});
+            category_nodes_.push_back(value);
         }
     }
 

@@ -172,7 +172,7 @@ private:
         std::optional<long> minute;
         if (const auto* d = node.as_date()) {
             minute = utc_minute(d->get(), toml::time{0, 0}, 0);
-            if (minute && end) *minute += 24 * 60;
+            if (minute && end) *minute += 24L * 60;
         } else if (const auto* t = node.as_date_time()) {
             const toml::date_time& dt = t->get();
             if (dt.time.second != 0 || dt.time.nanosecond != 0)

@@ -26,7 +26,7 @@ std::optional<Period> tdate_period(const std::string& dates) {
     std::string last_day = edi::value_part(dates, 1);
     const std::optional<long> last = last_day.empty() ? first : day_start(last_day);
     if (!first || !last || *last < *first) return std::nullopt;
-    return Period{*first, *last + 24 * 60};
+    return Period{*first, *last + 24L * 60};
 }
 
 bool listed(const std::vector<std::string>& list, const std::string& text) {
@@ -67,7 +67,7 @@ bool header_multipliers(std::vector<ContestLog>& logs, std::FILE* err) {
             said = true;
         }
     }
-    for (ContestLog& log : logs) log.multiplier = multiplier.count(log.station.band) ? multiplier[log.station.band] : 1;
+    for (ContestLog& log : logs) log.multiplier = multiplier.contains(log.station.band) ? multiplier[log.station.band] : 1;
     return said;
 }
 

@@ -318,10 +318,8 @@ TEST(ContestReader, AContestPastTheLimitsIsRefusedWhole) {
         {"one byte too many", {4, logs.size() - 1}, "two.edi: the logs given hold more than 0 MiB"},
     };
     for (const Case& c : cases) {
-        char* text = nullptr;
-        std::size_t size = 0;
-        std::FILE* err = open_memstream(&text, &size);
-        crosscheck::ContestReader reader(err, scoring::Rule::iaru, c.limits);
+        test::MemoryStream err;
+        crosscheck::ContestReader reader(err.file(), scoring::Rule::iaru, c.limits);
         for (int pass = 0; pass < 2; ++pass) {  // a refused run reads nothing more
             std::string input = logs;
             std::FILE* in = fmemopen(input.data(), input.size(), "rb");
@@ -329,8 +327,6 @@ TEST(ContestReader, AContestPastTheLimitsIsRefusedWhole) {
             std::fclose(in);
             if (!reader.refused().empty()) break;
         }
-        std::fclose(err);
-        std::free(text);
         EXPECT_EQ(reader.refused().substr(0, std::strlen(c.refused)), c.refused) << c.what;
         if (*c.refused == 0) {
             EXPECT_EQ(reader.logs().size(), 2u) << c.what;
@@ -349,7 +345,7 @@ public:
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
     std::string file(const std::string& name, const std::string& text) const {
-        const std::string path = (path_ / name).string();
+        std::string path = (path_ / name).string();
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
@@ -367,7 +363,7 @@ std::multiset<std::string> verdicts_of(const std::string& out) {
     for (const Row& row : all) {
         const std::string log = row.at("band") + " " + row.at("log");
         const long line = std::stol(row.at("line"));
-        if (!first.count(log) || line < first[log]) first[log] = line;
+        if (!first.contains(log) || line < first[log]) first[log] = line;
     }
     std::multiset<std::string> verdicts;
     for (const Row& row : all) {
@@ -517,6 +513,7 @@ TEST(CheckCommand, TheSummaryRanksWithinBandAndCategoryCheckLogsApart) {
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<Row> all = rows(run.out);
     std::vector<std::string> order;
+    order.reserve(all.size());
     for (const Row& row : all)
         order.push_back(row.at("rank") + " " + row.at("band") + " " + row.at("category") + " " + row.at("log") + " x" +
                         row.at("multiplier"));

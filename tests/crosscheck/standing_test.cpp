@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "edi/editime.h"
+#include "tests/support/commandrun.h"
 
 namespace qrb::crosscheck {
 
@@ -35,14 +35,10 @@ struct Applied {
 };
 
 Applied rules_on(const ContestRules& rules, std::vector<ContestLog>& logs) {
-    char* text = nullptr;
-    std::size_t size = 0;
-    std::FILE* err = open_memstream(&text, &size);
+    test::MemoryStream err;
     Applied applied;
-    applied.flagged = apply_rules(rules, logs, err);
-    std::fclose(err);
-    applied.said.assign(text, size);
-    std::free(text);
+    applied.flagged = apply_rules(rules, logs, err.file());
+    applied.said = err.text();
     return applied;
 }
 

@@ -279,6 +279,10 @@ std::optional<ContestRules> read_rules(const std::string& path, std::string& pro
         problem = text::printable(path) + ": " + why;
         return std::nullopt;
     }
+    return rules_of_text(*text, path, problem);
+}
+
+std::optional<ContestRules> rules_of_text(std::string_view text, const std::string& path, std::string& problem) {
     ContestRules rules;
     rules.file = path;
     const auto place = [&](const toml::source_position& at, std::string_view what) {
@@ -286,7 +290,7 @@ std::optional<ContestRules> read_rules(const std::string& path, std::string& pro
                   text::printable(what);
     };
     try {
-        const toml::table top = toml::parse(*text, path);
+        const toml::table top = toml::parse(text, path);
         RulesReader(rules).read(top);
     } catch (const toml::parse_error& error) {
         place(error.source().begin, error.description());

@@ -65,6 +65,8 @@ struct ContestRules {
 // period, band or value) gives nothing, and `problem` says
 // "FILE:LINE:COLUMN: what", printable.
 std::optional<ContestRules> read_rules(const std::string& path, std::string& problem);
+// The same for a rules file's text, named `path` in the problem.
+std::optional<ContestRules> rules_of_text(std::string_view text, const std::string& path, std::string& problem);
 
 // A PSect or a call as rules compare them: upper case, blanks around it
 // removed and runs of blanks inside as one.

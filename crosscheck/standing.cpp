@@ -118,7 +118,8 @@ bool apply_rules(const ContestRules& rules, std::vector<ContestLog>& logs, std::
                 log.category = category->name;
             } else {
                 say(err, log.file, log.line,
-                    "PSect=" + log.section + " is in no category of the rules: ranked on its own");
+                    log.section.empty() ? std::string("no PSect=: in no category of the rules, ranked on its own")
+                                        : "PSect=" + log.section + " is in no category of the rules: ranked on its own");
                 said = true;
             }
         }

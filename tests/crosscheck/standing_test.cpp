@@ -141,6 +141,8 @@ TEST(LogStanding, CheckLogsCategoriesAndDisqualifiedCalls) {
         {"a category of the rules", true, "G4AAA", "so", true, false, "SINGLE", ""},
         {"a PSect in no category", true, "G4AAA", "QRP", true, false, "QRP",
          "G4AAA.edi:1: PSect=QRP is in no category of the rules: ranked on its own\n"},
+        {"no PSect", true, "G4AAA", "", true, false, "",
+         "G4AAA.edi:1: no PSect=: in no category of the rules, ranked on its own\n"},
         {"a late log", true, "g4late", "SO", true, true, "SO", ""},
         {"disqualified", true, "G4DQ", "SO", false, false, "", "G4DQ.edi:1: G4DQ is disqualified by the rules: this log is left out\n"},
     };

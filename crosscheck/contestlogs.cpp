@@ -54,21 +54,15 @@ void ContestReader::read_path(const std::string& path, std::FILE* in) {
     }
     std::error_code error;
     if (!std::filesystem::is_directory(path, error)) {
-        std::string why;
-        std::FILE* file = edi::open_input(path, why);
-        if (!file) {
-            say(path, 0, why);
-            return;
-        }
-        read_stream(path, file);
-        std::fclose(file);
+        read_file(path, edi::open_input);
         return;
     }
     std::vector<std::filesystem::path> names;
     for (std::filesystem::directory_iterator entry(path, error), end; !error && entry != end; entry.increment(error)) {
         if (!edi_file_name(entry->path())) continue;
         // Only regular files are opened: a FIFO would wait for a writer, a
-        // device give endless bytes.
+        // device give endless bytes. What changes after this look is
+        // caught again when the file is opened.
         std::error_code kind_error;
         const std::filesystem::file_status kind = entry->status(kind_error);
         if (std::filesystem::is_regular_file(kind))
@@ -79,7 +73,18 @@ void ContestReader::read_path(const std::string& path, std::FILE* in) {
     if (error) say(path, 0, "cannot be listed: " + error.message());
     std::sort(names.begin(), names.end());
     if (names.empty() && !error) say(path, 0, "holds no *.edi file");
-    for (const std::filesystem::path& name : names) read_path(name.string(), in);
+    for (const std::filesystem::path& name : names) read_file(name.string(), edi::open_regular);
+}
+
+void ContestReader::read_file(const std::string& path, std::FILE* (*opener)(const std::string&, std::string&)) {
+    std::string why;
+    std::FILE* file = opener(path, why);
+    if (!file) {
+        say(path, 0, why);
+        return;
+    }
+    read_stream(path, file);
+    std::fclose(file);
 }
 
 void ContestReader::read_stream(const std::string& name, std::FILE* in) {

@@ -61,6 +61,8 @@ public:
 
 private:
     void say(const std::string& file, long line, const std::string& what);
+    // The file opened by opener (edi::open_input or edi::open_regular), read.
+    void read_file(const std::string& path, std::FILE* (*opener)(const std::string&, std::string&));
     void take(const std::string& file, edi::EdiLog&& log);
     // Why the log cannot be checked, or "".
     std::string refusal(const edi::EdiLog& log, int band) const;

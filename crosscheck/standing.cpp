@@ -42,18 +42,15 @@ void say(std::FILE* err, const std::string& file, long line, const std::string& 
 // The multiplier of each band from the logs' CQSOs=, where every log of the
 // band states the same one; else 1, said.
 bool header_multipliers(std::vector<ContestLog>& logs, std::FILE* err) {
-    struct Stated {
-        std::map<std::string, int> logs_by_value;  // "" for none or not a multiplier
-    };
-    std::map<int, Stated> bands;
+    // Band -> each multiplier stated ("" for none or not one) -> the logs stating it.
+    std::map<int, std::map<std::string, int>> bands;
     for (const ContestLog& log : logs) {
         const std::optional<int> m = text::whole_number(edi::value_part(log.claimed_qsos, 1), 1, 1000);
-        ++bands[log.station.band].logs_by_value[m ? std::to_string(*m) : ""];
+        ++bands[log.station.band][m ? std::to_string(*m) : ""];
     }
     bool said = false;
     std::map<int, int> multiplier;
-    for (const auto& [band, stated] : bands) {
-        const auto& values = stated.logs_by_value;
+    for (const auto& [band, values] : bands) {
         if (values.size() == 1 && !values.begin()->first.empty()) {
             multiplier[band] = std::stoi(values.begin()->first);
         } else if (values.size() > 1) {

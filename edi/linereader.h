@@ -104,5 +104,8 @@ std::string too_long_line(const LineReader& in);
 // The log at path, or standard input for "-"; nullptr, with why, when it
 // cannot be opened or is a directory.
 std::FILE* open_input(const std::string& path, std::string& why);
+// The regular file at path; nullptr, with why, for anything else (a FIFO,
+// a socket, a device, a directory), which is never waited on.
+std::FILE* open_regular(const std::string& path, std::string& why);
 
 }  // namespace qrb::edi

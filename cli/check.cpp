@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/check.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "crosscheck/checkreport.h"
 #include "crosscheck/contestlogs.h"
 #include "crosscheck/crosscheck.h"
+#include "crosscheck/rules.h"
+#include "crosscheck/standing.h"
 #include "text/printable.h"
 #include "text/whole.h"
 
@@ -17,7 +20,8 @@ namespace qrb::cli {
 namespace {
 
 constexpr const char* usage_text =
-    "Usage: qrbtally check [--rule rsgb|km|iaru] [--window MINUTES] [--summary] LOG...\n"
+    "Usage: qrbtally check [--rules FILE] [--rule rsgb|km|iaru] [--window MINUTES]\n"
+    "                      [--summary] LOG...\n"
     "\n"
     "Cross-checks the EDI logs of a whole contest against each other. Each LOG\n"
     "is an EDI (REG1TEST) file, a directory whose *.edi files are all read, or\n"
@@ -42,16 +46,25 @@ constexpr const char* usage_text =
     "\n"
     "Only the side that copied wrong loses the QSO; the note names the other\n"
     "station's record that decided it. A prefix or suffix (/P, PA/) makes no\n"
-    "other station.\n"
+    "other station, unless the rules file's identity is distinct.\n"
     "\n"
+    "  --rules FILE      the contest's rules, a TOML file: its name, period,\n"
+    "                    window, bands and multipliers, categories, check logs,\n"
+    "                    disqualified calls, call identity, serial and report\n"
+    "                    rules, quorum and scoring (see qrbtally(1)). Without\n"
+    "                    it the IARU Region 1 VHF rules apply, the period being\n"
+    "                    the TDate most logs give\n"
     "  --rule RULE       iaru (the default): whole km between the centres of\n"
     "                    the locators, plus 1; rsgb: the screen's RSGB distance\n"
-    "                    bands; km: one point per whole km as the screen scores\n"
+    "                    bands; km: one point per whole km as the screen scores;\n"
+    "                    given, it stands over the rules file's\n"
     "  --window MINUTES  how far apart the two records of one QSO may be\n"
-    "                    (0 to 1440, default 10)\n"
+    "                    (0 to 1440, default 10); given, it stands over the\n"
+    "                    rules file's\n"
     "  --summary         one row per log instead: its counts of each status,\n"
-    "                    claimed (CToSc) and checked score and best DX, ranked\n"
-    "                    by checked score within each band\n"
+    "                    points, multiplier, claimed (CToSc) and checked score\n"
+    "                    and best DX, ranked by checked score within each band\n"
+    "                    and category, check logs after them, unranked\n"
     "\n"
     "Output is tab-separated with a header row; columns of a QSO row: log,\n"
     "band, file, line, time, call, locator, km, status, points, claimed, note.\n"
@@ -60,10 +73,13 @@ constexpr const char* usage_text =
     "\n"
     "Exit status: 0 every log read cleanly; 1 checked, but lines were skipped\n"
     "or flagged, or logs left out (or the output could not be written); 2 a\n"
-    "usage error or nothing to check.\n";
+    "usage error, a bad rules file, more logs than any contest, or nothing to\n"
+    "check.\n";
 
 struct CheckOptions {
-    crosscheck::CrossCheckSettings settings;
+    std::optional<std::string> rules_file;
+    std::optional<scoring::Rule> rule;
+    std::optional<int> window;
     bool summary = false;
     std::vector<std::string> paths;
 };
@@ -71,6 +87,7 @@ struct CheckOptions {
 // "" when the words are usable, else what is wrong.
 std::string parse(int argc, char** argv, CheckOptions& options, bool& help) {
     static const std::vector<KnownOption> known = {
+        {"--rules", "a rules file"},
         {"--rule", "rsgb, km or iaru"},
         {"--window", "a number of minutes from 0 to 1440"},
         {"--summary", ""},
@@ -78,16 +95,15 @@ std::string parse(int argc, char** argv, CheckOptions& options, bool& help) {
     ParsedWords parsed;
     if (std::string problem = parse_words(argc, argv, known, parsed); !problem.empty()) return problem;
     help = parsed.help;
+    if (const auto rules = parsed.value("--rules")) options.rules_file = std::string(*rules);
     if (const auto rule = parsed.value("--rule")) {
-        const std::optional<scoring::Rule> named = scoring::rule_named(*rule);
-        if (!named) return "--rule takes rsgb, km or iaru, not '" + text::printable(*rule) + "'";
-        options.settings.rule = *named;
+        options.rule = scoring::rule_named(*rule);
+        if (!options.rule) return "--rule takes rsgb, km or iaru, not '" + text::printable(*rule) + "'";
     }
     if (const auto window = parsed.value("--window")) {
-        const std::optional<int> minutes = text::whole_number(*window, 0, 1440);
-        if (!minutes)
+        options.window = text::whole_number(*window, 0, 1440);
+        if (!options.window)
             return "--window takes a number of minutes from 0 to 1440, not '" + text::printable(*window) + "'";
-        options.settings.window = *minutes;
     }
     options.summary = parsed.has("--summary");
     for (const std::string_view word : parsed.words) options.paths.emplace_back(word);
@@ -102,10 +118,30 @@ int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
     bool help = false;
     const std::string problem = parse(argc, argv, options, help);
     if (const std::optional<int> status = refused_or_helped(problem, help, "check", usage_text, out, err)) return *status;
-    crosscheck::ContestReader reader(err, options.settings.rule);
-    reader.set_identity(options.settings.identity);
+    // The rules come first: a bad rules file stops the run before any log is read.
+    crosscheck::ContestRules rules;
+    if (options.rules_file) {
+        std::string why;
+        std::optional<crosscheck::ContestRules> read = crosscheck::read_rules(*options.rules_file, why);
+        if (!read) {
+            std::fprintf(err, "%s\n", why.c_str());
+            return 2;
+        }
+        rules = std::move(*read);
+    }
+    crosscheck::CrossCheckSettings& settings = rules.matching;
+    if (options.rule) settings.rule = *options.rule;
+    if (options.window) settings.window = *options.window;
+
+    crosscheck::ContestReader reader(err, settings.rule);
+    reader.set_identity(settings.identity);
     for (const std::string& path : options.paths) reader.read_path(path, in);
+    if (!reader.refused().empty()) {
+        std::fprintf(err, "%s\n", reader.refused().c_str());
+        return 2;
+    }
     std::vector<crosscheck::ContestLog>& logs = reader.logs();
+    const bool ruled = crosscheck::apply_rules(rules, logs, err);
     if (logs.empty()) {
         std::fputs("qrbtally check: nothing to check\n", err);
         return 2;
@@ -113,15 +149,16 @@ int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
     std::vector<crosscheck::StationLog> stations;
     stations.reserve(logs.size());
     for (crosscheck::ContestLog& log : logs) stations.push_back(std::move(log.station));
-    const std::vector<std::vector<crosscheck::Verdict>> verdicts = crosscheck::cross_check(stations, options.settings);
+    std::vector<std::vector<crosscheck::Verdict>> verdicts = crosscheck::cross_check(stations, settings);
     for (std::size_t l = 0; l < logs.size(); ++l) logs[l].station = std::move(stations[l]);
+    crosscheck::add_square_bonus(rules, logs, verdicts);
 
     if (options.summary)
-        crosscheck::write_check_summary(out, logs, verdicts);
+        crosscheck::write_check_summary(out, rules, logs, verdicts);
     else
         crosscheck::write_check_rows(out, logs, verdicts);
     if (end_output(out, err, "qrbtally check") != 0) return 1;
-    return reader.flagged() ? 1 : 0;
+    return reader.flagged() || ruled ? 1 : 0;
 }
 
 int check_command(int argc, char** argv) {

@@ -27,6 +27,9 @@ install(FILES ${QRB_MANPAGE_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # system's copy of the GPL rather than carrying a second one.
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/doc/copyright ${QRB_CHANGELOG_GZ}
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The example rules files of `qrbtally check --rules`.
+install(FILES ${CMAKE_SOURCE_DIR}/doc/rules/iaru-r1-vhf.toml ${CMAKE_SOURCE_DIR}/doc/rules/uk-activity.toml
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}/rules)
 
 add_custom_target(uninstall
   COMMAND ${CMAKE_COMMAND} -DQRB_BUILD=${CMAKE_BINARY_DIR} -DQRB_PREFIX=${CMAKE_INSTALL_PREFIX}

@@ -2,6 +2,10 @@
 #include "crosscheck/checkreport.h"
 
 #include <algorithm>
+#include <charconv>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "text/ascii.h"
@@ -33,6 +37,55 @@ private:
     bool started_ = false;
 };
 
+// The large square (IO91) of a QSO that scores, or "".
+std::string large_square(const CheckQso& qso, const Verdict& verdict) {
+    if (verdict.points <= 0 || qso.locator.size() < 4) return "";
+    return text::uppercase(qso.locator.substr(0, 4));
+}
+
+std::optional<long> whole(const std::string& text) {
+    long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || stop != end || value < 0) return std::nullopt;
+    return value;
+}
+
+// CToSc= is the band's claimed score; some loggers write there the
+// entrant's total over every band, which is said.
+void claim_notes(const std::vector<ContestLog>& logs, std::vector<LogTally>& tallies) {
+    struct Entrant {
+        long bands = 0, checked = 0, claimed = 0;
+        bool claims = true;  // every band's CQSOP= is a number
+    };
+    std::map<std::string, Entrant> entrants;
+    const auto band_claim = [&](std::size_t l) -> std::optional<long> {
+        const std::optional<long> points = whole(logs[l].claimed_points);
+        if (!points) return std::nullopt;
+        return *points * logs[l].multiplier;
+    };
+    for (const LogTally& tally : tallies) {
+        Entrant& e = entrants[rule_text(logs[tally.log].station.call)];
+        ++e.bands;
+        e.checked += tally.checked;
+        const std::optional<long> claim = band_claim(tally.log);
+        e.claims = e.claims && claim;
+        e.claimed += claim.value_or(0);
+    }
+    for (LogTally& tally : tallies) {
+        const std::optional<long> claimed = whole(logs[tally.log].claimed_score);
+        const Entrant& e = entrants[rule_text(logs[tally.log].station.call)];
+        if (!claimed || *claimed == tally.checked || e.bands < 2) continue;
+        const std::string bands = std::to_string(e.bands) + " bands";
+        if (*claimed == e.checked) {
+            tally.note = "CToSc is the checked total of this entrant's " + bands + ", not this band's score";
+        } else if (e.claims && *claimed == e.claimed && band_claim(tally.log) != claimed) {
+            tally.note = "CToSc is the sum of this entrant's " + bands + " (CQSOP x multiplier); this band's is " +
+                         std::to_string(*band_claim(tally.log));
+        }
+    }
+}
+
 }  // namespace
 
 void write_check_rows(std::FILE* out, const std::vector<ContestLog>& logs,
@@ -61,52 +114,90 @@ void write_check_rows(std::FILE* out, const std::vector<ContestLog>& logs,
     }
 }
 
-std::vector<LogTally> rank_logs(const std::vector<ContestLog>& logs,
+std::string check_summary_columns() {
+    std::string columns = "rank\tband\tcategory\tlog\tlocator\tqsos";
+    for (int n = 0; n < status_count; ++n) columns += std::string("\t") + status_name(static_cast<QsoStatus>(n));
+    return columns + "\tpoints\tsquares\tmultiplier\tclaimed\tchecked\todx\todxkm\tnote";
+}
+
+void add_square_bonus(const ContestRules& rules, const std::vector<ContestLog>& logs,
+                      std::vector<std::vector<Verdict>>& verdicts) {
+    if (rules.scoring != Scoring::square_bonus) return;
+    for (std::size_t l = 0; l < logs.size(); ++l) {
+        std::set<std::string> squares;
+        for (std::size_t q = 0; q < verdicts[l].size(); ++q) {
+            Verdict& verdict = verdicts[l][q];
+            const std::string square = large_square(logs[l].station.qsos[q], verdict);
+            if (square.empty() || !squares.insert(square).second) continue;
+            verdict.points += rules.square_bonus;
+            verdict.note += (verdict.note.empty() ? "" : "; ") + std::string("new square ") + square + ": +" +
+                            std::to_string(rules.square_bonus);
+        }
+    }
+}
+
+std::vector<LogTally> rank_logs(const ContestRules& rules, const std::vector<ContestLog>& logs,
                                 const std::vector<std::vector<Verdict>>& verdicts) {
     std::vector<LogTally> tallies(logs.size());
     for (std::size_t l = 0; l < logs.size(); ++l) {
         LogTally& tally = tallies[l];
         tally.log = l;
+        std::set<std::string> squares;
         for (std::size_t q = 0; q < verdicts[l].size(); ++q) {
             const Verdict& verdict = verdicts[l][q];
             ++tally.counts[static_cast<int>(verdict.status)];
-            tally.checked += verdict.points;
+            tally.points += verdict.points;
+            if (const std::string square = large_square(logs[l].station.qsos[q], verdict); !square.empty())
+                squares.insert(square);
             if (verdict.points > 0 && verdict.km && *verdict.km > tally.odx_km) {
                 tally.odx_km = *verdict.km;
                 tally.odx = q;
             }
         }
+        tally.squares = static_cast<long>(squares.size());
+        tally.checked = tally.points * (rules.scoring == Scoring::squares_times ? tally.squares : 1) *
+                        logs[l].multiplier;
     }
+    claim_notes(logs, tallies);
     std::stable_sort(tallies.begin(), tallies.end(), [&](const LogTally& a, const LogTally& b) {
-        const StationLog& x = logs[a.log].station;
-        const StationLog& y = logs[b.log].station;
-        if (x.band != y.band) return x.band < y.band;
+        const ContestLog& x = logs[a.log];
+        const ContestLog& y = logs[b.log];
+        if (x.station.band != y.station.band) return x.station.band < y.station.band;
+        if (x.check_log != y.check_log) return y.check_log;
+        if (!x.check_log && x.category != y.category) return x.category < y.category;
         if (a.checked != b.checked) return a.checked > b.checked;
-        return text::uppercase(x.call) < text::uppercase(y.call);
+        return text::uppercase(x.station.call) < text::uppercase(y.station.call);
     });
     return tallies;
 }
 
-void write_check_summary(std::FILE* out, const std::vector<ContestLog>& logs,
-                       const std::vector<std::vector<Verdict>>& verdicts) {
-    std::fprintf(out, "%s\n", check_summary_columns);
+void write_check_summary(std::FILE* out, const ContestRules& rules, const std::vector<ContestLog>& logs,
+                         const std::vector<std::vector<Verdict>>& verdicts) {
+    std::fprintf(out, "%s\n", check_summary_columns().c_str());
     TsvRow row;
-    int band = 0;
+    const ContestLog* previous = nullptr;
     long rank = 0;
-    for (const LogTally& tally : rank_logs(logs, verdicts)) {
+    for (const LogTally& tally : rank_logs(rules, logs, verdicts)) {
         const ContestLog& log = logs[tally.log];
-        if (log.station.band != band) rank = 0;
-        band = log.station.band;
-        row.add(++rank);
-        row.add(band);
+        if (!previous || previous->station.band != log.station.band || previous->category != log.category ||
+            previous->check_log != log.check_log)
+            rank = 0;
+        previous = &log;
+        row.add(log.check_log ? "" : std::to_string(++rank));
+        row.add(log.station.band);
+        row.add(log.check_log ? "check log" : log.category);
         row.add(log.station.call);
         row.add(log.station.locator);
         row.add(static_cast<long>(log.station.qsos.size()));
         for (const long count : tally.counts) row.add(count);
+        row.add(tally.points);
+        row.add(tally.squares);
+        row.add(log.multiplier);
         row.add(log.claimed_score);
         row.add(tally.checked);
         row.add(tally.odx_km >= 0 ? log.station.qsos[tally.odx].call : "");
         row.add(tally.odx_km >= 0 ? std::to_string(tally.odx_km) : "");
+        row.add(tally.note);
         row.end(out);
     }
 }

@@ -8,32 +8,43 @@
 
 #include "crosscheck/contestlogs.h"
 #include "crosscheck/crosscheck.h"
+#include "crosscheck/rules.h"
 
 namespace qrb::crosscheck {
 
 inline constexpr const char* check_row_columns =
     "log\tband\tfile\tline\ttime\tcall\tlocator\tkm\tstatus\tpoints\tclaimed\tnote";
-inline constexpr const char* check_summary_columns =
-    "rank\tband\tlog\tlocator\tqsos\tconfirmed\tnot-in-log\tbusted-call\twrong-locator\tunique\tdupe\terror\t"
-    "wrong-serial\twrong-report\ttime-mismatch\tout-of-period\tclaimed\tchecked\todx\todxkm";
+// The summary's header row: rank, band, category, log, locator, qsos, a
+// count of each status, points, squares, multiplier, claimed, checked,
+// odx, odxkm, note.
+std::string check_summary_columns();
 
 // verdicts are in the shape of the logs.
 void write_check_rows(std::FILE* out, const std::vector<ContestLog>& logs,
                     const std::vector<std::vector<Verdict>>& verdicts);
 
+// Under Scoring::square_bonus: the first QSO that scores in each large
+// square (IO91) gets the bonus on its points, with a note.
+void add_square_bonus(const ContestRules& rules, const std::vector<ContestLog>& logs,
+                      std::vector<std::vector<Verdict>>& verdicts);
+
 struct LogTally {
     std::size_t log = 0;  // index into the logs
     long counts[status_count] = {};
-    long checked = 0;     // the sum of the points
+    long points = 0;      // the sum of the QSOs' points
+    long squares = 0;     // different large squares among the QSOs that score
+    long checked = 0;     // the score: points, times squares under Scoring::squares_times, times the multiplier
     long odx_km = -1;     // the farthest QSO that scores; -1 when none does
     std::size_t odx = 0;  // its index in the log
+    std::string note;     // how its claimed score reads
 };
 
-// One tally per log, ranked: by band, then by checked score, the higher
-// first, then by call.
-std::vector<LogTally> rank_logs(const std::vector<ContestLog>& logs, const std::vector<std::vector<Verdict>>& verdicts);
+// One tally per log, ranked: by band, the check logs after the others,
+// then by category, then by checked score, the higher first, then by call.
+std::vector<LogTally> rank_logs(const ContestRules& rules, const std::vector<ContestLog>& logs,
+                                const std::vector<std::vector<Verdict>>& verdicts);
 
-void write_check_summary(std::FILE* out, const std::vector<ContestLog>& logs,
-                       const std::vector<std::vector<Verdict>>& verdicts);
+void write_check_summary(std::FILE* out, const ContestRules& rules, const std::vector<ContestLog>& logs,
+                         const std::vector<std::vector<Verdict>>& verdicts);
 
 }  // namespace qrb::crosscheck

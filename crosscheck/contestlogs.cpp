@@ -40,8 +40,8 @@ CheckQso check_qso(edi::EdiQso&& qso) {
 
 }  // namespace
 
-ContestReader::ContestReader(std::FILE* err, scoring::Rule rule, long records)
-    : err_(err), rule_(rule), room_(records) {}
+ContestReader::ContestReader(std::FILE* err, scoring::Rule rule, ContestLimits limits)
+    : err_(err), rule_(rule), limits_(limits) {}
 
 void ContestReader::say(const std::string& file, long line, const std::string& what) {
     text::report_line(err_, file, line, what);
@@ -55,33 +55,60 @@ void ContestReader::read_path(const std::string& path, std::FILE* in) {
     }
     std::error_code error;
     if (!std::filesystem::is_directory(path, error)) {
-        std::string why;
-        std::FILE* file = edi::open_input(path, why);
-        if (!file) {
-            say(path, 0, why);
-            return;
-        }
-        const std::filesystem::file_time_type written = std::filesystem::last_write_time(path, error);
-        read_stream(path, file, error ? std::nullopt : std::optional(written));
-        std::fclose(file);
+        read_file(path, edi::open_input);
         return;
     }
     std::vector<std::filesystem::path> names;
-    for (std::filesystem::directory_iterator entry(path, error), end; !error && entry != end; entry.increment(error))
-        if (edi_file_name(entry->path()) && !entry->is_directory(error)) names.push_back(entry->path());
+    for (std::filesystem::directory_iterator entry(path, error), end; !error && entry != end; entry.increment(error)) {
+        if (!edi_file_name(entry->path())) continue;
+        // Only regular files are opened: a FIFO would wait for a writer, a
+        // device give endless bytes. What changes after this look is
+        // caught again when the file is opened.
+        std::error_code kind_error;
+        const std::filesystem::file_status kind = entry->status(kind_error);
+        if (std::filesystem::is_regular_file(kind))
+            names.push_back(entry->path());
+        else if (!std::filesystem::is_directory(kind))
+            say(entry->path().string(), 0, "is not a regular file (a FIFO, socket or device); skipped");
+    }
     if (error) say(path, 0, "cannot be listed: " + error.message());
     std::sort(names.begin(), names.end());
     if (names.empty() && !error) say(path, 0, "holds no *.edi file");
-    for (const std::filesystem::path& name : names) read_path(name.string(), in);
+    for (const std::filesystem::path& name : names) read_file(name.string(), edi::open_regular);
+}
+
+void ContestReader::read_file(const std::string& path, std::FILE* (*opener)(const std::string&, std::string&)) {
+    std::string why;
+    std::FILE* file = opener(path, why);
+    if (!file) {
+        say(path, 0, why);
+        return;
+    }
+    std::error_code error;
+    const std::filesystem::file_time_type written = std::filesystem::last_write_time(path, error);
+    read_stream(path, file, error ? std::nullopt : std::optional(written));
+    std::fclose(file);
 }
 
 void ContestReader::read_stream(const std::string& name, std::FILE* in,
                                 std::optional<std::filesystem::file_time_type> written) {
+    if (!refused_.empty()) return;
     std::vector<edi::EdiLog> read;
-    edi::EdiReader reader([&](edi::EdiLog&& log) { read.push_back(std::move(log)); });
-    edi::LineReader lines(in);
+    // The run's limits are what is left of them for this input.
+    edi::EdiReader reader([&](edi::EdiLog&& log) { read.push_back(std::move(log)); },
+                          {limits_.records - records_, edi::EdiLimits{}.problems, limits_.call_chars});
+    edi::LineReader lines(in, {limits_.line_bytes, limits_.bytes - bytes_, edi::NotText::nul_or_control_start});
     const edi::LineReader::Got got = edi::feed_lines(lines, reader);
     reader.finish();
+    records_ += reader.records();
+    bytes_ += lines.bytes_read();
+    if (records_ > limits_.records || got == edi::LineReader::Got::too_large) {
+        refused_ = text::printable(name) + ": the logs given hold more than " +
+                   (got == edi::LineReader::Got::too_large ? std::to_string(limits_.bytes >> 20) + " MiB"
+                                                           : std::to_string(limits_.records) + " QSO records") +
+                   ", more than any contest; nothing is checked";
+        return;
+    }
     if (const std::string why = edi::why_stopped(lines, got); !why.empty()) {
         say(name, 0, why + "; its logs are left out");
         return;
@@ -91,7 +118,10 @@ void ContestReader::read_stream(const std::string& name, std::FILE* in,
 }
 
 std::string ContestReader::refusal(const edi::EdiLog& log, int band) const {
-    if (log.header.value("PCall").empty()) return "no PCall=: whose log this is cannot be told";
+    const std::string call = log.header.value("PCall");
+    if (call.empty()) return "no PCall=: whose log this is cannot be told";
+    if (call.size() > limits_.call_chars)
+        return "PCall= of " + std::to_string(call.size()) + " characters, longer than any call";
     if (log.several_bands) return "this log names more than one band: give one log per band";
     const std::string pband = log.header.value("PBand");
     if (pband.empty()) return "no PBand=: the band of this log cannot be told";
@@ -129,25 +159,12 @@ void ContestReader::take(const std::string& file, edi::EdiLog&& log,
     const std::string call = log.header.value("PCall");
     const std::string station = std::to_string(band) + " " + edi::station_of(call, identity_);
     const auto seen = stations_.find(station);
-    const long records = 1 + static_cast<long>(log.qsos.size());
-    if (seen == stations_.end() && (full_ || records > room_)) {
-        if (!full_) say(file, log.line, "the contest holds more QSOs than qrbtally checks at once; this log and the "
-                                        "ones after it are left out");
-        full_ = true;
-        flagged_ = true;
-        return;
-    }
     ContestLog taken;
     taken.file = file;
     taken.line = log.line;
     taken.written = written;
     taken.station.call = call;
-    if (seen != stations_.end()) {
-        ContestLog& kept = logs_[seen->second];
-        if (!replaces(kept, taken, band_text(band))) return;
-        room_ += 1 + static_cast<long>(kept.station.qsos.size());
-    }
-    room_ -= records;
+    if (seen != stations_.end() && !replaces(logs_[seen->second], taken, band_text(band))) return;
     const std::string locator = log.header.value("PWWLo");
     const std::string home = text::uppercase(locator);
     if (home.size() != record::locator_length || !scoring::screen_locator_problem(home).empty() || home == "NIL")
@@ -155,6 +172,9 @@ void ContestReader::take(const std::string& file, edi::EdiLog&& log,
             "PWWLo=" + locator + " is not a six-character locator: this log's QSOs score 0");
 
     taken.claimed_score = log.header.value("CToSc");
+    taken.claimed_points = log.header.value("CQSOP");
+    taken.claimed_qsos = log.header.value("CQSOs");
+    taken.section = log.header.value("PSect");
     taken.station.locator = locator;
     taken.station.band = band;
     taken.station.tdate = log.header.value("TDate");

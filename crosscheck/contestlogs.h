@@ -5,6 +5,7 @@
 // with the other logs.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -23,15 +24,30 @@ struct ContestLog {
     std::string file;
     long line = 0;               // where its section starts
     std::string claimed_score;   // CToSc= as written
+    std::string claimed_points;  // CQSOP= as written
+    std::string claimed_qsos;    // CQSOs= as written: QSOs;multiplier
+    std::string section;         // PSect= as written
     StationLog station;
     std::optional<std::filesystem::file_time_type> written;  // the file's modification time; none for a stream
+    // What the contest's rules make of the log (see standing.h).
+    std::string category;        // its results category
+    bool check_log = false;      // checked, its QSOs confirm others, never ranked
+    int multiplier = 1;          // of its band
+};
+
+// What a whole run may read. Past either the run is refused, never cut:
+// both are far above the largest contest (10,000 logs, 3.1 million QSOs,
+// some 300 MB), and they keep memory bounded whatever the input.
+struct ContestLimits {
+    long records = 10'000'000;            // QSO records, every input together
+    std::uint64_t bytes = 2ULL << 30;     // bytes, every input together
+    std::size_t line_bytes = 1 << 16;     // a longer line is said and skipped
+    std::size_t call_chars = 20;          // a record with a longer call is said and left out
 };
 
 class ContestReader {
 public:
-    // records bounds what a contest may hold (a log counts one, and one
-    // for each of its QSOs): memory stays bounded whatever the input.
-    ContestReader(std::FILE* err, scoring::Rule rule, long records = 2'000'000);
+    ContestReader(std::FILE* err, scoring::Rule rule, ContestLimits limits = {});
 
     // A file, or the *.edi files of a directory in the order of their names;
     // "-" is `in`.
@@ -48,9 +64,14 @@ public:
     std::vector<ContestLog>& logs() { return logs_; }
     // Something was said: lines skipped or flagged, or logs left out.
     bool flagged() const { return flagged_; }
+    // Why the whole run is refused, a limit of ContestLimits passed; "" when
+    // it is not. Once refused nothing more is read.
+    const std::string& refused() const { return refused_; }
 
 private:
     void say(const std::string& file, long line, const std::string& what);
+    // The file opened by opener (edi::open_input or edi::open_regular), read.
+    void read_file(const std::string& path, std::FILE* (*opener)(const std::string&, std::string&));
     void take(const std::string& file, edi::EdiLog&& log, std::optional<std::filesystem::file_time_type> written);
     // Of two logs of one station on a band the one written last is
     // checked; true when `taken` replaces the one kept so far.
@@ -61,8 +82,10 @@ private:
     std::FILE* err_;
     scoring::Rule rule_;
     edi::CallIdentity identity_ = edi::CallIdentity::iaru;
-    long room_;
-    bool full_ = false;
+    ContestLimits limits_;
+    long records_ = 0;        // read so far, every input together
+    std::uint64_t bytes_ = 0;
+    std::string refused_;
     bool flagged_ = false;
     std::vector<ContestLog> logs_;
     std::unordered_map<std::string, std::size_t> stations_;  // "band STATION" -> its log

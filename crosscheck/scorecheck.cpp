@@ -32,17 +32,6 @@ std::string joined(const std::vector<std::string>& notes) {
     return text;
 }
 
-// The first field of a header value such as CQSOs=140;1, or the second.
-std::string header_part(const std::string& value, int part) {
-    std::size_t at = 0;
-    for (int n = 0; n < part && at != std::string::npos; ++n) {
-        at = value.find(';', at);
-        if (at != std::string::npos) ++at;
-    }
-    if (at == std::string::npos) return "";
-    return value.substr(at, value.find(';', at) - at);
-}
-
 void summary_row(std::FILE* out, const char* item, const std::string& claimed, const std::string& ours) {
     std::fprintf(out, "%s\t%s\t%s\n", item, text::printable(claimed).c_str(), text::printable(ours).c_str());
 }
@@ -101,8 +90,8 @@ CheckCounts write_check(const CheckSettings& settings, const edi::EdiLog& log, s
         summary_row(out, "call", h.value("PCall"), "");
         summary_row(out, "band", h.value("PBand"), std::to_string(settings.band));
         summary_row(out, "rule", "", scoring::rule_name(settings.rule));
-        summary_row(out, "multiplier", header_part(h.value("CQSOs"), 1), std::to_string(settings.multiplier));
-        summary_row(out, "qsos", header_part(h.value("CQSOs"), 0), std::to_string(counts.qsos));
+        summary_row(out, "multiplier", edi::value_part(h.value("CQSOs"), 1), std::to_string(settings.multiplier));
+        summary_row(out, "qsos", edi::value_part(h.value("CQSOs"), 0), std::to_string(counts.qsos));
         summary_row(out, "points", h.value("CQSOP"), std::to_string(total));
         summary_row(out, "score", h.value("CToSc"), std::to_string(total));
         summary_row(out, "odx", h.value("CODXC"), best_dx);

@@ -67,6 +67,16 @@ bool flagged(std::string_view field, char mark) { return field.size() == 1 && te
 
 }  // namespace
 
+std::string value_part(std::string_view value, int part) {
+    std::size_t at = 0;
+    for (int n = 0; n < part; ++n) {
+        at = value.find(';', at);
+        if (at == std::string_view::npos) return "";
+        ++at;
+    }
+    return std::string(trim(value.substr(at, value.find(';', at) - at)));
+}
+
 const EdiField* EdiHeader::find(std::string_view key) const {
     for (const EdiField& field : fields)
         if (text::same_ignoring_case(field.key, key)) return &field;
@@ -178,6 +188,11 @@ void EdiReader::record_line(std::string_view line, long number) {
     }
     if (f[2].empty()) {
         problem(number, "a QSO record without a call; skipped", true);
+        return;
+    }
+    if (limits_.call_chars > 0 && f[2].size() > limits_.call_chars) {
+        problem(number, "a call of " + std::to_string(f[2].size()) + " characters, longer than any call; skipped",
+                true);
         return;
     }
     EdiQso qso;

@@ -41,6 +41,10 @@ struct EdiHeader {
     std::string value(std::string_view key) const;
 };
 
+// The part of a header value between semicolons, from 0: of CQSOs=140;4
+// part 0 is "140" and part 1 "4"; "" when it has fewer parts.
+std::string value_part(std::string_view value, int part);
+
 // One QSO record: Date;Time;Call;Mode;Sent RST;Sent number;Received RST;
 // Received number;Received exchange;Received WWL;QSO points;New exchange;
 // New WWL;New DXCC;Duplicate. Texts are as written, blanks around them
@@ -79,6 +83,8 @@ struct EdiLog {
 struct EdiLimits {
     long records = 50000;  // QSO records kept from one input; no log holds as many
     long problems = 500;   // problems kept per log
+    // Records whose call is longer are said and left out; 0 for no limit.
+    std::size_t call_chars = 0;
 };
 
 // Keeps the problem in the log, or only counts it once the log holds
@@ -106,6 +112,8 @@ public:
 
     // Logs handed over so far.
     int logs() const { return logs_; }
+    // QSO records read, one more than EdiLimits::records once they passed it.
+    long records() const { return records_; }
 
 private:
     enum class Part { before, header, remarks, records, other, ended };

@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qrb::edi {
 
@@ -179,6 +181,24 @@ std::FILE* open_input(const std::string& path, std::string& why) {
         why = "is a directory, not a log";
         return nullptr;
     }
+    return in;
+}
+
+std::FILE* open_regular(const std::string& path, std::string& why) {
+    // Without O_NONBLOCK the open of a FIFO would wait for a writer.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        why = std::string("cannot be opened: ") + std::strerror(errno);
+        return nullptr;
+    }
+    struct stat about {};
+    const int flags = fcntl(fd, F_GETFL);
+    std::FILE* in = nullptr;
+    if (fstat(fd, &about) != 0 || !S_ISREG(about.st_mode))
+        why = "is not a regular file (a FIFO, socket or device); skipped";
+    else if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || !(in = fdopen(fd, "rb")))
+        why = std::string("cannot be opened: ") + std::strerror(errno);
+    if (!in) close(fd);
     return in;
 }
 

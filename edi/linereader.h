@@ -54,6 +54,7 @@ public:
     bool cut() const { return cut_; }        // the last line was longer than the limit
     std::size_t cut_length() const { return length_; }  // its full length in bytes
     int error() const { return error_; }
+    std::uint64_t bytes_read() const { return total_; }  // bytes of the input taken in so far
     const LineLimits& limits() const { return limits_; }
     // The size of the buffer, and so of the first read: a line at the
     // limit with its line end, or the start judged for control bytes,
@@ -103,5 +104,8 @@ std::string too_long_line(const LineReader& in);
 // The log at path, or standard input for "-"; nullptr, with why, when it
 // cannot be opened or is a directory.
 std::FILE* open_input(const std::string& path, std::string& why);
+// The regular file at path; nullptr, with why, for anything else (a FIFO,
+// a socket, a device, a directory), which is never waited on.
+std::FILE* open_regular(const std::string& path, std::string& why);
 
 }  // namespace qrb::edi

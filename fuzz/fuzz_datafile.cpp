@@ -11,20 +11,16 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/broken.h"
 #include "platform/errcodes.h"
 #include "platform/faults.h"
 #include "record/contest.h"
 #include "record/limits.h"
 #include "store/datafile.h"
 
-namespace {
+using qrb::fuzz::check;
 
-void check(bool holds, const char* what) {
-    if (!holds) {
-        std::fprintf(stderr, "broken: %s\n", what);
-        std::abort();
-    }
-}
+namespace {
 
 bool reads_back(const qrb::record::Contest& contest) {
     // A text field drops what surrounds its value and stops at a comma; a

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Fuzzes the data-file reader and the log reader of qrbtally score: builds
-# the fuzz targets with clang (libFuzzer, AddressSanitizer,
-# UndefinedBehaviorSanitizer) in build-fuzz and runs each for a bounded time
+# Fuzzes the data-file reader, the log reader of qrbtally score and the
+# rules-file reader of qrbtally check: builds the fuzz targets with clang
+# (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) in build-fuzz
+# and runs each for a bounded time
 # (FUZZ_SECONDS, default 60): the data-file reader from seeds the writer
-# produced in a temporary directory, the log reader from the EDI fixtures.
+# produced in a temporary directory, the log reader from the EDI fixtures,
+# the rules reader from the example rules files.
 # Exits non-zero when the fuzzer finds a fault; the input that shows it is
 # kept in build-fuzz/.
 set -euo pipefail
@@ -13,11 +15,12 @@ QRB_NEED_CLANG=1 bash tools/ensure-deps.sh
 seconds="${FUZZ_SECONDS:-60}"
 CXX=clang++ cmake -S . -B build-fuzz -DQRB_FUZZ=ON -DQRB_BENCH=OFF -DQRB_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" >/dev/null
-cmake --build build-fuzz --target fuzz_datafile fuzz_edireader -j "$(nproc 2>/dev/null || echo 2)"
+cmake --build build-fuzz --target fuzz_datafile fuzz_edireader fuzz_rules -j "$(nproc 2>/dev/null || echo 2)"
 corpus="$(mktemp -d)"
 trap 'rm -rf "$corpus"' EXIT
-mkdir "$corpus/datafile" "$corpus/edireader"
+mkdir "$corpus/datafile" "$corpus/edireader" "$corpus/rules"
 cp tests/data/edi/* "$corpus/edireader/"
+cp doc/rules/*.toml "$corpus/rules/"
 
 # Runs one target on its corpus; tests/data/fuzz keeps inputs that once
 # showed a fault.
@@ -36,3 +39,4 @@ fuzz() {
 }
 fuzz fuzz_datafile "$corpus/datafile"
 fuzz fuzz_edireader "$corpus/edireader"
+fuzz fuzz_rules "$corpus/rules"

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -351,26 +356,274 @@ TEST(CheckCommand, HelpNamesEveryStatus) {
         EXPECT_NE(run.out.find(crosscheck::status_name(static_cast<crosscheck::QsoStatus>(n))), std::string::npos) << n;
 }
 
-TEST(ContestReader, AContestTooLargeIsCutWithAMessage) {
-    char* text = nullptr;
-    std::size_t size = 0;
-    std::FILE* err = open_memstream(&text, &size);
-    crosscheck::ContestReader reader(err, scoring::Rule::iaru, 5);  // a log counts one and one for each QSO
-    std::string logs = log("G4AAA", "144", {"260502;1400;G4BBB;1;59;1;59;1;;JO01AA;;;;;",
-                                            "260502;1410;G4CCC;1;59;2;59;1;;JO01AA;;;;;"}) +
-                       log("G4BBB", "144", {"260502;1400;G4AAA;1;59;1;59;1;;IO91WM;;;;;",
-                                            "260502;1410;G4CCC;1;59;2;59;1;;JO01AA;;;;;"});
-    std::FILE* in = fmemopen(logs.data(), logs.size(), "rb");
-    reader.read_stream("two.edi", in);
-    std::fclose(in);
-    std::fclose(err);
-    const std::string said(text, size);
-    std::free(text);
-    ASSERT_EQ(reader.logs().size(), 1u);
-    EXPECT_EQ(reader.logs()[0].station.call, "G4AAA");
-    EXPECT_TRUE(reader.flagged());
-    EXPECT_EQ(said, "two.edi:9: the contest holds more QSOs than qrbtally checks at once; this log and the ones "
-                    "after it are left out\n");
+TEST(ContestReader, AContestPastTheLimitsIsRefusedWhole) {
+    const std::string logs = log("G4AAA", "144", {"260502;1400;G4BBB;1;59;1;59;1;;JO01AA;;;;;",
+                                                  "260502;1410;G4CCC;1;59;2;59;1;;JO01AA;;;;;"}) +
+                             log("G4BBB", "144", {"260502;1400;G4AAA;1;59;1;59;1;;IO91WM;;;;;",
+                                                  "260502;1410;G4CCC;1;59;2;59;1;;JO01AA;;;;;"});
+    struct Case {
+        const char* what;
+        crosscheck::ContestLimits limits;
+        const char* refused;
+    };
+    const Case cases[] = {
+        {"within both", {4, 1 << 20}, ""},
+        {"one record too many", {3, 1 << 20}, "two.edi: the logs given hold more than 3 QSO records"},
+        {"one byte too many", {4, logs.size() - 1}, "two.edi: the logs given hold more than 0 MiB"},
+    };
+    for (const Case& c : cases) {
+        test::MemoryStream err;
+        crosscheck::ContestReader reader(err.file(), scoring::Rule::iaru, c.limits);
+        for (int pass = 0; pass < 2; ++pass) {  // a refused run reads nothing more
+            std::string input = logs;
+            std::FILE* in = fmemopen(input.data(), input.size(), "rb");
+            reader.read_stream("two.edi", in);
+            std::fclose(in);
+            if (!reader.refused().empty()) break;
+        }
+        EXPECT_EQ(reader.refused().substr(0, std::strlen(c.refused)), c.refused) << c.what;
+        if (*c.refused == 0) {
+            EXPECT_EQ(reader.logs().size(), 2u) << c.what;
+        }
+    }
+}
+
+// A folder of its own under /tmp, removed afterwards.
+class ScratchDir {
+public:
+    ScratchDir() {
+        char pattern[] = "/tmp/qrbcheck-XXXXXX";
+        path_ = mkdtemp(pattern);
+    }
+    ~ScratchDir() { std::filesystem::remove_all(path_); }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    std::string file(const std::string& name, const std::string& text) const {
+        std::string path = (path_ / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The verdicts of a run, each QSO by its log and place in the log (lines
+// counted from the log's first QSO, in the notes too: "CALL line N" from
+// the first of CALL's log, "repeats line N" from this log's), whatever the
+// files.
+std::multiset<std::string> verdicts_of(const std::string& out) {
+    const std::vector<Row> all = rows(out);
+    std::map<std::string, long> first;
+    for (const Row& row : all) {
+        const std::string log = row.at("band") + " " + row.at("log");
+        const long line = std::stol(row.at("line"));
+        if (!first.contains(log) || line < first[log]) first[log] = line;
+    }
+    std::multiset<std::string> verdicts;
+    for (const Row& row : all) {
+        const long base = first[row.at("band") + " " + row.at("log")];
+        std::string note = row.at("note");
+        for (std::size_t at = note.find("line "); at != std::string::npos; at = note.find("line ", at + 1)) {
+            std::size_t end = at + 5;
+            while (end < note.size() && std::isdigit(static_cast<unsigned char>(note[end]))) ++end;
+            const std::size_t word = at < 2 ? 0 : note.rfind(' ', at - 2) + 1;  // npos + 1: the note's start
+            const auto other = first.find(row.at("band") + " " + note.substr(word, at > word ? at - 1 - word : 0));
+            const long from = other != first.end() ? other->second : base;
+            if (end > at + 5) note.replace(at + 5, end - at - 5, std::to_string(std::stol(note.substr(at + 5)) - from));
+        }
+        verdicts.insert(row.at("band") + " " + row.at("log") + " " + std::to_string(std::stol(row.at("line")) - base) +
+                        " " + row.at("call") + " " + row.at("status") + " " + row.at("points") + " " + note);
+    }
+    return verdicts;
+}
+
+TEST(CheckCommand, TheSameLogsGetTheSameVerdictsInOneFileOrOnStandardInput) {
+    test::contest_gen::Generator generator(19);
+    const ScratchDir dir;
+    std::string together;
+    std::vector<std::string> files;
+    for (const test::contest_gen::Station& s : generator.contest(70, 60, 25)) {
+        if (!s.sends) continue;
+        const std::string text = test::contest_gen::edi(s) + test::contest_gen::edi(s, "432 MHz");
+        files.push_back(dir.file(std::to_string(files.size() + 1000) + ".edi", text));
+        together += text;
+    }
+    const test::CommandRun apart = check({dir.path().string()});
+    const std::string one = dir.file("all.txt", together);
+    const test::CommandRun joined = check({one});
+    const test::CommandRun piped = check({"-"}, together);
+    EXPECT_EQ(apart.status, 0) << apart.err.substr(0, 1000);
+    const std::multiset<std::string> expected = verdicts_of(apart.out);
+    EXPECT_EQ(expected.size(), rows(apart.out).size());
+    EXPECT_GT(together.size(), 100000u);
+    for (const test::CommandRun* run : {&joined, &piped}) {
+        EXPECT_EQ(run->status, apart.status) << run->err.substr(0, 1000);
+        EXPECT_EQ(run->err, apart.err);
+        EXPECT_TRUE(verdicts_of(run->out) == expected);
+    }
+}
+
+TEST(CheckCommand, NoInputIsCutAtACountOfRecords) {
+    // More records in one input than the reader once kept from it.
+    std::vector<std::string> records;
+    for (int n = 0; n < 60000; ++n) {
+        char record[80];
+        std::snprintf(record, sizeof record, "2605%02d;%02d%02d;G%dX%c%c;1;59;%d;59;1;;JO01AA;;;;;", 2 + n / 1440 % 2,
+                      n / 60 % 24, n % 60, n % 10, 'A' + n / 26 % 26, 'A' + n % 26, n);
+        records.emplace_back(record);
+    }
+    const test::CommandRun run = check({"--summary", "-"}, log("G4AAA", "144", records));
+    EXPECT_EQ(run.err.find("not read"), std::string::npos) << run.err.substr(0, 500);
+    const std::vector<Row> summary = rows(run.out);
+    ASSERT_EQ(summary.size(), 1u);
+    EXPECT_EQ(summary[0].at("qsos"), "60000");
+}
+
+TEST(CheckCommand, OverlongCallsAreLeftOutBeforeAnyIndex) {
+    const std::string call(4000, 'W');
+    std::string contest;
+    // 250 logs of such calls, as a hostile or broken robot may send.
+    for (int n = 0; n < 250; ++n)
+        contest += log(call + std::to_string(n), "144", {"260502;1400;" + call + ";1;59;1;59;1;;JO01AA;;;;;"});
+    contest += log("G4AAA", "144", {"260502;1400;G4BBB;1;59;001;59;001;;JO01AA;;;;;",
+                                    "260502;1405;" + call + ";1;59;002;59;001;;JO01AA;;;;;",
+                                    "260502;1406;G4ABCDEFGHIJKLMNOPQRS;1;59;003;59;001;;JO01AA;;;;;",
+                                    "260502;1407;G4ABCDEFGHIJKLMNOPQR;1;59;004;59;001;;JO01AA;;;;;"});
+    const test::CommandRun run = check({"-"}, contest);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("<stdin>:1: PCall= of 4001 characters, longer than any call; left out\n"), std::string::npos)
+        << run.err.substr(0, 300);
+    const long first_line = 250 * 7 + 6;  // the G4AAA log's records
+    for (const long line : {first_line + 1, first_line + 2})
+        EXPECT_NE(run.err.find("<stdin>:" + std::to_string(line) + ": a call of "), std::string::npos) << line;
+    std::vector<std::string> calls;
+    for (const Row& row : rows(run.out)) calls.push_back(row.at("call"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"G4BBB", "G4ABCDEFGHIJKLMNOPQR"}));
+}
+
+TEST(CheckCommand, OnlyRegularFilesAreReadFromAFolder) {
+    const ScratchDir dir;
+    dir.file("g4aaa.edi", log("G4AAA", "144", {"260502;1400;G4BBB;1;59;001;59;001;;JO01AA;;;;;"}));
+    // A FIFO opened would wait for a writer for ever.
+    ASSERT_EQ(mkfifo((dir.path() / "zz.edi").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir.path() / "zero.edi");
+    const test::CommandRun run = check({dir.path().string()});
+    EXPECT_EQ(run.status, 1);
+    for (const char* name : {"zz.edi", "zero.edi"})
+        EXPECT_NE(run.err.find((dir.path() / name).string() + ": is not a regular file (a FIFO, socket or device); "
+                                                              "skipped\n"),
+                  std::string::npos)
+            << run.err;
+    EXPECT_EQ(rows(run.out).size(), 1u);
+}
+
+TEST(CheckCommand, ABadRulesFileStopsTheRunBeforeAnyLogIsRead) {
+    const ScratchDir dir;
+    struct Case {
+        const char* rules;
+        const char* said;  // after FILE:
+    };
+    const Case cases[] = {
+        {"name = \"Test\"\nwindow = 10\nmode = \"cw\"\n", "3:1: unknown key 'mode'"},
+        {"[period]\nstart = 2026-05-02T14:00:00Z\nend = 2026-05-02T13:00:00Z\n", "3:7: the period ends before it starts"},
+        {"[bands]\n145 = 1\n\"3cm\" = 1\n\"4m\" = 2\n\"6cm\" = 1\n\"9cm\" = 1\n\"13m\" = 1\n", "7:1: band '13m' is no band"},
+    };
+    for (const Case& c : cases) {
+        const std::string rules = dir.file("rules.toml", c.rules);
+        const test::CommandRun run = check({"--rules", rules, "/nonexistent/x.edi", "-"}, "not read\n");
+        EXPECT_EQ(run.status, 2) << c.rules;
+        EXPECT_EQ(run.err.substr(0, rules.size() + 1 + std::strlen(c.said)), rules + ":" + c.said) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+// A small contest on standard input whose logs have a category each.
+std::string sectioned(const std::string& call, const std::string& section, const std::string& qsos,
+                      const std::string& score, const std::vector<std::string>& records,
+                      const std::string& band = "144 MHz", const std::string& locator = "IO91WM") {
+    std::string text = "[REG1TEST;1]\nTDate=20260502;20260503\nPCall=" + call + "\nPWWLo=" + locator +
+                       "\nPBand=" + band + "\nPSect=" + section + "\nCQSOs=" + qsos + "\nCToSc=" + score +
+                       "\n[QSORecords]\n";
+    for (const std::string& r : records) text += r + "\n";
+    return text + "[END;]\n";
+}
+
+TEST(CheckCommand, TheSummaryRanksWithinBandAndCategoryCheckLogsApart) {
+    const std::string contest =
+        sectioned("G4AAA", "SINGLE", "3;2", "9999",
+                  {"260502;1400;G4BBB;1;59;001;59;001;;IO92AA;;;;;", "260502;1410;G4CCC;1;59;002;59;001;;JO01AA;;;;;",
+                   "260502;1420;G4DDD;1;59;003;59;001;;JO02AA;;;;;"}) +
+        sectioned("G4BBB", "Single", "1;2", "", {"260502;1400;G4AAA;1;59;001;59;001;;IO91WM;;;;;"}, "144 MHz",
+                  "IO92AA") +
+        sectioned("G4CCC", "MULTI", "1;2", "", {"260502;1410;G4AAA;1;59;001;59;002;;IO91WM;;;;;"}, "144 MHz",
+                  "JO01AA") +
+        sectioned("G4DDD", "checklog", "1;2", "", {"260502;1420;G4AAA;1;59;001;59;003;;IO91WM;;;;;"}, "144 MHz",
+                  "JO02AA") +
+        // G4AAA's CToSc on 432 MHz, as on 144, is its total: 144's CQSOP x 2 plus this band's.
+        sectioned("G4AAA", "SINGLE", "1;1", "9999", {"260502;1800;G4BBB;1;59;001;59;001;;IO92AA;;;;;"}, "432 MHz");
+    std::string with_points = contest;
+    // CQSOP= of 144 MHz: 4900 x 2 = 9800, of 432 MHz: 199; together 9999.
+    with_points.insert(with_points.find("CToSc=9999"), "CQSOP=4900\n");
+    with_points.insert(with_points.rfind("CToSc=9999"), "CQSOP=199\n");
+    const test::CommandRun run = check({"--summary", "-"}, with_points);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<Row> all = rows(run.out);
+    std::vector<std::string> order;
+    order.reserve(all.size());
+    for (const Row& row : all)
+        order.push_back(row.at("rank") + " " + row.at("band") + " " + row.at("category") + " " + row.at("log") + " x" +
+                        row.at("multiplier"));
+    ASSERT_EQ(all.size(), 5u);
+    EXPECT_GT(std::stol(all[1].at("checked")), std::stol(all[2].at("checked")));
+    EXPECT_EQ(order, (std::vector<std::string>{"1 144 MULTI G4CCC x2", "1 144 SINGLE G4AAA x2",
+                                               "2 144 SINGLE G4BBB x2", " 144 check log G4DDD x2",
+                                               "1 432 SINGLE G4AAA x1"}));
+    for (const Row& row : all)
+        EXPECT_EQ(std::stol(row.at("checked")), std::stol(row.at("points")) * std::stol(row.at("multiplier")))
+            << row.at("log");
+    EXPECT_EQ(all[1].at("note"), "CToSc is the sum of this entrant's 2 bands (CQSOP x multiplier); this band's is 9800");
+    EXPECT_EQ(all[4].at("note"), "CToSc is the sum of this entrant's 2 bands (CQSOP x multiplier); this band's is 199");
+    EXPECT_EQ(all[2].at("note"), "");
+}
+
+TEST(CheckCommand, SquaresMultiplyOrAddABonusUnderTheRules) {
+    const ScratchDir dir;
+    const std::string contest =
+        log("G4AAA", "144", {"260502;1400;G4BBB;1;59;001;59;001;;IO92AA;;;;;",
+                             "260502;1410;G4CCC;1;59;002;59;001;;IO92BB;;;;;",
+                             "260502;1420;G4DDD;1;59;003;59;001;;JO02AA;;;;;"});
+    struct Case {
+        const char* squares;
+        std::vector<std::string> notes;
+        long checked;  // from the points the rows give
+    };
+    const Case cases[] = {
+        {"none", {"", "", ""}, 0},
+        {"multiply", {"", "", ""}, 2},  // times IO92 and JO02
+        {"bonus", {"new square IO92: +500", "", "new square JO02: +500"}, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string rules =
+            dir.file("rules.toml", std::string("[scoring]\nrule = \"km\"\nsquares = \"") + c.squares + "\"\n");
+        const test::CommandRun run = check({"--rules", rules, "-"}, contest);
+        EXPECT_EQ(run.status, 0) << run.err;
+        const std::vector<Row> qsos = rows(run.out);
+        ASSERT_EQ(qsos.size(), 3u);
+        long points = 0;
+        for (std::size_t n = 0; n < qsos.size(); ++n) {
+            EXPECT_EQ(qsos[n].at("note"), c.notes[n]) << c.squares;
+            const long km = std::stol(qsos[n].at("km"));
+            EXPECT_EQ(std::stol(qsos[n].at("points")), km + (c.notes[n].empty() ? 0 : 500)) << c.squares;
+            points += std::stol(qsos[n].at("points"));
+        }
+        const std::vector<Row> summary = rows(check({"--rules", rules, "--summary", "-"}, contest).out);
+        ASSERT_EQ(summary.size(), 1u);
+        EXPECT_EQ(summary[0].at("squares"), "2");
+        EXPECT_EQ(std::stol(summary[0].at("checked")), points * (c.checked ? c.checked : 1)) << c.squares;
+    }
 }
 
 }  // namespace

@@ -487,6 +487,35 @@ TEST(CrossCheck, TheDefaultPeriodIsTheTdateMostLogsGive) {
     EXPECT_FALSE(contest_period(logs));
 }
 
+TEST(CrossCheck, TheDefaultPeriodIsWholeUtcDaysTheEarlierOnATie) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> tdates;
+        std::optional<Period> period;
+    };
+    const long may2 = *edi::edi_minute("260502", "0000"), may3 = *edi::edi_minute("260503", "0000"),
+               may4 = *edi::edi_minute("260504", "0000");
+    const Case cases[] = {
+        {"the majority", {"20260502;20260503", "20260502;20260503", "20260509;20260510", ""}, Period{may2, may4}},
+        {"a tie: the earlier", {"20260509;20260510", "20260502;20260503"}, Period{may2, may4}},
+        {"YYMMDD and one day", {"260502", "260502;260502"}, Period{may2, may3}},
+        {"none usable", {"", "2026-05-02", "20260503;20260502"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::vector<StationLog> logs;
+        for (const char* tdate : c.tdates) {
+            logs.push_back(station("G4AAA", "IO91WM", {}));
+            logs.back().tdate = tdate;
+        }
+        const std::optional<Period> period = contest_period(logs);
+        ASSERT_EQ(period.has_value(), c.period.has_value()) << c.what;
+        if (period) {
+            EXPECT_EQ(period->begin, c.period->begin) << c.what;
+            EXPECT_EQ(period->end, c.period->end) << c.what;
+        }
+    }
+}
+
 TEST(CrossCheck, AMadeUpContestGetsTheStatusesItWasMadeWith) {
     test::contest_gen::Generator generator(7);
     const std::vector<test::contest_gen::Station> stations = generator.contest(150, 120, 30);

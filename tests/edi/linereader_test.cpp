@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -275,6 +278,33 @@ TEST(LineReader, ADirectoryIsRefused) {
     EXPECT_EQ(open_input("/nonexistent/log.edi", why), nullptr);
     EXPECT_EQ(why, "cannot be opened: No such file or directory");
     EXPECT_EQ(open_input("-", why), stdin);
+}
+
+TEST(OpenRegular, OpensARegularFileAndNeverWaitsOnAnythingElse) {
+    char pattern[] = "/tmp/qrbopen-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    std::FILE* made = std::fopen((dir + "/log.edi").c_str(), "wb");
+    ASSERT_NE(made, nullptr);
+    std::fputs("[REG1TEST;1]\n", made);
+    std::fclose(made);
+    ASSERT_EQ(mkfifo((dir + "/fifo.edi").c_str(), 0600), 0);  // no writer: a plain open would wait
+    std::string why;
+    std::FILE* in = open_regular(dir + "/log.edi", why);
+    ASSERT_NE(in, nullptr) << why;
+    char text[32] = {};
+    EXPECT_NE(std::fgets(text, sizeof text, in), nullptr);
+    EXPECT_STREQ(text, "[REG1TEST;1]\n");
+    std::fclose(in);
+    for (const std::string& path : {dir + "/fifo.edi", std::string("/dev/null"), dir}) {
+        EXPECT_EQ(open_regular(path, why), nullptr) << path;
+        EXPECT_EQ(why, "is not a regular file (a FIFO, socket or device); skipped") << path;
+    }
+    EXPECT_EQ(open_regular(dir + "/none.edi", why), nullptr);
+    EXPECT_EQ(why, "cannot be opened: No such file or directory");
+    std::remove((dir + "/fifo.edi").c_str());
+    std::remove((dir + "/log.edi").c_str());
+    rmdir(dir.c_str());
 }
 
 }  // namespace

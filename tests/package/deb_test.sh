@@ -35,12 +35,13 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
 [[ $(field Maintainer) =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "Maintainer: $(field Maintainer)"
 [ "$(field Description | wc -l)" -ge 2 ] || fail "no long description"
-for library in libc6 libncursesw6; do
+for library in libc6 libncursesw6 libtomlplusplus3; do
     [[ ", $(field Depends)" == *", $library "* ]] || fail "Depends lacks $library: $(field Depends)"
 done
 doc=./usr/share/doc/qrbtally
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sort >"$WORK/files"
-printf '%s\n' ./usr/bin/qrbtally $doc/README.md $doc/copyright $doc/changelog.gz ./usr/share/man/man1/qrbtally.1.gz |
+printf '%s\n' ./usr/bin/qrbtally $doc/README.md $doc/copyright $doc/changelog.gz $doc/rules/iaru-r1-vhf.toml \
+    $doc/rules/uk-activity.toml ./usr/share/man/man1/qrbtally.1.gz |
     sort >"$WORK/expected"
 diff "$WORK/expected" "$WORK/files" >&2 || fail "the package holds other files than expected"
 

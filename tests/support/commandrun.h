@@ -9,6 +9,30 @@
 
 namespace qrb::test {
 
+// A stream into memory, for what code writes to a FILE*; text() closes it
+// and gives what was written.
+class MemoryStream {
+public:
+    MemoryStream() : file_(open_memstream(&text_, &size_)) {}
+    ~MemoryStream() {
+        if (file_) std::fclose(file_);
+        std::free(text_);
+    }
+    MemoryStream(const MemoryStream&) = delete;
+    MemoryStream& operator=(const MemoryStream&) = delete;
+    std::FILE* file() const { return file_; }
+    std::string text() {
+        if (file_) std::fclose(file_);
+        file_ = nullptr;
+        return {text_, size_};
+    }
+
+private:
+    char* text_ = nullptr;
+    std::size_t size_ = 0;
+    std::FILE* file_;
+};
+
 struct CommandRun {
     int status = 0;
     std::string out, err;

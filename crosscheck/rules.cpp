@@ -1,0 +1,307 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "crosscheck/rules.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+
+#include <sys/stat.h>
+
+#include <toml++/toml.h>
+
+#include "edi/edireader.h"
+#include "edi/editime.h"
+#include "text/ascii.h"
+#include "text/printable.h"
+
+namespace qrb::crosscheck {
+
+namespace {
+
+// No rules file is anywhere near this; a larger one is not one.
+constexpr long largest_rules_file = 1 << 20;
+
+// A problem at a place in the rules file.
+struct Refusal {
+    toml::source_position at;
+    std::string what;
+};
+
+template <typename Node>
+Refusal refusal(const Node& node, std::string what) {
+    return {node.source().begin, std::move(what)};
+}
+
+std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// The whole text of a regular file of at most largest_rules_file bytes.
+std::optional<std::string> file_text(const std::string& path, std::string& why) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in) {
+        why = std::string("cannot be opened: ") + std::strerror(errno);
+        return std::nullopt;
+    }
+    struct stat about {};
+    std::optional<std::string> text;
+    if (fstat(fileno(in), &about) != 0 || !S_ISREG(about.st_mode)) {
+        why = "is not a regular file";
+    } else if (about.st_size > largest_rules_file) {
+        why = "is larger than any rules file";
+    } else {
+        text.emplace(static_cast<std::size_t>(about.st_size), '\0');
+        const std::size_t got = std::fread(text->data(), 1, text->size(), in);
+        if (got != text->size() || std::ferror(in)) {
+            why = std::string("cannot be read: ") + std::strerror(errno ? errno : EIO);
+            text.reset();
+        }
+    }
+    std::fclose(in);
+    return text;
+}
+
+// Minutes since 2000-01-01 00:00 UTC of a TOML date, time and offset.
+std::optional<long> utc_minute(const toml::date& date, const toml::time& time, int offset) {
+    if (date.year < 2000 || date.year > 2099) return std::nullopt;
+    char day[16], clock[16];
+    std::snprintf(day, sizeof day, "%02d%02d%02d", date.year % 100, date.month, date.day);
+    std::snprintf(clock, sizeof clock, "%02d%02d", time.hour, time.minute);
+    const std::optional<long> minute = edi::edi_minute(day, clock);
+    if (!minute) return std::nullopt;
+    return *minute - offset;
+}
+
+// The rules file's keys, checked one by one: each check throws a Refusal.
+class RulesReader {
+public:
+    explicit RulesReader(ContestRules& rules) : rules_(rules) {}
+
+    void read(const toml::table& top) {
+        each(top, {
+            {"name", [&](const toml::node& n) { rules_.name = text_of(n); }},
+            {"window", [&](const toml::node& n) { rules_.matching.window = whole(n, 0, 1440, "minutes"); }},
+            {"quorum", [&](const toml::node& n) { rules_.matching.quorum = whole(n, 1, 1000, "logs"); }},
+            {"identity",
+             [&](const toml::node& n) {
+                 rules_.matching.identity = choice<edi::CallIdentity>(
+                     n, {{"iaru", edi::CallIdentity::iaru}, {"distinct", edi::CallIdentity::distinct}});
+             }},
+            {"serial", [&](const toml::node& n) { rules_.matching.serial = penalty(n); }},
+            {"report", [&](const toml::node& n) { rules_.matching.report = penalty(n); }},
+            {"period", [&](const toml::node& n) { period(n); }},
+            {"scoring", [&](const toml::node& n) { scoring(n); }},
+            {"bands", [&](const toml::node& n) { bands(n); }},
+            {"categories", [&](const toml::node& n) { categories(n); }},
+            {"check-logs", [&](const toml::node& n) {
+                 each(table(n), {{"sections", [&](const toml::node& v) { rules_.check_sections = texts(v); }},
+                                 {"calls", [&](const toml::node& v) { rules_.check_calls = texts(v); }}});
+             }},
+            {"disqualified", [&](const toml::node& n) {
+                 each(table(n), {{"calls", [&](const toml::node& v) { rules_.disqualified_calls = texts(v); }}});
+             }},
+        });
+        sections_apart();
+    }
+
+private:
+    using Reader = std::function<void(const toml::node&)>;
+
+    // Every key of the table must be one of `known`.
+    static void each(const toml::table& table, const std::map<std::string, Reader, std::less<>>& known) {
+        for (const auto& [key, node] : in_file_order(table)) {
+            const auto found = known.find(key->str());
+            if (found == known.end()) {
+                std::string names;
+                for (const auto& [name, reader] : known) names += (names.empty() ? "" : ", ") + name;
+                throw Refusal{key->source().begin, "unknown key " + quoted(key->str()) + " (known here: " + names + ")"};
+            }
+            found->second(*node);
+        }
+    }
+
+    static const toml::table& table(const toml::node& node) {
+        if (const toml::table* t = node.as_table()) return *t;
+        throw refusal(node, "expected a table");
+    }
+
+    static std::string text_of(const toml::node& node) {
+        if (const auto* s = node.as_string()) return s->get();
+        throw refusal(node, "expected a text in double quotes");
+    }
+
+    static int whole(const toml::node& node, int low, int high, const char* unit) {
+        const auto* n = node.as_integer();
+        if (!n || n->get() < low || n->get() > high)
+            throw refusal(node, "expected a whole number of " + std::string(unit) + " from " + std::to_string(low) +
+                                    " to " + std::to_string(high));
+        return static_cast<int>(n->get());
+    }
+
+    template <typename Value>
+    static Value choice(const toml::node& node, const std::vector<std::pair<std::string, Value>>& choices) {
+        std::string names;
+        for (const auto& [name, value] : choices) names += (names.empty() ? "" : ", ") + quoted(name);
+        if (const auto* s = node.as_string())
+            for (const auto& [name, value] : choices)
+                if (s->get() == name) return value;
+        throw refusal(node, "expected one of " + names);
+    }
+
+    static ExchangeRule penalty(const toml::node& node) {
+        return choice<ExchangeRule>(node, {{"lose", ExchangeRule::lose}, {"note", ExchangeRule::note}});
+    }
+
+    // A list of texts, as rules compare them.
+    static std::vector<std::string> texts(const toml::node& node) {
+        const toml::array* list = node.as_array();
+        if (!list) throw refusal(node, "expected a list of texts, such as [\"CHECK\", \"CHECKLOG\"]");
+        std::vector<std::string> all;
+        for (const toml::node& item : *list) {
+            std::string text = rule_text(text_of(item));
+            if (text.empty()) throw refusal(item, "an empty text");
+            all.push_back(std::move(text));
+        }
+        return all;
+    }
+
+    // A date and time, taken as UTC unless it gives an offset; a date alone
+    // is the start of that day, or as the end the end of it.
+    static long moment(const toml::node& node, bool end) {
+        std::optional<long> minute;
+        if (const auto* d = node.as_date()) {
+            minute = utc_minute(d->get(), toml::time{0, 0}, 0);
+            if (minute && end) *minute += 24L * 60;
+        } else if (const auto* t = node.as_date_time()) {
+            const toml::date_time& dt = t->get();
+            if (dt.time.second != 0 || dt.time.nanosecond != 0)
+                throw refusal(node, "a period starts and ends on a whole minute");
+            minute = utc_minute(dt.date, dt.time, dt.offset ? dt.offset->minutes : 0);
+        } else {
+            throw refusal(node, "expected a date and time such as 2026-09-05T14:00:00Z");
+        }
+        if (!minute) throw refusal(node, "a period falls within the years 2000 to 2099");
+        return *minute;
+    }
+
+    void period(const toml::node& node) {
+        const toml::table& t = table(node);
+        std::optional<long> start, end;
+        each(t, {{"start", [&](const toml::node& n) { start = moment(n, false); }},
+                 {"end", [&](const toml::node& n) { end = moment(n, true); }}});
+        if (!start || !end) throw refusal(t, "a period needs both start and end");
+        if (*end <= *start) throw refusal(*t.get("end"), "the period ends before it starts");
+        rules_.matching.period = Period{*start, *end};
+    }
+
+    void scoring(const toml::node& node) {
+        each(table(node), {
+            {"rule",
+             [&](const toml::node& n) {
+                 rules_.matching.rule = choice<scoring::Rule>(
+                     n, {{"iaru", scoring::Rule::iaru}, {"km", scoring::Rule::km}, {"rsgb", scoring::Rule::rsgb}});
+             }},
+            {"squares",
+             [&](const toml::node& n) {
+                 rules_.scoring = choice<Scoring>(n, {{"none", Scoring::points},
+                                                      {"multiply", Scoring::squares_times},
+                                                      {"bonus", Scoring::square_bonus}});
+             }},
+            {"bonus", [&](const toml::node& n) { rules_.square_bonus = whole(n, 0, 1000000, "points"); }},
+        });
+    }
+
+    // The keys of a table in the order the file gives them (toml++ keeps
+    // them sorted), so that of two clashing entries the later is blamed.
+    static std::vector<std::pair<const toml::key*, const toml::node*>> in_file_order(const toml::table& table) {
+        std::vector<std::pair<const toml::key*, const toml::node*>> entries;
+        for (const auto& [key, value] : table) entries.emplace_back(&key, &value);
+        std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+            const toml::source_position x = a.first->source().begin, y = b.first->source().begin;
+            return x.line != y.line ? x.line < y.line : x.column < y.column;
+        });
+        return entries;
+    }
+
+    void bands(const toml::node& node) {
+        for (const auto& [key, value] : in_file_order(table(node))) {
+            const int band = edi::edi_band_mhz(key->str());
+            if (band == 0)
+                throw Refusal{key->source().begin, "band " + quoted(key->str()) +
+                                                       " is no band qrbtally knows (give MHz, such as 144 or 1296)"};
+            if (std::any_of(rules_.bands.begin(), rules_.bands.end(), [&](const BandRule& b) { return b.band == band; }))
+                throw Refusal{key->source().begin, "band " + quoted(key->str()) + " is given twice"};
+            rules_.bands.push_back({band, whole(*value, 1, 1000, "the band's multiplier")});
+        }
+        if (rules_.bands.empty()) throw refusal(node, "a [bands] table needs at least one band");
+    }
+
+    void categories(const toml::node& node) {
+        for (const auto& [key, value] : in_file_order(table(node))) {
+            rules_.categories.push_back({std::string(key->str()), texts(*value)});
+            category_nodes_.push_back(value);
+        }
+    }
+
+    // A PSect value names one category or the check logs, never two.
+    void sections_apart() const {
+        std::map<std::string, std::string> owner;
+        for (const std::string& s : rules_.check_sections) owner[s] = "the check logs";
+        for (std::size_t c = 0; c < rules_.categories.size(); ++c)
+            for (const std::string& s : rules_.categories[c].sections) {
+                const auto [at, fresh] = owner.emplace(s, "category " + quoted(rules_.categories[c].name));
+                if (!fresh) throw refusal(*category_nodes_[c], "PSect " + quoted(s) + " is also in " + at->second);
+            }
+    }
+
+    ContestRules& rules_;
+    std::vector<const toml::node*> category_nodes_;
+};
+
+}  // namespace
+
+std::string rule_text(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (text::is_space(c)) {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        } else {
+            out += text::upper(c);
+        }
+    }
+    if (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+std::optional<ContestRules> read_rules(const std::string& path, std::string& problem) {
+    std::string why;
+    const std::optional<std::string> text = file_text(path, why);
+    if (!text) {
+        problem = text::printable(path) + ": " + why;
+        return std::nullopt;
+    }
+    return rules_of_text(*text, path, problem);
+}
+
+std::optional<ContestRules> rules_of_text(std::string_view text, const std::string& path, std::string& problem) {
+    ContestRules rules;
+    rules.file = path;
+    const auto place = [&](const toml::source_position& at, std::string_view what) {
+        problem = text::printable(path) + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " +
+                  text::printable(what);
+    };
+    try {
+        const toml::table top = toml::parse(text, path);
+        RulesReader(rules).read(top);
+    } catch (const toml::parse_error& error) {
+        place(error.source().begin, error.description());
+        return std::nullopt;
+    } catch (const Refusal& refused) {
+        place(refused.at, refused.what);
+        return std::nullopt;
+    }
+    return rules;
+}
+
+}  // namespace qrb::crosscheck

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the contest's rules make of the logs read: which are left out or
+// are check logs, and each log's results category and band multiplier.
+#pragma once
+
+#include <cstdio>
+#include <vector>
+
+#include "crosscheck/contestlogs.h"
+#include "crosscheck/rules.h"
+
+namespace qrb::crosscheck {
+
+// Applies the rules to the logs: takes out the disqualified ones and those
+// of a band outside the contest, and sets each log's category, check_log
+// and multiplier. What deserves a look is said on err; the result is true
+// when something was (status 1).
+bool apply_rules(const ContestRules& rules, std::vector<ContestLog>& logs, std::FILE* err);
+
+}  // namespace qrb::crosscheck

@@ -20,8 +20,6 @@ bool edi_file_name(const std::filesystem::path& path) {
     return text::uppercase(path.extension().string()) == ".EDI";
 }
 
-std::string band_text(int band) { return std::to_string(band) + " MHz"; }
-
 CheckQso check_qso(edi::EdiQso&& qso) {
     CheckQso checked;
     checked.line = qso.line;
@@ -39,6 +37,8 @@ CheckQso check_qso(edi::EdiQso&& qso) {
 }
 
 }  // namespace
+
+std::string band_text(int band) { return std::to_string(band) + " MHz"; }
 
 ContestReader::ContestReader(std::FILE* err, scoring::Rule rule, ContestLimits limits)
     : err_(err), rule_(rule), limits_(limits) {}

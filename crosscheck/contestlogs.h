@@ -35,6 +35,9 @@ struct ContestLog {
     int multiplier = 1;          // of its band
 };
 
+// A band as messages name it: "144 MHz".
+std::string band_text(int band);
+
 // What a whole run may read. Past either the run is refused, never cut:
 // both are far above the largest contest (10,000 logs, 3.1 million QSOs,
 // some 300 MB), and they keep memory bounded whatever the input.

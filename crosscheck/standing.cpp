@@ -19,8 +19,6 @@ bool listed(const std::vector<std::string>& list, const std::string& text) {
     return std::find(list.begin(), list.end(), text) != list.end();
 }
 
-std::string band_text(int band) { return std::to_string(band) + " MHz"; }
-
 void say(std::FILE* err, const std::string& file, long line, const std::string& what) {
     text::report_line(err, file, line, what);
 }

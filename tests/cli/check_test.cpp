@@ -589,6 +589,41 @@ TEST(CheckCommand, TheSummaryRanksWithinBandAndCategoryCheckLogsApart) {
     EXPECT_EQ(all[2].at("note"), "");
 }
 
+TEST(CheckCommand, TheRulesFileDecidesIdentitySerialAndPeriod) {
+    const ScratchDir dir;
+    // G4AAA logs G4BBB as G4BBB/P and miscopies its serial; G4BBB sent an
+    // empty log as G4BBB/P, then its log as G4BBB.
+    const std::string contest =
+        sectioned("G4AAA", "SINGLE", "", "", {"260502;1400;G4BBB/P;1;59;001;59;005;;JO01AA;;;;;"}) +
+        sectioned("G4BBB/P", "SINGLE", "", "", {}, "144 MHz", "JO01AA") +
+        sectioned("G4BBB", "SINGLE", "", "", {"260502;1400;G4AAA;1;59;002;59;001;;IO91WM;;;;;"}, "144 MHz", "JO01AA");
+    struct Case {
+        const char* rules;
+        const char* status;  // of G4AAA's QSO
+        std::size_t logs;    // of G4BBB, checked
+    };
+    const Case cases[] = {
+        {"", "wrong-serial", 1},  // one station: the later of its logs is checked
+        {"serial = \"note\"\n", "confirmed", 1},
+        {"identity = \"distinct\"\n", "busted-call", 2},
+        {"[period]\nstart = 2026-05-02T14:01:00Z\nend = 2026-05-02T15:00:00Z\n", "out-of-period", 1},
+        {"[period]\nstart = 2026-05-02T13:00:00Z\nend = 2026-05-02T14:00:00Z\n", "out-of-period", 1},  // end not in it
+    };
+    for (const Case& c : cases) {
+        const std::string rules = dir.file("rules.toml", c.rules);
+        const test::CommandRun run = check({"--rules", rules, "-"}, contest);
+        const std::vector<Row> qsos = rows(run.out);
+        ASSERT_FALSE(qsos.empty()) << c.rules << run.err;
+        EXPECT_EQ(qsos[0].at("log") + " " + qsos[0].at("status"), std::string("G4AAA ") + c.status) << c.rules;
+        const std::vector<Row> summary = rows(check({"--rules", rules, "--summary", "-"}, contest).out);
+        EXPECT_EQ(static_cast<std::size_t>(std::count_if(summary.begin(), summary.end(), [](const Row& row) {
+                      return row.at("log").starts_with("G4BBB");
+                  })),
+                  c.logs)
+            << c.rules;
+    }
+}
+
 TEST(CheckCommand, SquaresMultiplyOrAddABonusUnderTheRules) {
     const ScratchDir dir;
     const std::string contest =

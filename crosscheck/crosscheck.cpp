@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "edi/dupes.h"
+#include "edi/edireader.h"
 #include "scoring/locator.h"
 #include "text/ascii.h"
 #include "text/whole.h"
@@ -625,11 +626,9 @@ std::optional<long> day_of(std::string_view date) { return edi::edi_minute(date,
 std::optional<Period> contest_period(const std::vector<StationLog>& logs) {
     std::map<std::pair<long, long>, int> counts;
     for (const StationLog& log : logs) {
-        const std::string_view tdate = log.tdate;
-        const std::size_t semicolon = tdate.find(';');
-        const std::optional<long> first = day_of(tdate.substr(0, semicolon));
-        const std::optional<long> last =
-            semicolon == std::string_view::npos ? first : day_of(tdate.substr(semicolon + 1));
+        const std::optional<long> first = day_of(edi::value_part(log.tdate, 0));
+        const std::string second = edi::value_part(log.tdate, 1);
+        const std::optional<long> last = second.empty() ? first : day_of(second);
         if (first && last && *last >= *first) ++counts[{*first, *last + 1440}];
     }
     std::optional<Period> best;

@@ -67,7 +67,7 @@ enum class QsoStatus {
 // "dupe", "error", "wrong-serial", "wrong-report", "time-mismatch",
 // "out-of-period".
 const char* status_name(QsoStatus status);
-inline constexpr int status_count = 11;
+inline constexpr int status_count = static_cast<int>(QsoStatus::out_of_period) + 1;  // out_of_period is the last
 
 struct Verdict {
     QsoStatus status = QsoStatus::unique;

@@ -499,6 +499,7 @@ TEST(CrossCheck, TheDefaultPeriodIsWholeUtcDaysTheEarlierOnATie) {
         {"the majority", {"20260502;20260503", "20260502;20260503", "20260509;20260510", ""}, Period{may2, may4}},
         {"a tie: the earlier", {"20260509;20260510", "20260502;20260503"}, Period{may2, may4}},
         {"YYMMDD and one day", {"260502", "260502;260502"}, Period{may2, may3}},
+        {"blanks around the days", {" 20260502 ; 20260503 "}, Period{may2, may4}},
         {"none usable", {"", "2026-05-02", "20260503;20260502"}, std::nullopt},
     };
     for (const Case& c : cases) {

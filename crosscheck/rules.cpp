@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <map>
 
 #include <sys/stat.h>
 
 #include <toml++/toml.h>
 
+#include "edi/callidentity.h"
 #include "edi/edireader.h"
 #include "edi/editime.h"
 #include "text/ascii.h"
@@ -85,8 +87,8 @@ public:
             {"quorum", [&](const toml::node& n) { rules_.matching.quorum = whole(n, 1, 1000, "logs"); }},
             {"identity",
              [&](const toml::node& n) {
-                 rules_.matching.identity = choice<edi::CallIdentity>(
-                     n, {{"iaru", edi::CallIdentity::iaru}, {"distinct", edi::CallIdentity::distinct}});
+                 rules_.matching.identity = named(n, {edi::CallIdentity::iaru, edi::CallIdentity::distinct},
+                                                  edi::identity_name);
              }},
             {"serial", [&](const toml::node& n) { rules_.matching.serial = penalty(n); }},
             {"report", [&](const toml::node& n) { rules_.matching.report = penalty(n); }},
@@ -149,6 +151,14 @@ private:
         throw refusal(node, "expected one of " + names);
     }
 
+    // One of values, by the name its own folder gives it.
+    template <typename Value>
+    static Value named(const toml::node& node, std::initializer_list<Value> values, const char* (*name_of)(Value)) {
+        std::vector<std::pair<std::string, Value>> choices;
+        for (const Value value : values) choices.emplace_back(name_of(value), value);
+        return choice<Value>(node, choices);
+    }
+
     static ExchangeRule penalty(const toml::node& node) {
         return choice<ExchangeRule>(node, {{"lose", ExchangeRule::lose}, {"note", ExchangeRule::note}});
     }
@@ -199,8 +209,8 @@ private:
         each(table(node), {
             {"rule",
              [&](const toml::node& n) {
-                 rules_.matching.rule = choice<scoring::Rule>(
-                     n, {{"iaru", scoring::Rule::iaru}, {"km", scoring::Rule::km}, {"rsgb", scoring::Rule::rsgb}});
+                 rules_.matching.rule =
+                     named(n, {scoring::Rule::iaru, scoring::Rule::km, scoring::Rule::rsgb}, scoring::rule_name);
              }},
             {"squares",
              [&](const toml::node& n) {

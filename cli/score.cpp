@@ -190,7 +190,8 @@ std::optional<LogPlan> plan_log(const ScoreSettings& settings, const edi::EdiLog
     }
     if (const std::string problem = home_problem(plan.home); !problem.empty()) {
         // A bad --home is refused with the options: this one is the file's.
-        messages.now(log.header.find("PWWLo") ? log.header.find("PWWLo")->line : at, "home " + problem);
+        const edi::EdiField* field = log.header.find("PWWLo");
+        messages.now(field ? field->line : at, "home " + problem);
         return std::nullopt;
     }
     if (log.several_bands && !settings.band) {

@@ -441,7 +441,7 @@ enum class Sink { terminal, file, pipe };
 // What "qrbtally score" writes to standard output when that is a terminal
 // (a pseudo-terminal, raw, so that it passes the bytes unchanged), a file
 // or a pipe.
-std::string written_to(Sink sink, std::vector<std::string> words, std::string input) {
+std::string written_to(Sink sink, const std::vector<std::string>& words, const std::string& input) {
     int reading = -1;
     std::FILE* out = nullptr;
     if (sink == Sink::terminal) {
@@ -462,12 +462,8 @@ std::string written_to(Sink sink, std::vector<std::string> words, std::string in
         out = std::tmpfile();
         reading = dup(fileno(out));
     }
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    std::FILE* in = fmemopen(input.data(), input.size(), "rb");
     std::FILE* err = std::fopen("/dev/null", "w");
-    EXPECT_EQ(score_command(static_cast<int>(argv.size()), argv.data(), in, out, err), 0);
-    std::fclose(in);
+    EXPECT_EQ(test::run_on(score_command, words, input, out, err), 0);
     std::fclose(err);
     std::fclose(out);
     // The output is small enough to wait in the terminal's or the pipe's

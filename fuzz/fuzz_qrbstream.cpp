@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as the pairs of "qrbtally qrb -", the first byte choosing the
 // options. The command ends with a defined status, writes only printable
-// lines and messages, and every line the stream writes is the line the
-// command writes for that pair alone. The same lines put across the end of
-// the reader's first block show that the common lines taken straight from
-// the block and the line cut by its end come out the same.
+// lines and messages, and each of the first lines the stream writes is the
+// line the command writes for that pair alone. The same lines put across
+// the end of the reader's first block show that the common lines taken
+// straight from the block and the line cut by its end come out the same.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -49,10 +49,11 @@ bool refused(std::uint8_t options) {
     return band == 6 || band == 7;
 }
 
-// Each output line against the command given that line's two locators.
+// The first output lines, each against the command given that line's two
+// locators (a few: a run of the command alone costs a block of output).
 void check_lines_alone(const std::vector<std::string>& words, const std::string& out) {
     std::size_t checked = 0;
-    for (std::size_t at = 0; at < out.size() && checked < 32; ++checked) {
+    for (std::size_t at = 0; at < out.size() && checked < 8; ++checked) {
         const std::size_t end = out.find('\n', at);
         const std::string line = out.substr(at, end + 1 - at);
         at = end + 1;

@@ -6,7 +6,8 @@
 // 2 and no message when it ends with 0, its messages and the check's rows
 // are printable, the printed log holds no control byte but its line ends
 // and form feeds, and on a terminal not even a byte of the log that is not
-// printable ASCII, the rest of it the same.
+// printable ASCII, the rest of it the same; a log the printed log took
+// whole totals as the check totals it under the same rule.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -102,6 +103,37 @@ qrb::test::CommandRun scored(const qrb::cli::ScoreSettings& settings, const std:
     return captured.result(qrb::cli::score_log(settings, log, captured.out, captured.err));
 }
 
+// The words between each `before` and the `after` that follows it, blanks
+// trimmed: the totals of a run's logs in their order.
+std::vector<std::string> between(const std::string& text, std::string_view before, char after) {
+    std::vector<std::string> found;
+    for (std::size_t at = 0; (at = text.find(before, at)) != std::string::npos;) {
+        at += before.size();
+        const std::size_t end = text.find(after, at);
+        const std::size_t first = text.find_first_not_of(' ', at);
+        const std::size_t last = text.find_last_not_of(' ', end - 1);
+        found.push_back(first < end ? text.substr(first, last + 1 - first) : "");
+    }
+    return found;
+}
+
+// The printed log's total score of each log against the check's under the
+// same rule, where the printed log took every line (and the float it adds
+// the points in holds the total exactly).
+void check_totals(qrb::cli::ScoreSettings settings, const std::string& log, const std::string& printed) {
+    settings.check = settings.summary_only = true;
+    settings.escaped = false;
+    settings.rule = settings.rule.value_or(qrb::scoring::Rule::rsgb);
+    const std::vector<std::string> totals = between(scored(settings, log).out, "\nscore\t", '\n');
+    std::vector<std::string> ours;
+    for (const std::string& claimed_and_computed : totals) {
+        const std::string computed = claimed_and_computed.substr(claimed_and_computed.rfind('\t') + 1);
+        if (computed.size() > 7) return;
+        ours.push_back(computed);
+    }
+    check(between(printed, "Total Score =", 'p') == ours, "the printed log and the check total otherwise");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -141,5 +173,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(shown.status == run.status && shown.err == run.err, "a terminal scored otherwise");
     check(printable_lines(shown.out, "\r\n\f"), "a terminal shown a byte that is not printable");
     check(shown.out == qrb::text::printable_lines(run.out), "a terminal shown more than the bytes escaped");
+    if (run.status == 0) check_totals(*chosen.settings, log, run.out);
     return 0;
 }

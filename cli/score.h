@@ -25,6 +25,8 @@ struct ScoreSettings {
     bool check = false;                    // rows and summary instead of the printed log
     bool summary_only = false;             // with check: the summary alone
     int multiplier = 1;                    // with check: points times this
+    bool escaped = false;                  // the printed log shown on a terminal: the log's
+                                           // bytes outside printable ASCII as \xHH
     std::string name = "-";       // the log's name in messages
 };
 

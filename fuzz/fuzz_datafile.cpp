@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/fuzzcheck.h"
 #include "platform/errcodes.h"
 #include "platform/faults.h"
 #include "record/contest.h"
@@ -19,12 +20,7 @@
 
 namespace {
 
-void check(bool holds, const char* what) {
-    if (!holds) {
-        std::fprintf(stderr, "broken: %s\n", what);
-        std::abort();
-    }
-}
+using qrb::fuzz::check;
 
 bool reads_back(const qrb::record::Contest& contest) {
     // A text field drops what surrounds its value and stops at a comma; a

@@ -3,13 +3,17 @@
 
 namespace qrb::text {
 
-std::string printable(std::string_view text) {
+namespace {
+
+// The text with every byte outside printable ASCII written as \xHH, save
+// the bytes of `kept`.
+std::string escaped(std::string_view text, std::string_view kept) {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string shown;
     shown.reserve(text.size());
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F) {
+        if ((byte >= 0x20 && byte < 0x7F) || kept.find(c) != std::string_view::npos) {
             shown += c;
         } else {
             shown += "\\x";
@@ -19,6 +23,12 @@ std::string printable(std::string_view text) {
     }
     return shown;
 }
+
+}  // namespace
+
+std::string printable(std::string_view text) { return escaped(text, {}); }
+
+std::string printable_lines(std::string_view text) { return escaped(text, "\r\n\f"); }
 
 void report_line(std::FILE* err, std::string_view file, long line, std::string_view what) {
     const std::string name = printable(file);

@@ -1,38 +1,68 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Fuzzes the data-file reader and the log reader of qrbtally score: builds
-# the fuzz targets with clang (libFuzzer, AddressSanitizer,
-# UndefinedBehaviorSanitizer) in build-fuzz and runs each for a bounded time
-# (FUZZ_SECONDS, default 60): the data-file reader from seeds the writer
-# produced in a temporary directory, the log reader from the EDI fixtures.
-# Exits non-zero when the fuzzer finds a fault; the input that shows it is
-# kept in build-fuzz/.
+# Fuzzes the data-file reader, the log reader, "qrbtally qrb -" and
+# "qrbtally score" with their options: builds the fuzz targets with clang
+# (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer, leaks found at
+# exit) in build-fuzz and runs them side by side, each for FUZZ_SECONDS
+# (default 60), so the whole run takes about FUZZ_SECONDS: the data-file
+# reader from seeds the writer produced in a temporary directory, the log
+# reader and score from the EDI fixtures, qrb from a few streams of pairs.
+# score and qrb take their options from the first bytes of each input (3
+# and 1), which the seeds set. Exits non-zero when the fuzzer finds a
+# fault; the input that shows it is kept in build-fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 QRB_NEED_CLANG=1 bash tools/ensure-deps.sh
 seconds="${FUZZ_SECONDS:-60}"
+targets=(fuzz_datafile fuzz_edireader fuzz_qrbstream fuzz_score)
 CXX=clang++ cmake -S . -B build-fuzz -DQRB_FUZZ=ON -DQRB_BENCH=OFF -DQRB_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" >/dev/null
-cmake --build build-fuzz --target fuzz_datafile fuzz_edireader -j "$(nproc 2>/dev/null || echo 2)"
+cmake --build build-fuzz --target "${targets[@]}" -j "$(nproc 2>/dev/null || echo 2)"
 corpus="$(mktemp -d)"
 trap 'rm -rf "$corpus"' EXIT
-mkdir "$corpus/datafile" "$corpus/edireader"
-cp tests/data/edi/* "$corpus/edireader/"
+for target in "${targets[@]}"; do mkdir "$corpus/$target"; done
+cp tests/data/edi/* "$corpus/fuzz_edireader/"
+
+# score: the option bytes (see fuzz/fuzz_score.cpp) before each fixture:
+# the printed log from IO91WM, the check, the summary under iaru with a
+# multiplier, km with page totals, a refused --summary.
+n=0
+for file in tests/data/edi/* tests/data/check/g4aaa.edi; do
+  for options in '\x00\x01\x00' '\x01\x00\x00' '\x0f\x00\x02' '\x10\x59\x00' '\x02\x00\x00'; do
+    n=$((n + 1))
+    { printf "$options"; cat "$file"; } >"$corpus/fuzz_score/seed$n"
+  done
+done
+printf '\x00\x01\x00G4ABC JO01AA\nDL1XYZ kn05aa\n# a comment\n\nF6NIL NIL\nG4ABC IO91WN\n' >"$corpus/fuzz_score/list"
+# qrb: the option byte (see fuzz/fuzz_qrbstream.cpp) before each stream.
+printf '\x00IO91WM JO01AA\nio91wm kn05aa\r\n\n  IO91WM\tJO01AA  \rIO91WM ZZ00AA\nIO91WM\n' >"$corpus/fuzz_qrbstream/mixed"
+printf '\x93\xef\xbb\xbfIO91WM JO01AA\r\nJO01AA IO91WM\r\nKN05AA RR99XX' >"$corpus/fuzz_qrbstream/tsv"
+printf '\xd0IO91WM JO01AA\nIO91WM JO01A\nAA00AA RR99XX\n' >"$corpus/fuzz_qrbstream/band"
 
 # Runs one target on its corpus; tests/data/fuzz keeps inputs that once
 # showed a fault.
 fuzz() {
   local target=$1 seeds=$2
-  local log=build-fuzz/$target.log
-  if QRB_FUZZ_SEEDS="$seeds" ./build-fuzz/"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -max_len=65536 -artifact_prefix=build-fuzz/ -print_final_stats=1 "$seeds" tests/data/fuzz >"$log" 2>&1; then
+  QRB_FUZZ_SEEDS="$seeds" ./build-fuzz/"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -max_len=65536 -artifact_prefix=build-fuzz/ -print_final_stats=1 "$seeds" tests/data/fuzz \
+    >"build-fuzz/$target.log" 2>&1
+}
+pids=()
+for target in "${targets[@]}"; do
+  fuzz "$target" "$corpus/$target" &
+  pids+=($!)
+done
+failed=0
+for i in "${!targets[@]}"; do
+  target=${targets[$i]}
+  log=build-fuzz/$target.log
+  if wait "${pids[$i]}"; then
     grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
     echo "fuzz $target: no fault in ${seconds} s"
   else
     grep -v -E '^#[0-9]+' "$log" | tail -n 60
     echo "fuzz $target: fault found; the input is in build-fuzz/"
-    exit 1
+    failed=1
   fi
-}
-fuzz fuzz_datafile "$corpus/datafile"
-fuzz fuzz_edireader "$corpus/edireader"
+done
+exit "$failed"

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "cli/endoutput.h"
 #include "cli/options.h"
 #include "crosscheck/scorecheck.h"
@@ -57,21 +59,27 @@ constexpr const char* usage_text =
     "                  summary of the header's claims (CQSOs, CQSOP, CToSc,\n"
     "                  CODXC) beside ours. The rule is iaru for an EDI file\n"
     "                  and rsgb for a list unless --rule is given.\n"
-    "  --summary       with --check: the summary alone\n"
-    "  --multiplier N  with --check: every QSO's points times N (1 to 1000)\n"
-    "  --calls RULE    with --check, which calls are one station for dupes:\n"
+    "  --summary       only with --check: the summary alone\n"
+    "  --multiplier N  only with --check: every QSO's points times N (1 to 1000)\n"
+    "  --calls RULE    only with --check: which calls are one station for dupes:\n"
     "                  iaru (the default): a prefix or suffix (/P, DL/) makes\n"
     "                  no other station; distinct: every call as written\n"
     "\n"
     "A band above 1296 MHz is scored under the km and iaru rules (the printed\n"
     "log holds bands up to 24 GHz); the rsgb rule knows the screen's bands only.\n"
     "Messages go to standard error as FILE:LINE: what, bytes that are not\n"
-    "printable shown as \\xHH.\n"
+    "printable shown as \\xHH; so are those of the printed log on a terminal\n"
+    "(to a file or a pipe it is written byte for byte).\n"
     "\n"
     "Exit status: 0 everything scored; 1 scored, but lines were skipped or\n"
     "flagged (or the output could not be written); 2 a usage error, an\n"
     "unreadable input (a directory, a file that is not text, one larger than\n"
     "any log) or nothing to score.\n";
+
+// Why a home locator cannot be scored from, or "".
+std::string home_problem(const std::string& home) {
+    return text::uppercase(home) == "NIL" ? "locator 'NIL' is not a place" : scoring::screen_locator_problem(home);
+}
 
 std::string parse_score_options(int argc, char** argv, ScoreSettings& settings, bool& help) {
     static const std::vector<KnownOption> known = {
@@ -90,7 +98,11 @@ std::string parse_score_options(int argc, char** argv, ScoreSettings& settings, 
     help = parsed.help;
     if (parsed.words.size() > 1) return "give one log: FILE, or - for standard input";
     if (!parsed.words.empty()) settings.name = parsed.words[0];
-    if (const auto home = parsed.value("--home")) settings.home = *home;
+    if (const auto home = parsed.value("--home")) {
+        settings.home = *home;
+        if (const std::string problem = home_problem(settings.home); !problem.empty())
+            return "--home takes a six-character locator: " + problem;
+    }
     if (const auto band = parsed.value("--band")) {
         const std::optional<int> mhz = band_number(*band);
         if (!mhz) return "--band takes " + std::string(band_choices) + ", not '" + text::printable(*band) + "'";
@@ -121,11 +133,12 @@ std::string parse_score_options(int argc, char** argv, ScoreSettings& settings, 
         settings.identity = *identity;
     }
     settings.summary_only = parsed.has("--summary");
-    settings.check = parsed.has("--check") || settings.summary_only;
+    settings.check = parsed.has("--check");
     if (!settings.check) {
+        if (settings.summary_only) return "--summary goes with --check";
         if (settings.rule == scoring::Rule::iaru)
             return "--rule iaru goes with --check: the printed log scores by rsgb or km";
-        if (settings.multiplier != 1) return "--multiplier goes with --check";
+        if (parsed.has("--multiplier")) return "--multiplier goes with --check";
         if (parsed.has("--calls")) return "--calls goes with --check";
     }
     return {};
@@ -185,10 +198,10 @@ std::optional<LogPlan> plan_log(const ScoreSettings& settings, const edi::EdiLog
                      edi ? "no home locator (PWWLo=): give --home LOCATOR" : "no home locator: give --home LOCATOR");
         return std::nullopt;
     }
-    const std::string home_problem =
-        plan.home == "NIL" ? "locator 'NIL' is not a place" : scoring::screen_locator_problem(plan.home);
-    if (!home_problem.empty()) {
-        messages.now(at, "home " + home_problem);
+    if (const std::string problem = home_problem(plan.home); !problem.empty()) {
+        // A bad --home is refused with the options: this one is the file's.
+        const edi::EdiField* field = log.header.find("PWWLo");
+        messages.now(field ? field->line : at, "home " + problem);
         return std::nullopt;
     }
     if (log.several_bands && !settings.band) {
@@ -250,17 +263,37 @@ std::vector<flow::TypedContact> typed_contacts(const edi::EdiLog& log, bool edi,
         contacts.push_back({qso.call, text::uppercase(locator)});
     }
     if (over_limit > 0)
-        messages.add(first_over, "the log already holds 1999 contacts: this one and the " +
-                                     std::to_string(over_limit - 1) + " after it are skipped");
+        messages.add(first_over, "the log already holds " + std::to_string(record::max_contacts) +
+                                     " contacts: this one" +
+                                     (over_limit == 1 ? std::string(" is skipped")
+                                                      : " and the " + std::to_string(over_limit - 1) +
+                                                            " after it are skipped"));
     return contacts;
 }
 
 struct Outcome {
-    bool scored = false;     // something was scored
+    bool scored = false;     // something was scored and written
     bool failed = false;     // the output could not be written
 };
 
-Outcome score_one(const ScoreSettings& settings, const edi::EdiLog& log, bool edi, std::FILE* out, Messages& messages) {
+// Where the logs of one input are scored: whether it is EDI, whether it
+// holds several logs, and whether one of them has been written already.
+struct Run {
+    bool edi = false;
+    bool several = false;
+    bool written = false;
+};
+
+// A log with nothing to score writes nothing, not even its header; among
+// several logs it is said, so that none is passed over unseen.
+void nothing_in(const edi::EdiLog& log, const Run& run, Messages& messages) {
+    if (run.several) messages.add(log.line, "this log holds no contact to score");
+    messages.flush();
+}
+
+Outcome score_one(const ScoreSettings& settings, const edi::EdiLog& log, const Run& run, std::FILE* out,
+                  Messages& messages) {
+    const bool edi = run.edi;
     Outcome outcome;
     for (const edi::EdiProblem& problem : log.problems) messages.add(problem.line, problem.text);
     if (log.unsaid > 0)
@@ -272,24 +305,34 @@ Outcome score_one(const ScoreSettings& settings, const edi::EdiLog& log, bool ed
         return outcome;
     }
     if (settings.check) {
+        if (log.qsos.empty()) {
+            nothing_in(log, run, messages);
+            return outcome;
+        }
         messages.flush();
+        if (run.written) std::fputc('\n', out);
         crosscheck::CheckSettings check{plan->rule,           plan->band, plan->home, settings.multiplier,
                                         !settings.summary_only, true,       settings.identity};
         const crosscheck::CheckCounts counts = crosscheck::write_check(check, log, out);
         if (counts.flagged) messages.flag();
-        outcome.scored = !log.qsos.empty();
+        outcome.scored = true;
         return outcome;
     }
     const std::vector<flow::TypedContact> contacts = typed_contacts(log, edi, messages);
+    if (contacts.empty()) {
+        nothing_in(log, run, messages);
+        return outcome;
+    }
     messages.flush();
     const flow::PrintedContest contest{plan->home, static_cast<int16_t>(plan->band),
-                                 plan->rule == scoring::Rule::km ? scoring::scoring_per_km : scoring::scoring_rsgb,
-                                 static_cast<int16_t>(settings.perpage)};
+                                       plan->rule == scoring::Rule::km ? scoring::scoring_per_km
+                                                                       : scoring::scoring_rsgb,
+                                       static_cast<int16_t>(settings.perpage), settings.escaped};
     if (const std::string failure = flow::print_log(contest, contacts, out); !failure.empty()) {
         messages.command(failure);
         outcome.failed = true;
     }
-    outcome.scored = !contacts.empty();
+    outcome.scored = true;
     return outcome;
 }
 
@@ -303,18 +346,17 @@ int score_stream(const ScoreSettings& settings, std::FILE* in, std::FILE* out, s
         messages.now(0, why);
         return 2;
     }
-    bool scored = false;
-    for (std::size_t n = 0; n < input.logs.size(); ++n) {
-        if (settings.check && n > 0) std::fputc('\n', out);
-        const Outcome outcome = score_one(settings, input.logs[n], input.edi, out, messages);
+    Run run{input.edi, input.logs.size() > 1};
+    for (const edi::EdiLog& log : input.logs) {
+        const Outcome outcome = score_one(settings, log, run, out, messages);
         if (outcome.failed) return 1;
-        scored = scored || outcome.scored;
+        run.written = run.written || outcome.scored;
     }
     if (std::fflush(out) != 0 || std::ferror(out)) {
         messages.command(std::string("cannot write the output: ") + std::strerror(errno));
         return 1;
     }
-    if (!scored) {
+    if (!run.written) {
         messages.now(0, "nothing to score");
         return 2;
     }
@@ -334,6 +376,8 @@ int score_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
     bool help = false;
     const std::string problem = parse_score_options(argc, argv, settings, help);
     if (const std::optional<int> status = refused_or_helped(problem, help, "score", usage_text, out, err)) return *status;
+    // A terminal is sent no byte of the log that it could take as control.
+    settings.escaped = isatty(fileno(out)) == 1;
     std::string why;
     std::FILE* log = settings.name == "-" ? in : edi::open_input(settings.name, why);
     if (!log) {

@@ -27,6 +27,8 @@ struct ScoreSettings {
     bool summary_only = false;             // with check: the summary alone
     int multiplier = 1;                    // with check: points times this
     edi::CallIdentity identity = edi::CallIdentity::iaru;  // with check: which calls are one station
+    bool escaped = false;                  // the printed log shown on a terminal: the log's
+                                           // bytes outside printable ASCII as \xHH
     std::string name = "-";       // the log's name in messages
 };
 

@@ -7,8 +7,27 @@
 #include "platform/filedisk.h"
 #include "platform/streamprinter.h"
 #include "record/contest.h"
+#include "text/printable.h"
 
 namespace qrb::flow {
+
+namespace {
+
+// The printed log on its way to a terminal: the bytes of a callsign that
+// are not printable ASCII (a C1 CSI, 0x9B, to a terminal that honours it)
+// are shown escaped, as in the messages; the log's own CR LF and form
+// feeds pass.
+class EscapingPrinter : public platform::Printer {
+public:
+    explicit EscapingPrinter(platform::Printer& printer) : printer_(printer) {}
+    void print(std::string_view bytes) override { printer_.print(text::printable_lines(bytes)); }
+    void close() override { printer_.close(); }
+
+private:
+    platform::Printer& printer_;
+};
+
+}  // namespace
 
 std::string print_log(const PrintedContest& settings, const std::vector<TypedContact>& contacts, std::FILE* out) {
     // The contacts are typed into the flow as an operator would type them.
@@ -37,7 +56,9 @@ std::string print_log(const PrintedContest& settings, const std::vector<TypedCon
     console::SilentSpeaker speaker;
     // No one sees the screen of this run: only its printed log is kept.
     console::Console console(keys, speaker, nullptr, console::Cells::unseen);
-    platform::StreamPrinter printer(out);
+    platform::StreamPrinter stream(out);
+    EscapingPrinter escaping(stream);
+    platform::Printer& printer = settings.escaped ? static_cast<platform::Printer&>(escaping) : stream;
     platform::FileDisk disk;
     Program program{contest, console, printer, disk};
     try {

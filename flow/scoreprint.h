@@ -16,6 +16,8 @@ struct PrintedContest {
     int16_t band = 144;     // one of the screen's bands
     int16_t scoring = 0;    // the screen's scoring value
     int16_t perpage = 0;    // 0: no page totals
+    bool escaped = false;   // shown on a terminal: the log's bytes that are
+                            // not printable ASCII written as \xHH
 };
 
 struct TypedContact {

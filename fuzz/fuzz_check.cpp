@@ -14,10 +14,11 @@
 #include <vector>
 
 #include "cli/check.h"
-#include "fuzz/broken.h"
+#include "fuzz/fuzzcheck.h"
 #include "tests/support/commandrun.h"
 
 using qrb::fuzz::check;
+using qrb::fuzz::printable_lines;
 
 namespace {
 
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& written = run.out;
 
     check(run.status >= 0 && run.status <= 2, "a defined status");
-    for (const char c : run.err) check(c == '\n' || (c >= 0x20 && c < 0x7F), "a message with unprintable bytes");
+    check(printable_lines(run.err, "\n"), "a message with unprintable bytes");
     if (run.status == 2) {
         check(written.empty(), "rows written by a run that checked nothing");
         return 0;

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz/broken.h"
+#include "fuzz/fuzzcheck.h"
 #include "platform/errcodes.h"
 #include "platform/faults.h"
 #include "record/contest.h"

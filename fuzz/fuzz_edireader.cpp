@@ -9,7 +9,7 @@
 
 #include "cli/score.h"
 #include "edi/batchlog.h"
-#include "fuzz/broken.h"
+#include "fuzz/fuzzcheck.h"
 
 using qrb::fuzz::check;
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "crosscheck/rules.h"
-#include "fuzz/broken.h"
+#include "fuzz/fuzzcheck.h"
 
 using qrb::fuzz::check;
 
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             check(band.band > 0 && band.multiplier >= 1, "a band out of range");
     } else {
         check(problem.rfind("rules.toml:", 0) == 0, "a problem without its place");
-        for (const char c : problem) check(c >= 0x20 && c < 0x7F, "a problem with unprintable bytes");
+        check(qrb::fuzz::printable(problem, ""), "a problem with unprintable bytes");
     }
     return 0;
 }

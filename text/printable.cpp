@@ -3,12 +3,16 @@
 
 namespace qrb::text {
 
-void append_printable(std::string& out, std::string_view text) {
+namespace {
+
+// Appends the text with every byte outside printable ASCII written as \xHH,
+// save the bytes of `kept`; runs of bytes kept as they are go in whole.
+void append_escaped(std::string& out, std::string_view text, std::string_view kept) {
     static constexpr char hex[] = "0123456789ABCDEF";
-    std::size_t run = 0;  // where the printable bytes not yet appended start
+    std::size_t run = 0;  // where the bytes kept but not yet appended start
     for (std::size_t at = 0; at < text.size(); ++at) {
         const auto byte = static_cast<unsigned char>(text[at]);
-        if (byte >= 0x20 && byte < 0x7F) continue;
+        if ((byte >= 0x20 && byte < 0x7F) || kept.find(text[at]) != std::string_view::npos) continue;
         out.append(text, run, at - run);
         out += "\\x";
         out += hex[byte >> 4];
@@ -18,12 +22,20 @@ void append_printable(std::string& out, std::string_view text) {
     out.append(text, run);
 }
 
-std::string printable(std::string_view text) {
+std::string escaped(std::string_view text, std::string_view kept) {
     std::string shown;
     shown.reserve(text.size());
-    append_printable(shown, text);
+    append_escaped(shown, text, kept);
     return shown;
 }
+
+}  // namespace
+
+void append_printable(std::string& out, std::string_view text) { append_escaped(out, text, {}); }
+
+std::string printable(std::string_view text) { return escaped(text, {}); }
+
+std::string printable_lines(std::string_view text) { return escaped(text, "\r\n\f"); }
 
 void report_line(std::FILE* err, std::string_view file, long line, std::string_view what) {
     const std::string name = printable(file);

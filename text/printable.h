@@ -15,6 +15,10 @@ std::string printable(std::string_view text);
 // The same appended to out.
 void append_printable(std::string& out, std::string_view text);
 
+// The same for a text of lines shown on a terminal: its line ends (CR, LF)
+// and form feeds are kept, every other such byte escaped.
+std::string printable_lines(std::string_view text);
+
 // "FILE:LINE: what" on err, the file name and the text made printable. A
 // line of 0 leaves the line out ("FILE: what").
 void report_line(std::FILE* err, std::string_view file, long line, std::string_view what);

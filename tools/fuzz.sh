@@ -1,49 +1,78 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Fuzzes the data-file reader, the log reader of qrbtally score, the
-# rules-file reader of qrbtally check and whole check runs: builds the
-# fuzz targets with clang (libFuzzer, AddressSanitizer,
-# UndefinedBehaviorSanitizer) in build-fuzz and runs each for a bounded
-# time (FUZZ_SECONDS, default 60): the data-file reader from seeds the
-# writer produced in a temporary directory, the log reader from the EDI
-# fixtures, the rules reader from the example rules files, check from the
-# hand-made contest with and without each example rules file.
-# Exits non-zero when the fuzzer finds a fault; the input that shows it is
-# kept in build-fuzz/.
+# Fuzzes the data-file reader, the log reader, "qrbtally qrb -",
+# "qrbtally score" with its options, the rules-file reader of qrbtally check
+# and whole check runs: builds the fuzz targets with clang (libFuzzer,
+# AddressSanitizer, UndefinedBehaviorSanitizer, leaks found at exit) in
+# build-fuzz and runs them side by side, each for FUZZ_SECONDS (default 60),
+# so the whole run takes about FUZZ_SECONDS: the data-file reader from seeds
+# the writer produced in a temporary directory, the log reader and score from
+# the EDI fixtures, qrb from a few streams of pairs, the rules reader from the
+# example rules files, check from the hand-made contest with and without each
+# example rules file. score, qrb and check take their options from the first
+# bytes of each input (3, 1 and 1), which the seeds set. Exits non-zero when
+# the fuzzer finds a fault; the input that shows it is kept in build-fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 QRB_NEED_CLANG=1 bash tools/ensure-deps.sh
 seconds="${FUZZ_SECONDS:-60}"
+targets=(fuzz_datafile fuzz_edireader fuzz_qrbstream fuzz_score fuzz_rules fuzz_check)
 CXX=clang++ cmake -S . -B build-fuzz -DQRB_FUZZ=ON -DQRB_BENCH=OFF -DQRB_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" >/dev/null
-cmake --build build-fuzz --target fuzz_datafile fuzz_edireader fuzz_rules fuzz_check -j "$(nproc 2>/dev/null || echo 2)"
+cmake --build build-fuzz --target "${targets[@]}" -j "$(nproc 2>/dev/null || echo 2)"
 corpus="$(mktemp -d)"
 trap 'rm -rf "$corpus"' EXIT
-mkdir "$corpus/datafile" "$corpus/edireader" "$corpus/rules" "$corpus/check"
-cp tests/data/edi/* "$corpus/edireader/"
-cp doc/rules/*.toml "$corpus/rules/"
-# A check seed: a byte of options, a rules file and a NUL (or neither), the logs.
-{ printf '\001'; cat tests/data/check/*.edi; } >"$corpus/check/plain"
+for target in "${targets[@]}"; do mkdir "$corpus/$target"; done
+cp tests/data/edi/* "$corpus/fuzz_edireader/"
+
+# score: the option bytes (see fuzz/fuzz_score.cpp) before each fixture:
+# the printed log from IO91WM, the check, the summary under iaru with a
+# multiplier, km with page totals, a refused --summary, the check with
+# --calls distinct.
+n=0
+for file in tests/data/edi/* tests/data/check/g4aaa.edi; do
+  for options in '\x00\x01\x00' '\x01\x00\x00' '\x0f\x00\x02' '\x10\x59\x00' '\x02\x00\x00' '\x81\x00\x00'; do
+    n=$((n + 1))
+    { printf "$options"; cat "$file"; } >"$corpus/fuzz_score/seed$n"
+  done
+done
+printf '\x00\x01\x00G4ABC JO01AA\nDL1XYZ kn05aa\n# a comment\n\nF6NIL NIL\nG4ABC IO91WN\n' >"$corpus/fuzz_score/list"
+# qrb: the option byte (see fuzz/fuzz_qrbstream.cpp) before each stream.
+printf '\x00IO91WM JO01AA\nio91wm kn05aa\r\n\n  IO91WM\tJO01AA  \rIO91WM ZZ00AA\nIO91WM\n' >"$corpus/fuzz_qrbstream/mixed"
+printf '\x93\xef\xbb\xbfIO91WM JO01AA\r\nJO01AA IO91WM\r\nKN05AA RR99XX' >"$corpus/fuzz_qrbstream/tsv"
+printf '\xd0IO91WM JO01AA\nIO91WM JO01A\nAA00AA RR99XX\n' >"$corpus/fuzz_qrbstream/band"
+cp doc/rules/*.toml "$corpus/fuzz_rules/"
+# check: a byte of options (see fuzz/fuzz_check.cpp), a rules file and a NUL
+# (or neither), the logs.
+{ printf '\001'; cat tests/data/check/*.edi; } >"$corpus/fuzz_check/plain"
 for rules in doc/rules/*.toml; do
-  { printf '\000'; cat "$rules"; printf '\000'; cat tests/data/check/*.edi; } >"$corpus/check/$(basename "$rules")"
+  { printf '\000'; cat "$rules"; printf '\000'; cat tests/data/check/*.edi; } >"$corpus/fuzz_check/$(basename "$rules")"
 done
 
 # Runs one target on its corpus; tests/data/fuzz keeps inputs that once
 # showed a fault.
 fuzz() {
   local target=$1 seeds=$2
-  local log=build-fuzz/$target.log
-  if QRB_FUZZ_SEEDS="$seeds" ./build-fuzz/"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -max_len=65536 -artifact_prefix=build-fuzz/ -print_final_stats=1 "$seeds" tests/data/fuzz >"$log" 2>&1; then
+  QRB_FUZZ_SEEDS="$seeds" ./build-fuzz/"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -max_len=65536 -artifact_prefix=build-fuzz/ -print_final_stats=1 "$seeds" tests/data/fuzz \
+    >"build-fuzz/$target.log" 2>&1
+}
+pids=()
+for target in "${targets[@]}"; do
+  fuzz "$target" "$corpus/$target" &
+  pids+=($!)
+done
+failed=0
+for i in "${!targets[@]}"; do
+  target=${targets[$i]}
+  log=build-fuzz/$target.log
+  if wait "${pids[$i]}"; then
     grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
     echo "fuzz $target: no fault in ${seconds} s"
   else
     grep -v -E '^#[0-9]+' "$log" | tail -n 60
     echo "fuzz $target: fault found; the input is in build-fuzz/"
-    exit 1
+    failed=1
   fi
-}
-fuzz fuzz_datafile "$corpus/datafile"
-fuzz fuzz_edireader "$corpus/edireader"
-fuzz fuzz_rules "$corpus/rules"
-fuzz fuzz_check "$corpus/check"
+done
+exit "$failed"

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include "tests/support/commandrun.h"
 #include "tests/support/flowrig.h"
 
@@ -104,26 +108,52 @@ TEST(ScoreCommand, ListWordsAreSeparatedByTheBlanksOfTheCLocaleOnly) {
     }
 }
 
-TEST(ScoreCommand, UnusableHomeLocatorIsAnError) {
-    for (const char* home : {"IO91", "ZZ99ZZ", "nil"}) {
-        const Scored s = score({"--home", home}, "G4ABC JO01AA\n");
-        EXPECT_EQ(s.status, 2) << home;
-        EXPECT_EQ(s.out, "") << home;
-        EXPECT_NE(s.err.find("<stdin>: home locator"), std::string::npos) << s.err;
-    }
+TEST(ScoreCommand, AnUnusableHomeLocatorInTheFileIsTheFilesProblem) {
+    // A bad --home is refused with the options (OptionsAreStrict).
+    const Scored s = score({}, "[REG1TEST;1]\nPCall=G4XYZ\nPWWLo=IO9\n[QSORecords;1]\n"
+                               "261223;1200;G4ABC;1;59;001;59;001;;JO01AA;0;;;;\n");
+    EXPECT_EQ(s.status, 2);
+    EXPECT_EQ(s.out, "");
+    EXPECT_EQ(s.err, "<stdin>:3: home locator 'IO9' is not six characters (it has 3)\n<stdin>: nothing to score\n");
     EXPECT_EQ(score({}, "G4ABC JO01AA\n").err,
               "<stdin>: no home locator: give --home LOCATOR\n<stdin>: nothing to score\n");
 }
 
-TEST(ScoreCommand, AnEmptyLogPrintsTheHeaderAloneAndSaysSo) {
-    // With no contact the log menu, and so the total score, cannot be
-    // reached: the header is all a run prints.
-    const Scored s = score({"--home", "IO91WM", "--band", "432"}, "# nothing yet\n");
-    EXPECT_EQ(s.status, 2);
-    EXPECT_EQ(s.err, "<stdin>: nothing to score\n");
-    EXPECT_NE(s.out.find("Band 432 MHz"), std::string::npos);
-    EXPECT_EQ(s.out.find("No. of QSOs"), std::string::npos);
-    EXPECT_EQ(std::count(s.out.begin(), s.out.end(), '\n'), 6);
+TEST(ScoreCommand, NothingToScoreWritesNothing) {
+    const std::string edi = "[REG1TEST;1]\nPWWLo=IO91WM\nPBand=144 MHz\n[QSORecords;0]\n[END;]\n";
+    struct Case {
+        std::string log;
+        bool check;  // also under --check, which rows a bad locator
+        std::string err;
+    } cases[] = {
+        {"", true, ""},
+        {"# nothing yet\n\n", true, ""},
+        {edi, true, ""},
+        {"G4ABC IO9\n", false, "<stdin>:1: locator 'IO9' is not six characters (it has 3); skipped\n"},
+    };
+    for (const Case& c : cases) {
+        for (const bool check : {false, c.check}) {
+            SCOPED_TRACE(c.log + (check ? " --check" : ""));
+            std::vector<std::string> words = {"--home", "IO91WM"};
+            if (check) words.push_back("--check");
+            const Scored s = score(words, c.log);
+            EXPECT_EQ(s.status, 2);
+            EXPECT_EQ(s.out, "");
+            EXPECT_EQ(s.err, c.err + "<stdin>: nothing to score\n");
+        }
+    }
+    // Among several logs an empty one is said and left out; the others
+    // are scored as ever.
+    const std::string two = edi + "[REG1TEST;1]\nPWWLo=IO91WM\nPBand=432 MHz\n[QSORecords;1]\n"
+                                  "261223;1200;G4ABC;1;59;001;59;001;;JO01AA;0;;;;\n";
+    for (const bool check : {false, true}) {
+        const Scored s = score(check ? std::vector<std::string>{"--check"} : std::vector<std::string>{}, two);
+        EXPECT_EQ(s.status, 1);
+        EXPECT_EQ(s.err, "<stdin>:1: this log holds no contact to score\n");
+        EXPECT_EQ(s.out.find("144 MHz"), std::string::npos) << s.out;
+        EXPECT_NE(s.out.find(check ? "band\t432 MHz\t432\n" : "Band 432 MHz"), std::string::npos) << s.out;
+        EXPECT_NE(s.out[0], '\n');
+    }
 }
 
 TEST(ScoreCommand, AFailedWriteIsAnErrorNotAGivenUpPrinter) {
@@ -286,7 +316,7 @@ TEST(ScoreCommand, CheckRowsSayWhatIsWrongOrUnusual) {
               "score\t200\t4128\n"
               "odx\t\tDL1XYZ;KN05AA;1651\n");
     // The summary alone, and a list under the screen's rule.
-    const Scored summary = score({"--summary"}, log);
+    const Scored summary = score({"--check", "--summary"}, log);
     EXPECT_EQ(summary.out.rfind("item\tclaimed\tcomputed\n", 0), 0u) << summary.out;
     const Scored list = score({"--check", "--home", "IO91WM"}, "G4ABC JO01AA\nDL1XYZ KN05AA\nM0AAA IO91QE\n");
     EXPECT_EQ(list.status, 0);
@@ -334,6 +364,16 @@ TEST(ScoreCommand, OptionsAreStrict) {
         {{"--km"}, "qrbtally score: unknown option '--km'\n"},
         {{"-x"}, "qrbtally score: unknown option '-x'\n"},
         {{"--home"}, "qrbtally score: --home needs a locator\n"},
+        {{"--home", "IO9"},
+         "qrbtally score: --home takes a six-character locator: locator 'IO9' is not six characters (it has 3)\n"},
+        {{"--home=ZZ99ZZ"}, "qrbtally score: --home takes a six-character locator: locator 'ZZ99ZZ' has 'Z' at "
+                            "position 1 (allowed there: A to R)\n"},
+        {{"--home", "nil"}, "qrbtally score: --home takes a six-character locator: locator 'NIL' is not a place\n"},
+        {{"--home="},
+         "qrbtally score: --home takes a six-character locator: locator '' is not six characters (it has 0)\n"},
+        {{"--home", "IO91\x9bJ"}, "qrbtally score: --home takes a six-character locator: locator 'IO91\\x9BJ' has "
+                                   "'\\x9B' at position 5 (allowed there: A to X)\n"},
+        {{"--summary", "--home", "IO91WM"}, "qrbtally score: --summary goes with --check\n"},
         {{"--home", "--band", "432"}, "qrbtally score: --home needs a locator\n"},
         {{"--check=yes"}, "qrbtally score: --check takes no value\n"},
         {{"--rule", "screen"}, "qrbtally score: --rule takes rsgb, km or iaru, not 'screen'\n"},
@@ -342,7 +382,9 @@ TEST(ScoreCommand, OptionsAreStrict) {
         {{"--check", "--multiplier", "0"},
          "qrbtally score: --multiplier takes a whole number from 1 to 1000, not '0'\n"},
         {{"--multiplier", "2"}, "qrbtally score: --multiplier goes with --check\n"},
+        {{"--multiplier", "1"}, "qrbtally score: --multiplier goes with --check\n"},
         {{"--calls", "distinct"}, "qrbtally score: --calls goes with --check\n"},
+        {{"--calls", "iaru"}, "qrbtally score: --calls goes with --check\n"},
         {{"--check", "--calls", "rsgb"}, "qrbtally score: --calls takes iaru or distinct, not 'rsgb'\n"},
         {{"a.edi", "b.edi"}, "qrbtally score: give one log: FILE, or - for standard input\n"},
         {{"--\x1b[2J"}, "qrbtally score: unknown option '--\\x1B[2J'\n"},
@@ -397,13 +439,79 @@ TEST(ScoreCommand, ACallsignFillsAtMostThirteenPlaces) {
 }
 
 TEST(ScoreCommand, AFullLogSaysOnceWhatItLeavesOut) {
-    std::string text;
-    for (int n = 1; n <= 2002; ++n) text.append("G").append(std::to_string(n)).append("AA JO01AA\n");
-    const Scored s = score({"--home", "IO91WM"}, text);
-    EXPECT_EQ(s.status, 1);
-    EXPECT_EQ(s.err, "<stdin>:2000: the log already holds 1999 contacts: this one and the 2 after it are skipped\n");
-    EXPECT_NE(s.out.find("G1999AA"), std::string::npos);
-    EXPECT_EQ(s.out.find("G2000AA"), std::string::npos);
+    struct Case {
+        int contacts;
+        const char* err;
+    } cases[] = {
+        {1999, ""},
+        {2000, "<stdin>:2000: the log already holds 1999 contacts: this one is skipped\n"},
+        {2001, "<stdin>:2000: the log already holds 1999 contacts: this one and the 1 after it are skipped\n"},
+        {2002, "<stdin>:2000: the log already holds 1999 contacts: this one and the 2 after it are skipped\n"},
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        for (int n = 1; n <= c.contacts; ++n) text.append("G").append(std::to_string(n)).append("AA JO01AA\n");
+        const Scored s = score({"--home", "IO91WM"}, text);
+        EXPECT_EQ(s.status, *c.err ? 1 : 0) << c.contacts;
+        EXPECT_EQ(s.err, c.err);
+        EXPECT_NE(s.out.find("G1999AA"), std::string::npos);
+        EXPECT_EQ(s.out.find("G2000AA"), std::string::npos);
+    }
+}
+
+enum class Sink { terminal, file, pipe };
+
+// What "qrbtally score" writes to standard output when that is a terminal
+// (a pseudo-terminal, raw, so that it passes the bytes unchanged), a file
+// or a pipe.
+std::string written_to(Sink sink, const std::vector<std::string>& words, const std::string& input) {
+    int reading = -1;
+    std::FILE* out = nullptr;
+    if (sink == Sink::terminal) {
+        reading = posix_openpt(O_RDWR | O_NOCTTY);
+        EXPECT_TRUE(reading >= 0 && grantpt(reading) == 0 && unlockpt(reading) == 0);
+        const int terminal = open(ptsname(reading), O_RDWR | O_NOCTTY);
+        termios raw{};
+        EXPECT_EQ(tcgetattr(terminal, &raw), 0);
+        cfmakeraw(&raw);
+        EXPECT_EQ(tcsetattr(terminal, TCSANOW, &raw), 0);
+        out = fdopen(terminal, "w");
+    } else if (sink == Sink::pipe) {
+        int ends[2];
+        EXPECT_EQ(pipe(ends), 0);
+        reading = ends[0];
+        out = fdopen(ends[1], "w");
+    } else {
+        out = std::tmpfile();
+        reading = dup(fileno(out));
+    }
+    std::FILE* err = std::fopen("/dev/null", "w");
+    EXPECT_EQ(test::run_on(score_command, words, input, out, err), 0);
+    std::fclose(err);
+    std::fclose(out);
+    // The output is small enough to wait in the terminal's or the pipe's
+    // buffer; a terminal's reads end with EIO once its other side closed.
+    if (sink == Sink::file) lseek(reading, 0, SEEK_SET);
+    std::string written;
+    char buffer[4096];
+    for (ssize_t n; (n = read(reading, buffer, sizeof buffer)) > 0;) written.append(buffer, static_cast<std::size_t>(n));
+    close(reading);
+    return written;
+}
+
+TEST(ScoreCommand, OnATerminalThePrintedLogShowsTheLogsControlBytesEscaped) {
+    // A C1 CSI (0x9B) in a call, and UTF-8 bytes, which the log's own
+    // CR LF and form feeds do not share.
+    const std::string log = "G4\x9b" "2JX JO01AA\nDL\xc3\xa9 KN05AA\n";
+    const std::vector<std::string> words = {"--home", "IO91WM", "--per-page", "25"};
+    const std::string plain = score(words, log).out;
+    ASSERT_NE(plain.find("G4\x9b" "2JX"), std::string::npos);
+    EXPECT_EQ(written_to(Sink::file, words, log), plain);
+    EXPECT_EQ(written_to(Sink::pipe, words, log), plain);
+    std::string shown = plain;
+    shown.replace(shown.find("G4\x9b"), 3, "G4\\x9B");
+    shown.replace(shown.find("DL\xc3\xa9"), 4, "DL\\xC3\\xA9");
+    EXPECT_EQ(written_to(Sink::terminal, words, log), shown);
 }
 
 TEST(ScoreCommand, EdiRecordsWithoutALocatorAreNil) {

@@ -38,29 +38,59 @@ struct CommandRun {
     std::string out, err;
 };
 
+// Standard output and standard error as memory streams, read once closed.
+class CapturedOutput {
+public:
+    CapturedOutput() : out(open_memstream(&out_text_, &out_size_)), err(open_memstream(&err_text_, &err_size_)) {}
+    CapturedOutput(const CapturedOutput&) = delete;
+    CapturedOutput& operator=(const CapturedOutput&) = delete;
+    ~CapturedOutput() {
+        close();
+        std::free(out_text_);
+        std::free(err_text_);
+    }
+
+    // What was written, with the status of the run that wrote it.
+    CommandRun result(int status) {
+        close();
+        return {status, std::string(out_text_, out_size_), std::string(err_text_, err_size_)};
+    }
+
+    std::FILE* out;
+    std::FILE* err;
+
+private:
+    void close() {
+        if (out) std::fclose(out);
+        if (err) std::fclose(err);
+        out = err = nullptr;
+    }
+
+    char* out_text_ = nullptr;
+    char* err_text_ = nullptr;
+    std::size_t out_size_ = 0, err_size_ = 0;
+};
+
 using CommandEntry = int (*)(int, char**, std::FILE*, std::FILE*, std::FILE*);
 
-inline CommandRun run_command(CommandEntry command, std::vector<std::string> words, const std::string& input = "") {
+// The command run with the words, `input` as its standard input, writing
+// to out and err; its status.
+inline int run_on(CommandEntry command, std::vector<std::string> words, const std::string& input, std::FILE* out,
+                  std::FILE* err) {
     std::vector<char*> argv;
     argv.reserve(words.size());
     for (std::string& w : words) argv.push_back(w.data());
     std::string in_buffer = input;
     std::FILE* in = input.empty() ? std::fopen("/dev/null", "rb") : fmemopen(in_buffer.data(), in_buffer.size(), "rb");
-    char* out_buf = nullptr;
-    char* err_buf = nullptr;
-    std::size_t out_size = 0, err_size = 0;
-    std::FILE* out = open_memstream(&out_buf, &out_size);
-    std::FILE* err = open_memstream(&err_buf, &err_size);
-    CommandRun run;
-    run.status = command(static_cast<int>(argv.size()), argv.data(), in, out, err);
+    const int status = command(static_cast<int>(argv.size()), argv.data(), in, out, err);
     std::fclose(in);
-    std::fclose(out);
-    std::fclose(err);
-    run.out.assign(out_buf, out_size);
-    run.err.assign(err_buf, err_size);
-    std::free(out_buf);
-    std::free(err_buf);
-    return run;
+    return status;
+}
+
+inline CommandRun run_command(CommandEntry command, std::vector<std::string> words, const std::string& input = "") {
+    CapturedOutput captured;
+    const int status = run_on(command, std::move(words), input, captured.out, captured.err);
+    return captured.result(status);
 }
 
 }  // namespace qrb::test

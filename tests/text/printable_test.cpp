@@ -23,6 +23,8 @@ TEST(Printable, EveryByteOutsidePrintableAsciiIsEscaped) {
         {"D\xc3\xa9j\xc3\xa0", "D\\xC3\\xA9j\\xC3\\xA0"},
     };
     for (const Case& c : cases) EXPECT_EQ(printable(c.text), c.shown);
+    // Lines for a terminal keep their ends and form feeds, nothing else.
+    EXPECT_EQ(printable_lines(std::string("G4\x9b\t\x7f\0\r\n\f", 9)), "G4\\x9B\\x09\\x7F\\x00\r\n\f");
 }
 
 TEST(Printable, ReportLineNamesFileAndLine) {

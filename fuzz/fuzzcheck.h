@@ -3,6 +3,7 @@
 // run as a crash, for the fuzzer to keep the input that broke it.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -18,11 +19,10 @@ inline void check(bool holds, const char* what) {
 
 // Every byte printable ASCII or one of `kept`.
 inline bool printable(std::string_view text, std::string_view kept) {
-    for (const char c : text) {
+    return std::ranges::all_of(text, [kept](char c) {
         const auto byte = static_cast<unsigned char>(c);
-        if ((byte < 0x20 || byte >= 0x7F) && kept.find(c) == std::string_view::npos) return false;
-    }
-    return true;
+        return (byte >= 0x20 && byte < 0x7F) || kept.find(c) != std::string_view::npos;
+    });
 }
 
 // Printable as above, and the last byte a line end.

@@ -126,9 +126,12 @@ std::vector<std::string> between(const std::string& text, std::string_view befor
 
 // The printed log's total score of each log against the check's under the
 // same rule, where the printed log took every line (and the float it adds
-// the points in holds the total exactly).
+// the points in holds the total exactly). The printed log's dupes are calls
+// written alike, so the check compares under distinct identity: under iaru
+// DL1CCC/P repeats DL1CCC there, and the totals rightly differ.
 void check_totals(qrb::cli::ScoreSettings settings, const std::string& log, const std::string& printed) {
     settings.check = settings.summary_only = true;
+    settings.identity = qrb::edi::CallIdentity::distinct;
     settings.escaped = false;
     settings.rule = settings.rule.value_or(qrb::scoring::Rule::rsgb);
     const std::vector<std::string> totals = between(scored(settings, log).out, "\nscore\t", '\n');

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/check.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "cli/endoutput.h"
@@ -9,6 +11,7 @@
 #include "crosscheck/checkreport.h"
 #include "crosscheck/contestlogs.h"
 #include "crosscheck/crosscheck.h"
+#include "report/publish.h"
 #include "text/printable.h"
 #include "text/whole.h"
 
@@ -17,7 +20,7 @@ namespace qrb::cli {
 namespace {
 
 constexpr const char* usage_text =
-    "Usage: qrbtally check [--rule rsgb|km|iaru] [--window MINUTES] [--summary] LOG...\n"
+    "Usage: qrbtally check [--rule rsgb|km|iaru] [--window MINUTES] [--summary | --report DIR] LOG...\n"
     "\n"
     "Cross-checks the EDI logs of a whole contest against each other. Each LOG\n"
     "is an EDI (REG1TEST) file, a directory whose *.edi files are all read, or\n"
@@ -44,6 +47,11 @@ constexpr const char* usage_text =
     "  --summary         one row per log instead: its counts of each status,\n"
     "                    claimed (CToSc) and checked score and best DX, ranked\n"
     "                    by checked score within each band\n"
+    "  --report DIR      write nothing on standard output but the results site\n"
+    "                    into DIR: index.html, results.csv, and for each log\n"
+    "                    BAND/CALL.html (summary, the QSOs lost and why, map),\n"
+    "                    BAND/CALL.svg and BAND/CALL.txt; files of the last run\n"
+    "                    not written again are removed, nothing else is touched\n"
     "\n"
     "Output is tab-separated with a header row; columns of a QSO row: log,\n"
     "band, file, line, time, call, locator, km, status, points, claimed, note.\n"
@@ -57,6 +65,7 @@ constexpr const char* usage_text =
 struct CheckOptions {
     crosscheck::CrossCheckSettings settings;
     bool summary = false;
+    std::string report;  // the site's directory; "" for none
     std::vector<std::string> paths;
 };
 
@@ -66,6 +75,7 @@ std::string parse(int argc, char** argv, CheckOptions& options, bool& help) {
         {"--rule", "rsgb, km or iaru"},
         {"--window", "a number of minutes from 0 to 1440"},
         {"--summary", ""},
+        {"--report", "a directory"},
     };
     ParsedWords parsed;
     if (std::string problem = parse_words(argc, argv, known, parsed); !problem.empty()) return problem;
@@ -82,9 +92,29 @@ std::string parse(int argc, char** argv, CheckOptions& options, bool& help) {
         options.settings.window = *minutes;
     }
     options.summary = parsed.has("--summary");
+    if (const auto report = parsed.value("--report")) {
+        if (report->empty()) return "--report takes a directory";
+        if (options.summary) return "--summary and --report cannot be given together";
+        options.report = *report;
+    }
     for (const std::string_view word : parsed.words) options.paths.emplace_back(word);
     if (options.paths.empty() && !help) return "give the logs to check: files or directories of *.edi files";
     return {};
+}
+
+// The site instead of the rows: each problem of writing it said on err.
+int write_site(const std::string& dir, const std::vector<crosscheck::ContestLog>& logs,
+               const std::vector<std::vector<crosscheck::Verdict>>& verdicts,
+               const crosscheck::CrossCheckSettings& settings, const crosscheck::ContestReader& reader,
+               std::FILE* err) {
+    report::ReportSettings wanted;
+    wanted.rule = settings.rule;
+    std::vector<std::string> problems;
+    const bool written = report::publish(dir, logs, verdicts, wanted, problems);
+    for (const std::string& problem : problems) std::fprintf(err, "%s\n", text::printable(problem).c_str());
+    std::error_code error;
+    if (!std::filesystem::is_directory(dir, error)) return 2;  // nothing could be written
+    return written && !reader.flagged() ? 0 : 1;
 }
 
 }  // namespace
@@ -107,6 +137,7 @@ int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
     const std::vector<std::vector<crosscheck::Verdict>> verdicts = crosscheck::cross_check(stations, options.settings);
     for (std::size_t l = 0; l < logs.size(); ++l) logs[l].station = std::move(stations[l]);
 
+    if (!options.report.empty()) return write_site(options.report, logs, verdicts, options.settings, reader, err);
     if (options.summary)
         crosscheck::write_check_summary(out, logs, verdicts);
     else

@@ -138,6 +138,7 @@ void ContestReader::take(const std::string& file, edi::EdiLog&& log) {
     taken.station.band = band;
     taken.station.qsos.reserve(log.qsos.size());
     for (edi::EdiQso& qso : log.qsos) taken.station.qsos.push_back(check_qso(std::move(qso)));
+    taken.header = std::move(log.header);
     logs_.push_back(std::move(taken));
 }
 

@@ -21,6 +21,7 @@ struct ContestLog {
     long line = 0;               // where its section starts
     std::string claimed_score;   // CToSc= as written
     StationLog station;
+    edi::EdiHeader header;       // every header field as read (TName, TDate, PSect, ...)
 };
 
 class ContestReader {

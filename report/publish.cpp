@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report/publish.h"
+
+#include "report/entrantpage.h"
+#include "report/indexpage.h"
+#include "report/map.h"
+#include "report/otherrecord.h"
+#include "report/resultscsv.h"
+#include "report/site.h"
+
+namespace qrb::report {
+
+bool publish(const std::string& dir, const std::vector<crosscheck::ContestLog>& logs,
+             const std::vector<std::vector<crosscheck::Verdict>>& verdicts, const ReportSettings& settings,
+             std::vector<std::string>& problems) {
+    SiteWriter site(dir);
+    const Standings results = standings(logs, verdicts, settings);
+    const OtherRecords others(logs);
+    for (const Entry& entry : results.entries) {
+        const EntrantView view{results, entry, logs, verdicts, others};
+        site.write(page_path(entry), entrant_page(view));
+        site.write(map_path(entry), draw_map(entrant_map(view)));
+        site.write(text_path(entry), ubn_text(view));
+    }
+    site.write("results.csv", results_csv(results, logs));
+    // The front page last: its links lead to pages already there.
+    site.write("index.html", index_page(results, logs));
+    const bool done = site.finish();
+    problems.insert(problems.end(), site.problems().begin(), site.problems().end());
+    return done;
+}
+
+}  // namespace qrb::report

@@ -36,19 +36,6 @@ void summary_row(std::string& out, std::string_view item, std::string_view claim
     out += "</tr>\n";
 }
 
-// The UBN rows' four fields of the other station's record, "" where none.
-struct OtherFields {
-    std::string call, when, serial, locator;
-};
-
-OtherFields other_fields(const EntrantView& view, std::size_t q) {
-    const std::optional<OtherRecord> found = view.others.find(view.entry.tally.log, q, verdicts_of(view)[q]);
-    if (!found) return {};
-    const crosscheck::StationLog& station = view.logs[found->log].station;
-    const crosscheck::CheckQso& record = station.qsos[found->qso];
-    return {station.call, record.when, record.sent_serial, record.locator};
-}
-
 std::string points_text(const crosscheck::CheckQso& qso, const crosscheck::Verdict& verdict) {
     return (qso.claimed.empty() ? "" : qso.claimed + " -> ") + std::to_string(verdict.points);
 }
@@ -61,12 +48,33 @@ bool in_ubn(const crosscheck::CheckQso& qso, const crosscheck::Verdict& verdict)
     return claimed && *claimed > verdict.points;
 }
 
+std::vector<UbnRow> ubn_rows(const EntrantView& view) {
+    const crosscheck::StationLog& station = log_of(view).station;
+    const std::vector<crosscheck::Verdict>& verdicts = verdicts_of(view);
+    std::vector<UbnRow> rows;
+    for (std::size_t q = 0; q < station.qsos.size(); ++q) {
+        if (!in_ubn(station.qsos[q], verdicts[q])) continue;
+        UbnRow row;
+        row.qso = q;
+        if (const std::optional<OtherRecord> found = view.others.find(view.entry.tally.log, q, verdicts[q])) {
+            const crosscheck::StationLog& other = view.logs[found->log].station;
+            const crosscheck::CheckQso& record = other.qsos[found->qso];
+            row.call = other.call;
+            row.when = record.when;
+            row.serial = record.sent_serial;
+            row.locator = record.locator;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 std::string entrant_title(const EntrantView& view) {
     const crosscheck::StationLog& station = log_of(view).station;
     return station.call + ", " + std::to_string(station.band) + " MHz";
 }
 
-std::string entrant_page(const EntrantView& view) {
+std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn) {
     const crosscheck::ContestLog& log = log_of(view);
     const crosscheck::StationLog& station = log.station;
     const std::vector<crosscheck::Verdict>& verdicts = verdicts_of(view);
@@ -101,13 +109,9 @@ std::string entrant_page(const EntrantView& view) {
     out += "</tbody></table></div>\n";
 
     std::string rows;
-    long listed = 0;
-    for (std::size_t q = 0; q < station.qsos.size(); ++q) {
-        const crosscheck::CheckQso& qso = station.qsos[q];
-        const crosscheck::Verdict& verdict = verdicts[q];
-        if (!in_ubn(qso, verdict)) continue;
-        ++listed;
-        const OtherFields other = other_fields(view, q);
+    for (const UbnRow& other : ubn) {
+        const crosscheck::CheckQso& qso = station.qsos[other.qso];
+        const crosscheck::Verdict& verdict = verdicts[other.qso];
         rows += "<tr>";
         add_number_cell(rows, qso.line);
         add_cell(rows, qso.when);
@@ -128,8 +132,8 @@ std::string entrant_page(const EntrantView& view) {
         }
         rows += "</tr>\n";
     }
-    out += "<h2>QSOs that lost points or were changed (" + std::to_string(listed) + ")</h2>\n";
-    if (listed == 0) {
+    out += "<h2>QSOs that lost points or were changed (" + std::to_string(ubn.size()) + ")</h2>\n";
+    if (ubn.empty()) {
         out += "<p>None: every QSO stands as logged.</p>\n";
     } else {
         out += "<div class=\"wide\"><table>\n<thead><tr><th colspan=\"8\">This log</th>"
@@ -150,7 +154,7 @@ std::string entrant_page(const EntrantView& view) {
     return out;
 }
 
-std::string ubn_text(const EntrantView& view) {
+std::string ubn_text(const EntrantView& view, const std::vector<UbnRow>& ubn) {
     const crosscheck::ContestLog& log = log_of(view);
     const crosscheck::StationLog& station = log.station;
     const std::vector<crosscheck::Verdict>& verdicts = verdicts_of(view);
@@ -169,13 +173,9 @@ std::string ubn_text(const EntrantView& view) {
         out += line;
     }
     out += "\nQSOs that lost points or were changed:\n";
-    long listed = 0;
-    for (std::size_t q = 0; q < station.qsos.size(); ++q) {
-        const crosscheck::CheckQso& qso = station.qsos[q];
-        const crosscheck::Verdict& verdict = verdicts[q];
-        if (!in_ubn(qso, verdict)) continue;
-        ++listed;
-        const OtherFields other = other_fields(view, q);
+    for (const UbnRow& other : ubn) {
+        const crosscheck::CheckQso& qso = station.qsos[other.qso];
+        const crosscheck::Verdict& verdict = verdicts[other.qso];
         out += text::printable(qso.when + " " + qso.call + " " + qso.locator + " nr " + qso.received_serial) + ": " +
                look_of(verdict.status).name + ", points " + text::printable(points_text(qso, verdict));
         if (!verdict.note.empty()) out += "; " + text::printable(verdict.note);
@@ -184,7 +184,7 @@ std::string ubn_text(const EntrantView& view) {
                                               other.locator);
         out += "\n";
     }
-    if (listed == 0) out += "None: every QSO stands as logged.\n";
+    if (ubn.empty()) out += "None: every QSO stands as logged.\n";
     return out;
 }
 

@@ -28,8 +28,16 @@ struct EntrantView {
 // or given a note by the check.
 bool in_ubn(const crosscheck::CheckQso& qso, const crosscheck::Verdict& verdict);
 
-std::string entrant_page(const EntrantView& view);
-std::string ubn_text(const EntrantView& view);
+// One line of the UBN report: the QSO and the other station's record
+// beside it ("" where none).
+struct UbnRow {
+    std::size_t qso = 0;
+    std::string call, when, serial, locator;  // of the other station's record
+};
+std::vector<UbnRow> ubn_rows(const EntrantView& view);
+
+std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn);
+std::string ubn_text(const EntrantView& view, const std::vector<UbnRow>& ubn);
 MapInput entrant_map(const EntrantView& view);
 
 // "G4ABC, 144 MHz"

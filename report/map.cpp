@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 
 #include "report/escape.h"
 
@@ -17,13 +17,20 @@ constexpr double km_per_degree = 111.2;
 // the second size on; fields are always drawn.
 constexpr double square_lines_from = 16;
 constexpr double square_labels_from = 28;
-constexpr int samples_per_line = 48;
+constexpr int samples_per_line = 36;
 constexpr double legend_row = 22;
 
+// One decimal: a tenth of a unit is finer than any screen shows the map.
+// Tenths as a whole number, not printf, which is most of a map's cost.
 void add_number(std::string& out, double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    out += text;
+    const long tenths = std::lround(value * 10);
+    if (tenths < 0) out += '-';
+    const long magnitude = tenths < 0 ? -tenths : tenths;
+    char text[24];
+    const std::to_chars_result end = std::to_chars(text, text + sizeof text, magnitude / 10);
+    out.append(text, end.ptr);
+    out += '.';
+    out += static_cast<char>('0' + magnitude % 10);
 }
 
 void add_point(std::string& out, const MapPoint& p) {
@@ -58,20 +65,30 @@ std::string graticule(const Projection& projection, const Reach& r, double lon_s
         bool open = false;
         for (int n = 0; n <= samples_per_line; ++n) {
             const double t = from + (to - from) * n / samples_per_line;
-            const Polar polar = at(t);
-            if (projection.units(polar.km) > map_radius + 0.5) {
+            const MapPoint p = at(t);
+            if (p.x * p.x + p.y * p.y > (map_radius + 0.5) * (map_radius + 0.5)) {
                 open = false;
                 continue;
             }
             d += open ? 'L' : 'M';
-            add_point(d, projection.place(polar));
+            add_point(d, p);
             open = true;
         }
     };
-    for (double lon = std::ceil(r.lon_low / lon_step) * lon_step; lon <= r.lon_high; lon += lon_step)
-        trace([&](double lat) { return projection.polar(lat, lon); }, r.lat_low, r.lat_high);
-    for (double lat = std::ceil(r.lat_low / lat_step) * lat_step; lat <= r.lat_high; lat += lat_step)
-        trace([&](double lon) { return projection.polar(lat, lon); }, r.lon_low, r.lon_high);
+    const double centre_lon = projection.centre().lon;
+    for (double lon = std::ceil(r.lon_low / lon_step) * lon_step; lon <= r.lon_high; lon += lon_step) {
+        const double sin_dlon = std::sin((lon - centre_lon) * degree), cos_dlon = std::cos((lon - centre_lon) * degree);
+        trace([&](double lat) {
+            return projection.place(std::sin(lat * degree), std::cos(lat * degree), sin_dlon, cos_dlon);
+        }, r.lat_low, r.lat_high);
+    }
+    for (double lat = std::ceil(r.lat_low / lat_step) * lat_step; lat <= r.lat_high; lat += lat_step) {
+        const double sin_lat = std::sin(lat * degree), cos_lat = std::cos(lat * degree);
+        trace([&](double lon) {
+            return projection.place(sin_lat, cos_lat, std::sin((lon - centre_lon) * degree),
+                                    std::cos((lon - centre_lon) * degree));
+        }, r.lon_low, r.lon_high);
+    }
     return d;
 }
 

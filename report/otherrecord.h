@@ -30,9 +30,14 @@ public:
 
 private:
     std::optional<std::size_t> log_of(int band, const std::string& call) const;
+    // Of the records, the one nearest in time to the QSO.
+    std::optional<OtherRecord> nearest(const crosscheck::CheckQso& qso, std::size_t other,
+                                       const std::vector<std::size_t>& records) const;
 
     const std::vector<crosscheck::ContestLog>& logs_;
     std::unordered_map<std::string, std::size_t> stations_;  // "band CALL" -> log
+    // By log: each call logged, in upper case -> its records (no ERROR ones).
+    std::vector<std::unordered_map<std::string, std::vector<std::size_t>>> worked_;
 };
 
 }  // namespace qrb::report

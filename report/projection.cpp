@@ -14,10 +14,32 @@ namespace {
 
 constexpr double degree = 3.14159265358979323846 / 180.0;
 
+constexpr double km_per_degree = 111.2;
+
 }  // namespace
 
 Projection::Projection(scoring::LocatorCentre centre, double km_per_unit)
-    : centre_(centre), km_per_unit_(km_per_unit) {}
+    : centre_(centre),
+      km_per_unit_(km_per_unit), sin_lat_(std::sin(centre.lat * degree)),
+      cos_lat_(std::cos(centre.lat * degree)) {}
+
+MapPoint Projection::place(double lat, double lon) const {
+    const double dlon = (lon - centre_.lon) * degree;
+    return place(std::sin(lat * degree), std::cos(lat * degree), std::sin(dlon), std::cos(dlon));
+}
+
+MapPoint Projection::place(double sin_lat, double cos_lat, double sin_dlon, double cos_dlon) const {
+    const double east = cos_lat * sin_dlon;
+    const double north = cos_lat_ * sin_lat - sin_lat_ * cos_lat * cos_dlon;
+    const double cos_arc = sin_lat_ * sin_lat + cos_lat_ * cos_lat * cos_dlon;
+    // The arc from its sine and cosine, as the distance rule takes it; the
+    // point lies along (east, north) at that arc from the centre.
+    const double sin_arc = std::sqrt(east * east + north * north);
+    const double arc = std::atan2(sin_arc, cos_arc);
+    if (sin_arc == 0) return {0, arc == 0 ? 0 : arc / degree * km_per_degree / km_per_unit_};
+    const double r = arc / degree * km_per_degree / km_per_unit_ / sin_arc;
+    return {r * east, -r * north};
+}
 
 MapPoint Projection::place(const Polar& polar) const {
     const double r = polar.km / km_per_unit_;

@@ -32,12 +32,19 @@ public:
     // Where a point of the globe lies from the centre, great circle in
     // double precision at 111.2 km per degree.
     Polar polar(double lat, double lon) const;
-    MapPoint place(double lat, double lon) const { return place(polar(lat, lon)); }
+    // The same place as place(polar(lat, lon)), by the projection's own
+    // formula: faster, for the many points of the grid.
+    MapPoint place(double lat, double lon) const;
+    // The same from the sine and cosine of the latitude and of the
+    // longitude east of the centre: a grid line keeps one pair for all its points.
+    MapPoint place(double sin_lat, double cos_lat, double sin_dlon, double cos_dlon) const;
     double units(double km) const { return km / km_per_unit_; }
+    const scoring::LocatorCentre& centre() const { return centre_; }
 
 private:
     scoring::LocatorCentre centre_;
     double km_per_unit_;
+    double sin_lat_, cos_lat_;  // of the centre
 };
 
 // A QSO's distance and bearing as the program gives them under the rule:

@@ -18,9 +18,10 @@ bool publish(const std::string& dir, const std::vector<crosscheck::ContestLog>& 
     const OtherRecords others(logs);
     for (const Entry& entry : results.entries) {
         const EntrantView view{results, entry, logs, verdicts, others};
-        site.write(page_path(entry), entrant_page(view));
+        const std::vector<UbnRow> ubn = ubn_rows(view);
+        site.write(page_path(entry), entrant_page(view, ubn));
         site.write(map_path(entry), draw_map(entrant_map(view)));
-        site.write(text_path(entry), ubn_text(view));
+        site.write(text_path(entry), ubn_text(view, ubn));
     }
     site.write("results.csv", results_csv(results, logs));
     // The front page last: its links lead to pages already there.

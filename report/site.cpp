@@ -2,6 +2,7 @@
 #include "report/site.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,6 +29,24 @@ bool write_all(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(wrote));
     }
     return true;
+}
+
+// True when path is a regular file (not a link) holding exactly bytes.
+bool holds(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) == bytes.size();
+    std::string held(same ? bytes.size() : 0, '\0');
+    std::size_t got = 0;
+    while (same && got < held.size()) {
+        const ssize_t n = ::read(fd, held.data() + got, held.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) same = false;
+        got += n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+    ::close(fd);
+    return same && held == bytes;
 }
 
 std::string parent_of(const std::string& name) {
@@ -64,6 +83,9 @@ SiteWriter::SiteWriter(std::string dir) : dir_(std::move(dir)) {
 
 bool SiteWriter::put(const std::string& name, std::string_view bytes) {
     const std::string path = dir_ + "/" + name;
+    // A page the run would not change is left as it is: no write, and the
+    // file keeps its time, so a copy to a web server sends only what changed.
+    if (holds(path, bytes)) return true;
     const std::string parent = parent_of(name);
     std::error_code error;
     if (!parent.empty()) std::filesystem::create_directories(dir_ + "/" + parent, error);

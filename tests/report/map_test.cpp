@@ -27,6 +27,10 @@ TEST(Projection, DistanceAndBearingReadTrueFromTheCentre) {
         double bearing = std::atan2(at.x, -at.y) * 180 / 3.14159265358979323846;
         if (bearing < 0) bearing += 360;
         EXPECT_NEAR(bearing, polar.bearing, 1e-6);
+        // The grid's own formula puts it at the same place.
+        const MapPoint grid = projection.place(p.lat, p.lon);
+        EXPECT_NEAR(grid.x, at.x, 1e-6);
+        EXPECT_NEAR(grid.y, at.y, 1e-6);
     }
     // North is up, east to the right: SVG's y grows downwards.
     const MapPoint north = projection.place(home.lat + 5, home.lon);

@@ -2,6 +2,7 @@
 #include "report/site.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -75,6 +76,37 @@ TEST_F(SiteWriterTest, ANewRunRemovesWhatItNoLongerWritesAndNothingElse) {
     EXPECT_FALSE(fs::exists(fs::path(dir_) / "432"));  // its folder went with its last file
     EXPECT_EQ(read(fs::path(dir_) / "notes.txt"), "the manager's own");
     EXPECT_EQ(read(fs::path(dir_) / "144" / "photo.jpg"), "jpeg");
+}
+
+TEST_F(SiteWriterTest, AnUnchangedFileIsLeftAsItIsAndAChangedOneReplaced) {
+    const fs::path page = fs::path(dir_) / "index.html";
+    {
+        SiteWriter site(dir_);
+        site.write("index.html", "same");
+        site.write("results.csv", "old");
+        ASSERT_TRUE(site.finish());
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(page.c_str(), &before), 0);
+    // A link in the site is replaced, not followed, even to equal bytes.
+    std::ofstream(root_ / "outside") << "linked";
+    fs::remove(fs::path(dir_) / "results.csv");
+    fs::create_symlink(root_ / "outside", fs::path(dir_) / "results.csv");
+    SiteWriter site(dir_);
+    site.write("index.html", "same");
+    site.write("results.csv", "linked");
+    ASSERT_TRUE(site.finish());
+    struct stat after {};
+    ASSERT_EQ(::stat(page.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_FALSE(fs::is_symlink(fs::path(dir_) / "results.csv"));
+    EXPECT_EQ(read(fs::path(dir_) / "results.csv"), "linked");
+    EXPECT_EQ(read(root_ / "outside"), "linked");
+    SiteWriter changed(dir_);
+    changed.write("index.html", "different");
+    changed.write("results.csv", "linked");
+    ASSERT_TRUE(changed.finish());
+    EXPECT_EQ(read(page), "different");
 }
 
 TEST_F(SiteWriterTest, AManifestNamingPathsOutsideIsNotFollowed) {

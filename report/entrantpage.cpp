@@ -98,9 +98,8 @@ std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn
     summary_row(out, "Multiplier", "", "1");
     out += "</tbody></table></div>\n<h2>Status of the QSOs</h2>\n<div class=\"wide\"><table>\n<tbody>\n";
     for (const StatusLook& look : status_looks()) {
-        out += "<tr><th><span class=\"swatch\" style=\"background:";
-        out += look.colour;
-        out += "\"></span>";
+        out += "<tr><th>";
+        add_swatch(out, look.colour);
         out += look.name;
         out += "</th>";
         add_number_cell(out, entry.tally.counts[static_cast<int>(look.status)]);
@@ -118,9 +117,8 @@ std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn
         add_cell(rows, qso.call);
         add_cell(rows, qso.locator);
         add_cell(rows, qso.received_serial);
-        rows += "<td><span class=\"swatch\" style=\"background:";
-        rows += look_of(verdict.status).colour;
-        rows += "\"></span>";
+        rows += "<td>";
+        add_swatch(rows, look_of(verdict.status).colour);
         rows += look_of(verdict.status).name;
         rows += "</td>";
         add_cell(rows, points_text(qso, verdict));

@@ -68,9 +68,7 @@ std::string index_page(const Standings& standings, const std::vector<crosscheck:
     out += scoring::rule_name(standings.rule);
     out += " rule. <a href=\"results.csv\">results.csv</a></p>\n<p>";
     for (const StatusLook& look : status_looks()) {
-        out += "<span class=\"swatch\" style=\"background:";
-        out += look.colour;
-        out += "\"></span>";
+        add_swatch(out, look.colour);
         out += look.name;
         out += look.lost ? " (lost) " : " ";
     }

@@ -43,6 +43,12 @@ void add_cell(std::string& out, std::string_view text) {
 
 void add_number_cell(std::string& out, long value) { out += "<td class=\"n\">" + std::to_string(value) + "</td>"; }
 
+void add_swatch(std::string& out, std::string_view colour) {
+    out += "<span class=\"swatch\" style=\"background:";
+    out += colour;
+    out += "\"></span>";
+}
+
 void add_heading_cell(std::string& out, std::string_view text) {
     out += "<th>";
     append_escaped(out, text);

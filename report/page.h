@@ -16,5 +16,7 @@ void end_page(std::string& out);
 void add_cell(std::string& out, std::string_view text);
 void add_number_cell(std::string& out, long value);
 void add_heading_cell(std::string& out, std::string_view text);
+// A small square of a colour of our own, before a status's name.
+void add_swatch(std::string& out, std::string_view colour);
 
 }  // namespace qrb::report

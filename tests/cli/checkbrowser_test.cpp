@@ -22,6 +22,7 @@
 #include "report/statuses.h"
 #include "tests/support/commandrun.h"
 #include "tests/support/contestgen.h"
+#include "tests/support/tempfolder.h"
 
 namespace qrb::cli {
 
@@ -40,12 +41,7 @@ std::string chromium() {
     return "";
 }
 
-std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string read(const fs::path& path) { return test::file_bytes(path); }
 
 std::string quoted(const std::string& word) {
     std::string out = "'";

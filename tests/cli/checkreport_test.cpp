@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include "report/statuses.h"
 #include "tests/report/mapdrawing.h"
 #include "tests/support/commandrun.h"
+#include "tests/support/tempfolder.h"
 
 namespace qrb::cli {
 
@@ -23,24 +23,10 @@ namespace fs = std::filesystem;
 
 std::string fixtures() { return std::string(QRB_TEST_DATA) + "/check"; }
 
-std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string read(const fs::path& path) { return test::file_bytes(path); }
 
 class CheckReport : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() / ("qrbreport-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-        site_ = root_ / "site";
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
     test::CommandRun check(std::vector<std::string> words) {
         words.insert(words.begin(), {"--report", site_.string()});
         return test::run_command(check_command, std::move(words));
@@ -54,7 +40,9 @@ protected:
         return all;
     }
 
-    fs::path root_, site_;
+    test::TempFolder folder_{"qrbreport"};
+    fs::path root_ = folder_.path();
+    fs::path site_ = root_ / "site";
 };
 
 TEST_F(CheckReport, WritesTheSiteAndNothingOnStandardOutput) {

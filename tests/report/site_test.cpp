@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/support/tempfolder.h"
 
 namespace qrb::report {
 
@@ -18,23 +18,11 @@ namespace fs = std::filesystem;
 
 class SiteWriterTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() / ("qrbsite-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        dir_ = (root_ / "site").string();
-    }
-    void TearDown() override { fs::remove_all(root_); }
+    static std::string read(const fs::path& path) { return test::file_bytes(path); }
 
-    static std::string read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    fs::path root_;
-    std::string dir_;
+    test::TempFolder folder_{"qrbsite"};
+    fs::path root_ = folder_.path();
+    std::string dir_ = (root_ / "site").string();
 };
 
 TEST_F(SiteWriterTest, MakesTheDirectoryAndWritesFilesWhole) {

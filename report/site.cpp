@@ -147,7 +147,7 @@ bool SiteWriter::finish() {
     for (const std::string& name : listed) listing += name + "\n";
     if (!put(manifest_name, listing) || !clean) return false;
     for (const std::string& name : last) {
-        if (written_.count(name)) continue;
+        if (written_.contains(name)) continue;
         const std::string path = dir_ + "/" + name;
         std::error_code error;
         // Only a file (or a link) of that name: never a directory put there since.

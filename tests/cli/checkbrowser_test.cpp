@@ -175,7 +175,7 @@ TEST(CheckReportInBrowser, TheSiteOfAGeneratedContest) {
         if (look.lost) lost_statuses.insert(look.name);
     std::map<std::string, std::vector<const Row*>> lost;
     for (const Row& row : qsos)
-        if (lost_statuses.count(row.at("status"))) lost[row.at("log")].push_back(&row);
+        if (lost_statuses.contains(row.at("status"))) lost[row.at("log")].push_back(&row);
     std::string most = summary.front().at("log");
     for (const auto& [call, rows] : lost)
         if (rows.size() > lost[most].size()) most = call;

@@ -51,7 +51,7 @@ TEST_F(CheckReport, WritesTheSiteAndNothingOnStandardOutput) {
     const std::set<std::string> files = files_under(site_);
     for (const char* name : {"index.html", "results.csv", "144/G4AAA.html", "144/G4AAA.svg", "144/G4AAA.txt",
                              "144/SM5HHH.html", "432/G4AAA.html", ".qrbtally-site"})
-        EXPECT_TRUE(files.count(name)) << name;
+        EXPECT_TRUE(files.contains(name)) << name;
     const std::string index = read(site_ / "index.html");
     EXPECT_NE(index.find("<title>Club Test</title>"), std::string::npos);
     EXPECT_NE(index.find("2026-05-02 to 2026-05-03"), std::string::npos);
@@ -128,9 +128,10 @@ TEST_F(CheckReport, MarkupAndPathsInALogShowAsTextAndStayInside) {
     const test::CommandRun run = check({log.string()});
     EXPECT_EQ(run.out, "");
     // Nothing outside the site, and the hostile call one plain name inside it.
-    EXPECT_EQ(files_under(root_).count("EVIL.html"), 0U);
+    EXPECT_FALSE(fs::exists(site_ / "../../EVIL.html"));
+    EXPECT_FALSE(fs::exists(site_ / "144/../../EVIL.html"));
     std::set<std::string> inside = files_under(site_);
-    EXPECT_TRUE(inside.count("144/_2E_2E_2F_2E_2E_2FEVIL.html"));
+    EXPECT_TRUE(inside.contains("144/_2E_2E_2F_2E_2E_2FEVIL.html"));
     for (const std::string& name : inside) EXPECT_EQ(name.find(".."), std::string::npos) << name;
     EXPECT_EQ(files_under(root_).size(), inside.size() + 1);  // and the log itself
     for (const std::string& name : inside) {

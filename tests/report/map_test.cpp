@@ -132,6 +132,19 @@ TEST(DrawMap, FieldsAlwaysAndSquaresWhereTheScaleAllows) {
     EXPECT_LT(far.find(">2000 km<"), far.find(">2500 km<"));
 }
 
+TEST(DrawMap, ALogWithoutAPlaceToCentreOnStillGetsItsLegend) {
+    MapInput input = three_lines();
+    input.locator = "<nowhere>";
+    input.lines.clear();
+    input.left_out = 3;
+    const std::string svg = draw_map(input);
+    EXPECT_TRUE(drawn_lines(svg).empty());
+    EXPECT_NE(svg.find("confirmed (0)"), std::string::npos);
+    EXPECT_NE(svg.find("3 QSOs without a place are not drawn"), std::string::npos);
+    EXPECT_NE(svg.find("&lt;nowhere&gt;"), std::string::npos);
+    EXPECT_EQ(svg.find("<nowhere>"), std::string::npos);
+}
+
 }  // namespace
 
 }  // namespace qrb::report

@@ -150,8 +150,13 @@ bool SiteWriter::finish() {
         if (written_.contains(name)) continue;
         const std::string path = dir_ + "/" + name;
         std::error_code error;
-        // Only a file (or a link) of that name: never a directory put there since.
+        // Only a file (or a link) of that name: never a directory put there
+        // since, nor anything reached through a folder that is now a link.
         if (std::filesystem::is_directory(std::filesystem::symlink_status(path, error))) continue;
+        bool linked = false;
+        for (std::string parent = parent_of(name); !parent.empty() && !linked; parent = parent_of(parent))
+            linked = std::filesystem::is_symlink(std::filesystem::symlink_status(dir_ + "/" + parent, error));
+        if (linked) continue;
         if (!std::filesystem::remove(path, error) && error) say(path + ": cannot be removed: " + error.message());
         for (std::string parent = parent_of(name); !parent.empty(); parent = parent_of(parent))
             if (::rmdir((dir_ + "/" + parent).c_str()) != 0) break;

@@ -101,12 +101,18 @@ TEST_F(SiteWriterTest, AManifestNamingPathsOutsideIsNotFollowed) {
     fs::create_directories(dir_);
     std::ofstream(root_ / "precious") << "keep";
     std::ofstream(fs::path(dir_) / "mine") << "keep";
-    std::ofstream(fs::path(dir_) / manifest_name) << "../precious\n" << (root_ / "precious").string() << "\nmine/\n";
+    // A band folder that is now a link to elsewhere.
+    fs::create_directories(root_ / "elsewhere");
+    std::ofstream(root_ / "elsewhere" / "G4ABC.html") << "keep";
+    fs::create_directory_symlink(root_ / "elsewhere", fs::path(dir_) / "144");
+    std::ofstream(fs::path(dir_) / manifest_name)
+        << "../precious\n" << (root_ / "precious").string() << "\nmine/\n144/G4ABC.html\n";
     SiteWriter site(dir_);
     site.write("index.html", "x");
     EXPECT_TRUE(site.finish());
     EXPECT_EQ(read(root_ / "precious"), "keep");
     EXPECT_EQ(read(fs::path(dir_) / "mine"), "keep");
+    EXPECT_EQ(read(root_ / "elsewhere" / "G4ABC.html"), "keep");
 }
 
 TEST_F(SiteWriterTest, NamesOfItsOwnOnly) {

@@ -20,7 +20,8 @@ namespace qrb::cli {
 namespace {
 
 constexpr const char* usage_text =
-    "Usage: qrbtally check [--rule rsgb|km|iaru] [--window MINUTES] [--summary | --report DIR] LOG...\n"
+    "Usage: qrbtally check [--rule rsgb|km|iaru] [--window MINUTES]\n"
+    "                      [--summary | --report DIR] LOG...\n"
     "\n"
     "Cross-checks the EDI logs of a whole contest against each other. Each LOG\n"
     "is an EDI (REG1TEST) file, a directory whose *.edi files are all read, or\n"

@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/check.h"
@@ -100,13 +100,16 @@ private:
 // Every href and src of a page: each must be a file of the site, for
 // nothing is fetched from anywhere else.
 void expect_links_resolve(const std::string& dom, const fs::path& page) {
-    static const std::regex link("(href|src)=\"([^\"]*)\"");
     int links = 0;
-    for (auto it = std::sregex_iterator(dom.begin(), dom.end(), link); it != std::sregex_iterator(); ++it) {
-        const std::string target = (*it)[2];
-        ++links;
-        EXPECT_EQ(target.find(':'), std::string::npos) << page << " links away: " << target;
-        EXPECT_TRUE(fs::is_regular_file(page.parent_path() / target)) << page << " links to a missing " << target;
+    for (const std::string_view key : {" href=\"", " src=\""}) {
+        for (std::size_t at = dom.find(key); at != std::string::npos; at = dom.find(key, at + 1)) {
+            const std::size_t start = at + key.size();
+            const std::string target = dom.substr(start, dom.find('"', start) - start);
+            ++links;
+            EXPECT_EQ(target.find(':'), std::string::npos) << page << " links away: " << target;
+            EXPECT_TRUE(fs::is_regular_file(page.parent_path() / target))
+                << page << " links to a missing " << target;
+        }
     }
     EXPECT_GT(links, 0) << page;
 }

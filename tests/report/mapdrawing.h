@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cmath>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qrb::report {
@@ -20,13 +20,26 @@ struct DrawnLine {
     }
 };
 
+// The value of attribute name="..." in the element text, or "".
+inline std::string attribute(std::string_view element, std::string_view name) {
+    const std::string key = " " + std::string(name) + "=\"";
+    const std::size_t at = element.find(key);
+    if (at == std::string_view::npos) return "";
+    const std::size_t start = at + key.size();
+    return std::string(element.substr(start, element.find('"', start) - start));
+}
+
+// Each <line class="qso" ...><title>...</title></line>, from the centre.
 inline std::vector<DrawnLine> drawn_lines(const std::string& svg) {
-    static const std::regex line(
-        "<line class=\"qso\" x1=\"0\" y1=\"0\" x2=\"([-0-9.]+)\" y2=\"([-0-9.]+)\" stroke=\"([^\"]+)\"><title>([^<]*)"
-        "</title></line>");
     std::vector<DrawnLine> all;
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), line); it != std::sregex_iterator(); ++it)
-        all.push_back({std::stod((*it)[1]), std::stod((*it)[2]), (*it)[3], (*it)[4]});
+    const std::string open = "<line class=\"qso\"";
+    for (std::size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, at + 1)) {
+        const std::string_view element = std::string_view(svg).substr(at, svg.find('>', at) - at);
+        const std::size_t title = svg.find("<title>", at) + 7;
+        if (attribute(element, "x1") != "0" || attribute(element, "y1") != "0") continue;
+        all.push_back({std::stod(attribute(element, "x2")), std::stod(attribute(element, "y2")),
+                       attribute(element, "stroke"), svg.substr(title, svg.find("</title>", title) - title)});
+    }
     return all;
 }
 

@@ -164,7 +164,7 @@ std::string ubn_text(const EntrantView& view, const std::vector<UbnRow>& ubn) {
     out += "QSOs    claimed " + std::to_string(station.qsos.size()) + ", checked " + std::to_string(view.entry.kept) + "\n";
     out += "Score   claimed " + text::printable(log.claimed_score) + ", checked " +
            std::to_string(view.entry.tally.checked) + "\n";
-    out += "Best DX " + text::printable(best_dx(view)) + "\n\n";
+    out += "Best DX " + (best_dx(view).empty() ? std::string("none") : text::printable(best_dx(view))) + "\n\n";
     for (const StatusLook& look : status_looks()) {
         char line[64];
         std::snprintf(line, sizeof line, "%-16s %ld\n", look.name, view.entry.tally.counts[static_cast<int>(look.status)]);

@@ -68,8 +68,8 @@ Standings standings(const std::vector<crosscheck::ContestLog>& logs,
         entry.category = text::uppercase(given.empty() ? log.header.value("PSect") : given);
         // EDI's convention: a log sent for checking only says so in PSect.
         entry.check_log = entry.category.find("CHECK") != std::string::npos;
-        for (const StatusLook& look : status_looks())
-            if (!look.lost) entry.kept += tally.counts[static_cast<int>(look.status)];
+        for (const crosscheck::Verdict& verdict : verdicts[tally.log])
+            entry.kept += !look_of(verdict.status).lost && verdict.points > 0 ? 1 : 0;
         entry.folder = std::to_string(log.station.band);
         entry.name = file_name_of_call(log.station.call);
         result.entries.push_back(std::move(entry));

@@ -27,7 +27,7 @@ struct Entry {
     std::string category;        // in upper case; a check log's holds CHECK
     bool check_log = false;      // listed apart and not ranked
     long rank = 0;               // within band and category; 0 for a check log
-    long kept = 0;               // QSOs that kept their points' status
+    long kept = 0;               // QSOs that score: a status that keeps them, and points
     std::string folder;          // the band's folder: "144"
     std::string name;            // the call as a file name, without extension
 };

@@ -40,7 +40,12 @@ TEST(Standings, RankedWithinBandAndSectionCheckLogsApart) {
         contest_log("G4FFF", 144, "", "", ""),
     };
     for (crosscheck::ContestLog& log : logs) log.station.qsos.resize(1);
-    const Standings s = standings(logs, scoring({300, 100, 500, 900, 50, 10}), {});
+    std::vector<std::vector<crosscheck::Verdict>> verdicts = scoring({300, 100, 500, 900, 50, 10});
+    // QSOs that score nothing do not count as checked: lost, or not measured.
+    verdicts[0].push_back({crosscheck::QsoStatus::not_in_log, 0, 30, ""});
+    verdicts[0].push_back({crosscheck::QsoStatus::unique, 0, {}, "no locator logged"});
+    logs[0].station.qsos.resize(3);
+    const Standings s = standings(logs, verdicts, {});
     EXPECT_EQ(s.contest, "May Contest");
     EXPECT_EQ(s.period, "2026-05-02 to 2026-05-03");
     const struct {

@@ -86,8 +86,8 @@ void report_into(benchmark::State& state, const std::string& dir, bool fresh) {
             state.ResumeTiming();
         }
         const Checked checked = check(sink);
-        std::vector<std::string> problems;
-        if (!report::publish(dir, checked.logs, checked.verdicts, {}, problems)) state.SkipWithError("not written");
+        if (report::publish(dir, checked.logs, checked.verdicts, {}, stderr) != report::Published::whole)
+            state.SkipWithError("not written");
         n = qsos(checked);
     }
     std::filesystem::remove_all(dir);

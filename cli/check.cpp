@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/check.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "cli/endoutput.h"
@@ -103,21 +101,6 @@ std::string parse(int argc, char** argv, CheckOptions& options, bool& help) {
     return {};
 }
 
-// The site instead of the rows: each problem of writing it said on err.
-int write_site(const std::string& dir, const std::vector<crosscheck::ContestLog>& logs,
-               const std::vector<std::vector<crosscheck::Verdict>>& verdicts,
-               const crosscheck::CrossCheckSettings& settings, const crosscheck::ContestReader& reader,
-               std::FILE* err) {
-    report::ReportSettings wanted;
-    wanted.rule = settings.rule;
-    std::vector<std::string> problems;
-    const bool written = report::publish(dir, logs, verdicts, wanted, problems);
-    for (const std::string& problem : problems) std::fprintf(err, "%s\n", text::printable(problem).c_str());
-    std::error_code error;
-    if (!std::filesystem::is_directory(dir, error)) return 2;  // nothing could be written
-    return written && !reader.flagged() ? 0 : 1;
-}
-
 }  // namespace
 
 int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err) {
@@ -138,7 +121,13 @@ int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
     const std::vector<std::vector<crosscheck::Verdict>> verdicts = crosscheck::cross_check(stations, options.settings);
     for (std::size_t l = 0; l < logs.size(); ++l) logs[l].station = std::move(stations[l]);
 
-    if (!options.report.empty()) return write_site(options.report, logs, verdicts, options.settings, reader, err);
+    if (!options.report.empty()) {
+        report::ReportSettings wanted;
+        wanted.rule = options.settings.rule;
+        const report::Published site = report::publish(options.report, logs, verdicts, wanted, err);
+        if (site == report::Published::nothing) return 2;
+        return site == report::Published::whole && !reader.flagged() ? 0 : 1;
+    }
     if (options.summary)
         crosscheck::write_check_summary(out, logs, verdicts);
     else

@@ -7,12 +7,13 @@
 #include "report/otherrecord.h"
 #include "report/resultscsv.h"
 #include "report/site.h"
+#include "text/printable.h"
 
 namespace qrb::report {
 
-bool publish(const std::string& dir, const std::vector<crosscheck::ContestLog>& logs,
-             const std::vector<std::vector<crosscheck::Verdict>>& verdicts, const ReportSettings& settings,
-             std::vector<std::string>& problems) {
+Published publish(const std::string& dir, const std::vector<crosscheck::ContestLog>& logs,
+                  const std::vector<std::vector<crosscheck::Verdict>>& verdicts, const ReportSettings& settings,
+                  std::FILE* err) {
     SiteWriter site(dir);
     const Standings results = standings(logs, verdicts, settings);
     const OtherRecords others(logs);
@@ -27,8 +28,9 @@ bool publish(const std::string& dir, const std::vector<crosscheck::ContestLog>& 
     // The front page last: its links lead to pages already there.
     site.write("index.html", index_page(results, logs));
     const bool done = site.finish();
-    problems.insert(problems.end(), site.problems().begin(), site.problems().end());
-    return done;
+    for (const std::string& problem : site.problems()) std::fprintf(err, "%s\n", text::printable(problem).c_str());
+    if (!site.usable()) return Published::nothing;
+    return done ? Published::whole : Published::partly;
 }
 
 }  // namespace qrb::report

@@ -4,6 +4,7 @@
 // the folder of its band.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,11 @@
 
 namespace qrb::report {
 
-// Every problem met is one line in `problems`; true when the whole site
-// was written.
-bool publish(const std::string& dir, const std::vector<crosscheck::ContestLog>& logs,
-             const std::vector<std::vector<crosscheck::Verdict>>& verdicts, const ReportSettings& settings,
-             std::vector<std::string>& problems);
+enum class Published { whole, partly, nothing };
+
+// Every problem met is said on err as PATH: what.
+Published publish(const std::string& dir, const std::vector<crosscheck::ContestLog>& logs,
+                  const std::vector<std::vector<crosscheck::Verdict>>& verdicts, const ReportSettings& settings,
+                  std::FILE* err);
 
 }  // namespace qrb::report

@@ -33,6 +33,8 @@ public:
 
     const std::vector<std::string>& problems() const { return problems_; }
     const std::string& dir() const { return dir_; }
+    // The directory is there to write into.
+    bool usable() const { return usable_; }
 
 private:
     bool put(const std::string& name, std::string_view bytes);

@@ -107,7 +107,7 @@ std::string cell_name(double lon, double lat, bool square) {
 
 // A label at the centre of every cell of the size whose centre lies inside the ring.
 void cell_labels(std::string& out, const Projection& projection, const Reach& r, double lon_step, double lat_step,
-                 bool square, const char* css, double label_room) {
+                 bool square, const char* css, double label_room, double font_size) {
     for (double lon = std::floor(r.lon_low / lon_step) * lon_step; lon < r.lon_high; lon += lon_step)
         for (double lat = std::floor(r.lat_low / lat_step) * lat_step; lat < r.lat_high; lat += lat_step) {
             if (lat < -90 || lat >= 90) continue;
@@ -120,6 +120,8 @@ void cell_labels(std::string& out, const Projection& projection, const Reach& r,
             const MapPoint p = projection.place(centre);
             out += "<text class=\"";
             out += css;
+            out += "\" font-size=\"";
+            add_number(out, font_size);
             out += "\" x=\"";
             add_number(out, p.x);
             out += "\" y=\"";
@@ -158,10 +160,10 @@ std::string draw_map(const MapInput& input) {
     append_escaped(out, input.title);
     out += "</title>\n<style>"
            "text{font-family:sans-serif;fill:#333}"
-           ".field{font-size:22px;fill:#888;text-anchor:middle;dominant-baseline:middle}"
-           ".square{font-size:10px;fill:#aaa;text-anchor:middle;dominant-baseline:middle}"
+           ".field{fill:#888;text-anchor:middle;dominant-baseline:middle}"
+           ".square{fill:#aaa;text-anchor:middle;dominant-baseline:middle}"
            ".ring{fill:none;stroke:#bbb;stroke-dasharray:4 4}"
-           ".grid{fill:none;stroke:#999;stroke-width:1.2}.fine{fill:none;stroke:#ddd;stroke-width:0.6}"
+           ".grid{fill:none;stroke:#999;stroke-width:1.2}.fine{fill:none;stroke:#ccc;stroke-width:0.7}"
            ".qso{stroke-width:1.6;stroke-linecap:round}"
            "</style>\n";
     out += "<text x=\"-510\" y=\"";
@@ -178,8 +180,9 @@ std::string draw_map(const MapInput& input) {
         if (square_height >= square_lines_from)
             out += "<path class=\"fine\" d=\"" + graticule(projection, r, 2, 1) + "\"/>\n";
         out += "<path class=\"grid\" d=\"" + graticule(projection, r, 20, 10) + "\"/>\n";
-        cell_labels(out, projection, r, 20, 10, false, "field", 40);
-        if (square_height >= square_labels_from) cell_labels(out, projection, r, 2, 1, true, "square", 0);
+        cell_labels(out, projection, r, 20, 10, false, "field", 40, 22);
+        if (square_height >= square_labels_from)
+            cell_labels(out, projection, r, 2, 1, true, "square", 0, std::clamp(square_height / 5, 10.0, 24.0));
         for (long km = rings.step; km <= rings.outer; km += rings.step) {
             const double radius = projection.units(static_cast<double>(km));
             out += "<circle class=\"ring\" cx=\"0\" cy=\"0\" r=\"";

@@ -26,6 +26,7 @@ crosscheck::ContestLog contest_log(const std::string& call, int band, const std:
 // One QSO per log, scoring `points`.
 std::vector<std::vector<crosscheck::Verdict>> scoring(const std::vector<long>& points) {
     std::vector<std::vector<crosscheck::Verdict>> all;
+    all.reserve(points.size());
     for (const long p : points) all.push_back({{crosscheck::QsoStatus::confirmed, p, p - 1, ""}});
     return all;
 }

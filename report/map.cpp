@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <charconv>
 
 #include "report/escape.h"
@@ -37,6 +38,23 @@ void add_point(std::string& out, const MapPoint& p) {
     add_number(out, p.x);
     out += ',';
     add_number(out, p.y);
+}
+
+// The start of a text element at (x, y); css may be "".
+void open_text(std::string& out, double x, double y, double font_size, std::string_view css) {
+    out += "<text";
+    if (!css.empty()) {
+        out += " class=\"";
+        out += css;
+        out += '"';
+    }
+    out += " font-size=\"";
+    add_number(out, font_size);
+    out += "\" x=\"";
+    add_number(out, x);
+    out += "\" y=\"";
+    add_number(out, y);
+    out += "\">";
 }
 
 // The part of the globe the outer ring can reach: latitudes and longitudes.
@@ -118,15 +136,8 @@ void cell_labels(std::string& out, const Projection& projection, const Reach& r,
             const MapPoint north = projection.place(lat + lat_step, lon + lon_step / 2);
             if (std::hypot(north.x - south.x, north.y - south.y) < label_room) continue;
             const MapPoint p = projection.place(centre);
-            out += "<text class=\"";
-            out += css;
-            out += "\" font-size=\"";
-            add_number(out, font_size);
-            out += "\" x=\"";
-            add_number(out, p.x);
-            out += "\" y=\"";
-            add_number(out, p.y);
-            out += "\">" + cell_name(lon, lat, square) + "</text>\n";
+            open_text(out, p.x, p.y, font_size, css);
+            out += cell_name(lon, lat, square) + "</text>\n";
         }
 }
 
@@ -166,9 +177,7 @@ std::string draw_map(const MapInput& input) {
            ".grid{fill:none;stroke:#999;stroke-width:1.2}.fine{fill:none;stroke:#ccc;stroke-width:0.7}"
            ".qso{stroke-width:1.6;stroke-linecap:round}"
            "</style>\n";
-    out += "<text x=\"-510\" y=\"";
-    add_number(out, top + 24);
-    out += "\" font-size=\"20\">";
+    open_text(out, -510, top + 24, 20, "");
     append_escaped(out, input.title);
     out += "</text>\n<circle cx=\"0\" cy=\"0\" r=\"";
     add_number(out, map_radius);
@@ -187,9 +196,9 @@ std::string draw_map(const MapInput& input) {
             const double radius = projection.units(static_cast<double>(km));
             out += "<circle class=\"ring\" cx=\"0\" cy=\"0\" r=\"";
             add_number(out, radius);
-            out += "\"/><text font-size=\"11\" x=\"4\" y=\"";
-            add_number(out, -radius + 12);
-            out += "\">" + std::to_string(km) + " km</text>\n";
+            out += "\"/>";
+            open_text(out, 4, -radius + 12, 11, "");
+            out += std::to_string(km) + " km</text>\n";
         }
         for (const MapLine& line : input.lines) {
             const MapPoint p = projection.place(line.polar);
@@ -198,7 +207,7 @@ std::string draw_map(const MapInput& input) {
             out += "\" y2=\"";
             add_number(out, p.y);
             out += "\" stroke=\"";
-            out += input.kinds[static_cast<std::size_t>(line.kind)].colour;
+            append_escaped(out, input.kinds[static_cast<std::size_t>(line.kind)].colour);
             out += "\"><title>";
             append_escaped(out, line.label);
             out += "</title></line>\n";
@@ -215,15 +224,15 @@ std::string draw_map(const MapInput& input) {
         add_number(out, y - 5);
         out += "\" y2=\"";
         add_number(out, y - 5);
-        out += "\" stroke-width=\"4\" stroke=\"" + input.kinds[k].colour + "\"/><text x=\"-460\" y=\"";
-        add_number(out, y);
-        out += "\" font-size=\"15\">";
+        out += "\" stroke-width=\"4\" stroke=\"";
+        append_escaped(out, input.kinds[k].colour);
+        out += "\"/>";
+        open_text(out, -460, y, 15, "");
         append_escaped(out, input.kinds[k].name);
         out += " (" + std::to_string(count) + ")</text>\n";
     }
-    out += "<text x=\"-500\" y=\"";
-    add_number(out, y);
-    out += "\" font-size=\"13\">Rings every " + std::to_string(rings.step) + " km; azimuthal equidistant from ";
+    open_text(out, -500, y, 13, "");
+    out += "Rings every " + std::to_string(rings.step) + " km; azimuthal equidistant from ";
     append_escaped(out, input.locator);
     if (input.left_out > 0) out += "; " + std::to_string(input.left_out) + " QSOs without a place are not drawn";
     out += "</text>\n</svg>\n";

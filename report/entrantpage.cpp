@@ -9,7 +9,6 @@
 #include "report/page.h"
 #include "report/statuses.h"
 #include "scoring/scorerule.h"
-#include "text/printable.h"
 #include "text/whole.h"
 
 namespace qrb::report {
@@ -157,14 +156,14 @@ std::string ubn_text(const EntrantView& view, const std::vector<UbnRow>& ubn) {
     const crosscheck::StationLog& station = log.station;
     const std::vector<crosscheck::Verdict>& verdicts = verdicts_of(view);
     std::string out;
-    out += text::printable("UBN report: " + entrant_title(view) + ", " + contest_title(view.standings)) + "\n";
-    if (!view.standings.period.empty()) out += text::printable(view.standings.period) + "\n";
-    out += "\nLocator " + text::printable(station.locator) + ", rule " + scoring::rule_name(view.standings.rule) +
+    out += shown_text("UBN report: " + entrant_title(view) + ", " + contest_title(view.standings)) + "\n";
+    if (!view.standings.period.empty()) out += shown_text(view.standings.period) + "\n";
+    out += "\nLocator " + shown_text(station.locator) + ", rule " + scoring::rule_name(view.standings.rule) +
            ", multiplier 1\n";
     out += "QSOs    claimed " + std::to_string(station.qsos.size()) + ", checked " + std::to_string(view.entry.kept) + "\n";
-    out += "Score   claimed " + text::printable(log.claimed_score) + ", checked " +
+    out += "Score   claimed " + shown_text(log.claimed_score) + ", checked " +
            std::to_string(view.entry.tally.checked) + "\n";
-    out += "Best DX " + (best_dx(view).empty() ? std::string("none") : text::printable(best_dx(view))) + "\n\n";
+    out += "Best DX " + (best_dx(view).empty() ? std::string("none") : shown_text(best_dx(view))) + "\n\n";
     for (const StatusLook& look : status_looks()) {
         char line[64];
         std::snprintf(line, sizeof line, "%-16s %ld\n", look.name, view.entry.tally.counts[static_cast<int>(look.status)]);
@@ -174,11 +173,11 @@ std::string ubn_text(const EntrantView& view, const std::vector<UbnRow>& ubn) {
     for (const UbnRow& other : ubn) {
         const crosscheck::CheckQso& qso = station.qsos[other.qso];
         const crosscheck::Verdict& verdict = verdicts[other.qso];
-        out += text::printable(qso.when + " " + qso.call + " " + qso.locator + " nr " + qso.received_serial) + ": " +
-               look_of(verdict.status).name + ", points " + text::printable(points_text(qso, verdict));
-        if (!verdict.note.empty()) out += "; " + text::printable(verdict.note);
+        out += shown_text(qso.when + " " + qso.call + " " + qso.locator + " nr " + qso.received_serial) + ": " +
+               look_of(verdict.status).name + ", points " + shown_text(points_text(qso, verdict));
+        if (!verdict.note.empty()) out += "; " + shown_text(verdict.note);
         if (!other.call.empty())
-            out += "\n    " + text::printable(other.call + " logged: " + other.when + " nr " + other.serial + " " +
+            out += "\n    " + shown_text(other.call + " logged: " + other.when + " nr " + other.serial + " " +
                                               other.locator);
         out += "\n";
     }

@@ -8,10 +8,17 @@
 
 namespace qrb::report {
 
-// The text for HTML or SVG, in an element or in a quoted attribute: bytes
-// outside printable ASCII written \xHH (as in every message, and so the
-// page is valid UTF-8 and the SVG valid XML), then <, >, &, " and ' as
-// character references.
+// The text as the site shows it, in a page, the CSV or the UBN text:
+// printable ASCII and well-formed UTF-8 characters as they are (a name
+// with accents reads as written), every other byte written \xHH as in every
+// message: control bytes, bytes of no UTF-8 character (a Latin-1 name, a
+// cut sequence), and characters that are controls or change the reading
+// direction, so no log can hide or reorder what the page says. The result
+// is valid UTF-8 and valid XML text.
+std::string shown_text(std::string_view text);
+
+// shown_text() for HTML or SVG, in an element or in a quoted attribute:
+// then <, >, &, " and ' as character references.
 std::string escaped(std::string_view text);
 
 // Appends escaped(text) to out.

@@ -2,7 +2,7 @@
 #include "report/resultscsv.h"
 
 #include "report/statuses.h"
-#include "text/printable.h"
+#include "report/escape.h"
 
 namespace qrb::report {
 
@@ -30,8 +30,8 @@ private:
 }  // namespace
 
 std::string csv_field(std::string_view text) {
-    std::string field = text::printable(text);
-    // printable() has already turned a tab or CR into \x09 or \x0D.
+    std::string field = shown_text(text);
+    // shown_text() has already turned a tab or CR into \x09 or \x0D.
     if (!field.empty() && (field[0] == '=' || field[0] == '+' || field[0] == '-' || field[0] == '@'))
         field.insert(0, 1, '\'');
     const bool quote = field.find_first_of(",\"") != std::string::npos ||

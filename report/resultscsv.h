@@ -12,7 +12,7 @@
 
 namespace qrb::report {
 
-// One field: bytes outside printable ASCII written \xHH; a leading = + - @
+// One field: its text as shown_text() gives it; a leading = + - @
 // (or tab or CR) behind an apostrophe, so a spreadsheet never runs a log's
 // text as a formula; quoted when it holds a comma, a quote or a blank at
 // either end.

@@ -147,6 +147,12 @@ TEST(CheckReportInBrowser, TheSiteOfAGeneratedContest) {
     for (std::size_t n = 0; n < stations.size(); ++n)
         std::ofstream(work / "logs" / ("log" + std::to_string(n) + ".edi"), std::ios::binary)
             << test::contest_gen::edi(stations[n]);
+    // And one log of markup and paths, as a hostile sender would write it.
+    const std::string evil = "../../<b>EVIL</b>";
+    std::ofstream(work / "logs" / "hostile.edi", std::ios::binary)
+        << "[REG1TEST;1]\nTName=<script>console.error('ran')</script>\nPCall=" << evil
+        << "\nPWWLo=IO91WM\nPBand=144 MHz\nPSect=<img src=x onerror=console.error(1)>\n[QSORecords;1]\n"
+           "260502;1410;<i>G4X</i>;1;59;001;59;\"><script>console.error(2)</script>;;IO91WM;57;;N;N;\n[END;]\n";
     const fs::path site = work / "site";
     const std::string logs = (work / "logs").string();
     const test::CommandRun report = test::run_command(check_command, {"--report", site.string(), logs});
@@ -154,7 +160,7 @@ TEST(CheckReportInBrowser, TheSiteOfAGeneratedContest) {
     EXPECT_EQ(report.out, "");
     const std::vector<Row> summary = tsv_rows(test::run_command(check_command, {"--summary", logs}).out);
     const std::vector<Row> qsos = tsv_rows(test::run_command(check_command, {logs}).out);
-    ASSERT_EQ(summary.size(), stations.size());
+    ASSERT_EQ(summary.size(), stations.size() + 1);
 
     const Browser browser(program, work);
     const Browsed index = browser.open(site / "index.html");
@@ -183,7 +189,7 @@ TEST(CheckReportInBrowser, TheSiteOfAGeneratedContest) {
     for (const auto& [call, rows] : lost)
         if (rows.size() > lost[most].size()) most = call;
     ASSERT_FALSE(lost[most].empty());
-    for (const std::string& call : {summary.front().at("log"), summary.back().at("log"), most}) {
+    for (const std::string& call : {summary.front().at("log"), summary.back().at("log"), most, evil}) {
         const std::string name = report::file_name_of_call(call);
         const fs::path page = site / "144" / (name + ".html");
         const Browsed browsed = browser.open(page);
@@ -195,6 +201,10 @@ TEST(CheckReportInBrowser, TheSiteOfAGeneratedContest) {
                                       "</td><td>" + report::escaped(row->at("call")) + "</td>";
             EXPECT_NE(browsed.dom.find(cells), std::string::npos) << call << " lost " << cells;
         }
+        // Markup from a log is text in the DOM: no element of it, and no
+        // script of it ran (it would have written on the console).
+        for (const char* element : {"<script", "<img src=\"x\"", "<b>", "<i>"})
+            EXPECT_EQ(browsed.dom.find(element), std::string::npos) << call << ": " << element;
         browser.screenshot(page, work / (name + ".png"));
         EXPECT_GT(fs::file_size(work / (name + ".png")), 1000U);
         // The map is well-formed XML: the browser shows no parser error.

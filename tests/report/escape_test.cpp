@@ -26,10 +26,30 @@ TEST(Escaped, MarkupQuotesAndControlBytesShowAsText) {
         {"&amp;", "&amp;amp;"},
         {"]]><!--", "]]&gt;&lt;!--"},
         {"tab\there\x1b[2J", "tab\\x09here\\x1B[2J"},
-        {"\xc3\xa9t\xe9", "\\xC3\\xA9t\\xE9"},
         {std::string("nul\0", 4), "nul\\x00"},
     };
     for (const auto& c : cases) EXPECT_EQ(escaped(c.text), c.shown) << c.text;
+}
+
+TEST(ShownText, WellFormedCharactersStayAndEveryOtherByteIsWrittenHex) {
+    const struct {
+        std::string text, shown;
+    } cases[] = {
+        {"Z\xc3\xbcrich", "Z\xc3\xbcrich"},                // UTF-8 u with diaeresis
+        {"\xe2\x82\xac 5", "\xe2\x82\xac 5"},               // the euro sign
+        {"\xf0\x9f\x93\xbb", "\xf0\x9f\x93\xbb"},           // four bytes
+        {"Z\xfcrich", "Z\\xFCrich"},                       // Latin-1: no UTF-8 character
+        {"\xc3", "\\xC3"},                                 // cut short
+        {"\xc3(", "\\xC3("},
+        {"\xc0\xaf", "\\xC0\\xAF"},                       // an overlong '/'
+        {"\xed\xa0\x80", "\\xED\\xA0\\x80"},              // a surrogate
+        {"\xf4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},     // above U+10FFFF
+        {"\xc2\x85", "\\xC2\\x85"},                       // a C1 control
+        {"G4\xe2\x80\xae" "CBA", "G4\\xE2\\x80\\xAECBA"},  // right-to-left override
+        {"\xef\xbf\xbe", "\\xEF\\xBF\\xBE"},              // not a character in XML
+        {"\x7f\x1b", "\\x7F\\x1B"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(shown_text(c.text), c.shown) << c.text;
 }
 
 TEST(FileNameOfCall, EveryByteOutsideCapitalsAndDigitsIsEscaped) {

@@ -12,6 +12,7 @@
 #include "crosscheck/crosscheck.h"
 #include "crosscheck/rules.h"
 #include "crosscheck/standing.h"
+#include "report/publish.h"
 #include "text/printable.h"
 #include "text/whole.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 constexpr const char* usage_text =
     "Usage: qrbtally check [--rules FILE] [--rule rsgb|km|iaru] [--window MINUTES]\n"
-    "                      [--summary] LOG...\n"
+    "                      [--summary | --report DIR] LOG...\n"
     "\n"
     "Cross-checks the EDI logs of a whole contest against each other. Each LOG\n"
     "is an EDI (REG1TEST) file, a directory whose *.edi files are all read, or\n"
@@ -65,6 +66,11 @@ constexpr const char* usage_text =
     "                    points, multiplier, claimed (CToSc) and checked score\n"
     "                    and best DX, ranked by checked score within each band\n"
     "                    and category, check logs after them, unranked\n"
+    "  --report DIR      write nothing on standard output but the results site\n"
+    "                    into DIR: index.html, results.csv, and for each log\n"
+    "                    BAND/CALL.html (summary, the QSOs lost and why, map),\n"
+    "                    BAND/CALL.svg and BAND/CALL.txt; files of the last run\n"
+    "                    not written again are removed, nothing else is touched\n"
     "\n"
     "Output is tab-separated with a header row; columns of a QSO row: log,\n"
     "band, file, line, time, call, locator, km, status, points, claimed, note.\n"
@@ -81,6 +87,7 @@ struct CheckOptions {
     std::optional<scoring::Rule> rule;
     std::optional<int> window;
     bool summary = false;
+    std::string report;  // the site's directory; "" for none
     std::vector<std::string> paths;
 };
 
@@ -91,6 +98,7 @@ std::string parse(int argc, char** argv, CheckOptions& options, bool& help) {
         {"--rule", "rsgb, km or iaru"},
         {"--window", "a number of minutes from 0 to 1440"},
         {"--summary", ""},
+        {"--report", "a directory"},
     };
     ParsedWords parsed;
     if (std::string problem = parse_words(argc, argv, known, parsed); !problem.empty()) return problem;
@@ -106,6 +114,11 @@ std::string parse(int argc, char** argv, CheckOptions& options, bool& help) {
             return "--window takes a number of minutes from 0 to 1440, not '" + text::printable(*window) + "'";
     }
     options.summary = parsed.has("--summary");
+    if (const auto report = parsed.value("--report")) {
+        if (report->empty()) return "--report takes a directory";
+        if (options.summary) return "--summary and --report cannot be given together";
+        options.report = *report;
+    }
     for (const std::string_view word : parsed.words) options.paths.emplace_back(word);
     if (options.paths.empty() && !help) return "give the logs to check: files or directories of *.edi files";
     return {};
@@ -153,6 +166,11 @@ int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
     for (std::size_t l = 0; l < logs.size(); ++l) logs[l].station = std::move(stations[l]);
     crosscheck::add_square_bonus(rules, logs, verdicts);
 
+    if (!options.report.empty()) {
+        const report::Published site = report::publish(options.report, rules, logs, verdicts, err);
+        if (site == report::Published::nothing) return 2;
+        return site == report::Published::whole && !reader.flagged() && !ruled ? 0 : 1;
+    }
     if (options.summary)
         crosscheck::write_check_summary(out, rules, logs, verdicts);
     else

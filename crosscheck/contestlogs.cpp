@@ -180,6 +180,7 @@ void ContestReader::take(const std::string& file, edi::EdiLog&& log,
     taken.station.tdate = log.header.value("TDate");
     taken.station.qsos.reserve(log.qsos.size());
     for (edi::EdiQso& qso : log.qsos) taken.station.qsos.push_back(check_qso(std::move(qso)));
+    taken.header = std::move(log.header);
     if (seen != stations_.end()) {
         logs_[seen->second] = std::move(taken);
         return;

@@ -28,6 +28,7 @@ struct ContestLog {
     std::string claimed_qsos;    // CQSOs= as written: QSOs;multiplier
     std::string section;         // PSect= as written
     StationLog station;
+    edi::EdiHeader header;       // every header field as read (TName, TDate, PSect, ...)
     std::optional<std::filesystem::file_time_type> written;  // the file's modification time; none for a stream
     // What the contest's rules make of the log (see standing.h).
     std::string category;        // its results category

@@ -624,10 +624,17 @@ std::optional<long> day_of(std::string_view date) { return edi::edi_minute(date,
 }  // namespace
 
 std::optional<Period> contest_period(const std::vector<StationLog>& logs) {
+    std::vector<std::string_view> tdates;
+    tdates.reserve(logs.size());
+    for (const StationLog& log : logs) tdates.emplace_back(log.tdate);
+    return contest_period(tdates);
+}
+
+std::optional<Period> contest_period(const std::vector<std::string_view>& tdates) {
     std::map<std::pair<long, long>, int> counts;
-    for (const StationLog& log : logs) {
-        const std::optional<long> first = day_of(edi::value_part(log.tdate, 0));
-        const std::string second = edi::value_part(log.tdate, 1);
+    for (const std::string_view tdate : tdates) {
+        const std::optional<long> first = day_of(edi::value_part(tdate, 0));
+        const std::string second = edi::value_part(tdate, 1);
         const std::optional<long> last = second.empty() ? first : day_of(second);
         if (first && last && *last >= *first) ++counts[{*first, *last + 1440}];
     }

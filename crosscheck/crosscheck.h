@@ -102,6 +102,8 @@ std::vector<std::vector<Verdict>> cross_check(const std::vector<StationLog>& log
 // The whole UTC days of the TDate= (YYYYMMDD;YYYYMMDD or YYMMDD;YYMMDD) that
 // most logs give, the earlier on a tie; none when no log gives one.
 std::optional<Period> contest_period(const std::vector<StationLog>& logs);
+// The same from the logs' TDate= values.
+std::optional<Period> contest_period(const std::vector<std::string_view>& tdates);
 
 // True when a station logged as `logged` may have been `sender`: another
 // station by the identity rule, one or two edits away (two letters swapped

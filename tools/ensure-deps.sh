@@ -29,6 +29,8 @@ if [ "$task" != run ]; then
   have_file /usr/include/gtest/gtest.h || need+=(libgtest-dev)
   have_file /usr/include/benchmark/benchmark.h || need+=(libbenchmark-dev)
   have_cmd tmux || need+=(tmux)
+  # The results site's test opens its pages in headless Chromium.
+  have_cmd chromium || need+=(chromium)
   # The manual page's test, and make deb (dpkg-shlibdeps finds the Depends
   # line; CPack tells binaries by `file`).
   have_cmd groff || need+=(groff-base)

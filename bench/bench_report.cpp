@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The results site of a contest of 300 logs (400 stations, each working
+// about 150 others) against the plain check of the same logs: reading,
+// matching and the rows, as "qrbtally check" does. The site should cost at
+// most three times as much. Wall time counts: writing 900 files is much of it.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "crosscheck/checkreport.h"
+#include "crosscheck/contestlogs.h"
+#include "crosscheck/crosscheck.h"
+#include "report/entrantpage.h"
+#include "report/map.h"
+#include "report/publish.h"
+#include "tests/support/contestgen.h"
+
+namespace qrb::bench {
+
+namespace {
+
+const std::vector<std::string>& texts() {
+    static const std::vector<std::string> all = [] {
+        std::vector<std::string> edi;
+        for (const test::contest_gen::Station& s : test::contest_gen::Generator(15).contest(400, 300, 150))
+            edi.push_back(test::contest_gen::edi(s));
+        return edi;
+    }();
+    return all;
+}
+
+struct Checked {
+    std::vector<crosscheck::ContestLog> logs;
+    std::vector<std::vector<crosscheck::Verdict>> verdicts;
+};
+
+Checked check(std::FILE* sink) {
+    crosscheck::ContestReader reader(sink, scoring::Rule::iaru);
+    for (const std::string& text : texts()) {
+        std::string copy = text;
+        std::FILE* in = fmemopen(copy.data(), copy.size(), "rb");
+        reader.read_stream("log.edi", in);
+        std::fclose(in);
+    }
+    Checked checked;
+    std::vector<crosscheck::StationLog> stations;
+    for (crosscheck::ContestLog& log : reader.logs()) stations.push_back(std::move(log.station));
+    checked.verdicts = crosscheck::cross_check(stations, {});
+    for (std::size_t l = 0; l < stations.size(); ++l) reader.logs()[l].station = std::move(stations[l]);
+    checked.logs = std::move(reader.logs());
+    return checked;
+}
+
+long qsos(const Checked& checked) {
+    long n = 0;
+    for (const crosscheck::ContestLog& log : checked.logs) n += static_cast<long>(log.station.qsos.size());
+    return n;
+}
+
+// "qrbtally check LOG...": the rows on standard output.
+void BM_PlainCheck(benchmark::State& state) {
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    long n = 0;
+    for (auto _ : state) {
+        const Checked checked = check(sink);
+        crosscheck::write_check_rows(sink, checked.logs, checked.verdicts);
+        n = qsos(checked);
+    }
+    std::fclose(sink);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_PlainCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// "qrbtally check --report DIR LOG...": the site written into dir.
+void report_into(benchmark::State& state, const std::string& dir, bool fresh) {
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    long n = 0;
+    for (auto _ : state) {
+        if (fresh) {
+            state.PauseTiming();
+            std::filesystem::remove_all(dir);
+            state.ResumeTiming();
+        }
+        const Checked checked = check(sink);
+        if (report::publish(dir, {}, checked.logs, checked.verdicts, stderr) != report::Published::whole)
+            state.SkipWithError("not written");
+        n = qsos(checked);
+    }
+    std::filesystem::remove_all(dir);
+    std::fclose(sink);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+std::string bench_dir() {
+    return (std::filesystem::temp_directory_path() / ("qrbbench-" + std::to_string(::getpid()))).string();
+}
+
+// Into an empty folder: every file new.
+void BM_CheckReport(benchmark::State& state) { report_into(state, bench_dir(), true); }
+BENCHMARK(BM_CheckReport)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same contest again into the same folder: each page built, found
+// unchanged and left as it was.
+void BM_CheckReportAgain(benchmark::State& state) { report_into(state, bench_dir(), false); }
+BENCHMARK(BM_CheckReportAgain)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The maps alone, drawn and not written: most of what the site adds.
+void BM_Maps(benchmark::State& state) {
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    const Checked checked = check(sink);
+    std::fclose(sink);
+    const report::Standings results = report::standings({}, checked.logs, checked.verdicts);
+    const report::OtherRecords others(checked.logs);
+    for (auto _ : state)
+        for (const report::Entry& entry : results.entries)
+            benchmark::DoNotOptimize(
+                report::draw_map(report::entrant_map({results, entry, checked.logs, checked.verdicts, others})));
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(results.entries.size()));
+}
+BENCHMARK(BM_Maps)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+}  // namespace qrb::bench
+
+BENCHMARK_MAIN();

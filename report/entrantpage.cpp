@@ -1,0 +1,209 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report/entrantpage.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "report/escape.h"
+#include "report/indexpage.h"
+#include "report/page.h"
+#include "report/statuses.h"
+#include "scoring/scorerule.h"
+#include "text/whole.h"
+
+namespace qrb::report {
+
+namespace {
+
+const crosscheck::ContestLog& log_of(const EntrantView& view) { return view.logs[view.entry.tally.log]; }
+
+const std::vector<crosscheck::Verdict>& verdicts_of(const EntrantView& view) {
+    return view.verdicts[view.entry.tally.log];
+}
+
+std::string best_dx(const EntrantView& view) {
+    const crosscheck::LogTally& tally = view.entry.tally;
+    if (tally.odx_km < 0) return "";
+    return log_of(view).station.qsos[tally.odx].call + " " + std::to_string(tally.odx_km) + " km";
+}
+
+void summary_row(std::string& out, std::string_view item, std::string_view claimed, std::string_view checked) {
+    out += "<tr>";
+    add_heading_cell(out, item);
+    add_cell(out, claimed);
+    add_cell(out, checked);
+    out += "</tr>\n";
+}
+
+std::string points_text(const crosscheck::CheckQso& qso, const crosscheck::Verdict& verdict) {
+    return (qso.claimed.empty() ? "" : qso.claimed + " -> ") + std::to_string(verdict.points);
+}
+
+}  // namespace
+
+bool in_ubn(const crosscheck::CheckQso& qso, const crosscheck::Verdict& verdict) {
+    if (look_of(verdict.status).lost || !verdict.note.empty()) return true;
+    const std::optional<int> claimed = text::whole_number(qso.claimed, 0, 1 << 30);
+    return claimed && *claimed > verdict.points;
+}
+
+std::vector<UbnRow> ubn_rows(const EntrantView& view) {
+    const crosscheck::StationLog& station = log_of(view).station;
+    const std::vector<crosscheck::Verdict>& verdicts = verdicts_of(view);
+    std::vector<UbnRow> rows;
+    for (std::size_t q = 0; q < station.qsos.size(); ++q) {
+        if (!in_ubn(station.qsos[q], verdicts[q])) continue;
+        UbnRow row;
+        row.qso = q;
+        if (const std::optional<OtherRecord> found = view.others.find(view.entry.tally.log, q, verdicts[q])) {
+            const crosscheck::StationLog& other = view.logs[found->log].station;
+            const crosscheck::CheckQso& record = other.qsos[found->qso];
+            row.call = other.call;
+            row.when = record.when;
+            row.serial = record.sent_serial;
+            row.locator = record.locator;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::string entrant_title(const EntrantView& view) {
+    const crosscheck::StationLog& station = log_of(view).station;
+    return station.call + ", " + std::to_string(station.band) + " MHz";
+}
+
+std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn) {
+    const crosscheck::ContestLog& log = log_of(view);
+    const crosscheck::StationLog& station = log.station;
+    const std::vector<crosscheck::Verdict>& verdicts = verdicts_of(view);
+    const Entry& entry = view.entry;
+    std::string out;
+    out.reserve(8192 + station.qsos.size() * 400);
+    start_page(out, entrant_title(view) + ": checked log, " + contest_title(view.standings));
+    out += "<p><a href=\"../index.html\">";
+    append_escaped(out, contest_title(view.standings));
+    out += "</a></p>\n<h1>";
+    append_escaped(out, entrant_title(view));
+    out += "</h1>\n<h2>Summary</h2>\n<div class=\"wide\"><table>\n<thead><tr><th></th><th>Claimed</th>"
+           "<th>Checked</th></tr></thead>\n<tbody>\n";
+    summary_row(out, "Locator", station.locator, station.locator);
+    summary_row(out, "Section", log.section, log.category);
+    summary_row(out, "Rank", "", log.check_log ? "check log, not ranked" : std::to_string(entry.rank));
+    summary_row(out, "QSOs", std::to_string(station.qsos.size()), std::to_string(entry.kept));
+    summary_row(out, "Score", log.claimed_score, std::to_string(entry.tally.checked));
+    summary_row(out, "Best DX", log.header.value("CODXC"), best_dx(view));
+    summary_row(out, "Rule", "", scoring::rule_name(view.standings.rule));
+    summary_row(out, "Multiplier", "", std::to_string(log.multiplier));
+    out += "</tbody></table></div>\n<h2>Status of the QSOs</h2>\n<div class=\"wide\"><table>\n<tbody>\n";
+    for (const StatusLook& look : status_looks()) {
+        out += "<tr><th>";
+        add_swatch(out, look.colour);
+        out += look.name;
+        out += "</th>";
+        add_number_cell(out, entry.tally.counts[static_cast<int>(look.status)]);
+        out += "</tr>\n";
+    }
+    out += "</tbody></table></div>\n";
+
+    std::string rows;
+    for (const UbnRow& other : ubn) {
+        const crosscheck::CheckQso& qso = station.qsos[other.qso];
+        const crosscheck::Verdict& verdict = verdicts[other.qso];
+        rows += "<tr>";
+        add_number_cell(rows, qso.line);
+        add_cell(rows, qso.when);
+        add_cell(rows, qso.call);
+        add_cell(rows, qso.locator);
+        add_cell(rows, qso.received_serial);
+        rows += "<td>";
+        add_swatch(rows, look_of(verdict.status).colour);
+        rows += look_of(verdict.status).name;
+        rows += "</td>";
+        add_cell(rows, points_text(qso, verdict));
+        add_cell(rows, verdict.note);
+        for (const std::string* field : {&other.call, &other.when, &other.serial, &other.locator}) {
+            rows += "<td class=\"other\">";
+            append_escaped(rows, *field);
+            rows += "</td>";
+        }
+        rows += "</tr>\n";
+    }
+    out += "<h2>QSOs that lost points or were changed (" + std::to_string(ubn.size()) + ")</h2>\n";
+    if (ubn.empty()) {
+        out += "<p>None: every QSO stands as logged.</p>\n";
+    } else {
+        out += "<div class=\"wide\"><table>\n<thead><tr><th colspan=\"8\">This log</th>"
+               "<th colspan=\"4\" class=\"other\">The other station&#39;s record</th></tr>\n<tr>";
+        for (const char* name : {"Line", "Time", "Call", "Locator", "Serial", "Status", "Points", "Reason", "Call",
+                                 "Time", "Serial sent", "Locator logged"})
+            add_heading_cell(out, name);
+        out += "</tr></thead>\n<tbody>\n" + rows + "</tbody></table></div>\n";
+    }
+    out += "<p><a href=\"";
+    append_escaped(out, entry.name + ".txt");
+    out += "\">This list as plain text</a></p>\n<h2>Map</h2>\n<img class=\"map\" src=\"";
+    append_escaped(out, entry.name + ".svg");
+    out += "\" alt=\"Map of the QSOs of ";
+    append_escaped(out, entrant_title(view));
+    out += "\">\n";
+    end_page(out);
+    return out;
+}
+
+std::string ubn_text(const EntrantView& view, const std::vector<UbnRow>& ubn) {
+    const crosscheck::ContestLog& log = log_of(view);
+    const crosscheck::StationLog& station = log.station;
+    const std::vector<crosscheck::Verdict>& verdicts = verdicts_of(view);
+    std::string out;
+    out += shown_text("UBN report: " + entrant_title(view) + ", " + contest_title(view.standings)) + "\n";
+    if (!view.standings.period.empty()) out += shown_text(view.standings.period) + "\n";
+    out += "\nLocator " + shown_text(station.locator) + ", rule " + scoring::rule_name(view.standings.rule) +
+           ", multiplier " + std::to_string(log.multiplier) + "\n";
+    out += "QSOs    claimed " + std::to_string(station.qsos.size()) + ", checked " + std::to_string(view.entry.kept) + "\n";
+    out += "Score   claimed " + shown_text(log.claimed_score) + ", checked " +
+           std::to_string(view.entry.tally.checked) + "\n";
+    out += "Best DX " + (best_dx(view).empty() ? std::string("none") : shown_text(best_dx(view))) + "\n\n";
+    for (const StatusLook& look : status_looks()) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%-16s %ld\n", look.name, view.entry.tally.counts[static_cast<int>(look.status)]);
+        out += line;
+    }
+    out += "\nQSOs that lost points or were changed:\n";
+    for (const UbnRow& other : ubn) {
+        const crosscheck::CheckQso& qso = station.qsos[other.qso];
+        const crosscheck::Verdict& verdict = verdicts[other.qso];
+        out += shown_text(qso.when + " " + qso.call + " " + qso.locator + " nr " + qso.received_serial) + ": " +
+               look_of(verdict.status).name + ", points " + shown_text(points_text(qso, verdict));
+        if (!verdict.note.empty()) out += "; " + shown_text(verdict.note);
+        if (!other.call.empty())
+            out += "\n    " + shown_text(other.call + " logged: " + other.when + " nr " + other.serial + " " +
+                                              other.locator);
+        out += "\n";
+    }
+    if (ubn.empty()) out += "None: every QSO stands as logged.\n";
+    return out;
+}
+
+MapInput entrant_map(const EntrantView& view) {
+    const crosscheck::StationLog& station = log_of(view).station;
+    const std::vector<crosscheck::Verdict>& verdicts = verdicts_of(view);
+    MapInput map;
+    map.title = entrant_title(view) + " from " + station.locator;
+    map.locator = station.locator;
+    for (const StatusLook& look : status_looks()) map.kinds.push_back({look.name, look.colour});
+    map.lines.reserve(station.qsos.size());
+    for (std::size_t q = 0; q < station.qsos.size(); ++q) {
+        const crosscheck::CheckQso& qso = station.qsos[q];
+        const std::optional<Polar> polar = qso_polar(view.standings.rule, station.locator, qso.locator);
+        if (!polar) {
+            ++map.left_out;
+            continue;
+        }
+        map.lines.push_back({*polar, static_cast<int>(verdicts[q].status),
+                             qso.call + " " + qso.locator + " " + look_of(verdicts[q].status).name});
+    }
+    return map;
+}
+
+}  // namespace qrb::report

@@ -1,0 +1,242 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report/map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <charconv>
+
+#include "report/escape.h"
+
+namespace qrb::report {
+
+namespace {
+
+constexpr double degree = 3.14159265358979323846 / 180.0;
+constexpr double km_per_degree = 111.2;
+// Squares are drawn once one is this many units high, and labelled from
+// the second size on; fields are always drawn.
+constexpr double square_lines_from = 16;
+constexpr double square_labels_from = 28;
+constexpr int samples_per_line = 36;
+constexpr double legend_row = 22;
+
+// One decimal: a tenth of a unit is finer than any screen shows the map.
+// Tenths as a whole number, not printf, which is most of a map's cost.
+void add_number(std::string& out, double value) {
+    const long tenths = std::lround(value * 10);
+    if (tenths < 0) out += '-';
+    const long magnitude = tenths < 0 ? -tenths : tenths;
+    char text[24];
+    const std::to_chars_result end = std::to_chars(text, text + sizeof text, magnitude / 10);
+    out.append(text, end.ptr);
+    out += '.';
+    out += static_cast<char>('0' + magnitude % 10);
+}
+
+void add_point(std::string& out, const MapPoint& p) {
+    add_number(out, p.x);
+    out += ',';
+    add_number(out, p.y);
+}
+
+// The start of a text element at (x, y); css may be "".
+void open_text(std::string& out, double x, double y, double font_size, std::string_view css) {
+    out += "<text";
+    if (!css.empty()) {
+        out += " class=\"";
+        out += css;
+        out += '"';
+    }
+    out += " font-size=\"";
+    add_number(out, font_size);
+    out += "\" x=\"";
+    add_number(out, x);
+    out += "\" y=\"";
+    add_number(out, y);
+    out += "\">";
+}
+
+// The part of the globe the outer ring can reach: latitudes and longitudes.
+struct Reach {
+    double lat_low, lat_high, lon_low, lon_high;
+};
+
+Reach reach(const scoring::LocatorCentre& centre, double outer_km) {
+    const double arc = std::min(180.0, outer_km / km_per_degree);
+    Reach r{std::max(-90.0, centre.lat - arc), std::min(90.0, centre.lat + arc), centre.lon - 180, centre.lon + 180};
+    const double spread = std::sin(arc * degree) / std::cos(centre.lat * degree);
+    if (r.lat_low > -90 && r.lat_high < 90 && arc < 90 && spread < 1) {
+        const double half = std::asin(spread) / degree;
+        r.lon_low = centre.lon - half;
+        r.lon_high = centre.lon + half;
+    }
+    return r;
+}
+
+// Lines of constant longitude (every `lon_step` degrees) and latitude
+// (every `lat_step`), sampled and cut where they leave the outer ring,
+// as one path's data.
+std::string graticule(const Projection& projection, const Reach& r, double lon_step, double lat_step) {
+    std::string d;
+    const auto trace = [&](auto at, double from, double to) {
+        bool open = false;
+        for (int n = 0; n <= samples_per_line; ++n) {
+            const double t = from + (to - from) * n / samples_per_line;
+            const MapPoint p = at(t);
+            if (p.x * p.x + p.y * p.y > (map_radius + 0.5) * (map_radius + 0.5)) {
+                open = false;
+                continue;
+            }
+            d += open ? 'L' : 'M';
+            add_point(d, p);
+            open = true;
+        }
+    };
+    const double centre_lon = projection.centre().lon;
+    for (double lon = std::ceil(r.lon_low / lon_step) * lon_step; lon <= r.lon_high; lon += lon_step) {
+        const double sin_dlon = std::sin((lon - centre_lon) * degree), cos_dlon = std::cos((lon - centre_lon) * degree);
+        trace([&](double lat) {
+            return projection.place(std::sin(lat * degree), std::cos(lat * degree), sin_dlon, cos_dlon);
+        }, r.lat_low, r.lat_high);
+    }
+    for (double lat = std::ceil(r.lat_low / lat_step) * lat_step; lat <= r.lat_high; lat += lat_step) {
+        const double sin_lat = std::sin(lat * degree), cos_lat = std::cos(lat * degree);
+        trace([&](double lon) {
+            return projection.place(sin_lat, cos_lat, std::sin((lon - centre_lon) * degree),
+                                    std::cos((lon - centre_lon) * degree));
+        }, r.lon_low, r.lon_high);
+    }
+    return d;
+}
+
+// The field or square name of the cell whose south-west corner is given.
+std::string cell_name(double lon, double lat, bool square) {
+    double east = std::fmod(lon + 180, 360);
+    if (east < 0) east += 360;
+    const int field_lon = static_cast<int>(east / 20), field_lat = static_cast<int>((lat + 90) / 10);
+    std::string name{static_cast<char>('A' + std::min(field_lon, 17)), static_cast<char>('A' + std::min(field_lat, 17))};
+    if (square) {
+        name += static_cast<char>('0' + static_cast<int>(std::fmod(east, 20) / 2));
+        name += static_cast<char>('0' + static_cast<int>(std::fmod(lat + 90, 10)));
+    }
+    return name;
+}
+
+// A label at the centre of every cell of the size whose centre lies inside the ring.
+void cell_labels(std::string& out, const Projection& projection, const Reach& r, double lon_step, double lat_step,
+                 bool square, const char* css, double label_room, double font_size) {
+    for (double lon = std::floor(r.lon_low / lon_step) * lon_step; lon < r.lon_high; lon += lon_step)
+        for (double lat = std::floor(r.lat_low / lat_step) * lat_step; lat < r.lat_high; lat += lat_step) {
+            if (lat < -90 || lat >= 90) continue;
+            const Polar centre = projection.polar(lat + lat_step / 2, lon + lon_step / 2);
+            if (projection.units(centre.km) > map_radius - 10) continue;
+            // Not where the cell is drawn too small for its name (near a pole, at the rim).
+            const MapPoint south = projection.place(lat, lon + lon_step / 2);
+            const MapPoint north = projection.place(lat + lat_step, lon + lon_step / 2);
+            if (std::hypot(north.x - south.x, north.y - south.y) < label_room) continue;
+            const MapPoint p = projection.place(centre);
+            open_text(out, p.x, p.y, font_size, css);
+            out += cell_name(lon, lat, square) + "</text>\n";
+        }
+}
+
+}  // namespace
+
+Rings rings_for(double farthest_km) {
+    Rings rings;
+    rings.step = farthest_km <= 1000 ? 100 : 500;
+    const long steps = std::max(1L, static_cast<long>(std::ceil(farthest_km / static_cast<double>(rings.step))));
+    rings.outer = steps * rings.step;
+    return rings;
+}
+
+std::string draw_map(const MapInput& input) {
+    const std::optional<scoring::LocatorCentre> centre = scoring::locator_centre(input.locator);
+    double farthest = 0;
+    for (const MapLine& line : input.lines) farthest = std::max(farthest, line.polar.km);
+    const Rings rings = rings_for(farthest);
+    const double top = -map_radius - 50;
+    const double height = 2 * map_radius + 70 + legend_row * static_cast<double>(input.kinds.size() + 1);
+
+    std::string out;
+    out.reserve(16384 + input.lines.size() * 160);
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"map\" viewBox=\"-520 ";
+    add_number(out, top);
+    out += " 1040 ";
+    add_number(out, height);
+    out += "\" role=\"img\" aria-label=\"Map of the QSOs of ";
+    append_escaped(out, input.title);
+    out += "\">\n<title>";
+    append_escaped(out, input.title);
+    out += "</title>\n<style>"
+           "text{font-family:sans-serif;fill:#333}"
+           ".field{fill:#888;text-anchor:middle;dominant-baseline:middle}"
+           ".square{fill:#aaa;text-anchor:middle;dominant-baseline:middle}"
+           ".ring{fill:none;stroke:#bbb;stroke-dasharray:4 4}"
+           ".grid{fill:none;stroke:#999;stroke-width:1.2}.fine{fill:none;stroke:#ccc;stroke-width:0.7}"
+           ".qso{stroke-width:1.6;stroke-linecap:round}"
+           "</style>\n";
+    open_text(out, -510, top + 24, 20, "");
+    append_escaped(out, input.title);
+    out += "</text>\n<circle cx=\"0\" cy=\"0\" r=\"";
+    add_number(out, map_radius);
+    out += "\" fill=\"#fbfbf7\" stroke=\"#666\"/>\n";
+    if (centre) {
+        const Projection projection(*centre, static_cast<double>(rings.outer) / map_radius);
+        const Reach r = reach(*centre, static_cast<double>(rings.outer));
+        const double square_height = projection.units(km_per_degree);
+        if (square_height >= square_lines_from)
+            out += "<path class=\"fine\" d=\"" + graticule(projection, r, 2, 1) + "\"/>\n";
+        out += "<path class=\"grid\" d=\"" + graticule(projection, r, 20, 10) + "\"/>\n";
+        cell_labels(out, projection, r, 20, 10, false, "field", 40, 22);
+        if (square_height >= square_labels_from)
+            cell_labels(out, projection, r, 2, 1, true, "square", 0, std::clamp(square_height / 5, 10.0, 24.0));
+        for (long km = rings.step; km <= rings.outer; km += rings.step) {
+            const double radius = projection.units(static_cast<double>(km));
+            out += "<circle class=\"ring\" cx=\"0\" cy=\"0\" r=\"";
+            add_number(out, radius);
+            out += "\"/>";
+            open_text(out, 4, -radius + 12, 11, "");
+            out += std::to_string(km) + " km</text>\n";
+        }
+        for (const MapLine& line : input.lines) {
+            const MapPoint p = projection.place(line.polar);
+            out += "<line class=\"qso\" x1=\"0\" y1=\"0\" x2=\"";
+            add_number(out, p.x);
+            out += "\" y2=\"";
+            add_number(out, p.y);
+            out += "\" stroke=\"";
+            append_escaped(out, input.kinds[static_cast<std::size_t>(line.kind)].colour);
+            out += "\"><title>";
+            append_escaped(out, line.label);
+            out += "</title></line>\n";
+        }
+    }
+    out += "<text x=\"0\" y=\"";
+    add_number(out, -map_radius - 6);
+    out += "\" font-size=\"16\" text-anchor=\"middle\">N</text>\n<circle cx=\"0\" cy=\"0\" r=\"4\" fill=\"#000\"/>\n";
+    double y = map_radius + 34;
+    for (std::size_t k = 0; k < input.kinds.size(); ++k, y += legend_row) {
+        long count = 0;
+        for (const MapLine& line : input.lines) count += line.kind == static_cast<int>(k) ? 1 : 0;
+        out += "<line x1=\"-500\" x2=\"-470\" y1=\"";
+        add_number(out, y - 5);
+        out += "\" y2=\"";
+        add_number(out, y - 5);
+        out += "\" stroke-width=\"4\" stroke=\"";
+        append_escaped(out, input.kinds[k].colour);
+        out += "\"/>";
+        open_text(out, -460, y, 15, "");
+        append_escaped(out, input.kinds[k].name);
+        out += " (" + std::to_string(count) + ")</text>\n";
+    }
+    open_text(out, -500, y, 13, "");
+    out += "Rings every " + std::to_string(rings.step) + " km; azimuthal equidistant from ";
+    append_escaped(out, input.locator);
+    if (input.left_out > 0) out += "; " + std::to_string(input.left_out) + " QSOs without a place are not drawn";
+    out += "</text>\n</svg>\n";
+    return out;
+}
+
+}  // namespace qrb::report

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report/page.h"
+
+#include "report/escape.h"
+
+namespace qrb::report {
+
+namespace {
+
+constexpr const char* style =
+    "body{font-family:system-ui,sans-serif;color:#111;background:#fff;margin:0 auto;max-width:72rem;"
+    "padding:0.5rem 0.8rem;line-height:1.35}"
+    "h1{font-size:1.5rem;margin:0.4rem 0}h2{font-size:1.2rem;margin:1.2rem 0 0.4rem}"
+    ".wide{overflow-x:auto}"
+    "table{border-collapse:collapse;font-size:0.9rem;margin:0.3rem 0}"
+    "th,td{border:1px solid #ccc;padding:0.15rem 0.4rem;text-align:left;vertical-align:top}"
+    "th{background:#eee}td.n{text-align:right;font-variant-numeric:tabular-nums}"
+    "td.other{background:#f6f6ff}"
+    ".swatch{display:inline-block;width:0.8em;height:0.8em;margin-right:0.3em;vertical-align:middle}"
+    "img.map{width:100%;max-width:52rem;height:auto;display:block}"
+    "footer{margin-top:1.5rem;font-size:0.8rem;color:#555}"
+    "@media print{body{max-width:none}a{color:inherit;text-decoration:none}.wide{overflow:visible}"
+    "h2{break-after:avoid}tr{break-inside:avoid}}";
+
+}  // namespace
+
+void start_page(std::string& out, std::string_view title) {
+    out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
+    append_escaped(out, title);
+    out += "</title>\n<style>";
+    out += style;
+    out += "</style>\n</head>\n<body>\n";
+}
+
+void end_page(std::string& out) { out += "<footer>Checked by qrbtally.</footer>\n</body>\n</html>\n"; }
+
+void add_cell(std::string& out, std::string_view text) {
+    out += "<td>";
+    append_escaped(out, text);
+    out += "</td>";
+}
+
+void add_number_cell(std::string& out, long value) { out += "<td class=\"n\">" + std::to_string(value) + "</td>"; }
+
+void add_swatch(std::string& out, std::string_view colour) {
+    out += "<span class=\"swatch\" style=\"background:";
+    out += colour;
+    out += "\"></span>";
+}
+
+void add_heading_cell(std::string& out, std::string_view text) {
+    out += "<th>";
+    append_escaped(out, text);
+    out += "</th>";
+}
+
+}  // namespace qrb::report

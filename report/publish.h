@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The results site of a checked contest, written into one directory:
+// index.html, results.csv, and for each log its page, map and UBN text in
+// the folder of its band.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "crosscheck/contestlogs.h"
+#include "crosscheck/crosscheck.h"
+#include "crosscheck/rules.h"
+#include "report/standings.h"
+
+namespace qrb::report {
+
+enum class Published { whole, partly, nothing };
+
+// Every problem met is said on err as PATH: what.
+Published publish(const std::string& dir, const crosscheck::ContestRules& rules,
+                  const std::vector<crosscheck::ContestLog>& logs,
+                  const std::vector<std::vector<crosscheck::Verdict>>& verdicts, std::FILE* err);
+
+}  // namespace qrb::report

@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report/site.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace qrb::report {
+
+namespace {
+
+bool name_byte(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.';
+}
+
+// The whole of bytes to fd, however many calls it takes.
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(wrote));
+    }
+    return true;
+}
+
+// True when path is a regular file (not a link) holding exactly bytes.
+bool holds(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) == bytes.size();
+    std::string held(same ? bytes.size() : 0, '\0');
+    std::size_t got = 0;
+    while (same && got < held.size()) {
+        const ssize_t n = ::read(fd, held.data() + got, held.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) same = false;
+        got += n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+    ::close(fd);
+    return same && held == bytes;
+}
+
+std::string parent_of(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? "" : name.substr(0, slash);
+}
+
+}  // namespace
+
+bool own_name(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.back() == '/') return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string_view::npos) end = name.size();
+        const std::string_view part = name.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        for (const char c : part)
+            if (!name_byte(c)) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+SiteWriter::SiteWriter(std::string dir) : dir_(std::move(dir)) {
+    std::error_code error;
+    std::filesystem::create_directories(dir_, error);
+    if (error || !std::filesystem::is_directory(dir_, error)) {
+        say(dir_ + ": cannot be made a directory" + (error ? ": " + error.message() : ""));
+        return;
+    }
+    usable_ = true;
+}
+
+bool SiteWriter::put(const std::string& name, std::string_view bytes) {
+    const std::string path = dir_ + "/" + name;
+    // A page the run would not change is left as it is: no write, and the
+    // file keeps its time, so a copy to a web server sends only what changed.
+    if (holds(path, bytes)) return true;
+    const std::string parent = parent_of(name);
+    std::error_code error;
+    if (!parent.empty()) std::filesystem::create_directories(dir_ + "/" + parent, error);
+    if (error) {
+        say(dir_ + "/" + parent + ": cannot be made: " + error.message());
+        return false;
+    }
+    // Beside the file, so the rename stays on one file system; a dot first
+    // keeps a half-written page out of a listing.
+    const std::size_t slash = path.rfind('/');
+    const std::string temporary =
+        path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".tmp" + std::to_string(::getpid());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        say(path + ": cannot be written: " + std::strerror(errno));
+        return false;
+    }
+    const bool wrote = write_all(fd, bytes);
+    const int write_error = errno;
+    if (::close(fd) != 0 || !wrote) {
+        say(path + ": cannot be written: " + std::strerror(wrote ? errno : write_error));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        say(path + ": cannot be replaced: " + std::strerror(errno));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool SiteWriter::write(const std::string& name, std::string_view bytes) {
+    if (!usable_) return false;
+    if (!own_name(name) || name == manifest_name) {
+        say(dir_ + "/" + name + ": not a name of the site");
+        return false;
+    }
+    if (!put(name, bytes)) return false;
+    written_.insert(name);
+    return true;
+}
+
+bool SiteWriter::finish() {
+    if (!usable_) return false;
+    const std::string manifest = dir_ + "/" + manifest_name;
+    std::set<std::string> last;
+    {
+        std::ifstream in(manifest);
+        for (std::string line; std::getline(in, line);)
+            if (own_name(line)) last.insert(line);
+    }
+    // A run with a failed write removes nothing and keeps the last run's
+    // names listed, so a later run can still remove them.
+    const bool clean = problems_.empty();
+    std::string listing;
+    std::set<std::string> listed = written_;
+    if (!clean) listed.insert(last.begin(), last.end());
+    for (const std::string& name : listed) listing += name + "\n";
+    if (!put(manifest_name, listing) || !clean) return false;
+    for (const std::string& name : last) {
+        if (written_.contains(name)) continue;
+        const std::string path = dir_ + "/" + name;
+        std::error_code error;
+        // Only a file (or a link) of that name: never a directory put there
+        // since, nor anything reached through a folder that is now a link.
+        if (std::filesystem::is_directory(std::filesystem::symlink_status(path, error))) continue;
+        bool linked = false;
+        for (std::string parent = parent_of(name); !parent.empty() && !linked; parent = parent_of(parent))
+            linked = std::filesystem::is_symlink(std::filesystem::symlink_status(dir_ + "/" + parent, error));
+        if (linked) continue;
+        if (!std::filesystem::remove(path, error) && error) say(path + ": cannot be removed: " + error.message());
+        for (std::string parent = parent_of(name); !parent.empty(); parent = parent_of(parent))
+            if (::rmdir((dir_ + "/" + parent).c_str()) != 0) break;
+    }
+    return problems_.empty();
+}
+
+}  // namespace qrb::report

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Writing the files of a site into one directory. Each file is written
+// whole to a temporary name beside it and renamed, so a reader sees the old
+// page or the new one, never half of one. A manifest in the directory lists
+// what the last run wrote: a new run removes the files of that list it does
+// not write again, and touches nothing else.
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qrb::report {
+
+inline constexpr const char* manifest_name = ".qrbtally-site";
+
+class SiteWriter {
+public:
+    // Creates dir (and its parents) when missing; problems() says why it
+    // could not.
+    explicit SiteWriter(std::string dir);
+
+    // Writes bytes as the file at `name`, a path relative to the directory
+    // made of our own names (letters, digits, '_', '-', '.', '/', no "..").
+    // Folders in it are created. False, with a problem said, when it fails.
+    bool write(const std::string& name, std::string_view bytes);
+
+    // Writes the manifest and removes the files of the last one not written
+    // in this run (and their folders, once empty). Returns whether every
+    // write of the run succeeded.
+    bool finish();
+
+    const std::vector<std::string>& problems() const { return problems_; }
+    const std::string& dir() const { return dir_; }
+    // The directory is there to write into.
+    bool usable() const { return usable_; }
+
+private:
+    bool put(const std::string& name, std::string_view bytes);
+    void say(const std::string& what) { problems_.push_back(what); }
+
+    std::string dir_;
+    bool usable_ = false;
+    std::set<std::string> written_;
+    std::vector<std::string> problems_;
+};
+
+// True for a name the writer makes and so may remove: relative, its parts
+// of letters, digits, '_', '-' and '.', none of them "." or "..".
+bool own_name(std::string_view name);
+
+}  // namespace qrb::report

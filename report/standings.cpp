@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report/standings.h"
+
+#include <map>
+#include <optional>
+#include <string_view>
+
+#include "report/escape.h"
+#include "report/statuses.h"
+#include "edi/editime.h"
+
+namespace qrb::report {
+
+namespace {
+
+// The value most logs give for the header key (the first such on a tie), or "".
+std::string most_given(const std::vector<crosscheck::ContestLog>& logs, std::string_view key) {
+    std::map<std::string, long> seen;
+    std::string best;
+    long most = 0;
+    for (const crosscheck::ContestLog& log : logs) {
+        const std::string value = log.header.value(key);
+        if (value.empty()) continue;
+        if (const long n = ++seen[value]; n > most) {
+            most = n;
+            best = value;
+        }
+    }
+    return best;
+}
+
+// "2026-05-02" from edi_when's "20260502 1400"; with its time when `timed`.
+std::string dashed(const std::string& when, bool timed) {
+    std::string text = when.substr(0, 4) + "-" + when.substr(4, 2) + "-" + when.substr(6, 2);
+    if (timed) text += " " + when.substr(9, 2) + ":" + when.substr(11, 2);
+    return text;
+}
+
+// Whole UTC days as dates, "2026-05-02 to 2026-05-03"; else from and to the minute.
+std::string period_text(const crosscheck::Period& period) {
+    constexpr long day = 1440;
+    if (period.begin % day == 0 && period.end % day == 0) {
+        const std::string first = dashed(edi::edi_when(period.begin), false);
+        const std::string last = dashed(edi::edi_when(period.end - day), false);
+        return first == last ? first : first + " to " + last;
+    }
+    return dashed(edi::edi_when(period.begin), true) + " to " + dashed(edi::edi_when(period.end), true) + " UTC";
+}
+
+}  // namespace
+
+std::string page_path(const Entry& entry) { return entry.folder + "/" + entry.name + ".html"; }
+std::string map_path(const Entry& entry) { return entry.folder + "/" + entry.name + ".svg"; }
+std::string text_path(const Entry& entry) { return entry.folder + "/" + entry.name + ".txt"; }
+
+Standings standings(const crosscheck::ContestRules& rules, const std::vector<crosscheck::ContestLog>& logs,
+                    const std::vector<std::vector<crosscheck::Verdict>>& verdicts) {
+    Standings result;
+    result.rule = rules.matching.rule;
+    result.contest = rules.name.empty() ? most_given(logs, "TName") : rules.name;
+    std::optional<crosscheck::Period> period = rules.matching.period;
+    if (!period) {
+        std::vector<std::string_view> tdates;
+        tdates.reserve(logs.size());
+        for (const crosscheck::ContestLog& log : logs) tdates.emplace_back(log.station.tdate);
+        period = crosscheck::contest_period(tdates);
+    }
+    if (period) result.period = period_text(*period);
+
+    const std::vector<crosscheck::LogTally> ranked = crosscheck::rank_logs(rules, logs, verdicts);
+    result.entries.reserve(ranked.size());
+    const crosscheck::ContestLog* previous = nullptr;
+    long rank = 0;
+    for (const crosscheck::LogTally& tally : ranked) {
+        const crosscheck::ContestLog& log = logs[tally.log];
+        if (!previous || previous->station.band != log.station.band || previous->category != log.category ||
+            previous->check_log != log.check_log)
+            rank = 0;
+        previous = &log;
+        Entry entry;
+        entry.tally = tally;
+        entry.rank = log.check_log ? 0 : ++rank;
+        for (const crosscheck::Verdict& verdict : verdicts[tally.log])
+            entry.kept += !look_of(verdict.status).lost && verdict.points > 0 ? 1 : 0;
+        entry.folder = std::to_string(log.station.band);
+        entry.name = file_name_of_call(log.station.call);
+        result.entries.push_back(std::move(entry));
+    }
+    return result;
+}
+
+}  // namespace qrb::report

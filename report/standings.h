@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the site publishes, worked out once: the contest's name and period,
+// every log's category, rank and page, in the order of the results.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "crosscheck/checkreport.h"
+#include "crosscheck/contestlogs.h"
+#include "crosscheck/crosscheck.h"
+#include "crosscheck/rules.h"
+#include "scoring/scorerule.h"
+
+namespace qrb::report {
+
+struct Entry {
+    crosscheck::LogTally tally;  // tally.log is the log's index
+    long rank = 0;               // within band and category; 0 for a check log
+    long kept = 0;               // QSOs that score: a status that keeps them, and points
+    std::string folder;          // the band's folder: "144"
+    std::string name;            // the call as a file name, without extension
+};
+
+struct Standings {
+    std::string contest;
+    std::string period;
+    scoring::Rule rule = scoring::Rule::iaru;
+    // By band, then category (check logs last), then rank.
+    std::vector<Entry> entries;
+};
+
+// Ranked as the check's summary ranks (crosscheck::rank_logs), each log's
+// category, check log and multiplier as the rules set them. The contest is
+// the rules' name, else the TName most logs give; the period the one the
+// check used.
+Standings standings(const crosscheck::ContestRules& rules, const std::vector<crosscheck::ContestLog>& logs,
+                    const std::vector<std::vector<crosscheck::Verdict>>& verdicts);
+
+// An entry's page, map and UBN text, from the site's top.
+std::string page_path(const Entry& entry);
+std::string map_path(const Entry& entry);
+std::string text_path(const Entry& entry);
+
+}  // namespace qrb::report

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report/statuses.h"
+
+namespace qrb::report {
+
+namespace {
+
+// Colours told apart on a screen and in print, confirmed green and the
+// faults warm; a status added to the checker takes the next one.
+constexpr const char* palette[] = {"#1a9641", "#d7191c", "#f07d00", "#7b3294", "#2c7bb6", "#8c8c8c",
+                                   "#000000", "#a6611a", "#e7298a", "#01665e", "#b8860b", "#4d4dff"};
+static_assert(sizeof palette / sizeof palette[0] >= crosscheck::status_count,
+              "every status needs a colour of its own: add one to the palette");
+
+}  // namespace
+
+const std::vector<StatusLook>& status_looks() {
+    static const std::vector<StatusLook> looks = [] {
+        std::vector<StatusLook> all;
+        all.reserve(crosscheck::status_count);
+        for (int n = 0; n < crosscheck::status_count; ++n) {
+            const auto status = static_cast<crosscheck::QsoStatus>(n);
+            // Only these two score by the rule; every other status costs the QSO.
+            const bool scores = status == crosscheck::QsoStatus::confirmed || status == crosscheck::QsoStatus::unique;
+            all.push_back({status, crosscheck::status_name(status), palette[n], !scores});
+        }
+        return all;
+    }();
+    return looks;
+}
+
+const StatusLook& look_of(crosscheck::QsoStatus status) { return status_looks()[static_cast<std::size_t>(status)]; }
+
+}  // namespace qrb::report

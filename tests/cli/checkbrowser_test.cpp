@@ -1,0 +1,220 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The site of a generated contest as a reader's browser shows it: headless
+// Chromium opens the front page and a sample of entrant pages and maps.
+// Screenshots are left in the build folder for a person to look at.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/check.h"
+#include "report/escape.h"
+#include "report/statuses.h"
+#include "tests/support/commandrun.h"
+#include "tests/support/contestgen.h"
+#include "tests/support/tempfolder.h"
+
+namespace qrb::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// QRB_CHROMIUM, else chromium on the PATH; "" when there is none.
+std::string chromium() {
+    if (const char* given = std::getenv("QRB_CHROMIUM"); given && *given) return given;
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');)
+        for (const char* name : {"chromium", "chromium-browser"})
+            if (::access((fs::path(dir) / name).c_str(), X_OK) == 0) return (fs::path(dir) / name).string();
+    return "";
+}
+
+std::string read(const fs::path& path) { return test::file_bytes(path); }
+
+std::string quoted(const std::string& word) {
+    std::string out = "'";
+    for (const char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+struct Browsed {
+    std::string dom;
+    std::vector<std::string> console;  // every line the page wrote on the console
+};
+
+class Browser {
+public:
+    Browser(std::string program, fs::path work) : program_(std::move(program)), work_(std::move(work)) {}
+
+    // The page's DOM once loaded, and its console.
+    Browsed open(const fs::path& page) const {
+        const fs::path err = work_ / "chromium.err";
+        const std::string dom = run("--enable-logging=stderr --v=0 --dump-dom " + quoted("file://" + page.string()), err);
+        Browsed browsed{dom, {}};
+        std::istringstream lines(read(err));
+        for (std::string line; std::getline(lines, line);)
+            if (line.find(":CONSOLE") != std::string::npos) browsed.console.push_back(line);
+        return browsed;
+    }
+
+    void screenshot(const fs::path& page, const fs::path& png) const {
+        run("--window-size=1200,1800 --screenshot=" + quoted(png.string()) + " " + quoted("file://" + page.string()),
+            work_ / "chromium.err");
+    }
+
+private:
+    std::string run(const std::string& words, const fs::path& err) const {
+        // A profile of its own, nothing fetched in the background; the
+        // sandbox needs a user other than root.
+        std::string command = "timeout 120 " + quoted(program_) +
+                              " --headless --disable-gpu --no-first-run --disable-background-networking"
+                              " --disable-component-update --disable-sync --disable-extensions --user-data-dir=" +
+                              quoted((work_ / "profile").string()) + (::geteuid() == 0 ? " --no-sandbox " : " ") +
+                              words + " 2>" + quoted(err.string());
+        std::string out;
+        std::FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe) return out;
+        char buffer[65536];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
+        const int status = ::pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+        return out;
+    }
+
+    std::string program_;
+    fs::path work_;
+};
+
+// Every href and src of a page: each must be a file of the site, for
+// nothing is fetched from anywhere else.
+void expect_links_resolve(const std::string& dom, const fs::path& page) {
+    int links = 0;
+    for (const std::string_view key : {" href=\"", " src=\""}) {
+        for (std::size_t at = dom.find(key); at != std::string::npos; at = dom.find(key, at + 1)) {
+            const std::size_t start = at + key.size();
+            const std::string target = dom.substr(start, dom.find('"', start) - start);
+            ++links;
+            EXPECT_EQ(target.find(':'), std::string::npos) << page << " links away: " << target;
+            EXPECT_TRUE(fs::is_regular_file(page.parent_path() / target))
+                << page << " links to a missing " << target;
+        }
+    }
+    EXPECT_GT(links, 0) << page;
+}
+
+using Row = std::map<std::string, std::string>;
+
+std::vector<Row> tsv_rows(const std::string& text) {
+    std::vector<Row> rows;
+    std::istringstream in(text);
+    std::vector<std::string> names;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty()) continue;
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
+        if (line.back() == '\t') fields.emplace_back();
+        if (names.empty()) {
+            names = fields;
+            continue;
+        }
+        Row row;
+        for (std::size_t n = 0; n < names.size() && n < fields.size(); ++n) row[names[n]] = fields[n];
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(CheckReportInBrowser, TheSiteOfAGeneratedContest) {
+    const std::string program = chromium();
+    if (program.empty()) GTEST_SKIP() << "no chromium: tools/ensure-deps.sh test installs it";
+    const fs::path work = fs::path(QRB_TEST_OUTPUT) / "browser";
+    fs::remove_all(work);
+    fs::create_directories(work / "logs");
+    const std::vector<test::contest_gen::Station> stations = test::contest_gen::Generator(11).contest(40, 30, 20);
+    for (std::size_t n = 0; n < stations.size(); ++n)
+        std::ofstream(work / "logs" / ("log" + std::to_string(n) + ".edi"), std::ios::binary)
+            << test::contest_gen::edi(stations[n]);
+    // And one log of markup and paths, as a hostile sender would write it.
+    const std::string evil = "../../<b>EVIL</b>";
+    std::ofstream(work / "logs" / "hostile.edi", std::ios::binary)
+        << "[REG1TEST;1]\nTName=<script>console.error('ran')</script>\nPCall=" << evil
+        << "\nPWWLo=IO91WM\nPBand=144 MHz\nPSect=<img src=x onerror=console.error(1)>\n[QSORecords;1]\n"
+           "260502;1410;<i>G4X</i>;1;59;001;59;\"><script>console.error(2)</script>;;IO91WM;57;;N;N;\n[END;]\n";
+    const fs::path site = work / "site";
+    const std::string logs = (work / "logs").string();
+    const test::CommandRun report = test::run_command(check_command, {"--report", site.string(), logs});
+    ASSERT_LE(report.status, 1) << report.err;
+    EXPECT_EQ(report.out, "");
+    const std::vector<Row> summary = tsv_rows(test::run_command(check_command, {"--summary", logs}).out);
+    const std::vector<Row> qsos = tsv_rows(test::run_command(check_command, {logs}).out);
+    ASSERT_EQ(summary.size(), stations.size() + 1);
+
+    const Browser browser(program, work);
+    const Browsed index = browser.open(site / "index.html");
+    EXPECT_TRUE(index.console.empty()) << index.console.front();
+    expect_links_resolve(index.dom, site / "index.html");
+    browser.screenshot(site / "index.html", work / "index.png");
+    EXPECT_GT(fs::file_size(work / "index.png"), 1000U);
+    // Every log, linked, in a row that holds the checked score --summary gives.
+    for (const Row& row : summary) {
+        const std::string link = ">" + report::escaped(row.at("log")) + "</a>";
+        const std::size_t at = index.dom.find(link);
+        ASSERT_NE(at, std::string::npos) << row.at("log");
+        const std::string rest = index.dom.substr(at, index.dom.find("</tr>", at) - at);
+        EXPECT_NE(rest.find("<td class=\"n\">" + row.at("checked") + "</td>"), std::string::npos)
+            << row.at("log") << " checked " << row.at("checked") << " in " << rest;
+    }
+
+    // A sample of entrants: the winner, the last, and the one with most QSOs lost.
+    std::set<std::string> lost_statuses;
+    for (const report::StatusLook& look : report::status_looks())
+        if (look.lost) lost_statuses.insert(look.name);
+    std::map<std::string, std::vector<const Row*>> lost;
+    for (const Row& row : qsos)
+        if (lost_statuses.contains(row.at("status"))) lost[row.at("log")].push_back(&row);
+    std::string most = summary.front().at("log");
+    for (const auto& [call, rows] : lost)
+        if (rows.size() > lost[most].size()) most = call;
+    ASSERT_FALSE(lost[most].empty());
+    for (const std::string& call : {summary.front().at("log"), summary.back().at("log"), most, evil}) {
+        const std::string name = report::file_name_of_call(call);
+        const fs::path page = site / "144" / (name + ".html");
+        const Browsed browsed = browser.open(page);
+        EXPECT_TRUE(browsed.console.empty()) << browsed.console.front();
+        expect_links_resolve(browsed.dom, page);
+        EXPECT_NE(browsed.dom.find("<title>" + report::escaped(call) + ", 144 MHz"), std::string::npos) << call;
+        for (const Row* row : lost[call]) {
+            const std::string cells = "<td class=\"n\">" + row->at("line") + "</td><td>" + row->at("time") +
+                                      "</td><td>" + report::escaped(row->at("call")) + "</td>";
+            EXPECT_NE(browsed.dom.find(cells), std::string::npos) << call << " lost " << cells;
+        }
+        // Markup from a log is text in the DOM: no element of it, and no
+        // script of it ran (it would have written on the console).
+        for (const char* element : {"<script", "<img src=\"x\"", "<b>", "<i>"})
+            EXPECT_EQ(browsed.dom.find(element), std::string::npos) << call << ": " << element;
+        browser.screenshot(page, work / (name + ".png"));
+        EXPECT_GT(fs::file_size(work / (name + ".png")), 1000U);
+        // The map is well-formed XML: the browser shows no parser error.
+        const Browsed map = browser.open(site / "144" / (name + ".svg"));
+        EXPECT_EQ(map.dom.find("parsererror"), std::string::npos) << call;
+        EXPECT_NE(map.dom.find("<svg"), std::string::npos) << call;
+        browser.screenshot(site / "144" / (name + ".svg"), work / (name + "-map.png"));
+    }
+}
+
+}  // namespace
+
+}  // namespace qrb::cli

@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/check.h"
+#include "report/statuses.h"
+#include "tests/report/mapdrawing.h"
+#include "tests/support/commandrun.h"
+#include "tests/support/tempfolder.h"
+
+namespace qrb::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string fixtures() { return std::string(QRB_TEST_DATA) + "/check"; }
+
+std::string read(const fs::path& path) { return test::file_bytes(path); }
+
+class CheckReport : public ::testing::Test {
+protected:
+    test::CommandRun check(std::vector<std::string> words) {
+        words.insert(words.begin(), {"--report", site_.string()});
+        return test::run_command(check_command, std::move(words));
+    }
+
+    // Every file under the folder, by its path from there.
+    static std::set<std::string> files_under(const fs::path& dir) {
+        std::set<std::string> all;
+        for (const auto& entry : fs::recursive_directory_iterator(dir))
+            if (!entry.is_directory()) all.insert(fs::relative(entry.path(), dir).string());
+        return all;
+    }
+
+    test::TempFolder folder_{"qrbreport"};
+    fs::path root_ = folder_.path();
+    fs::path site_ = root_ / "site";
+};
+
+TEST_F(CheckReport, WritesTheSiteAndNothingOnStandardOutput) {
+    const test::CommandRun run = check({fixtures()});
+    EXPECT_EQ(run.out, "");
+    const std::set<std::string> files = files_under(site_);
+    for (const char* name : {"index.html", "results.csv", "144/G4AAA.html", "144/G4AAA.svg", "144/G4AAA.txt",
+                             "144/SM5HHH.html", "432/G4AAA.html", ".qrbtally-site"})
+        EXPECT_TRUE(files.contains(name)) << name;
+    const std::string index = read(site_ / "index.html");
+    EXPECT_NE(index.find("<title>Club Test</title>"), std::string::npos);
+    EXPECT_NE(index.find("2026-05-02 to 2026-05-03"), std::string::npos);
+    EXPECT_NE(index.find("<a href=\"144/G4AAA.html\">G4AAA</a>"), std::string::npos);
+    for (const report::StatusLook& look : report::status_looks())
+        EXPECT_NE(index.find(std::string("<th>") + look.name + "</th>"), std::string::npos) << look.name;
+    const std::string page = read(site_ / "144" / "G4AAA.html");
+    EXPECT_NE(page.find("<title>G4AAA, 144 MHz"), std::string::npos);
+    EXPECT_NE(page.find("src=\"G4AAA.svg\""), std::string::npos);
+    // The repeat of G4BBB lost its points: listed, with why.
+    EXPECT_NE(page.find("repeats line 10"), std::string::npos);
+    const std::string csv = read(site_ / "results.csv");
+    EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
+              "band,category,rank,call,locator,qsos,confirmed,not-in-log,busted-call,wrong-locator,unique,dupe,error,"
+              "wrong-serial,wrong-report,time-mismatch,out-of-period,claimed,checked,odx,odxkm");
+}
+
+TEST_F(CheckReport, TheMapOfAHandMadeLogHasEachQsoAtItsBearingInItsColour) {
+    ASSERT_LE(check({fixtures()}).status, 1);
+    // The rows of plain check say each QSO's status.
+    const test::CommandRun rows = test::run_command(check_command, {fixtures()});
+    std::vector<std::string> statuses;
+    std::istringstream in(rows.out);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
+        if (fields.size() > 8 && fields[0] == "G4AAA" && fields[1] == "144") statuses.push_back(fields[8]);
+    }
+    const std::vector<report::DrawnLine> lines = report::drawn_lines(read(site_ / "144" / "G4AAA.svg"));
+    ASSERT_EQ(lines.size(), statuses.size());  // every QSO of the log has a locator
+    std::map<std::string, std::string> colours;
+    for (const report::StatusLook& look : report::status_looks()) colours[look.name] = look.colour;
+    for (std::size_t n = 0; n < lines.size(); ++n) EXPECT_EQ(lines[n].colour, colours[statuses[n]]) << n;
+    // From IO91WM, as "qrbtally qrb" gives them: G4BBB in JO01AA 56 km at
+    // 168 degrees, PA3EEE in JO22AA 292 km at 77, SM5HHH/P in JO89AA 1314 km
+    // at 44, the farthest: rings every 500 km to 1,500 on a radius of 500.
+    const struct {
+        std::size_t n;
+        double bearing, km;
+    } known[] = {{0, 168.07, 56.8}, {3, 77.4, 292.5}, {6, 44.4, 1314.5}};
+    for (const auto& k : known) {
+        EXPECT_NEAR(lines[k.n].bearing(), k.bearing, 0.1) << lines[k.n].title;
+        EXPECT_NEAR(lines[k.n].radius() * 3, k.km, 1) << lines[k.n].title;
+    }
+}
+
+TEST_F(CheckReport, AWithdrawnLogsPagesGoAndOtherFilesStay) {
+    fs::create_directories(site_ / "144");
+    std::ofstream(site_ / "rules.pdf") << "manager's";
+    std::ofstream(site_ / "144" / "notes.txt") << "manager's";
+    ASSERT_LE(check({fixtures()}).status, 1);
+    ASSERT_TRUE(fs::exists(site_ / "144" / "OZ1GGG.html"));
+    std::vector<std::string> without;
+    for (const auto& entry : fs::directory_iterator(fixtures()))
+        if (entry.path().filename() != "oz1ggg.edi") without.push_back(entry.path().string());
+    ASSERT_LE(check(without).status, 1);
+    for (const char* gone : {"144/OZ1GGG.html", "144/OZ1GGG.svg", "144/OZ1GGG.txt"})
+        EXPECT_FALSE(fs::exists(site_ / gone)) << gone;
+    EXPECT_TRUE(fs::exists(site_ / "144" / "G4AAA.html"));
+    EXPECT_EQ(read(site_ / "rules.pdf"), "manager's");
+    EXPECT_EQ(read(site_ / "144" / "notes.txt"), "manager's");
+    EXPECT_EQ(read(site_ / "index.html").find("OZ1GGG.html"), std::string::npos);
+}
+
+TEST_F(CheckReport, MarkupAndPathsInALogShowAsTextAndStayInside) {
+    const std::string hostile =
+        "[REG1TEST;1]\nTName=<script>alert('x')</script> & Co\nPCall=../../EVIL\nPWWLo=IO91WM\nPBand=144 MHz\n"
+        "PSect=<img src=x onerror=alert(1)>\nCToSc==HYPERLINK(\"http://x\")\n[QSORecords;2]\n"
+        "260502;1410;G4AAA;1;59;001;59;\"><b>;;IO91WM;57;;N;N;\n"
+        "260502;1420;<i>BAD</i>;1;59;002;59;002;;<u>;1;;N;N;\n[END;]\n";
+    const fs::path log = root_ / "hostile.edi";
+    std::ofstream(log, std::ios::binary) << hostile;
+    const test::CommandRun run = check({log.string()});
+    EXPECT_EQ(run.out, "");
+    // Nothing outside the site, and the hostile call one plain name inside it.
+    EXPECT_FALSE(fs::exists(site_ / "../../EVIL.html"));
+    EXPECT_FALSE(fs::exists(site_ / "144/../../EVIL.html"));
+    std::set<std::string> inside = files_under(site_);
+    EXPECT_TRUE(inside.contains("144/_2E_2E_2F_2E_2E_2FEVIL.html"));
+    for (const std::string& name : inside) EXPECT_EQ(name.find(".."), std::string::npos) << name;
+    EXPECT_EQ(files_under(root_).size(), inside.size() + 1);  // and the log itself
+    for (const std::string& name : inside) {
+        if (name == "results.csv" || name.ends_with(".txt") || name == ".qrbtally-site") continue;
+        const std::string text = read(site_ / name);
+        for (const char* markup : {"<script", "<img src=x", "<b>", "<i>", "<u>"})
+            EXPECT_EQ(text.find(markup), std::string::npos) << name << ": " << markup;
+    }
+    const std::string index = read(site_ / "index.html");
+    EXPECT_NE(index.find("&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp; Co"), std::string::npos);
+    EXPECT_NE(index.find("href=\"144/_2E_2E_2F_2E_2E_2FEVIL.html\">../../EVIL</a>"), std::string::npos);
+    const std::string page = read(site_ / "144" / "_2E_2E_2F_2E_2E_2FEVIL.html");
+    EXPECT_NE(page.find("&lt;img src=x onerror=alert(1)&gt;"), std::string::npos);
+    EXPECT_NE(page.find("&lt;i&gt;BAD&lt;/i&gt;"), std::string::npos);
+    EXPECT_NE(page.find("&quot;&gt;&lt;b&gt;"), std::string::npos);
+    const std::string csv = read(site_ / "results.csv");
+    EXPECT_NE(csv.find(",\"'=HYPERLINK(\"\"http://x\"\")\","), std::string::npos);
+    EXPECT_EQ(csv.find(",=HYPERLINK"), std::string::npos);
+}
+
+TEST_F(CheckReport, UsageOfTheOption) {
+    const test::CommandRun both = test::run_command(check_command, {"--summary", "--report", site_.string(), fixtures()});
+    EXPECT_EQ(both.status, 2);
+    EXPECT_NE(both.err.find("--summary and --report"), std::string::npos);
+    EXPECT_FALSE(fs::exists(site_));
+    std::ofstream(root_ / "plain") << "a file";
+    const test::CommandRun blocked =
+        test::run_command(check_command, {"--report", (root_ / "plain" / "site").string(), fixtures()});
+    EXPECT_EQ(blocked.status, 2);
+    EXPECT_NE(blocked.err.find("cannot be made a directory"), std::string::npos);
+}
+
+}  // namespace
+
+}  // namespace qrb::cli

@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report/site.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/tempfolder.h"
+
+namespace qrb::report {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SiteWriterTest : public ::testing::Test {
+protected:
+    static std::string read(const fs::path& path) { return test::file_bytes(path); }
+
+    test::TempFolder folder_{"qrbsite"};
+    fs::path root_ = folder_.path();
+    std::string dir_ = (root_ / "site").string();
+};
+
+TEST_F(SiteWriterTest, MakesTheDirectoryAndWritesFilesWhole) {
+    SiteWriter site(dir_);
+    EXPECT_TRUE(site.write("index.html", "<p>one</p>"));
+    EXPECT_TRUE(site.write("144/G4ABC.html", "page"));
+    EXPECT_TRUE(site.finish());
+    EXPECT_TRUE(site.problems().empty());
+    EXPECT_EQ(read(fs::path(dir_) / "index.html"), "<p>one</p>");
+    EXPECT_EQ(read(fs::path(dir_) / "144" / "G4ABC.html"), "page");
+    // Nothing left over from the temporary names.
+    long files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(dir_)) files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 3);  // the two and the manifest
+}
+
+TEST_F(SiteWriterTest, ANewRunRemovesWhatItNoLongerWritesAndNothingElse) {
+    fs::create_directories(fs::path(dir_) / "144");
+    std::ofstream(fs::path(dir_) / "notes.txt") << "the manager's own";
+    std::ofstream(fs::path(dir_) / "144" / "photo.jpg") << "jpeg";
+    {
+        SiteWriter site(dir_);
+        site.write("index.html", "first");
+        site.write("144/G4ABC.html", "a");
+        site.write("144/DL1XX.html", "b");
+        site.write("432/G4ABC.html", "c");
+        ASSERT_TRUE(site.finish());
+    }
+    {
+        // DL1XX withdrew its 144 log and nobody sent a 432 one.
+        SiteWriter site(dir_);
+        site.write("index.html", "second");
+        site.write("144/G4ABC.html", "a2");
+        ASSERT_TRUE(site.finish());
+    }
+    EXPECT_EQ(read(fs::path(dir_) / "index.html"), "second");
+    EXPECT_EQ(read(fs::path(dir_) / "144" / "G4ABC.html"), "a2");
+    EXPECT_FALSE(fs::exists(fs::path(dir_) / "144" / "DL1XX.html"));
+    EXPECT_FALSE(fs::exists(fs::path(dir_) / "432"));  // its folder went with its last file
+    EXPECT_EQ(read(fs::path(dir_) / "notes.txt"), "the manager's own");
+    EXPECT_EQ(read(fs::path(dir_) / "144" / "photo.jpg"), "jpeg");
+}
+
+TEST_F(SiteWriterTest, AnUnchangedFileIsLeftAsItIsAndAChangedOneReplaced) {
+    const fs::path page = fs::path(dir_) / "index.html";
+    {
+        SiteWriter site(dir_);
+        site.write("index.html", "same");
+        site.write("results.csv", "old");
+        ASSERT_TRUE(site.finish());
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(page.c_str(), &before), 0);
+    // A link in the site is replaced, not followed, even to equal bytes.
+    std::ofstream(root_ / "outside") << "linked";
+    fs::remove(fs::path(dir_) / "results.csv");
+    fs::create_symlink(root_ / "outside", fs::path(dir_) / "results.csv");
+    SiteWriter site(dir_);
+    site.write("index.html", "same");
+    site.write("results.csv", "linked");
+    ASSERT_TRUE(site.finish());
+    struct stat after {};
+    ASSERT_EQ(::stat(page.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_FALSE(fs::is_symlink(fs::path(dir_) / "results.csv"));
+    EXPECT_EQ(read(fs::path(dir_) / "results.csv"), "linked");
+    EXPECT_EQ(read(root_ / "outside"), "linked");
+    SiteWriter changed(dir_);
+    changed.write("index.html", "different");
+    changed.write("results.csv", "linked");
+    ASSERT_TRUE(changed.finish());
+    EXPECT_EQ(read(page), "different");
+}
+
+TEST_F(SiteWriterTest, AManifestNamingPathsOutsideIsNotFollowed) {
+    fs::create_directories(dir_);
+    std::ofstream(root_ / "precious") << "keep";
+    std::ofstream(fs::path(dir_) / "mine") << "keep";
+    // A band folder that is now a link to elsewhere.
+    fs::create_directories(root_ / "elsewhere");
+    std::ofstream(root_ / "elsewhere" / "G4ABC.html") << "keep";
+    fs::create_directory_symlink(root_ / "elsewhere", fs::path(dir_) / "144");
+    std::ofstream(fs::path(dir_) / manifest_name)
+        << "../precious\n" << (root_ / "precious").string() << "\nmine/\n144/G4ABC.html\n";
+    SiteWriter site(dir_);
+    site.write("index.html", "x");
+    EXPECT_TRUE(site.finish());
+    EXPECT_EQ(read(root_ / "precious"), "keep");
+    EXPECT_EQ(read(fs::path(dir_) / "mine"), "keep");
+    EXPECT_EQ(read(root_ / "elsewhere" / "G4ABC.html"), "keep");
+}
+
+TEST_F(SiteWriterTest, NamesOfItsOwnOnly) {
+    SiteWriter site(dir_);
+    for (const char* bad : {"../escape.html", "/tmp/x", "144/../../x", manifest_name})
+        EXPECT_FALSE(site.write(bad, "x")) << bad;
+    EXPECT_EQ(site.problems().size(), 4U);
+    EXPECT_FALSE(fs::exists(root_ / "escape.html"));
+}
+
+TEST_F(SiteWriterTest, AFailedWriteRemovesNothingOfTheLastRun) {
+    {
+        SiteWriter site(dir_);
+        site.write("144/G4ABC.html", "a");
+        site.write("144/DL1XX.html", "b");
+        ASSERT_TRUE(site.finish());
+    }
+    // A directory where a page must go: that write fails.
+    fs::remove(fs::path(dir_) / "144" / "G4ABC.html");
+    fs::create_directories(fs::path(dir_) / "144" / "G4ABC.html" / "inside");
+    SiteWriter site(dir_);
+    EXPECT_FALSE(site.write("144/G4ABC.html", "a2"));
+    EXPECT_FALSE(site.finish());
+    EXPECT_FALSE(site.problems().empty());
+    EXPECT_EQ(read(fs::path(dir_) / "144" / "DL1XX.html"), "b");
+    EXPECT_NE(read(fs::path(dir_) / manifest_name).find("144/DL1XX.html"), std::string::npos);
+}
+
+TEST_F(SiteWriterTest, ADirectoryThatCannotBeMadeIsSaid) {
+    fs::create_directories(root_);
+    std::ofstream(root_ / "plain") << "a file";
+    SiteWriter site((root_ / "plain" / "site").string());
+    EXPECT_FALSE(site.write("index.html", "x"));
+    EXPECT_FALSE(site.finish());
+    ASSERT_EQ(site.problems().size(), 1U);
+}
+
+}  // namespace
+
+}  // namespace qrb::report

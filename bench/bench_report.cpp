@@ -114,11 +114,10 @@ void BM_Maps(benchmark::State& state) {
     const Checked checked = check(sink);
     std::fclose(sink);
     const report::Standings results = report::standings({}, checked.logs, checked.verdicts);
-    const report::OtherRecords others(checked.logs);
     for (auto _ : state)
         for (const report::Entry& entry : results.entries)
             benchmark::DoNotOptimize(
-                report::draw_map(report::entrant_map({results, entry, checked.logs, checked.verdicts, others})));
+                report::draw_map(report::entrant_map({results, entry, checked.logs, checked.verdicts})));
     state.SetItemsProcessed(state.iterations() * static_cast<long>(results.entries.size()));
 }
 BENCHMARK(BM_Maps)->Unit(benchmark::kMillisecond);

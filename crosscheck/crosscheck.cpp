@@ -540,6 +540,7 @@ private:
                 if (std::labs(it->minute - *qso.minute) < std::labs(best->minute - *qso.minute)) best = it;
             verdict.note = "nearest record " + std::to_string(std::labs(best->minute - *qso.minute)) +
                            " minutes from this: " + reference(other, best->q);
+            verdict.decided_by = record_of(other, best->q);
             if (const Match& used = links_[other][best->q]; used.log == l)
                 verdict.note += "; it is line " + std::to_string(logs_[l].qsos[used.q].line) + "'s QSO";
         }
@@ -583,20 +584,30 @@ private:
         return verdict;
     }
 
+    static Verdict::Record record_of(int l, int q) {
+        return {static_cast<std::size_t>(l), static_cast<std::size_t>(q)};
+    }
+
     Verdict judge(int l, int q) const {
         const Match& match = links_[l][q];
         switch (match.kind) {
         case Link::none: return unmatched(l, q);
         case Link::busted:
             return {QsoStatus::busted_call, 0, {},
-                    "the call is " + logs_[match.log].call + ": " + reference(match.log, match.q)};
+                    "the call is " + logs_[match.log].call + ": " + reference(match.log, match.q),
+                    record_of(match.log, match.q)};
         case Link::late: {
             const long gap = std::labs(*logs_[l].qsos[q].minute - *logs_[match.log].qsos[match.q].minute);
             return {QsoStatus::time_mismatch, 0, {},
-                    std::to_string(gap) + " minutes from " + reference(match.log, match.q)};
+                    std::to_string(gap) + " minutes from " + reference(match.log, match.q),
+                    record_of(match.log, match.q)};
         }
         case Link::exact:
-        case Link::right: return paired(l, q, match);
+        case Link::right: {
+            Verdict verdict = paired(l, q, match);
+            verdict.decided_by = record_of(match.log, match.q);
+            return verdict;
+        }
         }
         return {};
     }

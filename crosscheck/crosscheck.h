@@ -74,6 +74,12 @@ struct Verdict {
     long points = 0;
     std::optional<long> km;  // measured from this log's locator, when it could be
     std::string note;        // why: the other station's record that decided it, ...
+    // That record, where one did: its log and QSO, in the shape of the logs.
+    struct Record {
+        std::size_t log = 0;
+        std::size_t qso = 0;
+    };
+    std::optional<Record> decided_by = std::nullopt;
 };
 
 // What a miscopied serial or report costs: the QSO, or only a note.

@@ -55,7 +55,7 @@ std::vector<UbnRow> ubn_rows(const EntrantView& view) {
         if (!in_ubn(station.qsos[q], verdicts[q])) continue;
         UbnRow row;
         row.qso = q;
-        if (const std::optional<OtherRecord> found = view.others.find(view.entry.tally.log, q, verdicts[q])) {
+        if (const std::optional<crosscheck::Verdict::Record> found = verdicts[q].decided_by) {
             const crosscheck::StationLog& other = view.logs[found->log].station;
             const crosscheck::CheckQso& record = other.qsos[found->qso];
             row.call = other.call;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One entrant's report on one band: claimed against checked, the count of
 // each status, the UBN list (every QSO that lost points or was changed,
-// beside the other station's record), its map; and the same list as plain
+// beside the other station's record that decided it), its map; and the same list as plain
 // text, the form a checking robot mails back.
 #pragma once
 
@@ -11,7 +11,6 @@
 #include "crosscheck/contestlogs.h"
 #include "crosscheck/crosscheck.h"
 #include "report/map.h"
-#include "report/otherrecord.h"
 #include "report/standings.h"
 
 namespace qrb::report {
@@ -21,7 +20,6 @@ struct EntrantView {
     const Entry& entry;
     const std::vector<crosscheck::ContestLog>& logs;
     const std::vector<std::vector<crosscheck::Verdict>>& verdicts;
-    const OtherRecords& others;
 };
 
 // A QSO the UBN report lists: lost by its status, scored below its claim,

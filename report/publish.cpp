@@ -4,7 +4,6 @@
 #include "report/entrantpage.h"
 #include "report/indexpage.h"
 #include "report/map.h"
-#include "report/otherrecord.h"
 #include "report/resultscsv.h"
 #include "report/site.h"
 #include "text/printable.h"
@@ -16,9 +15,8 @@ Published publish(const std::string& dir, const crosscheck::ContestRules& rules,
                   const std::vector<std::vector<crosscheck::Verdict>>& verdicts, std::FILE* err) {
     SiteWriter site(dir);
     const Standings results = standings(rules, logs, verdicts);
-    const OtherRecords others(logs);
     for (const Entry& entry : results.entries) {
-        const EntrantView view{results, entry, logs, verdicts, others};
+        const EntrantView view{results, entry, logs, verdicts};
         const std::vector<UbnRow> ubn = ubn_rows(view);
         site.write(page_path(entry), entrant_page(view, ubn));
         site.write(map_path(entry), draw_map(entrant_map(view)));

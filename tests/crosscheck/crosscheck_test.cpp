@@ -71,6 +71,46 @@ std::vector<std::vector<Verdict>> check(const std::vector<StationLog>& logs, sco
     return cross_check(logs, settings);
 }
 
+// The record each verdict names is the one it was decided by, so a report
+// can show it beside the QSO: the pair, the busted call's, the late one's,
+// the nearest of a not-in-log; none where no other log holds one.
+TEST(CrossCheck, EachVerdictKeepsTheOtherRecordThatDecidedIt) {
+    const std::vector<StationLog> logs = {
+        station("G4AAA", "IO91WM",
+                {qso("260502 1400", "G4BBB", "JO01AA"), qso("260502 1430", "G4CCD", "JO02AA"),
+                 qso("260502 1600", "G4DDD", "JO03AA"),
+                 qso("260502 1700", "G4CCC", "JO02AA")}),
+        station("G4BBB", "JO01AA",
+                {qso("260502 1200", "G4AAA", "IO91WM"), qso("260502 1401", "G4AAA", "IO91WM")}),
+        station("G4CCC", "JO02AA", {qso("260502 1431", "G4AAA", "IO91WM")}),
+    };
+    const auto verdicts = check(logs);
+    const struct {
+        std::size_t qso;
+        QsoStatus status;
+        std::optional<std::pair<std::size_t, std::size_t>> by;
+    } cases[] = {{0, QsoStatus::confirmed, {{1, 1}}},
+                 {1, QsoStatus::busted_call, {{2, 0}}},
+                 {2, QsoStatus::unique, std::nullopt},
+                 {3, QsoStatus::not_in_log, {{2, 0}}}};
+    for (const auto& c : cases) {
+        const Verdict& verdict = verdicts[0][c.qso];
+        EXPECT_EQ(verdict.status, c.status) << c.qso << " " << verdict.note;
+        ASSERT_EQ(verdict.decided_by.has_value(), c.by.has_value()) << c.qso;
+        if (c.by) {
+            EXPECT_EQ(std::pair(verdict.decided_by->log, verdict.decided_by->qso), *c.by) << c.qso;
+        }
+    }
+    // An hour typo: each record names the other.
+    const auto late = check({station("G4AAA", "IO91WM", {qso("260502 1500", "G4BBB", "JO01AA")}),
+                             station("G4BBB", "JO01AA", {qso("260502 1400", "G4AAA", "IO91WM")})});
+    for (std::size_t l = 0; l < 2; ++l) {
+        EXPECT_EQ(late[l][0].status, QsoStatus::time_mismatch) << l;
+        ASSERT_TRUE(late[l][0].decided_by) << l;
+        EXPECT_EQ(late[l][0].decided_by->log, 1 - l);
+    }
+}
+
 TEST(CrossCheck, TheTwoRecordsOfOneQsoMayBeAWindowApart) {
     struct Case {
         const char* mine;

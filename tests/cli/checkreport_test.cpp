@@ -69,6 +69,41 @@ TEST_F(CheckReport, WritesTheSiteAndNothingOnStandardOutput) {
               "wrong-serial,wrong-report,time-mismatch,out-of-period,claimed,checked,odx,odxkm");
 }
 
+// The site takes what the rules make of the logs, ranked as the summary ranks.
+TEST_F(CheckReport, TheRulesNameCheckLogsAndMultipliersAsTheSummaryHasThem) {
+    const fs::path rules = root_ / "contest.toml";
+    std::ofstream(rules) << "name = \"Rules Cup\"\n[bands]\n144 = 1\n432 = 3\n[check-logs]\ncalls = [\"SM5HHH\"]\n";
+    ASSERT_LE(check({"--rules", rules.string(), fixtures()}).status, 1);
+    const std::string index = read(site_ / "index.html");
+    EXPECT_NE(index.find("<title>Rules Cup</title>"), std::string::npos);
+    EXPECT_NE(index.find("check logs (not ranked)"), std::string::npos);
+    EXPECT_NE(read(site_ / "144" / "SM5HHH.html").find("check log, not ranked"), std::string::npos);
+    EXPECT_NE(read(site_ / "432" / "G4AAA.html").find("<th>Multiplier</th><td></td><td>3</td>"), std::string::npos);
+
+    // results.csv: band, category, rank, call as --summary gives them, in its order.
+    const test::CommandRun summary =
+        test::run_command(check_command, {"--rules", rules.string(), "--summary", fixtures()});
+    std::vector<std::string> expected, got;
+    std::istringstream rows(summary.out);
+    std::string line;
+    std::getline(rows, line);
+    while (std::getline(rows, line)) {
+        std::vector<std::string> cells;
+        std::istringstream split(line);
+        for (std::string cell; std::getline(split, cell, '\t');) cells.push_back(cell);
+        ASSERT_GE(cells.size(), 4U);
+        expected.push_back(cells[1] + "," + cells[2] + "," + cells[0] + "," + cells[3]);
+    }
+    std::istringstream csv(read(site_ / "results.csv"));
+    std::getline(csv, line);
+    while (std::getline(csv, line)) {
+        std::size_t end = 0;
+        for (int n = 0; n < 4; ++n) end = line.find(',', end) + 1;
+        got.push_back(line.substr(0, end - 1));
+    }
+    EXPECT_EQ(got, expected);
+}
+
 TEST_F(CheckReport, TheMapOfAHandMadeLogHasEachQsoAtItsBearingInItsColour) {
     ASSERT_LE(check({fixtures()}).status, 1);
     // The rows of plain check say each QSO's status.

@@ -168,6 +168,16 @@ std::vector<LogTally> rank_logs(const ContestRules& rules, const std::vector<Con
         if (a.checked != b.checked) return a.checked > b.checked;
         return text::uppercase(x.station.call) < text::uppercase(y.station.call);
     });
+    const ContestLog* previous = nullptr;
+    long rank = 0;
+    for (LogTally& tally : tallies) {
+        const ContestLog& log = logs[tally.log];
+        if (!previous || previous->station.band != log.station.band || previous->category != log.category ||
+            previous->check_log != log.check_log)
+            rank = 0;
+        previous = &log;
+        tally.rank = log.check_log ? 0 : ++rank;
+    }
     return tallies;
 }
 
@@ -175,15 +185,9 @@ void write_check_summary(std::FILE* out, const ContestRules& rules, const std::v
                          const std::vector<std::vector<Verdict>>& verdicts) {
     std::fprintf(out, "%s\n", check_summary_columns().c_str());
     TsvRow row;
-    const ContestLog* previous = nullptr;
-    long rank = 0;
     for (const LogTally& tally : rank_logs(rules, logs, verdicts)) {
         const ContestLog& log = logs[tally.log];
-        if (!previous || previous->station.band != log.station.band || previous->category != log.category ||
-            previous->check_log != log.check_log)
-            rank = 0;
-        previous = &log;
-        row.add(log.check_log ? "" : std::to_string(++rank));
+        row.add(log.check_log ? "" : std::to_string(tally.rank));
         row.add(log.station.band);
         row.add(log.check_log ? "check log" : log.category);
         row.add(log.station.call);

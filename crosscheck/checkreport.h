@@ -37,10 +37,12 @@ struct LogTally {
     long odx_km = -1;     // the farthest QSO that scores; -1 when none does
     std::size_t odx = 0;  // its index in the log
     std::string note;     // how its claimed score reads
+    long rank = 0;        // within its band and category, from 1; 0 for a check log
 };
 
 // One tally per log, ranked: by band, the check logs after the others,
-// then by category, then by checked score, the higher first, then by call.
+// then by category, then by checked score, the higher first, then by call;
+// each ranked from 1 within its band and category.
 std::vector<LogTally> rank_logs(const ContestRules& rules, const std::vector<ContestLog>& logs,
                                 const std::vector<std::vector<Verdict>>& verdicts);
 

@@ -89,7 +89,7 @@ std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn
            "<th>Checked</th></tr></thead>\n<tbody>\n";
     summary_row(out, "Locator", station.locator, station.locator);
     summary_row(out, "Section", log.section, log.category);
-    summary_row(out, "Rank", "", log.check_log ? "check log, not ranked" : std::to_string(entry.rank));
+    summary_row(out, "Rank", "", log.check_log ? "check log, not ranked" : std::to_string(entry.tally.rank));
     summary_row(out, "QSOs", std::to_string(station.qsos.size()), std::to_string(entry.kept));
     summary_row(out, "Score", log.claimed_score, std::to_string(entry.tally.checked));
     summary_row(out, "Best DX", log.header.value("CODXC"), best_dx(view));

@@ -25,7 +25,7 @@ void table_row(std::string& out, const Entry& entry, const crosscheck::ContestLo
     if (log.check_log)
         add_cell(out, "check");
     else
-        add_number_cell(out, entry.rank);
+        add_number_cell(out, entry.tally.rank);
     out += "<td><a href=\"";
     append_escaped(out, page_path(entry));
     out += "\">";

@@ -58,7 +58,7 @@ std::string results_csv(const Standings& standings, const std::vector<crosscheck
         const crosscheck::LogTally& tally = entry.tally;
         row.add(log.station.band);
         row.add(log.check_log ? "check log" : log.category);
-        row.add(log.check_log ? "" : std::to_string(entry.rank));
+        row.add(log.check_log ? "" : std::to_string(entry.tally.rank));
         row.add(log.station.call);
         row.add(log.station.locator);
         row.add(static_cast<long>(log.station.qsos.size()));

@@ -69,17 +69,10 @@ Standings standings(const crosscheck::ContestRules& rules, const std::vector<cro
 
     const std::vector<crosscheck::LogTally> ranked = crosscheck::rank_logs(rules, logs, verdicts);
     result.entries.reserve(ranked.size());
-    const crosscheck::ContestLog* previous = nullptr;
-    long rank = 0;
     for (const crosscheck::LogTally& tally : ranked) {
         const crosscheck::ContestLog& log = logs[tally.log];
-        if (!previous || previous->station.band != log.station.band || previous->category != log.category ||
-            previous->check_log != log.check_log)
-            rank = 0;
-        previous = &log;
         Entry entry;
         entry.tally = tally;
-        entry.rank = log.check_log ? 0 : ++rank;
         for (const crosscheck::Verdict& verdict : verdicts[tally.log])
             entry.kept += !look_of(verdict.status).lost && verdict.points > 0 ? 1 : 0;
         entry.folder = std::to_string(log.station.band);

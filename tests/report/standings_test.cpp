@@ -62,7 +62,7 @@ TEST(Standings, RankedAsTheSummaryWithinBandAndCategoryCheckLogsApart) {
     for (std::size_t n = 0; n < s.entries.size(); ++n) {
         const Entry& entry = s.entries[n];
         EXPECT_EQ(logs[entry.tally.log].station.call, expected[n].call) << n;
-        EXPECT_EQ(entry.rank, expected[n].rank) << n;
+        EXPECT_EQ(entry.tally.rank, expected[n].rank) << n;
         EXPECT_EQ(entry.tally.checked, expected[n].checked) << n;
         EXPECT_EQ(entry.kept, 1);
     }

@@ -42,7 +42,10 @@ std::string points_text(const crosscheck::CheckQso& qso, const crosscheck::Verdi
 }  // namespace
 
 bool in_ubn(const crosscheck::CheckQso& qso, const crosscheck::Verdict& verdict) {
-    if (look_of(verdict.status).lost || !verdict.note.empty()) return true;
+    if (look_of(verdict.status).lost) return true;
+    // A confirmed QSO's note names the record that confirmed it: nothing changed.
+    const bool confirmed = verdict.status == crosscheck::QsoStatus::confirmed && verdict.decided_by;
+    if (!confirmed && !verdict.note.empty()) return true;
     const std::optional<int> claimed = text::whole_number(qso.claimed, 0, 1 << 30);
     return claimed && *claimed > verdict.points;
 }

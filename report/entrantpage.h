@@ -23,7 +23,8 @@ struct EntrantView {
 };
 
 // A QSO the UBN report lists: lost by its status, scored below its claim,
-// or given a note by the check.
+// or given a note by the check (other than a confirmed QSO's reference to
+// the record that confirmed it).
 bool in_ubn(const crosscheck::CheckQso& qso, const crosscheck::Verdict& verdict);
 
 // One line of the UBN report: the QSO and the other station's record

@@ -63,6 +63,12 @@ TEST_F(CheckReport, WritesTheSiteAndNothingOnStandardOutput) {
     EXPECT_NE(page.find("src=\"G4AAA.svg\""), std::string::npos);
     // The repeat of G4BBB lost its points: listed, with why.
     EXPECT_NE(page.find("repeats line 10"), std::string::npos);
+    // Confirmed at its claim or above: not a QSO that lost points, though
+    // its note names the record that confirmed it.
+    const std::string ubn = read(site_ / "144" / "G4AAA.txt");
+    EXPECT_NE(ubn.find("OZ1GGG JO55AA nr 003: confirmed, points 900 -> 780"), std::string::npos);
+    EXPECT_EQ(ubn.find("1410 G4BBB"), std::string::npos);
+    EXPECT_EQ(ubn.find("SM5HHH/P", ubn.find("Best DX SM5HHH/P") + 16), std::string::npos);
     const std::string csv = read(site_ / "results.csv");
     EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
               "band,category,rank,call,locator,qsos,confirmed,not-in-log,busted-call,wrong-locator,unique,dupe,error,"

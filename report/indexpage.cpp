@@ -32,7 +32,7 @@ void table_row(std::string& out, const Entry& entry, const crosscheck::ContestLo
     append_escaped(out, log.station.call);
     out += "</a></td>";
     add_cell(out, log.station.locator);
-    add_cell(out, log.category);
+    add_cell(out, log.section);
     add_number_cell(out, static_cast<long>(log.station.qsos.size()));
     add_number_cell(out, entry.kept);
     add_cell(out, log.claimed_score);

@@ -109,7 +109,7 @@ void EdiReader::problem(long number, std::string text, bool skipped) {
 }
 
 void EdiReader::start_log(long number) {
-    if (open_) handover();
+    if (open_) hand_over();
     log_ = EdiLog();
     log_.line = number;
     log_.problems = std::move(loose_.problems);
@@ -121,7 +121,7 @@ void EdiReader::start_log(long number) {
     open_ = true;
 }
 
-void EdiReader::handover() {
+void EdiReader::hand_over() {
     if (!open_) return;
     if (!saw_records_) problem(log_.line, "this log has no [QSORecords section", false);
     check_count();
@@ -143,7 +143,7 @@ void EdiReader::check_count() {
 }
 
 void EdiReader::finish() {
-    handover();
+    hand_over();
     part_ = Part::before;
 }
 

@@ -119,7 +119,7 @@ private:
     enum class Part { before, header, remarks, records, other, ended };
 
     void start_log(long number);
-    void handover();
+    void hand_over();
     void header_line(std::string_view line, long number);
     void record_line(std::string_view line, long number);
     void problem(long number, std::string text, bool skipped);

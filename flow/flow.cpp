@@ -46,7 +46,7 @@ record::Step run_step(Program& p, record::Step step) {
         case record::Step::main_menu: return main_menu(c, con);
         case record::Step::band_menu: return band_menu(c, con);
         case record::Step::scoring_menu: return scoring_menu(c, con);
-        case record::Step::page_totals_question: return pagetotals_question(c, con);
+        case record::Step::pagetotals_question: return pagetotals_question(c, con);
         case record::Step::perpage_menu: return perpage_menu(c, con);
         case record::Step::homeloc: return log::home_locator_entry(c, con);
         case record::Step::details: return log::details_step(c, con, p.printer);

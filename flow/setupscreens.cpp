@@ -183,7 +183,7 @@ record::Step scoring_menu(record::Contest& contest, console::Console& console) {
     if (choice == 0) return record::Step::band_menu;
     contest.scoring = static_cast<int16_t>(choice - 1);
     console.cls();
-    return record::Step::page_totals_question;
+    return record::Step::pagetotals_question;
 }
 
 record::Step pagetotals_question(record::Contest& contest, console::Console& console) {
@@ -211,7 +211,7 @@ record::Step perpage_menu(record::Contest& contest, console::Console& console) {
     console::show_at(console, 6, 30, 3, 0, "How many entries per page?");
     show_choices(console, 8, 30, page_sizes);
     const int choice = poll_menu(contest, console, static_cast<int>(page_sizes.size()));
-    if (choice == 0) return record::Step::page_totals_question;
+    if (choice == 0) return record::Step::pagetotals_question;
     contest.perpage = page_sizes[choice - 1].value;
     open_screen(console);
     return record::Step::homeloc;

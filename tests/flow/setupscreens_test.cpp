@@ -204,15 +204,15 @@ TEST(SetupScreens, KeysLeadToTheirSteps) {
         {"band", band_menu, "5", record::Step::scoring_menu},
         {"band", band_menu, "<ESC>", record::Step::main_menu},
         {"band", band_menu, "06<F2><CR>2", record::Step::scoring_menu},
-        {"scoring", scoring_menu, "1", record::Step::page_totals_question},
+        {"scoring", scoring_menu, "1", record::Step::pagetotals_question},
         {"scoring", scoring_menu, "<ESC>", record::Step::band_menu},
-        {"scoring", scoring_menu, "30<F2>2", record::Step::page_totals_question},
+        {"scoring", scoring_menu, "30<F2>2", record::Step::pagetotals_question},
         {"page totals", pagetotals_question, "y", record::Step::perpage_menu},
         {"page totals", pagetotals_question, "n", record::Step::homeloc},
         {"page totals", pagetotals_question, "<ESC>", record::Step::scoring_menu},
         {"page totals", pagetotals_question, "x1<F2><IDLE>N", record::Step::homeloc},
         {"per page", perpage_menu, "4", record::Step::homeloc},
-        {"per page", perpage_menu, "<ESC>", record::Step::page_totals_question},
+        {"per page", perpage_menu, "<ESC>", record::Step::pagetotals_question},
         {"per page", perpage_menu, "05y<F2>1", record::Step::homeloc},
     };
     for (const Case& c : cases) {
@@ -357,7 +357,7 @@ TEST(SetupScreensFlow, WalksFromTitleToTheHomeLocator) {
     EXPECT_EQ(visited,
               (std::vector<record::Step>{record::Step::title, record::Step::info, record::Step::printer_question,
                                          record::Step::main_menu, record::Step::band_menu, record::Step::scoring_menu,
-                                         record::Step::page_totals_question, record::Step::perpage_menu}));
+                                         record::Step::pagetotals_question, record::Step::perpage_menu}));
     EXPECT_EQ(rig.contest.printeron, 1);
     EXPECT_EQ(rig.contest.band, 144);
     EXPECT_EQ(rig.contest.scoring, 0);
@@ -370,7 +370,7 @@ TEST(SetupScreensFlow, NoPageTotalsSkipsTheEntriesPerPage) {
     test::FlowRig rig;
     std::vector<record::Step> visited;
     EXPECT_EQ(walk(rig, record::Step::main_menu, "122n", &visited), record::Step::homeloc);
-    EXPECT_EQ(visited.back(), record::Step::page_totals_question);
+    EXPECT_EQ(visited.back(), record::Step::pagetotals_question);
     EXPECT_EQ(rig.contest.band, 70);
     EXPECT_EQ(rig.contest.scoring, 1);
     EXPECT_EQ(rig.contest.pagetotals, "n");
@@ -387,8 +387,8 @@ TEST(SetupScreensFlow, EscLeadsOneScreenBack) {
     EXPECT_EQ(visited,
               (std::vector<record::Step>{record::Step::title, record::Step::info, record::Step::printer_question,
                                          record::Step::main_menu, record::Step::band_menu, record::Step::scoring_menu,
-                                         record::Step::page_totals_question, record::Step::perpage_menu,
-                                         record::Step::page_totals_question, record::Step::scoring_menu,
+                                         record::Step::pagetotals_question, record::Step::perpage_menu,
+                                         record::Step::pagetotals_question, record::Step::scoring_menu,
                                          record::Step::band_menu, record::Step::main_menu,
                                          record::Step::printer_question, record::Step::info, record::Step::title}));
 }
@@ -428,7 +428,7 @@ TEST(SetupScreensFlow, BandChosenAgainAfterEscFromScoringReplacesIt) {
     EXPECT_EQ(walk(rig, record::Step::band_menu, "3<ESC>51n", &visited), record::Step::homeloc);
     EXPECT_EQ(visited,
               (std::vector<record::Step>{record::Step::band_menu, record::Step::scoring_menu, record::Step::band_menu,
-                                         record::Step::scoring_menu, record::Step::page_totals_question}));
+                                         record::Step::scoring_menu, record::Step::pagetotals_question}));
     EXPECT_EQ(rig.contest.band, 1296);
     EXPECT_EQ(rig.contest.scoring, 0);
     EXPECT_EQ(rig.contest.printeron, 1);  // nothing else is reset

@@ -3,11 +3,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
+#include <optional>
+#include <utility>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "cli/endoutput.h"
@@ -17,6 +21,9 @@
 #include "edi/linereader.h"
 #include "flow/scoreprint.h"
 #include "record/limits.h"
+#include "report/map.h"
+#include "report/scoremap.h"
+#include "report/site.h"
 #include "scoring/points.h"
 #include "text/ascii.h"
 #include "text/printable.h"
@@ -28,9 +35,11 @@ namespace qrb::cli {
 namespace {
 
 constexpr const char* usage_text =
-    "Usage: qrbtally score [--home LOCATOR] [--band MHZ] [--rule rsgb|km] [--per-page N] [FILE|-]\n"
+    "Usage: qrbtally score [--home LOCATOR] [--band MHZ] [--rule rsgb|km] [--per-page N]\n"
+    "                      [--map FILE.svg] [FILE|-]\n"
     "       qrbtally score --check [--summary] [--rule rsgb|km|iaru] [--multiplier N]\n"
-    "                      [--calls iaru|distinct] [--home LOCATOR] [--band MHZ] [FILE|-]\n"
+    "                      [--calls iaru|distinct] [--home LOCATOR] [--band MHZ]\n"
+    "                      [--map FILE.svg] [FILE|-]\n"
     "\n"
     "Reads a contest log and writes its printed log to standard output: the\n"
     "header, one line per contact with duplicates marked, page totals and the\n"
@@ -64,6 +73,13 @@ constexpr const char* usage_text =
     "  --calls RULE    only with --check: which calls are one station for dupes:\n"
     "                  iaru (the default): a prefix or suffix (/P, DL/) makes\n"
     "                  no other station; distinct: every call as written\n"
+    "  --map FILE.svg  also draw the log's map into FILE.svg: centred on the home\n"
+    "                  locator, distance and bearing true from the centre, one\n"
+    "                  line per QSO in the colour of what the score says of it\n"
+    "                  (scores, dupe, ERROR record, ...). A file of several logs\n"
+    "                  gives one map each, the band put before the extension\n"
+    "                  (FILE-144.svg, FILE-432.svg; a second log of a band\n"
+    "                  FILE-144-2.svg). Standard output is the same as without it\n"
     "\n"
     "A band above 1296 MHz is scored under the km and iaru rules (the printed\n"
     "log holds bands up to 24 GHz); the rsgb rule knows the screen's bands only.\n"
@@ -92,6 +108,7 @@ std::string parse_score_options(int argc, char** argv, ScoreSettings& settings, 
         {"--summary", ""},
         {"--multiplier", "a whole number from 1 to 1000"},
         {"--calls", "iaru or distinct"},
+        {"--map", "a file name"},
     };
     ParsedWords parsed;
     if (std::string problem = parse_words(argc, argv, known, parsed); !problem.empty()) return problem;
@@ -131,6 +148,10 @@ std::string parse_score_options(int argc, char** argv, ScoreSettings& settings, 
         const std::optional<edi::CallIdentity> identity = edi::identity_named(*calls);
         if (!identity) return "--calls takes iaru or distinct, not '" + text::printable(*calls) + "'";
         settings.identity = *identity;
+    }
+    if (const auto map = parsed.value("--map")) {
+        if (map->empty()) return "--map takes a file name";
+        settings.map = *map;
     }
     settings.summary_only = parsed.has("--summary");
     settings.check = parsed.has("--check");
@@ -237,13 +258,17 @@ std::string callsign_problem(const std::string& call) {
     return "";
 }
 
-// The contacts the printed log can hold, the others said and left out.
-std::vector<flow::TypedContact> typed_contacts(const edi::EdiLog& log, bool edi, Messages& messages) {
+// The contacts the printed log can hold, the others said and left out;
+// contact_of gets for each record its contact's index, -1 when left out.
+std::vector<flow::TypedContact> typed_contacts(const edi::EdiLog& log, bool edi, Messages& messages,
+                                               std::vector<long>& contact_of) {
     std::vector<flow::TypedContact> contacts;
     contacts.reserve(std::min<std::size_t>(log.qsos.size(), record::max_contacts));
+    contact_of.assign(log.qsos.size(), -1);
     long over_limit = 0;  // contacts after the log is full
     long first_over = 0;
-    for (const edi::EdiQso& qso : log.qsos) {
+    for (std::size_t q = 0; q < log.qsos.size(); ++q) {
+        const edi::EdiQso& qso = log.qsos[q];
         if (contacts.size() == record::max_contacts) {
             if (over_limit++ == 0) first_over = qso.line;
             continue;
@@ -260,6 +285,7 @@ std::vector<flow::TypedContact> typed_contacts(const edi::EdiLog& log, bool edi,
             messages.add(qso.line, problem + "; skipped");
             continue;
         }
+        contact_of[q] = static_cast<long>(contacts.size());
         contacts.push_back({qso.call, text::uppercase(locator)});
     }
     if (over_limit > 0)
@@ -282,6 +308,8 @@ struct Run {
     bool edi = false;
     bool several = false;
     bool written = false;
+    std::map<int, int> maps_of_band;  // maps drawn so far, by band
+    std::optional<std::pair<dev_t, ino_t>> input;  // the file read, never to be replaced by a map
 };
 
 // A log with nothing to score writes nothing, not even its header; among
@@ -291,7 +319,61 @@ void nothing_in(const edi::EdiLog& log, const Run& run, Messages& messages) {
     messages.flush();
 }
 
-Outcome score_one(const ScoreSettings& settings, const edi::EdiLog& log, const Run& run, std::FILE* out,
+// What the check rows say of each QSO, as its map shows it.
+std::vector<report::MarkedQso> checked_marks(const edi::EdiLog& log, const std::vector<crosscheck::ScoredQso>& rows) {
+    std::vector<report::MarkedQso> marks;
+    marks.reserve(rows.size());
+    for (std::size_t q = 0; q < rows.size(); ++q) {
+        const crosscheck::ScoredQso& row = rows[q];
+        report::ScoreMark mark = report::ScoreMark::scores;
+        if (row.kind == edi::RecordKind::error) mark = report::ScoreMark::error;
+        else if (row.kind == edi::RecordKind::dupe) mark = report::ScoreMark::dupe;
+        else if (!row.counts) mark = report::ScoreMark::not_scored;
+        else if (row.dupe_flag) mark = report::ScoreMark::dupe_flag;
+        else if (row.square) mark = report::ScoreMark::square;
+        marks.push_back({log.qsos[q].call, log.qsos[q].locator, mark});
+    }
+    return marks;
+}
+
+// What the printed log made of each record: a contact it scored or marked
+// a duplicate, an ERROR record or one it left out.
+std::vector<report::MarkedQso> printed_marks(const edi::EdiLog& log, const std::vector<long>& contact_of,
+                                             const std::vector<bool>& dupes) {
+    std::vector<report::MarkedQso> marks;
+    marks.reserve(log.qsos.size());
+    for (std::size_t q = 0; q < log.qsos.size(); ++q) {
+        const long contact = contact_of[q];
+        report::ScoreMark mark = report::ScoreMark::not_scored;
+        if (log.qsos[q].error) mark = report::ScoreMark::error;
+        else if (contact >= 0 && static_cast<std::size_t>(contact) < dupes.size())
+            mark = dupes[static_cast<std::size_t>(contact)] ? report::ScoreMark::dupe : report::ScoreMark::scores;
+        marks.push_back({log.qsos[q].call, log.qsos[q].locator, mark});
+    }
+    return marks;
+}
+
+// Draws the log's map into its file, written whole under a temporary name
+// and renamed; never over the log being read.
+void draw_log_map(const ScoreSettings& settings, const edi::EdiLog& log, const LogPlan& plan,
+                  const std::vector<report::MarkedQso>& marks, Run& run, Messages& messages) {
+    const std::string path = map_file(settings.map, run.several, plan.band, ++run.maps_of_band[plan.band]);
+    struct stat there {};
+    if (run.input && ::lstat(path.c_str(), &there) == 0 && there.st_dev == run.input->first &&
+        there.st_ino == run.input->second) {
+        messages.command(path + ": is the log being scored; no map is drawn over it");
+        messages.flag();
+        return;
+    }
+    const std::string title = report::map_title(log.header.value("PCall"), plan.band, plan.home);
+    const std::string svg = report::draw_map(report::scored_log_map(title, plan.home, plan.rule, marks));
+    if (const std::string why = report::write_whole(path, svg); !why.empty()) {
+        messages.command(path + ": " + why);
+        messages.flag();
+    }
+}
+
+Outcome score_one(const ScoreSettings& settings, const edi::EdiLog& log, Run& run, std::FILE* out,
                   Messages& messages) {
     const bool edi = run.edi;
     Outcome outcome;
@@ -313,12 +395,15 @@ Outcome score_one(const ScoreSettings& settings, const edi::EdiLog& log, const R
         if (run.written) std::fputc('\n', out);
         crosscheck::CheckSettings check{plan->rule,           plan->band, plan->home, settings.multiplier,
                                         !settings.summary_only, true,       settings.identity};
-        const crosscheck::CheckCounts counts = crosscheck::write_check(check, log, out);
+        const std::vector<crosscheck::ScoredQso> rows = crosscheck::score_qsos(check, log);
+        const crosscheck::CheckCounts counts = crosscheck::write_check(check, log, rows, out);
         if (counts.flagged) messages.flag();
+        if (!settings.map.empty()) draw_log_map(settings, log, *plan, checked_marks(log, rows), run, messages);
         outcome.scored = true;
         return outcome;
     }
-    const std::vector<flow::TypedContact> contacts = typed_contacts(log, edi, messages);
+    std::vector<long> contact_of;
+    const std::vector<flow::TypedContact> contacts = typed_contacts(log, edi, messages, contact_of);
     if (contacts.empty()) {
         nothing_in(log, run, messages);
         return outcome;
@@ -328,15 +413,29 @@ Outcome score_one(const ScoreSettings& settings, const edi::EdiLog& log, const R
                                        plan->rule == scoring::Rule::km ? scoring::scoring_per_km
                                                                        : scoring::scoring_rsgb,
                                        static_cast<int16_t>(settings.perpage), settings.escaped};
-    if (const std::string failure = flow::print_log(contest, contacts, out); !failure.empty()) {
+    std::vector<bool> dupes;
+    if (const std::string failure = flow::print_log(contest, contacts, out, &dupes); !failure.empty()) {
         messages.command(failure);
         outcome.failed = true;
+        return outcome;
     }
+    if (!settings.map.empty()) draw_log_map(settings, log, *plan, printed_marks(log, contact_of, dupes), run, messages);
     outcome.scored = true;
     return outcome;
 }
 
 }  // namespace
+
+std::string map_file(const std::string& given, bool several, int band, int of_band) {
+    if (!several) return given;
+    const std::size_t slash = given.rfind('/');
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    // The extension: from the last dot of the file's own name, not a dot it starts with.
+    std::size_t dot = given.rfind('.');
+    if (dot == std::string::npos || dot <= start) dot = given.size();
+    std::string added = "-" + std::to_string(band) + (of_band > 1 ? "-" + std::to_string(of_band) : "");
+    return given.substr(0, dot) + added + given.substr(dot);
+}
 
 int score_stream(const ScoreSettings& settings, std::FILE* in, std::FILE* out, std::FILE* err) {
     Messages messages(err, settings.name);
@@ -346,7 +445,9 @@ int score_stream(const ScoreSettings& settings, std::FILE* in, std::FILE* out, s
         messages.now(0, why);
         return 2;
     }
-    Run run{input.edi, input.logs.size() > 1};
+    Run run{input.edi, input.logs.size() > 1, false, {}, std::nullopt};
+    if (struct stat read {}; ::fstat(fileno(in), &read) == 0 && S_ISREG(read.st_mode))
+        run.input = std::pair{read.st_dev, read.st_ino};
     for (const edi::EdiLog& log : input.logs) {
         const Outcome outcome = score_one(settings, log, run, out, messages);
         if (outcome.failed) return 1;

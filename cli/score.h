@@ -30,7 +30,13 @@ struct ScoreSettings {
     bool escaped = false;                  // the printed log shown on a terminal: the log's
                                            // bytes outside printable ASCII as \xHH
     std::string name = "-";       // the log's name in messages
+    std::string map;              // --map: the SVG file of each log's map; "" for none
 };
+
+// The file of one log's map: the name given, or in a file of several logs
+// the band before the extension (map.svg: map-144.svg), and a second log of
+// one band numbered after it (map-144-2.svg).
+std::string map_file(const std::string& given, bool several, int band, int of_band);
 
 // Scores the log read from in: output to out, messages to err. Returns 0
 // when everything was scored, 1 when lines were skipped or flagged (or the

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "edi/dupes.h"
 #include "text/ascii.h"
 #include "text/printable.h"
 
@@ -12,16 +11,7 @@ namespace qrb::crosscheck {
 
 namespace {
 
-struct Row {
-    std::string km;  // "" when not measured
-    long whole_km = 0;
-    long points = 0;
-    std::vector<std::string> notes;
-    bool flagged = false;
-    bool counts = false;
-};
-
-void note(Row& row, std::string text, bool flag = true) {
+void note(ScoredQso& row, std::string text, bool flag = true) {
     row.notes.push_back(std::move(text));
     row.flagged = row.flagged || flag;
 }
@@ -38,16 +28,14 @@ void summary_row(std::FILE* out, const char* item, const std::string& claimed, c
 
 }  // namespace
 
-CheckCounts write_check(const CheckSettings& settings, const edi::EdiLog& log, std::FILE* out) {
-    CheckCounts counts;
+std::vector<ScoredQso> score_qsos(const CheckSettings& settings, const edi::EdiLog& log) {
     edi::DupeRule dupes(settings.identity);
-    long total = 0;
-    long best_km = -1;
-    std::string best_dx;
-    if (settings.rows) std::fprintf(out, "%s\n", check_columns);
+    std::vector<ScoredQso> rows;
+    rows.reserve(log.qsos.size());
     for (const edi::EdiQso& qso : log.qsos) {
-        Row row;
+        ScoredQso& row = rows.emplace_back();
         const edi::RecordStanding standing = dupes.next(qso.call, qso.error, qso.line);
+        row.kind = standing.kind;
         const std::string locator = text::uppercase(qso.locator);
         bool measured = false;
         if (standing.kind == edi::RecordKind::error) note(row, "ERROR record");
@@ -62,18 +50,34 @@ CheckCounts write_check(const CheckSettings& settings, const edi::EdiLog& log, s
                 row.km = std::to_string(m.km);
                 row.points = m.points * settings.multiplier;
                 row.whole_km = m.km;
+                row.square = m.square;
                 if (m.square) note(row, "4-character locator");
             }
         }
         if (standing.kind == edi::RecordKind::dupe) note(row, "dupe");
+        row.dupe_flag = qso.dupe;
         if (qso.dupe) note(row, "dupe flag");
         row.counts = measured && standing.kind == edi::RecordKind::qso;
         if (!row.counts) row.points = 0;
         if (row.points > 0 && settings.multiplier != 1)
             note(row, "multiplier " + std::to_string(settings.multiplier), false);
+    }
+    return rows;
+}
+
+CheckCounts write_check(const CheckSettings& settings, const edi::EdiLog& log, const std::vector<ScoredQso>& qsos,
+                        std::FILE* out) {
+    CheckCounts counts;
+    long total = 0;
+    long best_km = -1;
+    std::string best_dx;
+    if (settings.rows) std::fprintf(out, "%s\n", check_columns);
+    for (std::size_t n = 0; n < qsos.size() && n < log.qsos.size(); ++n) {
+        const edi::EdiQso& qso = log.qsos[n];
+        const ScoredQso& row = qsos[n];
         if (row.counts && row.whole_km > best_km) {
             best_km = row.whole_km;
-            best_dx = qso.call + ";" + locator + ";" + row.km;
+            best_dx = qso.call + ";" + text::uppercase(qso.locator) + ";" + row.km;
         }
         counts.qsos += row.counts;
         counts.flagged += row.flagged;

@@ -29,7 +29,8 @@ private:
 
 }  // namespace
 
-std::string print_log(const PrintedContest& settings, const std::vector<TypedContact>& contacts, std::FILE* out) {
+std::string print_log(const PrintedContest& settings, const std::vector<TypedContact>& contacts, std::FILE* out,
+                      std::vector<bool>* dupes) {
     // The contacts are typed into the flow as an operator would type them.
     console::QueuedKeys keys;
     keys.type(settings.home);
@@ -68,6 +69,12 @@ std::string print_log(const PrintedContest& settings, const std::vector<TypedCon
         return std::string("cannot write the printed log: ") + failure.what();
     } catch (const console::KeysRunOut&) {
         return "the log could not be typed in completely";
+    }
+    if (dupes) {
+        // The entry cycle's own test, on the callsign table it filled.
+        dupes->clear();
+        for (int n = 1; n <= contest.qsocount; ++n)
+            dupes->push_back(contest.calltable.earliest(n, contest.calltable[n]) > 0);
     }
     return "";
 }

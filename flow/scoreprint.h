@@ -26,6 +26,9 @@ struct TypedContact {
 };
 
 // Writes the printed log to out; "" when it was written, else why not.
-std::string print_log(const PrintedContest& settings, const std::vector<TypedContact>& contacts, std::FILE* out);
+// dupes, given, gets for each contact whether the log marked it a
+// duplicate, as its line of the printed log does.
+std::string print_log(const PrintedContest& settings, const std::vector<TypedContact>& contacts, std::FILE* out,
+                      std::vector<bool>* dupes = nullptr);
 
 }  // namespace qrb::flow

@@ -192,20 +192,13 @@ MapInput entrant_map(const EntrantView& view) {
     const crosscheck::StationLog& station = log_of(view).station;
     const std::vector<crosscheck::Verdict>& verdicts = verdicts_of(view);
     MapInput map;
-    map.title = entrant_title(view) + " from " + station.locator;
+    map.title = map_title(station.call, station.band, station.locator);
     map.locator = station.locator;
     for (const StatusLook& look : status_looks()) map.kinds.push_back({look.name, look.colour});
     map.lines.reserve(station.qsos.size());
-    for (std::size_t q = 0; q < station.qsos.size(); ++q) {
-        const crosscheck::CheckQso& qso = station.qsos[q];
-        const std::optional<Polar> polar = qso_polar(view.standings.rule, station.locator, qso.locator);
-        if (!polar) {
-            ++map.left_out;
-            continue;
-        }
-        map.lines.push_back({*polar, static_cast<int>(verdicts[q].status),
-                             qso.call + " " + qso.locator + " " + look_of(verdicts[q].status).name});
-    }
+    for (std::size_t q = 0; q < station.qsos.size(); ++q)
+        add_qso_line(map, view.standings.rule, station.qsos[q].call, station.qsos[q].locator,
+                     static_cast<int>(verdicts[q].status));
     return map;
 }
 

@@ -3,8 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 #include <charconv>
+#include <optional>
+#include <string_view>
 
 #include "report/escape.h"
 
@@ -142,6 +143,23 @@ void cell_labels(std::string& out, const Projection& projection, const Reach& r,
 }
 
 }  // namespace
+
+std::string map_title(std::string_view call, int band, std::string_view locator) {
+    std::string title(call);
+    if (!title.empty()) title += ", ";
+    return title.append(std::to_string(band)).append(" MHz from ").append(locator);
+}
+
+void add_qso_line(MapInput& map, scoring::Rule rule, std::string_view call, std::string_view locator, int kind) {
+    const std::optional<Polar> polar = qso_polar(rule, map.locator, locator);
+    if (!polar) {
+        ++map.left_out;
+        return;
+    }
+    std::string label(call);
+    label.append(" ").append(locator).append(" ").append(map.kinds[static_cast<std::size_t>(kind)].name);
+    map.lines.push_back({*polar, kind, std::move(label)});
+}
 
 Rings rings_for(double farthest_km) {
     Rings rings;

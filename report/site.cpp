@@ -11,6 +11,11 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/faults.h"
+#include "platform/filecalls.h"
+#include "platform/paths.h"
+#include "platform/tempfiles.h"
+
 namespace qrb::report {
 
 namespace {
@@ -56,6 +61,29 @@ std::string parent_of(const std::string& name) {
 
 }  // namespace
 
+std::string write_whole(const std::string& path, std::string_view bytes) {
+    static const platform::FileCalls calls = platform::system_file_calls();
+    platform::TempFile temp(calls, platform::dir_of(path));
+    if (temp.error() != 0) return std::string("cannot be written: ") + std::strerror(temp.error());
+    if (!write_all(temp.fd(), bytes)) return std::string("cannot be written: ") + std::strerror(errno);
+    try {
+        temp.close();
+    } catch (const platform::DiskFault&) {
+        return std::string("cannot be written: ") + std::strerror(errno);
+    }
+    if (::rename(temp.path().c_str(), path.c_str()) != 0)
+        return std::string("cannot be replaced: ") + std::strerror(errno);
+    temp.keep();
+    return "";
+}
+
+bool linked_folder(const std::string& dir, const std::string& folder) {
+    std::error_code error;
+    for (std::string part = folder; !part.empty(); part = parent_of(part))
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(dir + "/" + part, error))) return true;
+    return false;
+}
+
 bool own_name(std::string_view name) {
     if (name.empty() || name.front() == '/' || name.back() == '/') return false;
     std::size_t start = 0;
@@ -83,36 +111,18 @@ SiteWriter::SiteWriter(std::string dir) : dir_(std::move(dir)) {
 
 bool SiteWriter::put(const std::string& name, std::string_view bytes) {
     const std::string path = dir_ + "/" + name;
+    const std::string parent = parent_of(name);
     // A page the run would not change is left as it is: no write, and the
     // file keeps its time, so a copy to a web server sends only what changed.
     if (holds(path, bytes)) return true;
-    const std::string parent = parent_of(name);
     std::error_code error;
     if (!parent.empty()) std::filesystem::create_directories(dir_ + "/" + parent, error);
     if (error) {
         say(dir_ + "/" + parent + ": cannot be made: " + error.message());
         return false;
     }
-    // Beside the file, so the rename stays on one file system; a dot first
-    // keeps a half-written page out of a listing.
-    const std::size_t slash = path.rfind('/');
-    const std::string temporary =
-        path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".tmp" + std::to_string(::getpid());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        say(path + ": cannot be written: " + std::strerror(errno));
-        return false;
-    }
-    const bool wrote = write_all(fd, bytes);
-    const int write_error = errno;
-    if (::close(fd) != 0 || !wrote) {
-        say(path + ": cannot be written: " + std::strerror(wrote ? errno : write_error));
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        say(path + ": cannot be replaced: " + std::strerror(errno));
-        ::unlink(temporary.c_str());
+    if (const std::string why = write_whole(path, bytes); !why.empty()) {
+        say(path + ": " + why);
         return false;
     }
     return true;
@@ -153,10 +163,7 @@ bool SiteWriter::finish() {
         // Only a file (or a link) of that name: never a directory put there
         // since, nor anything reached through a folder that is now a link.
         if (std::filesystem::is_directory(std::filesystem::symlink_status(path, error))) continue;
-        bool linked = false;
-        for (std::string parent = parent_of(name); !parent.empty() && !linked; parent = parent_of(parent))
-            linked = std::filesystem::is_symlink(std::filesystem::symlink_status(dir_ + "/" + parent, error));
-        if (linked) continue;
+        if (linked_folder(dir_, parent_of(name))) continue;
         if (!std::filesystem::remove(path, error) && error) say(path + ": cannot be removed: " + error.message());
         for (std::string parent = parent_of(name); !parent.empty(); parent = parent_of(parent))
             if (::rmdir((dir_ + "/" + parent).c_str()) != 0) break;

@@ -46,6 +46,16 @@ private:
     std::vector<std::string> problems_;
 };
 
+// Writes bytes as the file at path, whole: to a temporary file of the
+// program's own beside it (a hidden .qrbtally-PID-N.tmp, locked while it is
+// written), then renamed over path, so a link there is replaced, never
+// followed. "" when done, else why not.
+std::string write_whole(const std::string& path, std::string_view bytes);
+
+// True when a folder of the site, a name made by the writer, is reached
+// through a symbolic link: nothing is removed through it.
+bool linked_folder(const std::string& dir, const std::string& folder);
+
 // True for a name the writer makes and so may remove: relative, its parts
 // of letters, digits, '_', '-' and '.', none of them "." or "..".
 bool own_name(std::string_view name);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "cli/check.h"
+#include "cli/score.h"
 #include "report/escape.h"
 #include "report/statuses.h"
 #include "tests/support/commandrun.h"
@@ -213,6 +214,15 @@ TEST(CheckReportInBrowser, TheSiteOfAGeneratedContest) {
         EXPECT_NE(map.dom.find("<svg"), std::string::npos) << call;
         browser.screenshot(site / "144" / (name + ".svg"), work / (name + "-map.png"));
     }
+    // The map score draws of an operator's own log is the same drawing.
+    const fs::path own = work / "own-map.svg";
+    const test::CommandRun drawn =
+        test::run_command(score_command, {"--check", "--map", own.string(), (work / "logs" / "log0.edi").string()});
+    ASSERT_LE(drawn.status, 1) << drawn.err;
+    const Browsed map = browser.open(own);
+    EXPECT_EQ(map.dom.find("parsererror"), std::string::npos);
+    EXPECT_NE(map.dom.find("<svg"), std::string::npos);
+    browser.screenshot(own, work / "own-map.png");
 }
 
 }  // namespace

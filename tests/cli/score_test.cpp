@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -14,8 +16,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "report/scoremap.h"
+#include "tests/report/mapdrawing.h"
 #include "tests/support/commandrun.h"
 #include "tests/support/flowrig.h"
+#include "tests/support/tempfolder.h"
 
 namespace qrb::cli {
 
@@ -523,6 +528,144 @@ TEST(ScoreCommand, EdiRecordsWithoutALocatorAreNil) {
     EXPECT_NE(s.out.find("Band 70 MHz"), std::string::npos);
     EXPECT_NE(s.out.find("F6XYZ         NIL   "), std::string::npos);
     EXPECT_EQ(s.err, "<stdin>:6: no received locator; logged as NIL\n");
+}
+
+class ScoreMap : public ::testing::Test {
+protected:
+    // The log of one station, from IO91WM: G4BBB in JO01AA (56.8 km at 168
+    // degrees) twice, G4BBB/P, an ERROR record, PA3EEE in JO22AA (292 km at
+    // 77) with the file's dupe flag, DL1AA in a square only.
+    static constexpr const char* log_text =
+        "[REG1TEST;1]\nPCall=G4ABC\nPWWLo=IO91WM\nPBand=144 MHz\n[QSORecords;6]\n"
+        "260502;1410;G4BBB;1;59;001;59;001;;JO01AA;57;;N;N;\n"
+        "260502;1411;PA3EEE;1;59;002;59;002;;JO22AA;293;;N;N;D\n"
+        "260502;1412;G4BBB;1;59;003;59;003;;JO01AA;0;;N;N;\n"
+        "260502;1413;G4BBB/P;1;59;004;59;004;;JO01AA;57;;N;N;\n"
+        "260502;1414;ERROR;1;59;005;59;005;;JO01AA;0;;N;N;\n"
+        "260502;1415;DL1AA;1;59;006;59;006;;JO50;786;;N;N;\n[END;]\n";
+
+    ScoreMap() { std::ofstream(log_, std::ios::binary) << log_text; }
+
+    Scored with_map(std::vector<std::string> words, const std::filesystem::path& map) {
+        words.insert(words.begin(), {"--map", map.string()});
+        words.push_back(log_.string());
+        return score(std::move(words));
+    }
+
+    // The mark each drawn line's colour stands for, by its title.
+    static std::vector<std::string> marks_drawn(const std::string& svg) {
+        std::vector<std::string> marks;
+        for (const report::DrawnLine& line : report::drawn_lines(svg)) {
+            std::string mark = "?";
+            for (const report::MapKind& kind : report::score_marks())
+                if (kind.colour == line.colour && line.title.ends_with(" " + kind.name)) mark = kind.name;
+            marks.push_back(line.title.substr(0, line.title.find(' ')) + " " + mark);
+        }
+        return marks;
+    }
+
+    test::TempFolder folder_{"qrbscoremap"};
+    std::filesystem::path log_ = folder_.path() / "g4abc.edi";
+};
+
+// The marks are what the run itself said: the printed log's duplicates
+// (the same call as typed) or the check rows' notes (G4BBB/P is G4BBB).
+TEST_F(ScoreMap, EachQsoInTheColourOfWhatTheScoreSaidAtItsBearing) {
+    const struct {
+        std::vector<std::string> words;
+        std::vector<std::string> marks;
+    } cases[] = {
+        {{}, {"G4BBB scores", "PA3EEE scores", "G4BBB dupe", "G4BBB/P scores", "ERROR ERROR record"}},
+        {{"--check"},
+         {"G4BBB scores", "PA3EEE dupe flag", "G4BBB dupe", "G4BBB/P dupe", "ERROR ERROR record",
+          "DL1AA 4-character locator"}},
+        {{"--check", "--calls", "distinct", "--summary"},
+         {"G4BBB scores", "PA3EEE dupe flag", "G4BBB dupe", "G4BBB/P scores", "ERROR ERROR record",
+          "DL1AA 4-character locator"}},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path map = folder_.path() / "map.svg";
+        const Scored drawn = with_map(c.words, map);
+        std::vector<std::string> plain_words = c.words;
+        plain_words.push_back(log_.string());
+        const Scored plain = score(plain_words);
+        // Standard output, messages and status as without the map.
+        EXPECT_EQ(drawn.out, plain.out);
+        EXPECT_EQ(drawn.err, plain.err);
+        EXPECT_EQ(drawn.status, plain.status);
+        const std::string svg = test::file_bytes(map);
+        EXPECT_EQ(marks_drawn(svg), c.marks) << c.words.size();
+        EXPECT_NE(svg.find("<title>G4ABC, 144 MHz from IO91WM</title>"), std::string::npos);
+        const std::vector<report::DrawnLine> lines = report::drawn_lines(svg);
+        ASSERT_GE(lines.size(), 2U);
+        // The outer ring at 300 km (rsgb) or 800 km (iaru, DL1AA at 785) on a radius of 500.
+        const double km_per_unit = (c.words.empty() ? 300.0 : 800.0) / report::map_radius;
+        EXPECT_NEAR(lines[0].bearing(), 168.07, 0.1);
+        EXPECT_NEAR(lines[0].radius() * km_per_unit, 56.8, 0.5);
+        EXPECT_NEAR(lines[1].bearing(), 77.4, 0.1);
+        EXPECT_NEAR(lines[1].radius() * km_per_unit, 292.2, 1);
+        if (!c.words.empty()) continue;
+        // The printed log cannot place a square: it says so under the legend;
+        // its duplicates are the ones it printed.
+        EXPECT_NE(svg.find("1 QSOs without a place are not drawn"), std::string::npos);
+        std::size_t printed_dupes = 0;
+        for (std::size_t at = 0; (at = drawn.out.find("DUPE QSO", at)) != std::string::npos; ++at) ++printed_dupes;
+        EXPECT_EQ(printed_dupes, std::count(c.marks.begin(), c.marks.end(), "G4BBB dupe"));
+    }
+}
+
+TEST_F(ScoreMap, SeveralLogsGiveOneMapEachWithTheBandInTheName) {
+    const std::filesystem::path map = folder_.path() / "out" / "contest.map.svg";
+    std::filesystem::create_directories(map.parent_path());
+    const Scored s = score({"--map", map.string(), fixture("twobands.edi")});
+    EXPECT_EQ(s.status, 1) << s.err;  // its ERROR record and a square
+    EXPECT_FALSE(std::filesystem::exists(map));
+    const std::string two_metres = test::file_bytes(folder_.path() / "out" / "contest.map-144.svg");
+    const std::string seventy_cm = test::file_bytes(folder_.path() / "out" / "contest.map-432.svg");
+    EXPECT_NE(two_metres.find("<title>G4XYZ, 144 MHz from IO91WM</title>"), std::string::npos);
+    EXPECT_NE(seventy_cm.find("<title>G4XYZ, 432 MHz from IO91WM</title>"), std::string::npos);
+    EXPECT_EQ(report::drawn_lines(two_metres).size(), 3U);  // the ERROR record has no locator
+    EXPECT_EQ(report::drawn_lines(seventy_cm).size(), 1U);  // JN18 is a square
+    // Nothing else left in the folder: each map was renamed from its temporary name.
+    long files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(map.parent_path())) ++files;
+    EXPECT_EQ(files, 2);
+
+    const struct {
+        const char* given;
+        bool several;
+        int band, of_band;
+        const char* file;
+    } names[] = {
+        {"map.svg", false, 144, 1, "map.svg"},          {"map.svg", true, 144, 1, "map-144.svg"},
+        {"map.svg", true, 1296, 2, "map-1296-2.svg"},   {"maps.d/map", true, 432, 1, "maps.d/map-432"},
+        {"maps/.map", true, 50, 1, "maps/.map-50"},     {"a.b.svg", true, 70, 1, "a.b-70.svg"},
+    };
+    for (const auto& n : names) EXPECT_EQ(map_file(n.given, n.several, n.band, n.of_band), n.file) << n.given;
+}
+
+TEST_F(ScoreMap, NeverDrawnOverTheLogAndALinkIsReplacedNotFollowed) {
+    const Scored over = with_map({}, log_);
+    EXPECT_EQ(over.status, 1);
+    EXPECT_NE(over.err.find("is the log being scored"), std::string::npos) << over.err;
+    EXPECT_EQ(test::file_bytes(log_), log_text);
+    EXPECT_EQ(over.out, score({log_.string()}).out);
+
+    const std::filesystem::path outside = folder_.path() / "outside.txt";
+    std::ofstream(outside) << "someone's";
+    const std::filesystem::path link = folder_.path() / "link.svg";
+    std::filesystem::create_symlink(outside, link);
+    EXPECT_EQ(with_map({"--check"}, link).status, 1);
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+    EXPECT_NE(test::file_bytes(link).find("<svg"), std::string::npos);
+    EXPECT_EQ(test::file_bytes(outside), "someone's");
+
+    const Scored nowhere = with_map({}, folder_.path() / "no" / "such" / "map.svg");
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_NE(nowhere.err.find("map.svg: cannot be written"), std::string::npos) << nowhere.err;
+    const Scored empty = score({"--map=", log_.string()});
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_NE(empty.err.find("--map takes a file name"), std::string::npos);
 }
 
 }  // namespace

@@ -112,6 +112,7 @@ SiteWriter::SiteWriter(std::string dir) : dir_(std::move(dir)) {
 bool SiteWriter::put(const std::string& name, std::string_view bytes) {
     const std::string path = dir_ + "/" + name;
     const std::string parent = parent_of(name);
+    sweep(parent);
     // A page the run would not change is left as it is: no write, and the
     // file keeps its time, so a copy to a web server sends only what changed.
     if (holds(path, bytes)) return true;
@@ -126,6 +127,11 @@ bool SiteWriter::put(const std::string& name, std::string_view bytes) {
         return false;
     }
     return true;
+}
+
+void SiteWriter::sweep(const std::string& folder) {
+    if (!swept_.insert(folder).second || linked_folder(dir_, folder)) return;
+    platform::remove_left_temp_files(folder.empty() ? dir_ : dir_ + "/" + folder);
 }
 
 bool SiteWriter::write(const std::string& name, std::string_view bytes) {
@@ -164,6 +170,7 @@ bool SiteWriter::finish() {
         // since, nor anything reached through a folder that is now a link.
         if (std::filesystem::is_directory(std::filesystem::symlink_status(path, error))) continue;
         if (linked_folder(dir_, parent_of(name))) continue;
+        sweep(parent_of(name));
         if (!std::filesystem::remove(path, error) && error) say(path + ": cannot be removed: " + error.message());
         for (std::string parent = parent_of(name); !parent.empty(); parent = parent_of(parent))
             if (::rmdir((dir_ + "/" + parent).c_str()) != 0) break;

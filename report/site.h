@@ -3,7 +3,8 @@
 // whole to a temporary name beside it and renamed, so a reader sees the old
 // page or the new one, never half of one. A manifest in the directory lists
 // what the last run wrote: a new run removes the files of that list it does
-// not write again, and touches nothing else.
+// not write again, and the temporary files a stopped run left in the
+// folders it writes, and touches nothing else.
 #pragma once
 
 #include <set>
@@ -38,11 +39,15 @@ public:
 
 private:
     bool put(const std::string& name, std::string_view bytes);
+    // Removes the temporary files a stopped run left in the folder (a
+    // name made by the writer, "" for the directory), once per run.
+    void sweep(const std::string& folder);
     void say(const std::string& what) { problems_.push_back(what); }
 
     std::string dir_;
     bool usable_ = false;
     std::set<std::string> written_;
+    std::set<std::string> swept_;
     std::vector<std::string> problems_;
 };
 

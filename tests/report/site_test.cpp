@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/site.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/tempfolder.h"
 
@@ -113,6 +117,60 @@ TEST_F(SiteWriterTest, AManifestNamingPathsOutsideIsNotFollowed) {
     EXPECT_EQ(read(root_ / "precious"), "keep");
     EXPECT_EQ(read(fs::path(dir_) / "mine"), "keep");
     EXPECT_EQ(read(root_ / "elsewhere" / "G4ABC.html"), "keep");
+}
+
+// A run stopped part way (a kill, a full disk) leaves its temporary files
+// beside the pages; the next run removes those, and only those: names of
+// the writer's own pattern, regular files, no running writer's, none
+// reached through a link.
+TEST_F(SiteWriterTest, ANewRunRemovesTheTemporaryFilesAStoppedRunLeft) {
+    const fs::path site(dir_);
+    fs::create_directories(site / "144");
+    fs::create_directories(site / "70");
+    fs::create_directories(root_ / "elsewhere");
+    {
+        SiteWriter first(dir_);
+        first.write("index.html", "x");
+        first.write("70/G4ABC.html", "withdrawn later");
+        ASSERT_TRUE(first.finish());
+    }
+    const auto leave = [](const fs::path& path) { std::ofstream(path) << "half a page"; };
+    for (const fs::path& left : {site / ".qrbtally-4000001-1.tmp", site / "144" / ".qrbtally-4000001-2.tmp",
+                                 site / "70" / ".qrbtally-4000001-3.tmp"})
+        leave(left);
+    // Not the writer's: other names, a link of its pattern, a directory,
+    // and what lies in a folder reached through a link.
+    const std::vector<fs::path> kept = {site / ".qrbtally-4000001.tmp", site / "qrbtally-4000001-4.tmp",
+                                        site / ".G4ABC.html.tmp4000001", site / "144" / ".qrbtally-x-5.tmp",
+                                        root_ / "elsewhere" / ".qrbtally-4000001-6.tmp",
+                                        root_ / "outside"};
+    for (const fs::path& path : kept) leave(path);
+    fs::create_symlink(root_ / "outside", site / ".qrbtally-4000001-7.tmp");
+    fs::create_directory(site / ".qrbtally-4000001-8.tmp");
+    fs::create_directory_symlink(root_ / "elsewhere", site / "432");
+    // One that a running writer holds: its lock is held.
+    const fs::path running = site / "144" / ".qrbtally-4000002-1.tmp";
+    leave(running);
+    const int held = ::open(running.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    SiteWriter site_writer(dir_);
+    site_writer.write("index.html", "y");
+    site_writer.write("144/G4ABC.html", "page");
+    site_writer.write("432/G4ABC.html", "through the link");
+    EXPECT_TRUE(site_writer.finish());
+    ::close(held);
+
+    EXPECT_FALSE(fs::exists(site / ".qrbtally-4000001-1.tmp"));
+    EXPECT_FALSE(fs::exists(site / "144" / ".qrbtally-4000001-2.tmp"));
+    // The withdrawn band's folder went, its leftover with it.
+    EXPECT_FALSE(fs::exists(site / "70"));
+    for (const fs::path& path : kept) EXPECT_EQ(read(path), "half a page") << path;
+    EXPECT_TRUE(fs::is_symlink(site / ".qrbtally-4000001-7.tmp"));
+    EXPECT_TRUE(fs::is_directory(site / ".qrbtally-4000001-8.tmp"));
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_EQ(read(site / "144" / "G4ABC.html"), "page");
 }
 
 TEST_F(SiteWriterTest, NamesOfItsOwnOnly) {

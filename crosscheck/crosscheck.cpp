@@ -494,21 +494,7 @@ private:
         verdict.note += (verdict.note.empty() ? "" : "; ") + text;
     }
 
-    // The other station's record as the note names it: its log and line,
-    // time, the call it logged, what it sent, and its PWWLo.
-    std::string reference(int l, int q) const {
-        const StationLog& log = logs_[l];
-        const CheckQso& qso = log.qsos[q];
-        char line[24];
-        const int digits = std::snprintf(line, sizeof line, " line %ld: ", qso.line);
-        std::string text;
-        text.reserve(96);
-        text.append(log.call).append(line, static_cast<std::size_t>(digits));
-        text.append(!qso.when.empty() ? qso.when : qso.minute ? edi::edi_when(*qso.minute) : "no time");
-        text.append(", ").append(qso.call);
-        if (!qso.sent_rst.empty() || !qso.sent_serial.empty()) text.append(", sent ").append(joined(qso.sent_rst, qso.sent_serial));
-        return text.append(", ").append(log.locator.empty() ? std::string_view("no PWWLo") : std::string_view(log.locator));
-    }
+    std::string reference(int l, int q) const { return record_reference(logs_[l], logs_[l].qsos[q]); }
 
     Verdict unmatched(int l, int q) const {
         const CheckQso& qso = logs_[l].qsos[q];
@@ -657,6 +643,21 @@ std::optional<Period> contest_period(const std::vector<std::string_view>& tdates
             best = Period{days.first, days.second};
         }
     return best;
+}
+
+std::string record_reference(const StationLog& log, const CheckQso& qso) {
+    return record_reference(log, qso, !qso.when.empty() ? qso.when : qso.minute ? edi::edi_when(*qso.minute) : "no time");
+}
+
+std::string record_reference(const StationLog& log, const CheckQso& qso, std::string_view when) {
+    char line[24];
+    const int digits = std::snprintf(line, sizeof line, " line %ld: ", qso.line);
+    std::string text;
+    text.reserve(96);
+    text.append(log.call).append(line, static_cast<std::size_t>(digits)).append(when);
+    text.append(", ").append(qso.call);
+    if (!qso.sent_rst.empty() || !qso.sent_serial.empty()) text.append(", sent ").append(joined(qso.sent_rst, qso.sent_serial));
+    return text.append(", ").append(log.locator.empty() ? std::string_view("no PWWLo") : std::string_view(log.locator));
 }
 
 bool near_call(std::string_view logged, std::string_view sender, edi::CallIdentity identity) {

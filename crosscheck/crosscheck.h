@@ -111,6 +111,13 @@ std::optional<Period> contest_period(const std::vector<StationLog>& logs);
 // The same from the logs' TDate= values.
 std::optional<Period> contest_period(const std::vector<std::string_view>& tdates);
 
+// The other station's record as a verdict's note names it: its log and
+// line, time, the call it logged, what it sent and that station's PWWLo
+// ("G4BBB line 10: 260502 1410, G4AAA, sent 59 001, JO01AA"); the time as
+// logged, or as `when` gives it.
+std::string record_reference(const StationLog& log, const CheckQso& qso);
+std::string record_reference(const StationLog& log, const CheckQso& qso, std::string_view when);
+
 // True when a station logged as `logged` may have been `sender`: another
 // station by the identity rule, one or two edits away (two letters swapped
 // count one), or under `distinct` the same base call. Case does not count.

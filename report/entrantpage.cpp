@@ -58,13 +58,19 @@ std::vector<UbnRow> ubn_rows(const EntrantView& view) {
         if (!in_ubn(station.qsos[q], verdicts[q])) continue;
         UbnRow row;
         row.qso = q;
+        row.reason = verdicts[q].note;
         if (const std::optional<crosscheck::Verdict::Record> found = verdicts[q].decided_by) {
             const crosscheck::StationLog& other = view.logs[found->log].station;
             const crosscheck::CheckQso& record = other.qsos[found->qso];
             row.call = other.call;
-            row.when = record.when;
+            row.when = time_text(record);
             row.serial = record.sent_serial;
             row.locator = record.locator;
+            // The note names that record with its time as logged; the report
+            // gives the time as it gives every other.
+            const std::string named = crosscheck::record_reference(other, record);
+            if (const std::size_t at = row.reason.find(named); at != std::string::npos)
+                row.reason.replace(at, named.size(), crosscheck::record_reference(other, record, row.when));
         }
         rows.push_back(std::move(row));
     }
@@ -115,7 +121,7 @@ std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn
         const crosscheck::Verdict& verdict = verdicts[other.qso];
         rows += "<tr>";
         add_number_cell(rows, qso.line);
-        add_cell(rows, qso.when);
+        add_cell(rows, time_text(qso));
         add_cell(rows, qso.call);
         add_cell(rows, qso.locator);
         add_cell(rows, qso.received_serial);
@@ -124,7 +130,7 @@ std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn
         rows += look_of(verdict.status).name;
         rows += "</td>";
         add_cell(rows, points_text(qso, verdict));
-        add_cell(rows, verdict.note);
+        add_cell(rows, other.reason);
         for (const std::string* field : {&other.call, &other.when, &other.serial, &other.locator}) {
             rows += "<td class=\"other\">";
             append_escaped(rows, *field);
@@ -138,8 +144,8 @@ std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn
     } else {
         out += "<div class=\"wide\"><table>\n<thead><tr><th colspan=\"8\">This log</th>"
                "<th colspan=\"4\" class=\"other\">The other station&#39;s record</th></tr>\n<tr>";
-        for (const char* name : {"Line", "Time", "Call", "Locator", "Serial", "Status", "Points", "Reason", "Call",
-                                 "Time", "Serial sent", "Locator logged"})
+        for (const char* name : {"Line", "Time (UTC)", "Call", "Locator", "Serial", "Status", "Points", "Reason",
+                                 "Call", "Time (UTC)", "Serial sent", "Locator logged"})
             add_heading_cell(out, name);
         out += "</tr></thead>\n<tbody>\n" + rows + "</tbody></table></div>\n";
     }
@@ -172,13 +178,13 @@ std::string ubn_text(const EntrantView& view, const std::vector<UbnRow>& ubn) {
         std::snprintf(line, sizeof line, "%-16s %ld\n", look.name, view.entry.tally.counts[static_cast<int>(look.status)]);
         out += line;
     }
-    out += "\nQSOs that lost points or were changed:\n";
+    out += "\nQSOs that lost points or were changed (times UTC):\n";
     for (const UbnRow& other : ubn) {
         const crosscheck::CheckQso& qso = station.qsos[other.qso];
         const crosscheck::Verdict& verdict = verdicts[other.qso];
-        out += shown_text(qso.when + " " + qso.call + " " + qso.locator + " nr " + qso.received_serial) + ": " +
+        out += shown_text(time_text(qso) + " " + qso.call + " " + qso.locator + " nr " + qso.received_serial) + ": " +
                look_of(verdict.status).name + ", points " + shown_text(points_text(qso, verdict));
-        if (!verdict.note.empty()) out += "; " + shown_text(verdict.note);
+        if (!other.reason.empty()) out += "; " + shown_text(other.reason);
         if (!other.call.empty())
             out += "\n    " + shown_text(other.call + " logged: " + other.when + " nr " + other.serial + " " +
                                               other.locator);

@@ -27,10 +27,12 @@ struct EntrantView {
 // the record that confirmed it).
 bool in_ubn(const crosscheck::CheckQso& qso, const crosscheck::Verdict& verdict);
 
-// One line of the UBN report: the QSO and the other station's record
-// beside it ("" where none).
+// One line of the UBN report: the QSO, the reason (the verdict's note, the
+// time of the record it names as time_text() gives it) and the other
+// station's record beside it ("" where none).
 struct UbnRow {
     std::size_t qso = 0;
+    std::string reason;
     std::string call, when, serial, locator;  // of the other station's record
 };
 std::vector<UbnRow> ubn_rows(const EntrantView& view);

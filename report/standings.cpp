@@ -44,10 +44,14 @@ std::string period_text(const crosscheck::Period& period) {
         const std::string last = dashed(edi::edi_when(period.end - day), false);
         return first == last ? first : first + " to " + last;
     }
-    return dashed(edi::edi_when(period.begin), true) + " to " + dashed(edi::edi_when(period.end), true) + " UTC";
+    return minute_text(period.begin) + " to " + minute_text(period.end) + " UTC";
 }
 
 }  // namespace
+
+std::string minute_text(long minute) { return dashed(edi::edi_when(minute), true); }
+
+std::string time_text(const crosscheck::CheckQso& qso) { return qso.minute ? minute_text(*qso.minute) : qso.when; }
 
 std::string page_path(const Entry& entry) { return entry.folder + "/" + entry.name + ".html"; }
 std::string map_path(const Entry& entry) { return entry.folder + "/" + entry.name + ".svg"; }

@@ -36,6 +36,12 @@ struct Standings {
 Standings standings(const crosscheck::ContestRules& rules, const std::vector<crosscheck::ContestLog>& logs,
                     const std::vector<std::vector<crosscheck::Verdict>>& verdicts);
 
+// A minute (since 2000-01-01 00:00 UTC) as the site shows it: "2026-05-02 14:10".
+std::string minute_text(long minute);
+// A QSO's date and time as the site shows it: minute_text() of its minute,
+// else, where they are no real date and time, as logged.
+std::string time_text(const crosscheck::CheckQso& qso);
+
 // An entry's page, map and UBN text, from the site's top.
 std::string page_path(const Entry& entry);
 std::string map_path(const Entry& entry);

@@ -117,6 +117,13 @@ void expect_links_resolve(const std::string& dom, const fs::path& page) {
 
 using Row = std::map<std::string, std::string>;
 
+// The time of check's rows, "260502 1410", as the pages give it: "2026-05-02 14:10".
+std::string readable(const std::string& when) {
+    if (when.size() != 11 || when[6] != ' ') return when;
+    return "20" + when.substr(0, 2) + "-" + when.substr(2, 2) + "-" + when.substr(4, 2) + " " + when.substr(7, 2) + ":" +
+           when.substr(9, 2);
+}
+
 std::vector<Row> tsv_rows(const std::string& text) {
     std::vector<Row> rows;
     std::istringstream in(text);
@@ -198,7 +205,7 @@ TEST(CheckReportInBrowser, TheSiteOfAGeneratedContest) {
         expect_links_resolve(browsed.dom, page);
         EXPECT_NE(browsed.dom.find("<title>" + report::escaped(call) + ", 144 MHz"), std::string::npos) << call;
         for (const Row* row : lost[call]) {
-            const std::string cells = "<td class=\"n\">" + row->at("line") + "</td><td>" + row->at("time") +
+            const std::string cells = "<td class=\"n\">" + row->at("line") + "</td><td>" + readable(row->at("time")) +
                                       "</td><td>" + report::escaped(row->at("call")) + "</td>";
             EXPECT_NE(browsed.dom.find(cells), std::string::npos) << call << " lost " << cells;
         }

@@ -67,12 +67,36 @@ TEST_F(CheckReport, WritesTheSiteAndNothingOnStandardOutput) {
     // its note names the record that confirmed it.
     const std::string ubn = read(site_ / "144" / "G4AAA.txt");
     EXPECT_NE(ubn.find("OZ1GGG JO55AA nr 003: confirmed, points 900 -> 780"), std::string::npos);
-    EXPECT_EQ(ubn.find("1410 G4BBB"), std::string::npos);
+    EXPECT_EQ(ubn.find("14:10 G4BBB"), std::string::npos);
     EXPECT_EQ(ubn.find("SM5HHH/P", ubn.find("Best DX SM5HHH/P") + 16), std::string::npos);
     const std::string csv = read(site_ / "results.csv");
     EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
               "band,category,rank,call,locator,qsos,confirmed,not-in-log,busted-call,wrong-locator,unique,dupe,error,"
               "wrong-serial,wrong-report,time-mismatch,out-of-period,claimed,checked,odx,odxkm");
+}
+
+// The UBN report gives every time as a date and a UTC time, its own
+// columns and the record a reason names alike; a time that is none is
+// shown as logged.
+TEST_F(CheckReport, TimesReadAsDatesAndUtcTimes) {
+    const fs::path late = root_ / "g4zzz.edi";
+    std::ofstream(late) << "[REG1TEST;1]\nPCall=G4ZZZ\nPWWLo=IO91AA\nPBand=144 MHz\n[QSORecords;1]\n"
+                           "261399;2599;G4AAA;1;59;001;59;005;;IO91WM;10;;N;N;\n[END;]\n";
+    ASSERT_LE(check({fixtures(), late.string()}).status, 1);
+    const std::string text = read(site_ / "144" / "G4AAA.txt");
+    for (const char* shown : {"2026-05-02 14:20 DL1CCC JO31AA nr 007: not-in-log",
+                              "the call is F6DDD: F6DDD line 10: 2026-05-02 14:31, G4AAA",
+                              "    F6DDD logged: 2026-05-02 14:31 nr 004 IO91WM", "(times UTC)"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
+    const std::string page = read(site_ / "144" / "G4AAA.html");
+    EXPECT_NE(page.find("<td>2026-05-02 14:20</td><td>DL1CCC</td>"), std::string::npos);
+    EXPECT_NE(page.find("<td class=\"other\">2026-05-03 00:04</td>"), std::string::npos);
+    EXPECT_NE(page.find("<th>Time (UTC)</th>"), std::string::npos);
+    for (const std::string& shown : {text, page}) {
+        EXPECT_EQ(shown.find("260502"), std::string::npos);
+        EXPECT_EQ(shown.find("260503"), std::string::npos);
+    }
+    EXPECT_NE(read(site_ / "144" / "G4ZZZ.txt").find("\n261399 2599 G4AAA IO91WM nr 005: not-in-log"), std::string::npos);
 }
 
 // The site takes what the rules make of the logs, ranked as the summary ranks.

@@ -134,6 +134,9 @@ std::string joined(const std::string& a, const std::string& b) {
     return a.empty() ? b : b.empty() ? a : a + " " + b;
 }
 
+// A confirmed QSO's note, before anything found on it.
+std::string confirmed_by(const std::string& reference) { return "by " + reference; }
+
 // A record of a log with a good time and a call: sorted by call, then time.
 struct Rec {
     int call = 0;
@@ -562,7 +565,7 @@ private:
             return verdict;
         }
         verdict.status = QsoStatus::confirmed;
-        verdict.note = "by " + ref;
+        verdict.note = confirmed_by(ref);
         measured(l, qso, verdict);
         if (!good_home(match.log)) add_note(verdict, other.call + "'s log gives no six-character PWWLo to compare");
         if (!serial) add_note(verdict, serial_text);
@@ -658,6 +661,12 @@ std::string record_reference(const StationLog& log, const CheckQso& qso, std::st
     text.append(", ").append(qso.call);
     if (!qso.sent_rst.empty() || !qso.sent_serial.empty()) text.append(", sent ").append(joined(qso.sent_rst, qso.sent_serial));
     return text.append(", ").append(log.locator.empty() ? std::string_view("no PWWLo") : std::string_view(log.locator));
+}
+
+bool names_record_only(const Verdict& verdict, const StationLog& deciding) {
+    if (verdict.status != QsoStatus::confirmed || !verdict.decided_by || verdict.decided_by->qso >= deciding.qsos.size())
+        return false;
+    return verdict.note == confirmed_by(record_reference(deciding, deciding.qsos[verdict.decided_by->qso]));
 }
 
 bool near_call(std::string_view logged, std::string_view sender, edi::CallIdentity identity) {

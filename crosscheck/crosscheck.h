@@ -118,6 +118,11 @@ std::optional<Period> contest_period(const std::vector<std::string_view>& tdates
 std::string record_reference(const StationLog& log, const CheckQso& qso);
 std::string record_reference(const StationLog& log, const CheckQso& qso, std::string_view when);
 
+// True when the verdict is a confirmation whose note only names the record
+// that confirmed it, found in `deciding` (the log of verdict.decided_by):
+// nothing else about the QSO was found wrong or worth a word.
+bool names_record_only(const Verdict& verdict, const StationLog& deciding);
+
 // True when a station logged as `logged` may have been `sender`: another
 // station by the identity rule, one or two edits away (two letters swapped
 // count one), or under `distinct` the same base call. Case does not count.

@@ -41,13 +41,14 @@ std::string points_text(const crosscheck::CheckQso& qso, const crosscheck::Verdi
 
 }  // namespace
 
-bool in_ubn(const crosscheck::CheckQso& qso, const crosscheck::Verdict& verdict) {
+bool in_ubn(const EntrantView& view, std::size_t q) {
+    const crosscheck::CheckQso& qso = log_of(view).station.qsos[q];
+    const crosscheck::Verdict& verdict = verdicts_of(view)[q];
     if (look_of(verdict.status).lost) return true;
-    // A confirmed QSO's note names the record that confirmed it: nothing changed.
-    const bool confirmed = verdict.status == crosscheck::QsoStatus::confirmed && verdict.decided_by;
-    if (!confirmed && !verdict.note.empty()) return true;
     const std::optional<int> claimed = text::whole_number(qso.claimed, 0, 1 << 30);
-    return claimed && *claimed > verdict.points;
+    if (claimed && *claimed > verdict.points) return true;
+    if (verdict.note.empty()) return false;
+    return !verdict.decided_by || !crosscheck::names_record_only(verdict, view.logs[verdict.decided_by->log].station);
 }
 
 std::vector<UbnRow> ubn_rows(const EntrantView& view) {
@@ -55,7 +56,7 @@ std::vector<UbnRow> ubn_rows(const EntrantView& view) {
     const std::vector<crosscheck::Verdict>& verdicts = verdicts_of(view);
     std::vector<UbnRow> rows;
     for (std::size_t q = 0; q < station.qsos.size(); ++q) {
-        if (!in_ubn(station.qsos[q], verdicts[q])) continue;
+        if (!in_ubn(view, q)) continue;
         UbnRow row;
         row.qso = q;
         row.reason = verdicts[q].note;

@@ -22,10 +22,12 @@ struct EntrantView {
     const std::vector<std::vector<crosscheck::Verdict>>& verdicts;
 };
 
-// A QSO the UBN report lists: lost by its status, scored below its claim,
-// or given a note by the check (other than a confirmed QSO's reference to
-// the record that confirmed it).
-bool in_ubn(const crosscheck::CheckQso& qso, const crosscheck::Verdict& verdict);
+// Whether the UBN report lists the QSO q of the view's log: lost by its
+// status, scored below its claim, or noted by the check. A confirmed QSO's
+// note that only names the record that confirmed it is no note; one that
+// says more (a miscopied serial or report that cost nothing, a locator of
+// four characters) is.
+bool in_ubn(const EntrantView& view, std::size_t q);
 
 // One line of the UBN report: the QSO, the reason (the verdict's note, the
 // time of the record it names as time_text() gives it) and the other

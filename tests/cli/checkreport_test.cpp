@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -97,6 +98,49 @@ TEST_F(CheckReport, TimesReadAsDatesAndUtcTimes) {
         EXPECT_EQ(shown.find("260503"), std::string::npos);
     }
     EXPECT_NE(read(site_ / "144" / "G4ZZZ.txt").find("\n261399 2599 G4AAA IO91WM nr 005: not-in-log"), std::string::npos);
+}
+
+// A confirmed QSO is listed where its note says more than which record
+// confirmed it: a serial or report miscopied that cost nothing.
+TEST_F(CheckReport, AConfirmedQsoWithAFaultThatCostNothingIsListed) {
+    const auto log = [&](const std::string& call, const std::string& locator, const std::string& records) {
+        std::ofstream(root_ / (call + ".edi")) << "[REG1TEST;1]\nTDate=20260502;20260502\nPCall=" << call
+                                               << "\nPWWLo=" << locator << "\nPBand=144 MHz\n[QSORecords;"
+                                               << std::count(records.begin(), records.end(), '\n') << "]\n"
+                                               << records << "[END;]\n";
+        return (root_ / (call + ".edi")).string();
+    };
+    const std::vector<std::string> logs = {
+        log("G4AAA", "IO91WM",
+            "260502;1410;G4BBB;1;59;001;59;007;;JO01AA;;;N;N;\n"    // G4BBB sent 005
+            "260502;1420;PA3EEE;1;59;002;59;001;;JO22AA;;;N;N;\n"   // all as sent
+            "260502;1430;F6DDD;1;59;003;57;001;;JN18AA;;;N;N;\n"),  // F6DDD sent 59
+        log("G4BBB", "JO01AA", "260502;1410;G4AAA;1;59;005;59;001;;IO91WM;;;N;N;\n"),
+        log("PA3EEE", "JO22AA", "260502;1420;G4AAA;1;59;001;59;002;;IO91WM;;;N;N;\n"),
+        log("F6DDD", "JN18AA", "260502;1430;G4AAA;1;59;001;59;003;;IO91WM;;;N;N;\n"),
+    };
+    const fs::path rules = root_ / "contest.toml";
+    std::ofstream(rules) << "serial = \"note\"\n";
+    std::vector<std::string> words = {"--rules", rules.string()};
+    words.insert(words.end(), logs.begin(), logs.end());
+    ASSERT_EQ(check(words).status, 0);
+    const std::string text = read(site_ / "144" / "G4AAA.txt");
+    const std::string listed = text.substr(text.find("(times UTC):\n"));
+    EXPECT_NE(listed.find("G4BBB JO01AA nr 007: confirmed, points"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("serial 007 logged, 005 sent"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("F6DDD JN18AA nr 001: confirmed, points"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("report 57 logged, 59 sent"), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("PA3EEE"), std::string::npos) << listed;
+    EXPECT_NE(read(site_ / "144" / "G4AAA.html").find("were changed (2)</h2>"), std::string::npos);
+    // The other sides copied all as sent: their confirmations only name the record.
+    for (const char* call : {"G4BBB", "PA3EEE", "F6DDD"})
+        EXPECT_NE(read(site_ / "144" / (std::string(call) + ".txt")).find("None: every QSO stands as logged."),
+                  std::string::npos)
+            << call;
+    // Where a miscopied serial loses the QSO, it is listed as lost.
+    words.erase(words.begin(), words.begin() + 2);
+    ASSERT_LE(check(words).status, 1);
+    EXPECT_NE(read(site_ / "144" / "G4AAA.txt").find("nr 007: wrong-serial, points"), std::string::npos);
 }
 
 // The site takes what the rules make of the logs, ranked as the summary ranks.

@@ -2,6 +2,7 @@
 #include "crosscheck/crosscheck.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -129,13 +130,6 @@ bool report_agrees(const std::string& received, const std::string& sent) {
     if (a && b) return *a == *b;
     return text::uppercase(received) == text::uppercase(sent);
 }
-
-std::string joined(const std::string& a, const std::string& b) {
-    return a.empty() ? b : b.empty() ? a : a + " " + b;
-}
-
-// A confirmed QSO's note, before anything found on it.
-std::string confirmed_by(const std::string& reference) { return "by " + reference; }
 
 // A record of a log with a good time and a call: sorted by call, then time.
 struct Rec {
@@ -565,11 +559,13 @@ private:
             return verdict;
         }
         verdict.status = QsoStatus::confirmed;
-        verdict.note = confirmed_by(ref);
+        verdict.note = "by " + ref;
+        const std::size_t named = verdict.note.size();
         measured(l, qso, verdict);
         if (!good_home(match.log)) add_note(verdict, other.call + "'s log gives no six-character PWWLo to compare");
         if (!serial) add_note(verdict, serial_text);
         if (!report) add_note(verdict, report_text);
+        verdict.remarked = verdict.note.size() > named;
         return verdict;
     }
 
@@ -649,24 +645,23 @@ std::optional<Period> contest_period(const std::vector<std::string_view>& tdates
 }
 
 std::string record_reference(const StationLog& log, const CheckQso& qso) {
-    return record_reference(log, qso, !qso.when.empty() ? qso.when : qso.minute ? edi::edi_when(*qso.minute) : "no time");
+    if (!qso.when.empty()) return record_reference(log, qso, qso.when);
+    return record_reference(log, qso, qso.minute ? edi::edi_when(*qso.minute) : "no time");
 }
 
 std::string record_reference(const StationLog& log, const CheckQso& qso, std::string_view when) {
     char line[24];
-    const int digits = std::snprintf(line, sizeof line, " line %ld: ", qso.line);
+    const std::to_chars_result digits = std::to_chars(line, line + sizeof line, qso.line);
     std::string text;
     text.reserve(96);
-    text.append(log.call).append(line, static_cast<std::size_t>(digits)).append(when);
-    text.append(", ").append(qso.call);
-    if (!qso.sent_rst.empty() || !qso.sent_serial.empty()) text.append(", sent ").append(joined(qso.sent_rst, qso.sent_serial));
+    text.append(log.call).append(" line ").append(line, static_cast<std::size_t>(digits.ptr - line)).append(": ");
+    text.append(when).append(", ").append(qso.call);
+    if (!qso.sent_rst.empty() || !qso.sent_serial.empty()) {
+        text.append(", sent ").append(qso.sent_rst);
+        if (!qso.sent_rst.empty() && !qso.sent_serial.empty()) text.append(" ");
+        text.append(qso.sent_serial);
+    }
     return text.append(", ").append(log.locator.empty() ? std::string_view("no PWWLo") : std::string_view(log.locator));
-}
-
-bool names_record_only(const Verdict& verdict, const StationLog& deciding) {
-    if (verdict.status != QsoStatus::confirmed || !verdict.decided_by || verdict.decided_by->qso >= deciding.qsos.size())
-        return false;
-    return verdict.note == confirmed_by(record_reference(deciding, deciding.qsos[verdict.decided_by->qso]));
 }
 
 bool near_call(std::string_view logged, std::string_view sender, edi::CallIdentity identity) {

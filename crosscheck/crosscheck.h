@@ -80,6 +80,10 @@ struct Verdict {
         std::size_t qso = 0;
     };
     std::optional<Record> decided_by = std::nullopt;
+    // A confirmation whose note says more than which record confirmed it:
+    // a serial or report miscopied that cost nothing, a locator of four
+    // characters, ...
+    bool remarked = false;
 };
 
 // What a miscopied serial or report costs: the QSO, or only a note.
@@ -117,11 +121,6 @@ std::optional<Period> contest_period(const std::vector<std::string_view>& tdates
 // logged, or as `when` gives it.
 std::string record_reference(const StationLog& log, const CheckQso& qso);
 std::string record_reference(const StationLog& log, const CheckQso& qso, std::string_view when);
-
-// True when the verdict is a confirmation whose note only names the record
-// that confirmed it, found in `deciding` (the log of verdict.decided_by):
-// nothing else about the QSO was found wrong or worth a word.
-bool names_record_only(const Verdict& verdict, const StationLog& deciding);
 
 // True when a station logged as `logged` may have been `sender`: another
 // station by the identity rule, one or two edits away (two letters swapped

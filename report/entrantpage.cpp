@@ -48,7 +48,7 @@ bool in_ubn(const EntrantView& view, std::size_t q) {
     const std::optional<int> claimed = text::whole_number(qso.claimed, 0, 1 << 30);
     if (claimed && *claimed > verdict.points) return true;
     if (verdict.note.empty()) return false;
-    return !verdict.decided_by || !crosscheck::names_record_only(verdict, view.logs[verdict.decided_by->log].station);
+    return verdict.status != crosscheck::QsoStatus::confirmed || !verdict.decided_by || verdict.remarked;
 }
 
 std::vector<UbnRow> ubn_rows(const EntrantView& view) {
@@ -148,7 +148,9 @@ std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn
         for (const char* name : {"Line", "Time (UTC)", "Call", "Locator", "Serial", "Status", "Points", "Reason",
                                  "Call", "Time (UTC)", "Serial sent", "Locator logged"})
             add_heading_cell(out, name);
-        out += "</tr></thead>\n<tbody>\n" + rows + "</tbody></table></div>\n";
+        out += "</tr></thead>\n<tbody>\n";
+        out += rows;
+        out += "</tbody></table></div>\n";
     }
     out += "<p><a href=\"";
     append_escaped(out, entry.name + ".txt");
@@ -203,9 +205,9 @@ MapInput entrant_map(const EntrantView& view) {
     map.locator = station.locator;
     for (const StatusLook& look : status_looks()) map.kinds.push_back({look.name, look.colour});
     map.lines.reserve(station.qsos.size());
+    const QsoPlacer placer(view.standings.rule, station.locator);
     for (std::size_t q = 0; q < station.qsos.size(); ++q)
-        add_qso_line(map, view.standings.rule, station.qsos[q].call, station.qsos[q].locator,
-                     static_cast<int>(verdicts[q].status));
+        add_qso_line(map, placer, station.qsos[q].call, station.qsos[q].locator, static_cast<int>(verdicts[q].status));
     return map;
 }
 

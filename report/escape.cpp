@@ -53,7 +53,18 @@ bool hidden(char32_t c) {
 
 }  // namespace
 
+namespace {
+
+bool printable_ascii(char c) { return c >= 0x20 && c < 0x7F; }
+
+// Printable ASCII that means nothing in HTML or XML: most of every page,
+// copied as it is.
+bool plain(char c) { return printable_ascii(c) && c != '<' && c != '>' && c != '&' && c != '"' && c != '\''; }
+
+}  // namespace
+
 std::string shown_text(std::string_view text) {
+    if (std::all_of(text.begin(), text.end(), printable_ascii)) return std::string(text);
     std::string shown;
     shown.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
@@ -77,6 +88,10 @@ std::string shown_text(std::string_view text) {
 }
 
 void append_escaped(std::string& out, std::string_view text) {
+    if (std::all_of(text.begin(), text.end(), plain)) {
+        out.append(text);
+        return;
+    }
     for (const char c : shown_text(text)) {
         switch (c) {
         case '<': out += "&lt;"; break;

@@ -2,6 +2,7 @@
 #include "report/map.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <charconv>
 #include <optional>
@@ -19,20 +20,29 @@ constexpr double km_per_degree = 111.2;
 // the second size on; fields are always drawn.
 constexpr double square_lines_from = 16;
 constexpr double square_labels_from = 28;
-constexpr int samples_per_line = 36;
+constexpr std::size_t samples_per_line = 36;
 constexpr double legend_row = 22;
+// A Maidenhead grid: the degrees of longitude and latitude between its lines.
+struct Grid {
+    double lon, lat;
+};
+constexpr Grid fields{20, 10};
+constexpr Grid squares{2, 1};
 
 // One decimal: a tenth of a unit is finer than any screen shows the map.
-// Tenths as a whole number, not printf, which is most of a map's cost.
+// Tenths as a whole number (halves away from zero), written in one append:
+// not printf, which is most of a map's cost.
 void add_number(std::string& out, double value) {
-    const long tenths = std::lround(value * 10);
-    if (tenths < 0) out += '-';
-    const long magnitude = tenths < 0 ? -tenths : tenths;
-    char text[24];
-    const std::to_chars_result end = std::to_chars(text, text + sizeof text, magnitude / 10);
-    out.append(text, end.ptr);
-    out += '.';
-    out += static_cast<char>('0' + magnitude % 10);
+    const double tenths = value * 10;
+    const long rounded = static_cast<long>(tenths < 0 ? tenths - 0.5 : tenths + 0.5);
+    const unsigned long magnitude = rounded < 0 ? 0UL - static_cast<unsigned long>(rounded) : static_cast<unsigned long>(rounded);
+    char text[32];
+    char* end = text;
+    if (rounded < 0) *end++ = '-';
+    end = std::to_chars(end, text + sizeof text - 2, magnitude / 10).ptr;
+    *end++ = '.';
+    *end++ = static_cast<char>('0' + magnitude % 10);
+    out.append(text, static_cast<std::size_t>(end - text));
 }
 
 void add_point(std::string& out, const MapPoint& p) {
@@ -75,40 +85,63 @@ Reach reach(const scoring::LocatorCentre& centre, double outer_km) {
     return r;
 }
 
-// Lines of constant longitude (every `lon_step` degrees) and latitude
-// (every `lat_step`), sampled and cut where they leave the outer ring,
-// as one path's data.
-std::string graticule(const Projection& projection, const Reach& r, double lon_step, double lat_step) {
-    std::string d;
-    const auto trace = [&](auto at, double from, double to) {
+// The sine and cosine of each of the samples_per_line + 1 angles from
+// `from` to `to` degrees: every line of a graticule is sampled at the same
+// latitudes (a meridian) or longitudes east of the centre (a parallel).
+struct Samples {
+    std::array<double, samples_per_line + 1> sin{}, cos{};
+};
+
+Samples samples(double from, double to) {
+    Samples at;
+    for (std::size_t n = 0; n <= samples_per_line; ++n) {
+        const double angle = (from + (to - from) * static_cast<double>(n) / samples_per_line) * degree;
+        at.sin[n] = std::sin(angle);
+        at.cos[n] = std::cos(angle);
+    }
+    return at;
+}
+
+// The lines of the grid, constant longitude and latitude, sampled and cut
+// where they leave the outer ring, appended to d as one path's data; those
+// of the coarser grid `under`, drawn over them, are left out.
+void add_graticule(std::string& d, const Projection& projection, const Reach& r, const Grid& grid,
+                   const Grid* under = nullptr) {
+    // Samples beyond this arc are off the map whatever the rounding, and
+    // are not placed at all: many of a parallel's are.
+    const double beyond = (map_radius + 1) / projection.units_per_degree();
+    const double cos_beyond = beyond >= 180 ? -1 : std::cos(beyond * degree);
+    const auto trace = [&](auto at) {
         bool open = false;
-        for (int n = 0; n <= samples_per_line; ++n) {
-            const double t = from + (to - from) * n / samples_per_line;
-            const MapPoint p = at(t);
-            if (p.x * p.x + p.y * p.y > (map_radius + 0.5) * (map_radius + 0.5)) {
+        for (std::size_t n = 0; n <= samples_per_line; ++n) {
+            const std::optional<MapPoint> p = at(n, cos_beyond);
+            if (!p || p->x * p->x + p->y * p->y > (map_radius + 0.5) * (map_radius + 0.5)) {
                 open = false;
                 continue;
             }
             d += open ? 'L' : 'M';
-            add_point(d, p);
+            add_point(d, *p);
             open = true;
         }
     };
     const double centre_lon = projection.centre().lon;
-    for (double lon = std::ceil(r.lon_low / lon_step) * lon_step; lon <= r.lon_high; lon += lon_step) {
+    const Samples lats = samples(r.lat_low, r.lat_high);
+    const Samples dlons = samples(r.lon_low - centre_lon, r.lon_high - centre_lon);
+    // Whole degrees: the steps and their multiples are exact.
+    for (double lon = std::ceil(r.lon_low / grid.lon) * grid.lon; lon <= r.lon_high; lon += grid.lon) {
+        if (under && std::fmod(lon, under->lon) == 0) continue;
         const double sin_dlon = std::sin((lon - centre_lon) * degree), cos_dlon = std::cos((lon - centre_lon) * degree);
-        trace([&](double lat) {
-            return projection.place(std::sin(lat * degree), std::cos(lat * degree), sin_dlon, cos_dlon);
-        }, r.lat_low, r.lat_high);
+        trace([&](std::size_t n, double limit) {
+            return projection.place_within(lats.sin[n], lats.cos[n], sin_dlon, cos_dlon, limit);
+        });
     }
-    for (double lat = std::ceil(r.lat_low / lat_step) * lat_step; lat <= r.lat_high; lat += lat_step) {
+    for (double lat = std::ceil(r.lat_low / grid.lat) * grid.lat; lat <= r.lat_high; lat += grid.lat) {
+        if (under && std::fmod(lat, under->lat) == 0) continue;
         const double sin_lat = std::sin(lat * degree), cos_lat = std::cos(lat * degree);
-        trace([&](double lon) {
-            return projection.place(sin_lat, cos_lat, std::sin((lon - centre_lon) * degree),
-                                    std::cos((lon - centre_lon) * degree));
-        }, r.lon_low, r.lon_high);
+        trace([&](std::size_t n, double limit) {
+            return projection.place_within(sin_lat, cos_lat, dlons.sin[n], dlons.cos[n], limit);
+        });
     }
-    return d;
 }
 
 // The field or square name of the cell whose south-west corner is given.
@@ -138,7 +171,8 @@ void cell_labels(std::string& out, const Projection& projection, const Reach& r,
             if (std::hypot(north.x - south.x, north.y - south.y) < label_room) continue;
             const MapPoint p = projection.place(centre);
             open_text(out, p.x, p.y, font_size, css);
-            out += cell_name(lon, lat, square) + "</text>\n";
+            out += cell_name(lon, lat, square);
+            out += "</text>\n";
         }
 }
 
@@ -150,8 +184,8 @@ std::string map_title(std::string_view call, int band, std::string_view locator)
     return title.append(std::to_string(band)).append(" MHz from ").append(locator);
 }
 
-void add_qso_line(MapInput& map, scoring::Rule rule, std::string_view call, std::string_view locator, int kind) {
-    const std::optional<Polar> polar = qso_polar(rule, map.locator, locator);
+void add_qso_line(MapInput& map, const QsoPlacer& placer, std::string_view call, std::string_view locator, int kind) {
+    const std::optional<Polar> polar = placer.polar(locator);
     if (!polar) {
         ++map.left_out;
         return;
@@ -204,12 +238,18 @@ std::string draw_map(const MapInput& input) {
         const Projection projection(*centre, static_cast<double>(rings.outer) / map_radius);
         const Reach r = reach(*centre, static_cast<double>(rings.outer));
         const double square_height = projection.units(km_per_degree);
-        if (square_height >= square_lines_from)
-            out += "<path class=\"fine\" d=\"" + graticule(projection, r, 2, 1) + "\"/>\n";
-        out += "<path class=\"grid\" d=\"" + graticule(projection, r, 20, 10) + "\"/>\n";
-        cell_labels(out, projection, r, 20, 10, false, "field", 40, 22);
+        if (square_height >= square_lines_from) {
+            out += "<path class=\"fine\" d=\"";
+            add_graticule(out, projection, r, squares, &fields);
+            out += "\"/>\n";
+        }
+        out += "<path class=\"grid\" d=\"";
+        add_graticule(out, projection, r, fields);
+        out += "\"/>\n";
+        cell_labels(out, projection, r, fields.lon, fields.lat, false, "field", 40, 22);
         if (square_height >= square_labels_from)
-            cell_labels(out, projection, r, 2, 1, true, "square", 0, std::clamp(square_height / 5, 10.0, 24.0));
+            cell_labels(out, projection, r, squares.lon, squares.lat, true, "square", 0,
+                        std::clamp(square_height / 5, 10.0, 24.0));
         for (long km = rings.step; km <= rings.outer; km += rings.step) {
             const double radius = projection.units(static_cast<double>(km));
             out += "<circle class=\"ring\" cx=\"0\" cy=\"0\" r=\"";

@@ -36,10 +36,10 @@ struct MapInput {
 // "G4ABC, 144 MHz from IO91WM"; without a call, "144 MHz from IO91WM".
 std::string map_title(std::string_view call, int band, std::string_view locator);
 
-// The line of a QSO from the map's locator under the rule, in the colour of
-// kind, labelled with its call, locator and kind; a locator that cannot be
-// placed is counted in left_out.
-void add_qso_line(MapInput& map, scoring::Rule rule, std::string_view call, std::string_view locator, int kind);
+// The line of a QSO from the map's locator (placer is made from it), in
+// the colour of kind, labelled with its call, locator and kind; a locator
+// that cannot be placed is counted in left_out.
+void add_qso_line(MapInput& map, const QsoPlacer& placer, std::string_view call, std::string_view locator, int kind);
 
 // The km between rings and the radius of the outer ring for the farthest
 // QSO: every 100 km up to 1,000 km, every 500 km beyond.

@@ -38,7 +38,13 @@ public:
     // The same from the sine and cosine of the latitude and of the
     // longitude east of the centre: a grid line keeps one pair for all its points.
     MapPoint place(double sin_lat, double cos_lat, double sin_dlon, double cos_dlon) const;
+    // The same, or nothing for a point further from the centre than the arc
+    // whose cosine is cos_limit, which is then not placed at all.
+    std::optional<MapPoint> place_within(double sin_lat, double cos_lat, double sin_dlon, double cos_dlon,
+                                         double cos_limit) const;
     double units(double km) const { return km / km_per_unit_; }
+    // How many units of the drawing one degree of arc from the centre spans.
+    double units_per_degree() const;
     const scoring::LocatorCentre& centre() const { return centre_; }
 
 private:
@@ -50,6 +56,19 @@ private:
 // A QSO's distance and bearing as the program gives them under the rule:
 // the rule's own distance (before it is cut to whole km) and the bearing the
 // screen shows; nothing when the locator cannot be measured from home.
+class QsoPlacer {
+public:
+    // Home is read once, for all the QSOs of its log.
+    QsoPlacer(scoring::Rule rule, std::string_view home);
+    std::optional<Polar> polar(std::string_view locator) const;
+
+private:
+    scoring::Rule rule_;
+    std::optional<scoring::LocatorCentre> home_;  // none when no six-character locator
+    float homelat_ = 0, homelong_ = 0;           // as the screen's converter gives them
+};
+
+// The same for one QSO.
 std::optional<Polar> qso_polar(scoring::Rule rule, std::string_view home, std::string_view locator);
 
 }  // namespace qrb::report

@@ -26,7 +26,8 @@ MapInput scored_log_map(const std::string& title, const std::string& home, scori
     map.locator = home;
     map.kinds = score_marks();
     map.lines.reserve(qsos.size());
-    for (const MarkedQso& qso : qsos) add_qso_line(map, rule, qso.call, qso.locator, static_cast<int>(qso.mark));
+    const QsoPlacer placer(rule, home);
+    for (const MarkedQso& qso : qsos) add_qso_line(map, placer, qso.call, qso.locator, static_cast<int>(qso.mark));
     return map;
 }
 

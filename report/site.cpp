@@ -112,14 +112,12 @@ SiteWriter::SiteWriter(std::string dir) : dir_(std::move(dir)) {
 bool SiteWriter::put(const std::string& name, std::string_view bytes) {
     const std::string path = dir_ + "/" + name;
     const std::string parent = parent_of(name);
-    sweep(parent);
+    const std::string& folder_problem = prepare(parent);
     // A page the run would not change is left as it is: no write, and the
     // file keeps its time, so a copy to a web server sends only what changed.
     if (holds(path, bytes)) return true;
-    std::error_code error;
-    if (!parent.empty()) std::filesystem::create_directories(dir_ + "/" + parent, error);
-    if (error) {
-        say(dir_ + "/" + parent + ": cannot be made: " + error.message());
+    if (!folder_problem.empty()) {
+        say(folder_problem);
         return false;
     }
     if (const std::string why = write_whole(path, bytes); !why.empty()) {
@@ -132,6 +130,16 @@ bool SiteWriter::put(const std::string& name, std::string_view bytes) {
 void SiteWriter::sweep(const std::string& folder) {
     if (!swept_.insert(folder).second || linked_folder(dir_, folder)) return;
     platform::remove_left_temp_files(folder.empty() ? dir_ : dir_ + "/" + folder);
+}
+
+const std::string& SiteWriter::prepare(const std::string& folder) {
+    const auto [found, first] = folders_.try_emplace(folder);
+    if (!first) return found->second;
+    sweep(folder);
+    std::error_code error;
+    if (!folder.empty()) std::filesystem::create_directories(dir_ + "/" + folder, error);
+    if (error) found->second = dir_ + "/" + folder + ": cannot be made: " + error.message();
+    return found->second;
 }
 
 bool SiteWriter::write(const std::string& name, std::string_view bytes) {

@@ -7,6 +7,7 @@
 // folders it writes, and touches nothing else.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -39,15 +40,19 @@ public:
 
 private:
     bool put(const std::string& name, std::string_view bytes);
-    // Removes the temporary files a stopped run left in the folder (a
-    // name made by the writer, "" for the directory), once per run.
+    // Removes the temporary files a stopped run left in the folder (a name
+    // made by the writer, "" for the directory), once per run.
     void sweep(const std::string& folder);
+    // Once per run for each folder: sweeps it, and makes it when missing.
+    // Why it cannot be made, or "".
+    const std::string& prepare(const std::string& folder);
     void say(const std::string& what) { problems_.push_back(what); }
 
     std::string dir_;
     bool usable_ = false;
     std::set<std::string> written_;
     std::set<std::string> swept_;
+    std::map<std::string, std::string> folders_;  // prepared: folder -> why it cannot be made, or ""
     std::vector<std::string> problems_;
 };
 

@@ -31,8 +31,10 @@ std::string most_given(const std::vector<crosscheck::ContestLog>& logs, std::str
 
 // "2026-05-02" from edi_when's "20260502 1400"; with its time when `timed`.
 std::string dashed(const std::string& when, bool timed) {
-    std::string text = when.substr(0, 4) + "-" + when.substr(4, 2) + "-" + when.substr(6, 2);
-    if (timed) text += " " + when.substr(9, 2) + ":" + when.substr(11, 2);
+    std::string text;
+    text.reserve(16);
+    text.append(when, 0, 4).append(1, '-').append(when, 4, 2).append(1, '-').append(when, 6, 2);
+    if (timed) text.append(1, ' ').append(when, 9, 2).append(1, ':').append(when, 11, 2);
     return text;
 }
 

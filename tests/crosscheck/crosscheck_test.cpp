@@ -346,6 +346,43 @@ void period_of_day(CrossCheckSettings& s) {
     s.period = Period{*edi::edi_minute("260502", "1400"), *edi::edi_minute("260503", "1400")};
 }
 
+// A confirmation says whether its note says more than which record
+// confirmed it: what a report of changed QSOs lists.
+TEST(CrossCheck, AConfirmationSaysWhetherItsNoteSaysMore) {
+    CrossCheckSettings settings;
+    settings.serial = ExchangeRule::note;
+    const auto verdicts = cross_check(
+        {
+            station("G4AAA", "IO91WM",
+                    {exchanged("260502 1400", "G4BBB", "JO01AA", "59 007", "59 001"),    // G4BBB sent 005
+                     exchanged("260502 1410", "PA3EEE", "JO22AA", "57 002", "59 002"),   // PA3EEE sent 59
+                     exchanged("260502 1420", "F6DDD", "JN18AA", "59 003", "59 003")}),  // F6DDD gives no PWWLo
+            station("G4BBB", "JO01AA", {exchanged("260502 1400", "G4AAA", "IO91WM", "59 001", "59 005")}),
+            station("PA3EEE", "JO22AA", {exchanged("260502 1410", "G4AAA", "IO91WM", "59 002", "59 002")}),
+            station("F6DDD", "", {exchanged("260502 1420", "G4AAA", "IO91WM", "59 003", "59 003")}),
+        },
+        settings);
+    const struct {
+        std::size_t log, qso;
+        bool remarked;
+        const char* more;  // what the note says after naming the record
+    } cases[] = {
+        {0, 0, true, "; serial 007 logged, 005 sent"},
+        {0, 1, true, "; report 57 logged, 59 sent"},
+        {0, 2, true, "; F6DDD's log gives no six-character PWWLo to compare"},
+        {1, 0, false, ""},
+        {2, 0, false, ""},
+        {3, 0, true, "; no six-character PWWLo in this log to measure from"},
+    };
+    for (const auto& c : cases) {
+        const Verdict& verdict = verdicts[c.log][c.qso];
+        EXPECT_EQ(verdict.status, QsoStatus::confirmed) << verdict.note;
+        EXPECT_EQ(verdict.remarked, c.remarked) << verdict.note;
+        EXPECT_TRUE(verdict.note.ends_with(c.more)) << verdict.note;
+        EXPECT_EQ(verdict.note.find(';') == std::string::npos, !c.remarked) << verdict.note;
+    }
+}
+
 TEST(CrossCheck, HandMadeContestsBlameTheSideThatCopiedWrong) {
     using S = QsoStatus;
     const auto b = [](const char* call, const char* at = "260502 1401") {

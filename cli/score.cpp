@@ -20,6 +20,8 @@
 #include "edi/batchlog.h"
 #include "edi/linereader.h"
 #include "flow/scoreprint.h"
+#include "platform/paths.h"
+#include "platform/tempfiles.h"
 #include "record/limits.h"
 #include "report/map.h"
 #include "report/scoremap.h"
@@ -365,6 +367,8 @@ void draw_log_map(const ScoreSettings& settings, const edi::EdiLog& log, const L
         messages.flag();
         return;
     }
+    // What a map stopped part way left beside it goes first.
+    platform::remove_left_temp_files(platform::dir_of(path));
     const std::string title = report::map_title(log.header.value("PCall"), plan.band, plan.home);
     const std::string svg = report::draw_map(report::scored_log_map(title, plan.home, plan.rule, marks));
     if (const std::string why = report::write_whole(path, svg); !why.empty()) {

@@ -617,6 +617,8 @@ TEST_F(ScoreMap, EachQsoInTheColourOfWhatTheScoreSaidAtItsBearing) {
 TEST_F(ScoreMap, SeveralLogsGiveOneMapEachWithTheBandInTheName) {
     const std::filesystem::path map = folder_.path() / "out" / "contest.map.svg";
     std::filesystem::create_directories(map.parent_path());
+    // What a map stopped part way left: the next one removes it.
+    std::ofstream(map.parent_path() / ".qrbtally-4000001-1.tmp") << "<svg";
     const Scored s = score({"--map", map.string(), fixture("twobands.edi")});
     EXPECT_EQ(s.status, 1) << s.err;  // its ERROR record and a square
     EXPECT_FALSE(std::filesystem::exists(map));
@@ -626,7 +628,8 @@ TEST_F(ScoreMap, SeveralLogsGiveOneMapEachWithTheBandInTheName) {
     EXPECT_NE(seventy_cm.find("<title>G4XYZ, 432 MHz from IO91WM</title>"), std::string::npos);
     EXPECT_EQ(report::drawn_lines(two_metres).size(), 3U);  // the ERROR record has no locator
     EXPECT_EQ(report::drawn_lines(seventy_cm).size(), 1U);  // JN18 is a square
-    // Nothing else left in the folder: each map was renamed from its temporary name.
+    // Nothing else left in the folder: each map was renamed from its
+    // temporary name, and the leftover went.
     long files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(map.parent_path())) ++files;
     EXPECT_EQ(files, 2);

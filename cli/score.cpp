@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <map>
-#include <optional>
-#include <utility>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>

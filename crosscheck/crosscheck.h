@@ -19,6 +19,8 @@
 // The side that copied wrong gets the verdict; the other is confirmed.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,6 +100,11 @@ struct CrossCheckSettings {
 // One verdict per QSO, in the shape of the logs. Two logs of one station on
 // one band are outside the contract: the caller keeps one of them.
 std::vector<std::vector<Verdict>> cross_check(const std::vector<StationLog>& logs, const CrossCheckSettings& settings);
+
+// The same verdicts handed over a log at a time, each(log, its verdicts),
+// so that a contest's notes are never all held at once.
+void cross_check_each(const std::vector<StationLog>& logs, const CrossCheckSettings& settings,
+                      const std::function<void(std::size_t, std::vector<Verdict>&)>& each);
 
 // The whole UTC days of the TDate= (YYYYMMDD;YYYYMMDD or YYMMDD;YYMMDD) that
 // most logs give, the earlier on a tie; none when no log gives one.

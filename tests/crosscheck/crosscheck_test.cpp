@@ -517,29 +517,45 @@ TEST(CrossCheck, TheDefaultPeriodIsWholeUtcDaysTheEarlierOnATie) {
     }
 }
 
+// Every record of a made-up contest gets the status it was made with, the
+// side that copied wrong blamed, in a small contest and in one of 10,000 logs
+// (every log checked, no record left out).
 TEST(CrossCheck, AMadeUpContestGetsTheStatusesItWasMadeWith) {
-    test::contest_gen::Generator generator(7);
-    const std::vector<test::contest_gen::Station> stations = generator.contest(150, 120, 30);
-    std::vector<StationLog> logs;
-    logs.reserve(stations.size());
-    for (const test::contest_gen::Station& s : stations) logs.push_back(test::contest_gen::station_log(s));
-    const auto verdicts = check(logs);
-    std::map<std::string, int> seen;
-    for (std::size_t l = 0; l < stations.size(); ++l) {
-        ASSERT_EQ(verdicts[l].size(), stations[l].records.size());
-        for (std::size_t q = 0; q < verdicts[l].size(); ++q) {
-            const test::contest_gen::Record& r = stations[l].records[q];
-            EXPECT_STREQ(status_name(verdicts[l][q].status), r.expected) << stations[l].call << " " << r.call;
-            if (!r.note.empty()) {
-                EXPECT_EQ(verdicts[l][q].note.substr(0, 13 + r.note.size()), "the call is " + r.note + ":");
+    struct Size {
+        unsigned seed;
+        int stations, senders, contacts;
+    };
+    for (const Size size : {Size{7, 150, 120, 30}, Size{11, 11000, 10000, 12}}) {
+        const std::vector<test::contest_gen::Station> stations =
+            test::contest_gen::Generator(size.seed).contest(size.stations, size.senders, size.contacts);
+        ASSERT_EQ(stations.size(), static_cast<std::size_t>(size.senders));
+        std::vector<StationLog> logs;
+        logs.reserve(stations.size());
+        for (const test::contest_gen::Station& s : stations) logs.push_back(test::contest_gen::station_log(s));
+        const auto verdicts = check(logs);
+        ASSERT_EQ(verdicts.size(), stations.size());
+        std::map<std::string, int> seen;
+        int wrong = 0;
+        for (std::size_t l = 0; l < stations.size(); ++l) {
+            ASSERT_EQ(verdicts[l].size(), stations[l].records.size());
+            for (std::size_t q = 0; q < verdicts[l].size(); ++q) {
+                const test::contest_gen::Record& r = stations[l].records[q];
+                const bool right = status_name(verdicts[l][q].status) == std::string(r.expected) &&
+                                   (r.note.empty() || verdicts[l][q].note.rfind("the call is " + r.note + ":", 0) == 0);
+                // The first few wrong ones are shown; a contest of 10,000 logs must not print thousands.
+                if (!right && ++wrong <= 10)
+                    ADD_FAILURE() << size.senders << " logs: " << stations[l].call << " " << r.call << " got "
+                                  << status_name(verdicts[l][q].status) << " (" << verdicts[l][q].note << "), made "
+                                  << r.expected << " " << r.note;
+                ++seen[r.expected];
             }
-            ++seen[r.expected];
         }
+        EXPECT_EQ(wrong, 0) << size.senders << " logs";
+        // Every kind of fault was made.
+        for (const char* status :
+             {"confirmed", "not-in-log", "busted-call", "wrong-locator", "unique", "dupe", "time-mismatch"})
+            EXPECT_GT(seen[status], 0) << status;
     }
-    // Every kind of fault was made.
-    for (const char* status :
-         {"confirmed", "not-in-log", "busted-call", "wrong-locator", "unique", "dupe", "time-mismatch"})
-        EXPECT_GT(seen[status], 0) << status;
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ private:
 
 // The large square (IO91) of a QSO that scores, or "".
 std::string large_square(const CheckQso& qso, const Verdict& verdict) {
-    if (verdict.points <= 0 || qso.locator.size() < 4) return "";
-    return text::uppercase(qso.locator.substr(0, 4));
+    if (verdict.points <= 0 || qso.locator().size() < 4) return "";
+    return text::uppercase(qso.locator().substr(0, 4));
 }
 
 std::optional<long> whole(const std::string& text) {
@@ -98,13 +98,13 @@ void write_check_rows(std::FILE* out, const ContestLog& log, const StationLog& s
         row.add(station.band);
         row.add(log.file);
         row.add(qso.line);
-        row.add(qso.when);
-        row.add(qso.call);
-        row.add(qso.locator);
+        row.add(qso.when());
+        row.add(qso.call());
+        row.add(qso.locator());
         row.add(verdict.km ? std::to_string(*verdict.km) : "");
         row.add(status_name(verdict.status));
         row.add(verdict.points);
-        row.add(qso.claimed);
+        row.add(qso.claimed());
         row.add(verdict.note);
         row.end(out);
     }
@@ -207,7 +207,7 @@ void write_check_summary(std::FILE* out, const std::vector<ContestLog>& logs, co
         row.add(log.multiplier);
         row.add(log.claimed_score);
         row.add(tally.checked);
-        row.add(tally.odx_km >= 0 ? log.station.qsos[tally.odx].call : "");
+        row.add(tally.odx_km >= 0 ? log.station.qsos[tally.odx].call() : "");
         row.add(tally.odx_km >= 0 ? std::to_string(tally.odx_km) : "");
         row.add(tally.note);
         row.end(out);

@@ -20,20 +20,12 @@ bool edi_file_name(const std::filesystem::path& path) {
     return text::uppercase(path.extension().string()) == ".EDI";
 }
 
-CheckQso check_qso(edi::EdiQso&& qso) {
-    CheckQso checked;
-    checked.line = qso.line;
-    checked.minute = edi::edi_minute(qso.date, qso.time);
-    checked.call = std::move(qso.call);
-    checked.locator = std::move(qso.locator);
-    checked.sent_rst = std::move(qso.sent_rst);
-    checked.sent_serial = std::move(qso.sent_serial);
-    checked.received_rst = std::move(qso.received_rst);
-    checked.received_serial = std::move(qso.received_serial);
-    checked.error = qso.error;
-    checked.when = qso.date + " " + qso.time;
-    checked.claimed = std::move(qso.claimed_text);
-    return checked;
+CheckQso check_qso(const edi::EdiQso& qso) {
+    const std::string when = qso.date + " " + qso.time;
+    return CheckQso(qso.line, edi::edi_minute(qso.date, qso.time),
+                    {qso.call, qso.locator, qso.sent_rst, qso.sent_serial, qso.received_rst, qso.received_serial, when,
+                     qso.claimed_text},
+                    qso.error);
 }
 
 }  // namespace
@@ -179,7 +171,7 @@ void ContestReader::take(const std::string& file, edi::EdiLog&& log,
     taken.station.band = band;
     taken.station.tdate = log.header.value("TDate");
     taken.station.qsos.reserve(log.qsos.size());
-    for (edi::EdiQso& qso : log.qsos) taken.station.qsos.push_back(check_qso(std::move(qso)));
+    for (edi::EdiQso& qso : log.qsos) taken.station.qsos.push_back(check_qso(qso));
     if (seen != stations_.end()) {
         logs_[seen->second] = std::move(taken);
         return;

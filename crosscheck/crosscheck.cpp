@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <map>
 #include <tuple>
@@ -22,6 +23,23 @@
 #include "text/whole.h"
 
 namespace qrb::crosscheck {
+
+CheckQso::CheckQso(long at_line, std::optional<long> at_minute, const QsoTexts& texts, bool marked_bad)
+    : line(at_line), minute(at_minute), error(marked_bad) {
+    const std::string_view all[fields] = {texts.call,         texts.locator,         texts.sent_rst, texts.sent_serial,
+                                          texts.received_rst, texts.received_serial, texts.when,     texts.claimed};
+    std::size_t size = 0;
+    for (const std::string_view text : all) size += text.size();
+    texts_.reserve(size);
+    for (std::size_t field = 0; field < fields; ++field) {
+        texts_.append(all[field]);
+        ends_[field] = static_cast<std::uint32_t>(texts_.size());
+    }
+}
+
+QsoTexts CheckQso::texts() const {
+    return {call(), locator(), sent_rst(), sent_serial(), received_rst(), received_serial(), when(), claimed()};
+}
 
 const char* status_name(QsoStatus status) {
     switch (status) {
@@ -124,15 +142,25 @@ bool serial_agrees(std::string_view received, std::string_view sent) {
     return number.empty() || serial_number(received) == number;
 }
 
-bool report_agrees(const std::string& received, const std::string& sent) {
+bool report_agrees(std::string_view received, std::string_view sent) {
     if (sent.empty()) return true;
     const std::optional<int> a = text::whole_number(received, 0, 1 << 30), b = text::whole_number(sent, 0, 1 << 30);
     if (a && b) return *a == *b;
     return text::uppercase(received) == text::uppercase(sent);
 }
 
-std::string joined(const std::string& a, const std::string& b) {
-    return a.empty() ? b : b.empty() ? a : a + " " + b;
+// Texts put together in one allocation.
+std::string glued(std::initializer_list<std::string_view> parts) {
+    std::size_t size = 0;
+    for (const std::string_view part : parts) size += part.size();
+    std::string text;
+    text.reserve(size);
+    for (const std::string_view part : parts) text.append(part);
+    return text;
+}
+
+std::string joined(std::string_view a, std::string_view b) {
+    return a.empty() ? std::string(b) : b.empty() ? std::string(a) : glued({a, " ", b});
 }
 
 // Logs by the 64-bit keys of their calls' variants: the pairs sorted by
@@ -315,8 +343,8 @@ private:
                 const std::uint32_t at = offsets_[l] + static_cast<std::uint32_t>(q);
                 log_of_[at] = static_cast<std::uint32_t>(l);
                 const CheckQso& qso = log.qsos[q];
-                if (qso.error || qso.call.empty()) continue;
-                const int call = id_of(edi::station_of(qso.call, settings_.identity));
+                if (qso.error || qso.call().empty()) continue;
+                const int call = id_of(edi::station_of(qso.call(), settings_.identity));
                 calls_[at] = call;
                 if (qso.minute && call != self_[l])
                     pairs_.push_back({pair_key(band_index_[l], self_[l], call), *qso.minute, at});
@@ -445,7 +473,7 @@ private:
             const int l = log_of(r.at);
             const int band = logs_[l].band;
             if (station(band, calls_[r.at]) < 0)
-                seen.push_back({band, calls_[r.at], locator_id(qso_at(r.at).locator), l});
+                seen.push_back({band, calls_[r.at], locator_id(qso_at(r.at).locator()), l});
         }
         std::sort(seen.begin(), seen.end(),
                   [](const Seen& a, const Seen& b) { return std::make_tuple(a.key(), a.logs) < std::make_tuple(b.key(), b.logs); });
@@ -458,7 +486,7 @@ private:
         }
     }
 
-    int locator_id(const std::string& locator) { return interned(text::uppercase(locator), locators_, locator_ids_); }
+    int locator_id(std::string_view locator) { return interned(text::uppercase(locator), locators_, locator_ids_); }
 
     // How many logs besides this one log the call at the locator, where
     // the call sent no log.
@@ -526,16 +554,16 @@ private:
             const std::vector<int>& near = near_logs(band, call);
             for (const PairRecord* x = records.first; x != records.second; ++x) {
                 const CheckQso& qso = qso_at(x->at);
-                if (!free(x->at) || (!has_log && real_station(band, call, locator_id(qso.locator)))) continue;
-                const std::string locator = text::uppercase(qso.locator);
+                if (!free(x->at) || (!has_log && real_station(band, call, locator_id(qso.locator())))) continue;
+                const std::string locator = text::uppercase(qso.locator());
                 for (const int other : near) {
                     // Only the locator logged being the station's own makes it a bust.
                     if (other == l || !good_home(other) || locator != homes_[other]) continue;
                     const std::size_t first = all.size();
                     nearest_free(run(other, self_[l]), x->minute, settings_.window, x->at, all);
                     for (std::size_t c = first; c < all.size(); ++c) {
-                        const std::string_view sent = serial_number(qso_at(all[c].y).sent_serial);
-                        all[c].serial = !sent.empty() && serial_number(qso.received_serial) == sent;
+                        const std::string_view sent = serial_number(qso_at(all[c].y).sent_serial());
+                        all[c].serial = !sent.empty() && serial_number(qso.received_serial()) == sent;
                     }
                 }
             }
@@ -560,11 +588,11 @@ private:
             add_note(verdict, "no six-character PWWLo in this log to measure from");
             return;
         }
-        if (qso.locator.empty()) {
+        if (qso.locator().empty()) {
             add_note(verdict, "no locator logged");
             return;
         }
-        const scoring::Measured m = scoring::measure(settings_.rule, logs_[l].band, homes_[l], qso.locator);
+        const scoring::Measured m = scoring::measure(settings_.rule, logs_[l].band, homes_[l], qso.locator());
         if (!m.problem.empty()) {
             add_note(verdict, m.problem);
             return;
@@ -587,9 +615,9 @@ private:
         char line[24];
         const char* const digits = std::to_chars(line, line + sizeof line, qso.line).ptr;
         text.append(log.call).append(" line ").append(line, static_cast<std::size_t>(digits - line)).append(": ");
-        text.append(!qso.when.empty() ? qso.when : qso.minute ? edi::edi_when(*qso.minute) : "no time");
-        text.append(", ").append(qso.call);
-        if (!qso.sent_rst.empty() || !qso.sent_serial.empty()) text.append(", sent ").append(joined(qso.sent_rst, qso.sent_serial));
+        text.append(!qso.when().empty() ? qso.when() : qso.minute ? edi::edi_when(*qso.minute) : "no time");
+        text.append(", ").append(qso.call());
+        if (!qso.sent_rst().empty() || !qso.sent_serial().empty()) text.append(", sent ").append(joined(qso.sent_rst(), qso.sent_serial()));
         text.append(", ").append(log.locator.empty() ? std::string_view("no PWWLo") : std::string_view(log.locator));
     }
 
@@ -610,12 +638,12 @@ private:
             verdict.status = QsoStatus::unique;
             measured(l, qso, verdict);
             if (call >= 0 && call != self_[l]) {
-                const auto locator = locator_ids_.find(text::uppercase(qso.locator));
+                const auto locator = locator_ids_.find(text::uppercase(qso.locator()));
                 const int others =
                     locator == locator_ids_.end() ? 0 : others_logging(logs_[l].band, call, locator->second);
                 if (others >= settings_.quorum)
                     add_note(verdict, std::to_string(others) + " other logs hold " + names_[call] + " at " +
-                                          text::uppercase(qso.locator));
+                                          text::uppercase(qso.locator()));
             }
             return verdict;
         }
@@ -645,17 +673,19 @@ private:
         const StationLog& other = logs_[them];
         const CheckQso& theirs = qso_at(match.at);
         Verdict verdict;
-        if (good_home(them) && !text::same_ignoring_case(qso.locator, homes_[them])) {
+        if (good_home(them) && !text::same_ignoring_case(qso.locator(), homes_[them])) {
             verdict.status = QsoStatus::wrong_locator;
             verdict.note = noted("the locator is " + other.locator + ": ", match.at);
             return verdict;
         }
-        const bool serial = serial_agrees(qso.received_serial, theirs.sent_serial);
-        const bool report = report_agrees(qso.received_rst, theirs.sent_rst);
+        const bool serial = serial_agrees(qso.received_serial(), theirs.sent_serial());
+        const bool report = report_agrees(qso.received_rst(), theirs.sent_rst());
         const auto serial_text = [&] {
-            return "serial " + qso.received_serial + " logged, " + theirs.sent_serial + " sent";
+            return glued({"serial ", qso.received_serial(), " logged, ", theirs.sent_serial(), " sent"});
         };
-        const auto report_text = [&] { return "report " + qso.received_rst + " logged, " + theirs.sent_rst + " sent"; };
+        const auto report_text = [&] {
+            return glued({"report ", qso.received_rst(), " logged, ", theirs.sent_rst(), " sent"});
+        };
         if (!serial && settings_.serial == ExchangeRule::lose) {
             verdict.status = QsoStatus::wrong_serial;
             verdict.note = noted(serial_text() + ": ", match.at);

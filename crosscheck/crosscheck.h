@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,15 +33,45 @@
 
 namespace qrb::crosscheck {
 
-struct CheckQso {
+// The texts of a QSO record as logged, to build a CheckQso from.
+struct QsoTexts {
+    std::string_view call, locator;  // locator "" when none
+    std::string_view sent_rst, sent_serial, received_rst, received_serial;
+    std::string_view when;     // date and time as logged, for the reader of the rows
+    std::string_view claimed;  // the QSO points the log claims, as written
+};
+
+// A QSO record as a cross-check keeps it. Its texts lie one after another
+// in one string, so that a record costs one allocation, or none when they
+// are short, rather than eight: a contest holds millions of records.
+class CheckQso {
+public:
+    CheckQso() = default;
+    CheckQso(long at_line, std::optional<long> at_minute, const QsoTexts& texts, bool marked_bad = false);
+
     long line = 0;
     std::optional<long> minute;  // minutes since 2000-01-01 00:00 UTC; none without a good date and time
-    std::string call;            // as logged
-    std::string locator;         // as logged, "" when none
-    std::string sent_rst, sent_serial, received_rst, received_serial;
     bool error = false;          // the logger marked the record bad (call "ERROR")
-    std::string when;            // date and time as logged, for the reader of the rows
-    std::string claimed;         // the QSO points the log claims, as written
+
+    std::string_view call() const { return text(0); }
+    std::string_view locator() const { return text(1); }
+    std::string_view sent_rst() const { return text(2); }
+    std::string_view sent_serial() const { return text(3); }
+    std::string_view received_rst() const { return text(4); }
+    std::string_view received_serial() const { return text(5); }
+    std::string_view when() const { return text(6); }
+    std::string_view claimed() const { return text(7); }
+    QsoTexts texts() const;
+
+private:
+    static constexpr std::size_t fields = 8;
+    std::string_view text(std::size_t field) const {
+        const std::uint32_t begin = field == 0 ? 0 : ends_[field - 1];
+        return std::string_view(texts_).substr(begin, ends_[field] - begin);
+    }
+
+    std::string texts_;                // every text, in the order of QsoTexts
+    std::uint32_t ends_[fields] = {};  // where each ends in texts_
 };
 
 struct StationLog {

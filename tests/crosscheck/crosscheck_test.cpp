@@ -17,12 +17,10 @@ namespace {
 
 // A QSO at "YYMMDD HHMM".
 CheckQso qso(const std::string& at, const std::string& call, const std::string& locator) {
-    CheckQso q;
-    q.line = 0;
-    q.minute = edi::edi_minute(at.substr(0, 6), at.substr(7));
-    q.call = call;
-    q.locator = locator;
-    return q;
+    QsoTexts texts;
+    texts.call = call;
+    texts.locator = locator;
+    return {0, edi::edi_minute(at.substr(0, 6), at.substr(7)), texts};
 }
 
 StationLog station(const std::string& call, const std::string& locator, std::vector<CheckQso> qsos, int band = 144) {
@@ -274,13 +272,15 @@ TEST(CrossCheck, ErrorRecordsAndRecordsWithoutATime) {
 // report and serial sent, each "RST SERIAL".
 CheckQso exchanged(const std::string& at, const std::string& call, const std::string& locator,
                    const std::string& received, const std::string& sent) {
-    CheckQso q = qso(at, call, locator);
-    const std::size_t r = received.find(' '), t = sent.find(' ');
-    q.received_rst = received.substr(0, r);
-    q.received_serial = r == std::string::npos ? "" : received.substr(r + 1);
-    q.sent_rst = sent.substr(0, t);
-    q.sent_serial = t == std::string::npos ? "" : sent.substr(t + 1);
-    return q;
+    const CheckQso q = qso(at, call, locator);
+    QsoTexts texts = q.texts();
+    const std::string_view in = received, out = sent;
+    const std::size_t r = in.find(' '), t = out.find(' ');
+    texts.received_rst = in.substr(0, r);
+    texts.received_serial = r == std::string::npos ? "" : in.substr(r + 1);
+    texts.sent_rst = out.substr(0, t);
+    texts.sent_serial = t == std::string::npos ? "" : out.substr(t + 1);
+    return {q.line, q.minute, texts};
 }
 
 // One hand-made contest: its logs, the settings that differ from the

@@ -268,17 +268,10 @@ inline crosscheck::StationLog station_log(const Station& s, int band = 144) {
     crosscheck::StationLog log{s.call, s.locator, band, {}, {}};
     long line = 7;
     for (const Record& r : s.records) {
-        crosscheck::CheckQso qso;
-        qso.line = line++;
         const std::string at = when(r.minute, ' ');
-        qso.minute = edi::edi_minute(at.substr(0, 6), at.substr(7));
-        qso.when = at;
-        qso.call = r.call;
-        qso.locator = r.locator;
-        qso.sent_rst = qso.received_rst = "59";
-        qso.sent_serial = std::to_string(r.sent_serial);
-        qso.received_serial = std::to_string(r.received_serial);
-        log.qsos.push_back(std::move(qso));
+        const std::string sent = std::to_string(r.sent_serial), received = std::to_string(r.received_serial);
+        log.qsos.emplace_back(line++, edi::edi_minute(at.substr(0, 6), at.substr(7)),
+                              crosscheck::QsoTexts{r.call, r.locator, "59", sent, "59", received, at, ""});
     }
     return log;
 }

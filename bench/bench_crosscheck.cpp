@@ -100,6 +100,26 @@ void BM_CheckContest(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckContest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The reading alone: every EDI text to the compact records check keeps.
+void BM_ReadContest(benchmark::State& state) {
+    const std::vector<std::string>& all = texts(state.range(0));
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    long read = 0;
+    for (auto _ : state) {
+        crosscheck::ContestReader reader(sink, scoring::Rule::iaru);
+        for (const std::string& text : all) {
+            std::FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
+            reader.read_stream("log.edi", in);
+            std::fclose(in);
+        }
+        read = 0;
+        for (const crosscheck::ContestLog& log : reader.logs()) read += static_cast<long>(log.station.qsos.size());
+    }
+    std::fclose(sink);
+    state.SetItemsProcessed(state.iterations() * read);
+}
+BENCHMARK(BM_ReadContest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // The floor: read, intern, sort-join, write, on the same texts.
 void BM_FlatReadSortJoin(benchmark::State& state) {
     const std::vector<std::string>& all = texts(state.range(0));

@@ -127,8 +127,9 @@ void deletions(std::string_view call, Each&& each) {
 // The first run of digits of a serial as a number (written without its
 // leading zeros), or "" when it holds none: 011/, 11 and #0011 are one serial.
 std::string_view serial_number(std::string_view serial) {
-    const std::size_t start = serial.find_first_of("0123456789");
-    if (start == std::string_view::npos) return {};
+    std::size_t start = 0;
+    while (start < serial.size() && !text::is_digit(serial[start])) ++start;
+    if (start == serial.size()) return {};
     std::size_t end = start;
     while (end < serial.size() && text::is_digit(serial[end])) ++end;
     std::string_view digits = serial.substr(start, end - start);
@@ -220,7 +221,11 @@ private:
 struct PairRecord {
     std::uint64_t key = 0;  // band, lower station, higher station, side (see pair_key)
     long minute = 0;
-    std::uint32_t at = 0;   // the QSO, numbered through every log
+    std::uint32_t at = 0;         // the QSO, numbered through every log
+    // Its log, and whether it is paired yet, kept here so that a walk along
+    // the array stays in it.
+    std::uint32_t log : 31 = 0;
+    std::uint32_t paired : 1 = 0;
     bool operator<(const PairRecord& other) const {
         return key != other.key ? key < other.key : minute != other.minute ? minute < other.minute : at < other.at;
     }
@@ -247,12 +252,13 @@ struct Match {
 
 // A pair of records that may be one QSO: x in log a, y in log b.
 struct Candidate {
-    std::uint32_t x = 0, y = 0;
+    PairRecord* x = nullptr;
+    PairRecord* y = nullptr;
     long gap = 0;
     bool serial = false;  // for a busted call: the serial logged is the one sent
 };
 
-using Run = std::pair<const PairRecord*, const PairRecord*>;
+using Run = std::pair<PairRecord*, PairRecord*>;
 
 class Checker {
 public:
@@ -347,7 +353,8 @@ private:
                 const int call = id_of(edi::station_of(qso.call(), settings_.identity));
                 calls_[at] = call;
                 if (qso.minute && call != self_[l])
-                    pairs_.push_back({pair_key(band_index_[l], self_[l], call), *qso.minute, at});
+                    pairs_.push_back({pair_key(band_index_[l], self_[l], call), *qso.minute, at,
+                                      static_cast<std::uint32_t>(l)});
             }
         }
         std::sort(pairs_.begin(), pairs_.end());
@@ -368,43 +375,54 @@ private:
     int log_of(std::uint32_t at) const { return static_cast<int>(log_of_[at]); }
     const CheckQso& qso_at(std::uint32_t at) const { return logs_[log_of_[at]].qsos[at - offsets_[log_of_[at]]]; }
 
+    // The station a record logged, from its key.
+    static int called(const PairRecord& r) {
+        constexpr std::uint64_t id_mask = (std::uint64_t{1} << id_bits) - 1;
+        return static_cast<int>((r.key & 1U) != 0 ? (r.key >> (id_bits + 1)) & id_mask : (r.key >> 1) & id_mask);
+    }
+
     // Log l's records of a station, by time.
-    Run run(int l, int call) const {
+    std::pair<std::size_t, std::size_t> run_span(int l, int call) const {
         const std::uint64_t key = pair_key(band_index_[l], self_[l], call);
         const auto first = std::lower_bound(pairs_.begin(), pairs_.end(), key,
                                             [](const PairRecord& r, std::uint64_t k) { return r.key < k; });
         auto last = first;
         while (last != pairs_.end() && last->key == key) ++last;
-        return {pairs_.data() + (first - pairs_.begin()), pairs_.data() + (last - pairs_.begin())};
+        return {static_cast<std::size_t>(first - pairs_.begin()), static_cast<std::size_t>(last - pairs_.begin())};
+    }
+    Run run(int l, int call) {
+        const auto [first, last] = run_span(l, call);
+        return {pairs_.data() + first, pairs_.data() + last};
     }
 
-    bool free(std::uint32_t at) const { return links_[at].kind == Link::none; }
+    static bool free(const PairRecord* r) { return r->paired == 0; }
 
     void link(const Candidate& c, Link on_x, Link on_y) {
-        links_[c.x] = {c.y, on_x};
-        links_[c.y] = {c.x, on_y};
+        links_[c.x->at] = {c.y->at, on_x};
+        links_[c.y->at] = {c.x->at, on_y};
+        c.x->paired = c.y->paired = 1;
     }
 
     // The free records among ys nearest in time to the minute, at most
     // `most` minutes away, a few on either side.
-    void nearest_free(Run ys, long minute, long most, std::uint32_t x, std::vector<Candidate>& out) const {
-        const PairRecord* at =
+    static void nearest_free(Run ys, long minute, long most, PairRecord* x, std::vector<Candidate>& out) {
+        PairRecord* at =
             std::lower_bound(ys.first, ys.second, minute, [](const PairRecord& r, long m) { return r.minute < m; });
-        const PairRecord* low = at - std::min<std::ptrdiff_t>(at - ys.first, scanned);
-        const PairRecord* high = at + std::min<std::ptrdiff_t>(ys.second - at, scanned);
+        PairRecord* low = at - std::min<std::ptrdiff_t>(at - ys.first, scanned);
+        PairRecord* high = at + std::min<std::ptrdiff_t>(ys.second - at, scanned);
         std::size_t found = 0;
-        for (const PairRecord* it = at; it != low && found < neighbours;) {
+        for (PairRecord* it = at; it != low && found < neighbours;) {
             --it;
             if (minute - it->minute > most) break;
-            if (!free(it->at)) continue;
-            out.push_back({x, it->at, minute - it->minute, false});
+            if (!free(it)) continue;
+            out.push_back({x, it, minute - it->minute, false});
             ++found;
         }
         found = 0;
-        for (const PairRecord* it = at; it != high && found < neighbours; ++it) {
+        for (PairRecord* it = at; it != high && found < neighbours; ++it) {
             if (it->minute - minute > most) break;
-            if (!free(it->at)) continue;
-            out.push_back({x, it->at, it->minute - minute, false});
+            if (!free(it)) continue;
+            out.push_back({x, it, it->minute - minute, false});
             ++found;
         }
     }
@@ -417,9 +435,9 @@ private:
     }
 
     // The end of the run of records sharing `at`'s key, masked by `mask`.
-    const PairRecord* run_end(const PairRecord* at, std::uint64_t mask) const {
-        const PairRecord* end = at;
-        const PairRecord* last = pairs_.data() + pairs_.size();
+    PairRecord* run_end(PairRecord* at, std::uint64_t mask) {
+        PairRecord* end = at;
+        PairRecord* last = pairs_.data() + pairs_.size();
         while (end != last && (end->key & mask) == (at->key & mask)) ++end;
         return end;
     }
@@ -430,24 +448,24 @@ private:
     // the second (late) the free records left, however far apart.
     void match_exact(bool late) {
         const long most = late ? std::numeric_limits<long>::max() / 2 : settings_.window;
-        const PairRecord* last = pairs_.data() + pairs_.size();
-        for (const PairRecord* begin = pairs_.data(); begin != last;) {
-            const PairRecord* end = run_end(begin, ~std::uint64_t{1});
-            const PairRecord* split = run_end(begin, ~std::uint64_t{0});
+        PairRecord* last = pairs_.data() + pairs_.size();
+        for (PairRecord* begin = pairs_.data(); begin != last;) {
+            PairRecord* end = run_end(begin, ~std::uint64_t{1});
+            PairRecord* split = run_end(begin, ~std::uint64_t{0});
             const Run lower{begin, split}, higher{split, end};
             begin = end;
             if (higher.first == higher.second || lower.first == lower.second) continue;
-            const int a = log_of(lower.first->at), b = log_of(higher.first->at);
+            const int a = static_cast<int>(lower.first->log), b = static_cast<int>(higher.first->log);
             const Run xs = a < b ? lower : higher, ys = a < b ? higher : lower;
             const int l = std::min(a, b), other = std::max(a, b);
             scratch_.clear();
-            for (const PairRecord* x = xs.first; x != xs.second; ++x)
-                if (free(x->at)) nearest_free(ys, x->minute, most, x->at, scratch_);
+            for (PairRecord* x = xs.first; x != xs.second; ++x)
+                if (free(x)) nearest_free(ys, x->minute, most, x, scratch_);
             // Nearest first; ties by time, from the side of the earlier call.
             const bool mine_first = before(l, other);
             const auto order = [&](const Candidate& c) {
-                const long x = *qso_at(c.x).minute, y = *qso_at(c.y).minute;
-                return mine_first ? std::make_tuple(c.gap, x, c.x, y, c.y) : std::make_tuple(c.gap, y, c.y, x, c.x);
+                return mine_first ? std::make_tuple(c.gap, c.x->minute, c.x->at, c.y->minute, c.y->at)
+                                  : std::make_tuple(c.gap, c.y->minute, c.y->at, c.x->minute, c.x->at);
             };
             if (scratch_.size() > 1)
                 std::sort(scratch_.begin(), scratch_.end(),
@@ -470,10 +488,10 @@ private:
     void count_quorum() {
         std::vector<Seen> seen;
         for (const PairRecord& r : pairs_) {
-            const int l = log_of(r.at);
+            const int l = static_cast<int>(r.log);
             const int band = logs_[l].band;
-            if (station(band, calls_[r.at]) < 0)
-                seen.push_back({band, calls_[r.at], locator_id(qso_at(r.at).locator()), l});
+            if (const int call = called(r); station(band, call) < 0)
+                seen.push_back({band, call, locator_id(qso_at(r.at).locator()), l});
         }
         std::sort(seen.begin(), seen.end(),
                   [](const Seen& a, const Seen& b) { return std::make_tuple(a.key(), a.logs) < std::make_tuple(b.key(), b.logs); });
@@ -538,31 +556,32 @@ private:
         count_quorum();
         index_near();
         std::vector<Candidate> all;
-        const PairRecord* last = pairs_.data() + pairs_.size();
-        for (const PairRecord* begin = pairs_.data(); begin != last;) {
+        PairRecord* last = pairs_.data() + pairs_.size();
+        for (PairRecord* begin = pairs_.data(); begin != last;) {
             // One station's records of one call.
-            const PairRecord* end = run_end(begin, ~std::uint64_t{0});
+            PairRecord* end = run_end(begin, ~std::uint64_t{0});
             const Run records{begin, end};
             begin = end;
-            const int l = log_of(records.first->at);
+            const int l = static_cast<int>(records.first->log);
             const int band = logs_[l].band;
-            const int call = calls_[records.first->at];
+            const int call = called(*records.first);
             bool any_free = false;
-            for (const PairRecord* x = records.first; x != records.second && !any_free; ++x) any_free = free(x->at);
+            for (const PairRecord* x = records.first; x != records.second && !any_free; ++x) any_free = free(x);
             if (!any_free || names_[call].size() > longest_near_call) continue;
             const bool has_log = station(band, call) >= 0;
             const std::vector<int>& near = near_logs(band, call);
-            for (const PairRecord* x = records.first; x != records.second; ++x) {
+            for (PairRecord* x = records.first; x != records.second; ++x) {
+                if (!free(x)) continue;
                 const CheckQso& qso = qso_at(x->at);
-                if (!free(x->at) || (!has_log && real_station(band, call, locator_id(qso.locator())))) continue;
+                if ( (!has_log && real_station(band, call, locator_id(qso.locator())))) continue;
                 const std::string locator = text::uppercase(qso.locator());
                 for (const int other : near) {
                     // Only the locator logged being the station's own makes it a bust.
                     if (other == l || !good_home(other) || locator != homes_[other]) continue;
                     const std::size_t first = all.size();
-                    nearest_free(run(other, self_[l]), x->minute, settings_.window, x->at, all);
+                    nearest_free(run(other, self_[l]), x->minute, settings_.window, x, all);
                     for (std::size_t c = first; c < all.size(); ++c) {
-                        const std::string_view sent = serial_number(qso_at(all[c].y).sent_serial());
+                        const std::string_view sent = serial_number(qso_at(all[c].y->at).sent_serial());
                         all[c].serial = !sent.empty() && serial_number(qso.received_serial()) == sent;
                     }
                 }
@@ -571,8 +590,8 @@ private:
         // The serial agreeing, then the nearer time; then by the calls and
         // lines, whatever the order of the logs.
         const auto order = [&](const Candidate& c) {
-            return std::make_tuple(!c.serial, c.gap, std::cref(names_[self_[log_of(c.x)]]), qso_at(c.x).line,
-                                   std::cref(names_[self_[log_of(c.y)]]), qso_at(c.y).line);
+            return std::make_tuple(!c.serial, c.gap, std::cref(names_[self_[c.x->log]]), qso_at(c.x->at).line,
+                                   std::cref(names_[self_[c.y->log]]), qso_at(c.y->at).line);
         };
         std::sort(all.begin(), all.end(), [&](const Candidate& a, const Candidate& b) { return order(a) < order(b); });
         for (const Candidate& c : all)
@@ -648,7 +667,9 @@ private:
             return verdict;
         }
         verdict.status = QsoStatus::not_in_log;
-        const auto [ys, ys_end] = run(other, self_[l]);
+        const auto [first, last] = run_span(other, self_[l]);
+        const PairRecord* ys = pairs_.data() + first;
+        const PairRecord* ys_end = pairs_.data() + last;
         if (!qso.minute) {
             verdict.note = "no good date and time to match";
         } else if (ys == ys_end) {

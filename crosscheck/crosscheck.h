@@ -67,7 +67,7 @@ private:
     static constexpr std::size_t fields = 8;
     std::string_view text(std::size_t field) const {
         const std::uint32_t begin = field == 0 ? 0 : ends_[field - 1];
-        return std::string_view(texts_).substr(begin, ends_[field] - begin);
+        return {texts_.data() + begin, ends_[field] - begin};
     }
 
     std::string texts_;                // every text, in the order of QsoTexts

@@ -160,9 +160,6 @@ std::string glued(std::initializer_list<std::string_view> parts) {
     return text;
 }
 
-std::string joined(std::string_view a, std::string_view b) {
-    return a.empty() ? std::string(b) : b.empty() ? std::string(a) : glued({a, " ", b});
-}
 
 // Logs by the 64-bit keys of their calls' variants: the pairs sorted by
 // key, and a table of open addressing with linear probing from a key to
@@ -318,6 +315,15 @@ private:
     }
     int id_of(std::string&& name) { return interned(std::move(name), names_, ids_); }
 
+    // The station of a call as logged. A call is logged alike hundreds of
+    // times, so the text as written is looked up first and the station's
+    // name is made only for a form not seen before.
+    int station_id(std::string_view logged) {
+        const auto [known, fresh] = logged_ids_.try_emplace(logged, 0);
+        if (fresh) known->second = id_of(edi::station_of(logged, settings_.identity));
+        return known->second;
+    }
+
     void intern() {
         const std::size_t n = logs_.size();
         self_.resize(n);
@@ -350,7 +356,7 @@ private:
                 log_of_[at] = static_cast<std::uint32_t>(l);
                 const CheckQso& qso = log.qsos[q];
                 if (qso.error || qso.call().empty()) continue;
-                const int call = id_of(edi::station_of(qso.call(), settings_.identity));
+                const int call = station_id(qso.call());
                 calls_[at] = call;
                 if (qso.minute && call != self_[l])
                     pairs_.push_back({pair_key(band_index_[l], self_[l], call), *qso.minute, at,
@@ -633,16 +639,27 @@ private:
         const CheckQso& qso = qso_at(at);
         char line[24];
         const char* const digits = std::to_chars(line, line + sizeof line, qso.line).ptr;
-        text.append(log.call).append(" line ").append(line, static_cast<std::size_t>(digits - line)).append(": ");
-        text.append(!qso.when().empty() ? qso.when() : qso.minute ? edi::edi_when(*qso.minute) : "no time");
-        text.append(", ").append(qso.call());
-        if (!qso.sent_rst().empty() || !qso.sent_serial().empty()) text.append(", sent ").append(joined(qso.sent_rst(), qso.sent_serial()));
-        text.append(", ").append(log.locator.empty() ? std::string_view("no PWWLo") : std::string_view(log.locator));
+        const std::string_view rst = qso.sent_rst(), serial = qso.sent_serial();
+        const std::string when = !qso.when().empty() ? std::string(qso.when())
+                                 : qso.minute        ? edi::edi_when(*qso.minute)
+                                                     : "no time";
+        text.reserve(text.size() + log.call.size() + when.size() + qso.call().size() + rst.size() + serial.size() +
+                     log.locator.size() + 48);
+        using namespace std::string_view_literals;
+        for (const std::string_view part : {std::string_view(log.call), " line "sv,
+                                            std::string_view(line, static_cast<std::size_t>(digits - line)), ": "sv,
+                                            std::string_view(when), ", "sv, qso.call()})
+            text.append(part);
+        if (!rst.empty() || !serial.empty()) {
+            text.append(", sent ").append(rst);
+            if (!rst.empty() && !serial.empty()) text.push_back(' ');
+            text.append(serial);
+        }
+        text.append(", ").append(log.locator.empty() ? "no PWWLo"sv : std::string_view(log.locator));
     }
 
     // A note: its start, then the reference to the record at `at`.
     std::string noted(std::string start, std::uint32_t at) const {
-        start.reserve(start.size() + 96);
         append_reference(start, at);
         return start;
     }
@@ -748,6 +765,7 @@ private:
     const CrossCheckSettings& settings_;
     std::deque<std::string> names_;                          // interned stations, by id
     std::unordered_map<std::string_view, int> ids_;         // views names_
+    std::unordered_map<std::string_view, int> logged_ids_;  // calls as logged (views the logs) -> station
     std::deque<std::string> locators_;                       // interned locators logged, in upper case
     std::unordered_map<std::string_view, int> locator_ids_;  // views locators_
     std::vector<int> self_;                                  // each log's own station

@@ -2,16 +2,19 @@
 #include "crosscheck/crosscheck.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <limits>
 #include <map>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -268,43 +271,78 @@ public:
     }
 
     // The verdicts of each log in turn, handed to each(log, verdicts): only
-    // one log's are held at a time.
+    // a batch of logs' are held at a time. The matching is done; judging
+    // only reads it, so the logs of a batch are judged side by side, and
+    // handed over in their order.
     void each_log(const std::function<void(std::size_t, std::vector<Verdict>&)>& each) const {
         const std::optional<Period> period = settings_.period ? settings_.period : contest_period(logs_);
-        edi::StationDupes dupes(names_.size() + 1);  // and one for an empty call
-        std::vector<Verdict> verdicts;
-        for (std::size_t l = 0; l < logs_.size(); ++l) {
-            verdicts.clear();
-            verdicts.reserve(logs_[l].qsos.size());
-            dupes.start_log();
-            for (std::size_t q = 0; q < logs_[l].qsos.size(); ++q) {
-                const CheckQso& qso = logs_[l].qsos[q];
-                const std::uint32_t at = offsets_[l] + static_cast<std::uint32_t>(q);
-                const std::size_t station = calls_[at] < 0 ? names_.size() : static_cast<std::size_t>(calls_[at]);
-                if (qso.error) {
-                    dupes.next(station, true, qso.line);
-                    verdicts.push_back({QsoStatus::error, 0, {}, "the logger marked this record bad"});
-                    continue;
+        const std::size_t workers = worker_count();
+        std::vector<edi::StationDupes> dupes(workers, edi::StationDupes(names_.size() + 1));  // and an empty call
+        const std::size_t batch = workers == 1 ? 1 : 16 * workers;
+        std::vector<std::vector<Verdict>> judged(batch);
+        for (std::size_t begin = 0; begin < logs_.size(); begin += batch) {
+            const std::size_t end = std::min(logs_.size(), begin + batch);
+            std::atomic<std::size_t> next{begin};
+            std::vector<std::exception_ptr> failed(workers);
+            const auto work = [&](std::size_t worker) {
+                try {
+                    for (std::size_t l = next++; l < end; l = next++) judge_log(l, period, dupes[worker], judged[l - begin]);
+                } catch (...) {
+                    failed[worker] = std::current_exception();
                 }
-                // Outside the period a QSO neither counts nor repeats one.
-                if (period && qso.minute && (*qso.minute < period->begin || *qso.minute >= period->end)) {
-                    verdicts.push_back({QsoStatus::out_of_period, 0, {},
-                                        "the contest ran " + edi::edi_when(period->begin) + " to " +
-                                            edi::edi_when(period->end - 1)});
-                    continue;
-                }
-                Verdict verdict = judge(at);
-                const bool counts = verdict.status == QsoStatus::confirmed || verdict.status == QsoStatus::unique;
-                const edi::RecordStanding standing = dupes.next(station, false, qso.line, counts);
-                if (standing.kind == edi::RecordKind::dupe)
-                    verdict = {QsoStatus::dupe, 0, {}, "repeats line " + std::to_string(standing.first_line)};
-                verdicts.push_back(std::move(verdict));
-            }
-            each(l, verdicts);
+            };
+            std::vector<std::thread> others;
+            for (std::size_t w = 1; w < workers && begin + w < end; ++w) others.emplace_back(work, w);
+            work(0);
+            for (std::thread& other : others) other.join();
+            for (const std::exception_ptr& fault : failed)
+                if (fault) std::rethrow_exception(fault);
+            for (std::size_t l = begin; l < end; ++l) each(l, judged[l - begin]);
         }
     }
 
 private:
+    // Judging side by side pays from a few tens of thousands of QSOs; each
+    // worker has a dupe table the size of the stations, and the tables
+    // together stay within 256 MiB.
+    std::size_t worker_count() const {
+        constexpr std::size_t most = 16, table_bytes = std::size_t{256} << 20, worth_it = 20'000;
+        if (links_.size() < worth_it) return 1;
+        const std::size_t table = (names_.size() + 1) * (sizeof(std::optional<long>) + sizeof(std::size_t));
+        const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+        return std::max<std::size_t>(1, std::min({cores, most, table_bytes / table}));
+    }
+
+    void judge_log(std::size_t l, const std::optional<Period>& period, edi::StationDupes& dupes,
+                   std::vector<Verdict>& verdicts) const {
+        verdicts.clear();
+        verdicts.reserve(logs_[l].qsos.size());
+        dupes.start_log();
+        for (std::size_t q = 0; q < logs_[l].qsos.size(); ++q) {
+            const CheckQso& qso = logs_[l].qsos[q];
+            const std::uint32_t at = offsets_[l] + static_cast<std::uint32_t>(q);
+            const std::size_t station = calls_[at] < 0 ? names_.size() : static_cast<std::size_t>(calls_[at]);
+            if (qso.error) {
+                dupes.next(station, true, qso.line);
+                verdicts.push_back({QsoStatus::error, 0, {}, "the logger marked this record bad"});
+                continue;
+            }
+            // Outside the period a QSO neither counts nor repeats one.
+            if (period && qso.minute && (*qso.minute < period->begin || *qso.minute >= period->end)) {
+                verdicts.push_back({QsoStatus::out_of_period, 0, {},
+                                    "the contest ran " + edi::edi_when(period->begin) + " to " +
+                                        edi::edi_when(period->end - 1)});
+                continue;
+            }
+            Verdict verdict = judge(at);
+            const bool counts = verdict.status == QsoStatus::confirmed || verdict.status == QsoStatus::unique;
+            const edi::RecordStanding standing = dupes.next(station, false, qso.line, counts);
+            if (standing.kind == edi::RecordKind::dupe)
+                verdict = {QsoStatus::dupe, 0, {}, "repeats line " + std::to_string(standing.first_line)};
+            verdicts.push_back(std::move(verdict));
+        }
+    }
+
     static int interned(std::string&& name, std::deque<std::string>& names,
                         std::unordered_map<std::string_view, int>& ids) {
         if (const auto known = ids.find(name); known != ids.end()) return known->second;

@@ -25,12 +25,17 @@ public:
         text::append_printable(text_, text);
     }
     void add(long value) { add(std::to_string(value)); }
-    void end(std::FILE* out) {
+    // The row ends; the rows so far stay for text() or end(out).
+    void end() {
         text_ += '\n';
-        std::fwrite(text_.data(), 1, text_.size(), out);
-        text_.clear();
         started_ = false;
     }
+    void end(std::FILE* out) {
+        end();
+        std::fwrite(text_.data(), 1, text_.size(), out);
+        text_.clear();
+    }
+    std::string& text() { return text_; }
 
 private:
     std::string text_;
@@ -88,8 +93,7 @@ void claim_notes(const std::vector<ContestLog>& logs, std::vector<LogTally>& tal
 
 }  // namespace
 
-void write_check_rows(std::FILE* out, const ContestLog& log, const StationLog& station,
-                      const std::vector<Verdict>& verdicts) {
+std::string check_rows_text(const ContestLog& log, const StationLog& station, const std::vector<Verdict>& verdicts) {
     TsvRow row;
     for (std::size_t q = 0; q < station.qsos.size(); ++q) {
         const CheckQso& qso = station.qsos[q];
@@ -106,8 +110,15 @@ void write_check_rows(std::FILE* out, const ContestLog& log, const StationLog& s
         row.add(verdict.points);
         row.add(qso.claimed());
         row.add(verdict.note);
-        row.end(out);
+        row.end();
     }
+    return std::move(row.text());
+}
+
+void write_check_rows(std::FILE* out, const ContestLog& log, const StationLog& station,
+                      const std::vector<Verdict>& verdicts) {
+    const std::string text = check_rows_text(log, station, verdicts);
+    std::fwrite(text.data(), 1, text.size(), out);
 }
 
 void write_check_rows(std::FILE* out, const std::vector<ContestLog>& logs,
@@ -224,16 +235,25 @@ void write_checked(std::FILE* out, const ContestRules& rules, std::vector<Contes
     stations.reserve(logs.size());
     for (ContestLog& log : logs) stations.push_back(std::move(log.station));
     // The verdicts come a log at a time and go at once into its rows or its
-    // tally, so that a contest's notes are never all held.
+    // tally, so that a contest's notes are never all held. The rows are made
+    // beside the judging of other logs and written in the order of the logs.
     if (!summary) std::fprintf(out, "%s\n", check_row_columns);
-    std::vector<LogTally> tallies;
-    cross_check_each(stations, rules.matching, [&](std::size_t l, std::vector<Verdict>& verdicts) {
-        add_square_bonus(rules, stations[l], verdicts);
-        if (summary)
-            tallies.push_back(tally_log(rules, l, logs[l], stations[l], verdicts));
-        else
-            write_check_rows(out, logs[l], stations[l], verdicts);
-    });
+    std::vector<LogTally> tallies(summary ? logs.size() : 0);
+    std::vector<std::string> rows(summary ? 0 : logs.size());
+    cross_check_each(
+        stations, rules.matching,
+        [&](std::size_t l, std::vector<Verdict>& /*verdicts*/) {
+            if (summary) return;
+            std::fwrite(rows[l].data(), 1, rows[l].size(), out);
+            std::string().swap(rows[l]);
+        },
+        [&](std::size_t l, std::vector<Verdict>& verdicts) {
+            add_square_bonus(rules, stations[l], verdicts);
+            if (summary)
+                tallies[l] = tally_log(rules, l, logs[l], stations[l], verdicts);
+            else
+                rows[l] = check_rows_text(logs[l], stations[l], verdicts);
+        });
     for (std::size_t l = 0; l < logs.size(); ++l) logs[l].station = std::move(stations[l]);
     if (summary) {
         rank_tallies(logs, tallies);

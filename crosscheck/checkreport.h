@@ -20,6 +20,7 @@ inline constexpr const char* check_row_columns =
 std::string check_summary_columns();
 
 // The rows of one log, whose QSOs are `station` wherever it is held now.
+std::string check_rows_text(const ContestLog& log, const StationLog& station, const std::vector<Verdict>& verdicts);
 void write_check_rows(std::FILE* out, const ContestLog& log, const StationLog& station,
                       const std::vector<Verdict>& verdicts);
 // The header row and every log's rows; verdicts are in the shape of the logs.

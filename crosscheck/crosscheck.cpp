@@ -274,7 +274,7 @@ public:
     // a batch of logs' are held at a time. The matching is done; judging
     // only reads it, so the logs of a batch are judged side by side, and
     // handed over in their order.
-    void each_log(const std::function<void(std::size_t, std::vector<Verdict>&)>& each) const {
+    void each_log(const JudgedLog& each, const JudgedLog& side_by_side) const {
         const std::optional<Period> period = settings_.period ? settings_.period : contest_period(logs_);
         const std::size_t workers = worker_count();
         std::vector<edi::StationDupes> dupes(workers, edi::StationDupes(names_.size() + 1));  // and an empty call
@@ -286,7 +286,10 @@ public:
             std::vector<std::exception_ptr> failed(workers);
             const auto work = [&](std::size_t worker) {
                 try {
-                    for (std::size_t l = next++; l < end; l = next++) judge_log(l, period, dupes[worker], judged[l - begin]);
+                    for (std::size_t l = next++; l < end; l = next++) {
+                        judge_log(l, period, dupes[worker], judged[l - begin]);
+                        if (side_by_side) side_by_side(l, judged[l - begin]);
+                    }
                 } catch (...) {
                     failed[worker] = std::current_exception();
                 }
@@ -850,9 +853,9 @@ bool near_call(std::string_view logged, std::string_view sender, edi::CallIdenti
     return near_stations(edi::station_of(logged, identity), edi::station_of(sender, identity));
 }
 
-void cross_check_each(const std::vector<StationLog>& logs, const CrossCheckSettings& settings,
-                      const std::function<void(std::size_t, std::vector<Verdict>&)>& each) {
-    Checker(logs, settings).each_log(each);
+void cross_check_each(const std::vector<StationLog>& logs, const CrossCheckSettings& settings, const JudgedLog& each,
+                      const JudgedLog& side_by_side) {
+    Checker(logs, settings).each_log(each, side_by_side);
 }
 
 std::vector<std::vector<Verdict>> cross_check(const std::vector<StationLog>& logs, const CrossCheckSettings& settings) {

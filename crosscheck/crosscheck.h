@@ -132,10 +132,16 @@ struct CrossCheckSettings {
 // one band are outside the contract: the caller keeps one of them.
 std::vector<std::vector<Verdict>> cross_check(const std::vector<StationLog>& logs, const CrossCheckSettings& settings);
 
-// The same verdicts handed over a log at a time, each(log, its verdicts),
-// so that a contest's notes are never all held at once.
-void cross_check_each(const std::vector<StationLog>& logs, const CrossCheckSettings& settings,
-                      const std::function<void(std::size_t, std::vector<Verdict>&)>& each);
+// What is done with one log's verdicts: given the log's index and them.
+using JudgedLog = std::function<void(std::size_t, std::vector<Verdict>&)>;
+
+// The same verdicts handed over a log at a time, so that a contest's notes
+// are never all held at once: each(log, its verdicts) in the order of the
+// logs, on the calling thread. side_by_side, when given, is called first
+// for the same log on a worker thread, beside the calls for other logs: it
+// may change or read only what belongs to that log.
+void cross_check_each(const std::vector<StationLog>& logs, const CrossCheckSettings& settings, const JudgedLog& each,
+                      const JudgedLog& side_by_side = {});
 
 // The whole UTC days of the TDate= (YYYYMMDD;YYYYMMDD or YYMMDD;YYMMDD) that
 // most logs give, the earlier on a tie; none when no log gives one.

@@ -1,12 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Cross-checking a whole contest: 300 logs sent by 400 stations, each
-// working about 150 others, some 50,000 QSOs in all.
+// working about 150 others, some 50,000 QSOs in all; and 10,000 logs sent by
+// 11,000 stations working about 310 others, some 3.1 million QSOs, every band
+// of the largest contests together, set against a flat program that only
+// reads, interns, sort-joins and writes (flatcheck.h). The heap's peak while
+// checking, per QSO, is counted by the allocation functions below.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/flatcheck.h"
 #include "crosscheck/checkreport.h"
 #include "crosscheck/contestlogs.h"
 #include "crosscheck/crosscheck.h"
@@ -16,10 +25,37 @@ namespace qrb::bench {
 
 namespace {
 
-const std::vector<test::contest_gen::Station>& contest() {
-    static const std::vector<test::contest_gen::Station> stations =
+std::atomic<long> heap_live{0}, heap_peak{0};
+
+void heap_add(void* p) {
+    const long now = heap_live += static_cast<long>(malloc_usable_size(p));
+    long peak = heap_peak.load();
+    while (now > peak && !heap_peak.compare_exchange_weak(peak, now)) {}
+}
+
+// The heap's growth at its peak since the last call, in bytes per QSO.
+double heap_per_qso(long qsos, long& since) {
+    const double per = static_cast<double>(heap_peak.load() - since) / static_cast<double>(qsos);
+    since = heap_peak = heap_live.load();
+    return per;
+}
+
+// The contest of 300 logs (0) or of 10,000 (1), made once.
+const std::vector<test::contest_gen::Station>& contest(std::int64_t size = 0) {
+    static const std::vector<test::contest_gen::Station> small =
         test::contest_gen::Generator(15).contest(400, 300, 150);
-    return stations;
+    if (size == 0) return small;
+    static const std::vector<test::contest_gen::Station> large =
+        test::contest_gen::Generator(15).contest(11000, 10000, 310);
+    return large;
+}
+
+const std::vector<std::string>& texts(std::int64_t size) {
+    static std::vector<std::string> made[2];
+    std::vector<std::string>& out = made[size];
+    if (out.empty())
+        for (const test::contest_gen::Station& s : contest(size)) out.push_back(test::contest_gen::edi(s));
+    return out;
 }
 
 long qsos(const std::vector<crosscheck::StationLog>& logs) {
@@ -31,40 +67,94 @@ long qsos(const std::vector<crosscheck::StationLog>& logs) {
 // The matching alone, on logs already read.
 void BM_CrossCheck(benchmark::State& state) {
     std::vector<crosscheck::StationLog> logs;
-    for (const test::contest_gen::Station& s : contest()) logs.push_back(test::contest_gen::station_log(s));
+    for (const test::contest_gen::Station& s : contest(state.range(0))) logs.push_back(test::contest_gen::station_log(s));
     for (auto _ : state) benchmark::DoNotOptimize(crosscheck::cross_check(logs, {}));
     state.SetItemsProcessed(state.iterations() * qsos(logs));
 }
-BENCHMARK(BM_CrossCheck)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrossCheck)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // What "qrbtally check" does: every EDI text read, matched, the rows written.
 void BM_CheckContest(benchmark::State& state) {
-    std::vector<std::string> texts;
-    for (const test::contest_gen::Station& s : contest()) texts.push_back(test::contest_gen::edi(s));
+    const std::vector<std::string>& all = texts(state.range(0));
     std::FILE* sink = std::fopen("/dev/null", "w");
     long checked = 0;
+    long since = heap_live.load();
+    heap_peak = since;
     for (auto _ : state) {
+        since = heap_peak = heap_live.load();
         crosscheck::ContestReader reader(sink, scoring::Rule::iaru);
-        for (std::string& text : texts) {
-            std::FILE* in = fmemopen(text.data(), text.size(), "rb");
+        for (const std::string& text : all) {
+            // Opened for reading only, so the buffer is never written.
+            std::FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
             reader.read_stream("log.edi", in);
             std::fclose(in);
         }
-        std::vector<crosscheck::StationLog> logs;
-        for (crosscheck::ContestLog& log : reader.logs()) logs.push_back(std::move(log.station));
-        const auto verdicts = crosscheck::cross_check(logs, {});
-        for (std::size_t l = 0; l < logs.size(); ++l) reader.logs()[l].station = std::move(logs[l]);
-        crosscheck::write_check_rows(sink, reader.logs(), verdicts);
+        crosscheck::write_checked(sink, {}, reader.logs(), false);
         checked = 0;
         for (const crosscheck::ContestLog& log : reader.logs()) checked += static_cast<long>(log.station.qsos.size());
+        if (reader.logs().size() != all.size()) state.SkipWithError("a log was left out");
     }
     std::fclose(sink);
     state.SetItemsProcessed(state.iterations() * checked);
+    state.counters["bytes_per_qso"] = heap_per_qso(checked, since);
 }
-BENCHMARK(BM_CheckContest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckContest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The reading alone: every EDI text to the compact records check keeps.
+void BM_ReadContest(benchmark::State& state) {
+    const std::vector<std::string>& all = texts(state.range(0));
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    long read = 0;
+    for (auto _ : state) {
+        crosscheck::ContestReader reader(sink, scoring::Rule::iaru);
+        for (const std::string& text : all) {
+            std::FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
+            reader.read_stream("log.edi", in);
+            std::fclose(in);
+        }
+        read = 0;
+        for (const crosscheck::ContestLog& log : reader.logs()) read += static_cast<long>(log.station.qsos.size());
+    }
+    std::fclose(sink);
+    state.SetItemsProcessed(state.iterations() * read);
+}
+BENCHMARK(BM_ReadContest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The floor: read, intern, sort-join, write, on the same texts.
+void BM_FlatReadSortJoin(benchmark::State& state) {
+    const std::vector<std::string>& all = texts(state.range(0));
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    long rows = 0;
+    long since = heap_live.load();
+    for (auto _ : state) {
+        since = heap_peak = heap_live.load();
+        rows = flat_check(all, sink);
+    }
+    std::fclose(sink);
+    state.SetItemsProcessed(state.iterations() * rows);
+    state.counters["bytes_per_qso"] = heap_per_qso(rows, since);
+}
+BENCHMARK(BM_FlatReadSortJoin)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 }  // namespace qrb::bench
+
+// Every allocation of the benchmark counted, for the heap's peak.
+void* operator new(std::size_t n) {
+    void* p = std::malloc(n == 0 ? 1 : n);
+    if (p == nullptr) throw std::bad_alloc();
+    qrb::bench::heap_add(p);
+    return p;
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept {
+    if (p == nullptr) return;
+    qrb::bench::heap_live -= static_cast<long>(malloc_usable_size(p));
+    std::free(p);
+}
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t /*size*/) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t /*size*/) noexcept { operator delete(p); }
 
 BENCHMARK_MAIN();

@@ -159,22 +159,18 @@ int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
         std::fputs("qrbtally check: nothing to check\n", err);
         return 2;
     }
-    std::vector<crosscheck::StationLog> stations;
-    stations.reserve(logs.size());
-    for (crosscheck::ContestLog& log : logs) stations.push_back(std::move(log.station));
-    std::vector<std::vector<crosscheck::Verdict>> verdicts = crosscheck::cross_check(stations, settings);
-    for (std::size_t l = 0; l < logs.size(); ++l) logs[l].station = std::move(stations[l]);
-    crosscheck::add_square_bonus(rules, logs, verdicts);
-
     if (!options.report.empty()) {
+        std::vector<crosscheck::StationLog> stations;
+        stations.reserve(logs.size());
+        for (crosscheck::ContestLog& log : logs) stations.push_back(std::move(log.station));
+        std::vector<std::vector<crosscheck::Verdict>> verdicts = crosscheck::cross_check(stations, settings);
+        for (std::size_t l = 0; l < logs.size(); ++l) logs[l].station = std::move(stations[l]);
+        crosscheck::add_square_bonus(rules, logs, verdicts);
         const report::Published site = report::publish(options.report, rules, logs, verdicts, err);
         if (site == report::Published::nothing) return 2;
         return site == report::Published::whole && !reader.flagged() && !ruled ? 0 : 1;
     }
-    if (options.summary)
-        crosscheck::write_check_summary(out, rules, logs, verdicts);
-    else
-        crosscheck::write_check_rows(out, logs, verdicts);
+    crosscheck::write_checked(out, rules, logs, options.summary);
     if (end_output(out, err, "qrbtally check") != 0) return 1;
     return reader.flagged() || ruled ? 1 : 0;
 }

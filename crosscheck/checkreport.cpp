@@ -25,12 +25,17 @@ public:
         text::append_printable(text_, text);
     }
     void add(long value) { add(std::to_string(value)); }
-    void end(std::FILE* out) {
+    // The row ends; the rows so far stay for text() or end(out).
+    void end() {
         text_ += '\n';
-        std::fwrite(text_.data(), 1, text_.size(), out);
-        text_.clear();
         started_ = false;
     }
+    void end(std::FILE* out) {
+        end();
+        std::fwrite(text_.data(), 1, text_.size(), out);
+        text_.clear();
+    }
+    std::string& text() { return text_; }
 
 private:
     std::string text_;
@@ -39,8 +44,8 @@ private:
 
 // The large square (IO91) of a QSO that scores, or "".
 std::string large_square(const CheckQso& qso, const Verdict& verdict) {
-    if (verdict.points <= 0 || qso.locator.size() < 4) return "";
-    return text::uppercase(qso.locator.substr(0, 4));
+    if (verdict.points <= 0 || qso.locator().size() < 4) return "";
+    return text::uppercase(qso.locator().substr(0, 4));
 }
 
 std::optional<long> whole(const std::string& text) {
@@ -88,30 +93,38 @@ void claim_notes(const std::vector<ContestLog>& logs, std::vector<LogTally>& tal
 
 }  // namespace
 
-void write_check_rows(std::FILE* out, const std::vector<ContestLog>& logs,
-                    const std::vector<std::vector<Verdict>>& verdicts) {
-    std::fprintf(out, "%s\n", check_row_columns);
+std::string check_rows_text(const ContestLog& log, const StationLog& station, const std::vector<Verdict>& verdicts) {
     TsvRow row;
-    for (std::size_t l = 0; l < logs.size(); ++l) {
-        const ContestLog& log = logs[l];
-        for (std::size_t q = 0; q < log.station.qsos.size(); ++q) {
-            const CheckQso& qso = log.station.qsos[q];
-            const Verdict& verdict = verdicts[l][q];
-            row.add(log.station.call);
-            row.add(log.station.band);
-            row.add(log.file);
-            row.add(qso.line);
-            row.add(qso.when);
-            row.add(qso.call);
-            row.add(qso.locator);
-            row.add(verdict.km ? std::to_string(*verdict.km) : "");
-            row.add(status_name(verdict.status));
-            row.add(verdict.points);
-            row.add(qso.claimed);
-            row.add(verdict.note);
-            row.end(out);
-        }
+    for (std::size_t q = 0; q < station.qsos.size(); ++q) {
+        const CheckQso& qso = station.qsos[q];
+        const Verdict& verdict = verdicts[q];
+        row.add(station.call);
+        row.add(station.band);
+        row.add(log.file);
+        row.add(qso.line);
+        row.add(qso.when());
+        row.add(qso.call());
+        row.add(qso.locator());
+        row.add(verdict.km ? std::to_string(*verdict.km) : "");
+        row.add(status_name(verdict.status));
+        row.add(verdict.points);
+        row.add(qso.claimed());
+        row.add(verdict.note);
+        row.end();
     }
+    return std::move(row.text());
+}
+
+void write_check_rows(std::FILE* out, const ContestLog& log, const StationLog& station,
+                      const std::vector<Verdict>& verdicts) {
+    const std::string text = check_rows_text(log, station, verdicts);
+    std::fwrite(text.data(), 1, text.size(), out);
+}
+
+void write_check_rows(std::FILE* out, const std::vector<ContestLog>& logs,
+                      const std::vector<std::vector<Verdict>>& verdicts) {
+    std::fprintf(out, "%s\n", check_row_columns);
+    for (std::size_t l = 0; l < logs.size(); ++l) write_check_rows(out, logs[l], logs[l].station, verdicts[l]);
 }
 
 std::string check_summary_columns() {
@@ -120,44 +133,46 @@ std::string check_summary_columns() {
     return columns + "\tpoints\tsquares\tmultiplier\tclaimed\tchecked\todx\todxkm\tnote";
 }
 
-void add_square_bonus(const ContestRules& rules, const std::vector<ContestLog>& logs,
-                      std::vector<std::vector<Verdict>>& verdicts) {
+void add_square_bonus(const ContestRules& rules, const StationLog& station, std::vector<Verdict>& verdicts) {
     if (rules.scoring != Scoring::square_bonus) return;
-    for (std::size_t l = 0; l < logs.size(); ++l) {
-        std::set<std::string> squares;
-        for (std::size_t q = 0; q < verdicts[l].size(); ++q) {
-            Verdict& verdict = verdicts[l][q];
-            const std::string square = large_square(logs[l].station.qsos[q], verdict);
-            if (square.empty() || !squares.insert(square).second) continue;
-            verdict.points += rules.square_bonus;
-            verdict.note += (verdict.note.empty() ? "" : "; ") + std::string("new square ") + square + ": +" +
-                            std::to_string(rules.square_bonus);
-        }
+    std::set<std::string> squares;
+    for (std::size_t q = 0; q < verdicts.size(); ++q) {
+        Verdict& verdict = verdicts[q];
+        const std::string square = large_square(station.qsos[q], verdict);
+        if (square.empty() || !squares.insert(square).second) continue;
+        verdict.points += rules.square_bonus;
+        verdict.note += (verdict.note.empty() ? "" : "; ") + std::string("new square ") + square + ": +" +
+                        std::to_string(rules.square_bonus);
     }
 }
 
-std::vector<LogTally> rank_logs(const ContestRules& rules, const std::vector<ContestLog>& logs,
-                                const std::vector<std::vector<Verdict>>& verdicts) {
-    std::vector<LogTally> tallies(logs.size());
-    for (std::size_t l = 0; l < logs.size(); ++l) {
-        LogTally& tally = tallies[l];
-        tally.log = l;
-        std::set<std::string> squares;
-        for (std::size_t q = 0; q < verdicts[l].size(); ++q) {
-            const Verdict& verdict = verdicts[l][q];
-            ++tally.counts[static_cast<int>(verdict.status)];
-            tally.points += verdict.points;
-            if (const std::string square = large_square(logs[l].station.qsos[q], verdict); !square.empty())
-                squares.insert(square);
-            if (verdict.points > 0 && verdict.km && *verdict.km > tally.odx_km) {
-                tally.odx_km = *verdict.km;
-                tally.odx = q;
-            }
+void add_square_bonus(const ContestRules& rules, const std::vector<ContestLog>& logs,
+                      std::vector<std::vector<Verdict>>& verdicts) {
+    for (std::size_t l = 0; l < logs.size(); ++l) add_square_bonus(rules, logs[l].station, verdicts[l]);
+}
+
+LogTally tally_log(const ContestRules& rules, std::size_t l, const ContestLog& log, const StationLog& station,
+                   const std::vector<Verdict>& verdicts) {
+    LogTally tally;
+    tally.log = l;
+    std::set<std::string> squares;
+    for (std::size_t q = 0; q < verdicts.size(); ++q) {
+        const Verdict& verdict = verdicts[q];
+        ++tally.counts[static_cast<int>(verdict.status)];
+        tally.points += verdict.points;
+        if (const std::string square = large_square(station.qsos[q], verdict); !square.empty()) squares.insert(square);
+        if (verdict.points > 0 && verdict.km && *verdict.km > tally.odx_km) {
+            tally.odx_km = *verdict.km;
+            tally.odx = q;
         }
-        tally.squares = static_cast<long>(squares.size());
-        tally.checked = tally.points * (rules.scoring == Scoring::squares_times ? tally.squares : 1) *
-                        logs[l].multiplier;
     }
+    tally.squares = static_cast<long>(squares.size());
+    tally.checked =
+        tally.points * (rules.scoring == Scoring::squares_times ? tally.squares : 1) * log.multiplier;
+    return tally;
+}
+
+void rank_tallies(const std::vector<ContestLog>& logs, std::vector<LogTally>& tallies) {
     claim_notes(logs, tallies);
     std::stable_sort(tallies.begin(), tallies.end(), [&](const LogTally& a, const LogTally& b) {
         const ContestLog& x = logs[a.log];
@@ -178,14 +193,22 @@ std::vector<LogTally> rank_logs(const ContestRules& rules, const std::vector<Con
         previous = &log;
         tally.rank = log.check_log ? 0 : ++rank;
     }
+}
+
+std::vector<LogTally> rank_logs(const ContestRules& rules, const std::vector<ContestLog>& logs,
+                                const std::vector<std::vector<Verdict>>& verdicts) {
+    std::vector<LogTally> tallies;
+    tallies.reserve(logs.size());
+    for (std::size_t l = 0; l < logs.size(); ++l)
+        tallies.push_back(tally_log(rules, l, logs[l], logs[l].station, verdicts[l]));
+    rank_tallies(logs, tallies);
     return tallies;
 }
 
-void write_check_summary(std::FILE* out, const ContestRules& rules, const std::vector<ContestLog>& logs,
-                         const std::vector<std::vector<Verdict>>& verdicts) {
+void write_check_summary(std::FILE* out, const std::vector<ContestLog>& logs, const std::vector<LogTally>& ranked) {
     std::fprintf(out, "%s\n", check_summary_columns().c_str());
     TsvRow row;
-    for (const LogTally& tally : rank_logs(rules, logs, verdicts)) {
+    for (const LogTally& tally : ranked) {
         const ContestLog& log = logs[tally.log];
         row.add(log.check_log ? "" : std::to_string(tally.rank));
         row.add(log.station.band);
@@ -199,10 +222,46 @@ void write_check_summary(std::FILE* out, const ContestRules& rules, const std::v
         row.add(log.multiplier);
         row.add(log.claimed_score);
         row.add(tally.checked);
-        row.add(tally.odx_km >= 0 ? log.station.qsos[tally.odx].call : "");
+        row.add(tally.odx_km >= 0 ? log.station.qsos[tally.odx].call() : "");
         row.add(tally.odx_km >= 0 ? std::to_string(tally.odx_km) : "");
         row.add(tally.note);
         row.end(out);
+    }
+}
+
+void write_check_summary(std::FILE* out, const ContestRules& rules, const std::vector<ContestLog>& logs,
+                         const std::vector<std::vector<Verdict>>& verdicts) {
+    write_check_summary(out, logs, rank_logs(rules, logs, verdicts));
+}
+
+void write_checked(std::FILE* out, const ContestRules& rules, std::vector<ContestLog>& logs, bool summary) {
+    std::vector<StationLog> stations;
+    stations.reserve(logs.size());
+    for (ContestLog& log : logs) stations.push_back(std::move(log.station));
+    // The verdicts come a log at a time and go at once into its rows or its
+    // tally, so that a contest's notes are never all held. The rows are made
+    // beside the judging of other logs and written in the order of the logs.
+    if (!summary) std::fprintf(out, "%s\n", check_row_columns);
+    std::vector<LogTally> tallies(summary ? logs.size() : 0);
+    std::vector<std::string> rows(summary ? 0 : logs.size());
+    cross_check_each(
+        stations, rules.matching,
+        [&](std::size_t l, std::vector<Verdict>& /*verdicts*/) {
+            if (summary) return;
+            std::fwrite(rows[l].data(), 1, rows[l].size(), out);
+            std::string().swap(rows[l]);
+        },
+        [&](std::size_t l, std::vector<Verdict>& verdicts) {
+            add_square_bonus(rules, stations[l], verdicts);
+            if (summary)
+                tallies[l] = tally_log(rules, l, logs[l], stations[l], verdicts);
+            else
+                rows[l] = check_rows_text(logs[l], stations[l], verdicts);
+        });
+    for (std::size_t l = 0; l < logs.size(); ++l) logs[l].station = std::move(stations[l]);
+    if (summary) {
+        rank_tallies(logs, tallies);
+        write_check_summary(out, logs, tallies);
     }
 }
 

@@ -19,12 +19,17 @@ inline constexpr const char* check_row_columns =
 // odx, odxkm, note.
 std::string check_summary_columns();
 
-// verdicts are in the shape of the logs.
+// The rows of one log, whose QSOs are `station` wherever it is held now.
+std::string check_rows_text(const ContestLog& log, const StationLog& station, const std::vector<Verdict>& verdicts);
+void write_check_rows(std::FILE* out, const ContestLog& log, const StationLog& station,
+                      const std::vector<Verdict>& verdicts);
+// The header row and every log's rows; verdicts are in the shape of the logs.
 void write_check_rows(std::FILE* out, const std::vector<ContestLog>& logs,
-                    const std::vector<std::vector<Verdict>>& verdicts);
+                      const std::vector<std::vector<Verdict>>& verdicts);
 
 // Under Scoring::square_bonus: the first QSO that scores in each large
 // square (IO91) gets the bonus on its points, with a note.
+void add_square_bonus(const ContestRules& rules, const StationLog& station, std::vector<Verdict>& verdicts);
 void add_square_bonus(const ContestRules& rules, const std::vector<ContestLog>& logs,
                       std::vector<std::vector<Verdict>>& verdicts);
 
@@ -40,13 +45,25 @@ struct LogTally {
     long rank = 0;        // within its band and category, from 1; 0 for a check log
 };
 
-// One tally per log, ranked: by band, the check logs after the others,
-// then by category, then by checked score, the higher first, then by call;
-// each ranked from 1 within its band and category.
+// Log l's tally from its verdicts; its QSOs are `station`.
+LogTally tally_log(const ContestRules& rules, std::size_t l, const ContestLog& log, const StationLog& station,
+                   const std::vector<Verdict>& verdicts);
+// Notes on the claimed scores, then ranked: by band, the check logs after
+// the others, then by category, then by checked score, the higher first,
+// then by call; each ranked from 1 within its band and category.
+void rank_tallies(const std::vector<ContestLog>& logs, std::vector<LogTally>& tallies);
+// One tally per log, ranked.
 std::vector<LogTally> rank_logs(const ContestRules& rules, const std::vector<ContestLog>& logs,
                                 const std::vector<std::vector<Verdict>>& verdicts);
 
+// The header row and a row per log, in the order of `ranked`.
+void write_check_summary(std::FILE* out, const std::vector<ContestLog>& logs, const std::vector<LogTally>& ranked);
 void write_check_summary(std::FILE* out, const ContestRules& rules, const std::vector<ContestLog>& logs,
                          const std::vector<std::vector<Verdict>>& verdicts);
+
+// What "qrbtally check" writes: the logs checked under the rules and their
+// rows, or with `summary` their ranked tallies, written as the verdicts
+// come, a log at a time.
+void write_checked(std::FILE* out, const ContestRules& rules, std::vector<ContestLog>& logs, bool summary);
 
 }  // namespace qrb::crosscheck

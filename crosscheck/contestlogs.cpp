@@ -20,20 +20,12 @@ bool edi_file_name(const std::filesystem::path& path) {
     return text::uppercase(path.extension().string()) == ".EDI";
 }
 
-CheckQso check_qso(edi::EdiQso&& qso) {
-    CheckQso checked;
-    checked.line = qso.line;
-    checked.minute = edi::edi_minute(qso.date, qso.time);
-    checked.call = std::move(qso.call);
-    checked.locator = std::move(qso.locator);
-    checked.sent_rst = std::move(qso.sent_rst);
-    checked.sent_serial = std::move(qso.sent_serial);
-    checked.received_rst = std::move(qso.received_rst);
-    checked.received_serial = std::move(qso.received_serial);
-    checked.error = qso.error;
-    checked.when = qso.date + " " + qso.time;
-    checked.claimed = std::move(qso.claimed_text);
-    return checked;
+CheckQso check_qso(const edi::EdiQso& qso) {
+    const std::string when = qso.date + " " + qso.time;
+    return CheckQso(qso.line, edi::edi_minute(qso.date, qso.time),
+                    {qso.call, qso.locator, qso.sent_rst, qso.sent_serial, qso.received_rst, qso.received_serial, when,
+                     qso.claimed_text},
+                    qso.error);
 }
 
 }  // namespace
@@ -93,9 +85,18 @@ void ContestReader::read_file(const std::string& path, std::FILE* (*opener)(cons
 void ContestReader::read_stream(const std::string& name, std::FILE* in,
                                 std::optional<std::filesystem::file_time_type> written) {
     if (!refused_.empty()) return;
-    std::vector<edi::EdiLog> read;
+    // Each log's records are made compact as soon as it is read; what is
+    // said of it waits until the whole input has been read.
+    std::vector<std::pair<edi::EdiLog, std::vector<CheckQso>>> read;
     // The run's limits are what is left of them for this input.
-    edi::EdiReader reader([&](edi::EdiLog&& log) { read.push_back(std::move(log)); },
+    edi::EdiReader reader(
+        [&](edi::EdiLog&& log) {
+            std::vector<CheckQso> qsos;
+            qsos.reserve(log.qsos.size());
+            for (const edi::EdiQso& qso : log.qsos) qsos.push_back(check_qso(qso));
+            log.qsos = {};
+            read.emplace_back(std::move(log), std::move(qsos));
+        },
                           {limits_.records - records_, edi::EdiLimits{}.problems, limits_.call_chars});
     edi::LineReader lines(in, {limits_.line_bytes, limits_.bytes - bytes_, edi::NotText::nul_or_control_start});
     const edi::LineReader::Got got = edi::feed_lines(lines, reader);
@@ -114,7 +115,7 @@ void ContestReader::read_stream(const std::string& name, std::FILE* in,
         return;
     }
     if (read.empty()) say(name, 0, "no EDI log in this file: no [REG1TEST;1] or [QSORecords line");
-    for (edi::EdiLog& log : read) take(name, std::move(log), written);
+    for (auto& [log, qsos] : read) take(name, std::move(log), std::move(qsos), written);
 }
 
 std::string ContestReader::refusal(const edi::EdiLog& log, int band) const {
@@ -148,7 +149,7 @@ bool ContestReader::replaces(const ContestLog& kept, const ContestLog& taken, co
     return newer;
 }
 
-void ContestReader::take(const std::string& file, edi::EdiLog&& log,
+void ContestReader::take(const std::string& file, edi::EdiLog&& log, std::vector<CheckQso>&& qsos,
                          std::optional<std::filesystem::file_time_type> written) {
     for (const edi::EdiProblem& problem : log.problems) say(file, problem.line, problem.text);
     const int band = edi::edi_band_mhz(log.header.value("PBand"));
@@ -178,8 +179,7 @@ void ContestReader::take(const std::string& file, edi::EdiLog&& log,
     taken.station.locator = locator;
     taken.station.band = band;
     taken.station.tdate = log.header.value("TDate");
-    taken.station.qsos.reserve(log.qsos.size());
-    for (edi::EdiQso& qso : log.qsos) taken.station.qsos.push_back(check_qso(std::move(qso)));
+    taken.station.qsos = std::move(qsos);
     taken.header = std::move(log.header);
     if (seen != stations_.end()) {
         logs_[seen->second] = std::move(taken);

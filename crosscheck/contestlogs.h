@@ -76,7 +76,9 @@ private:
     void say(const std::string& file, long line, const std::string& what);
     // The file opened by opener (edi::open_input or edi::open_regular), read.
     void read_file(const std::string& path, std::FILE* (*opener)(const std::string&, std::string&));
-    void take(const std::string& file, edi::EdiLog&& log, std::optional<std::filesystem::file_time_type> written);
+    // A log read, its records already made compact.
+    void take(const std::string& file, edi::EdiLog&& log, std::vector<CheckQso>&& qsos,
+              std::optional<std::filesystem::file_time_type> written);
     // Of two logs of one station on a band the one written last is
     // checked; true when `taken` replaces the one kept so far.
     bool replaces(const ContestLog& kept, const ContestLog& taken, const std::string& band);

@@ -2,15 +2,19 @@
 #include "crosscheck/crosscheck.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <exception>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <map>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -22,6 +26,23 @@
 #include "text/whole.h"
 
 namespace qrb::crosscheck {
+
+CheckQso::CheckQso(long at_line, std::optional<long> at_minute, const QsoTexts& texts, bool marked_bad)
+    : line(at_line), minute(at_minute), error(marked_bad) {
+    const std::string_view all[fields] = {texts.call,         texts.locator,         texts.sent_rst, texts.sent_serial,
+                                          texts.received_rst, texts.received_serial, texts.when,     texts.claimed};
+    std::size_t size = 0;
+    for (const std::string_view text : all) size += text.size();
+    texts_.reserve(size);
+    for (std::size_t field = 0; field < fields; ++field) {
+        texts_.append(all[field]);
+        ends_[field] = static_cast<std::uint32_t>(texts_.size());
+    }
+}
+
+QsoTexts CheckQso::texts() const {
+    return {call(), locator(), sent_rst(), sent_serial(), received_rst(), received_serial(), when(), claimed()};
+}
 
 const char* status_name(QsoStatus status) {
     switch (status) {
@@ -109,8 +130,9 @@ void deletions(std::string_view call, Each&& each) {
 // The first run of digits of a serial as a number (written without its
 // leading zeros), or "" when it holds none: 011/, 11 and #0011 are one serial.
 std::string_view serial_number(std::string_view serial) {
-    const std::size_t start = serial.find_first_of("0123456789");
-    if (start == std::string_view::npos) return {};
+    std::size_t start = 0;
+    while (start < serial.size() && !text::is_digit(serial[start])) ++start;
+    if (start == serial.size()) return {};
     std::size_t end = start;
     while (end < serial.size() && text::is_digit(serial[end])) ++end;
     std::string_view digits = serial.substr(start, end - start);
@@ -124,88 +146,228 @@ bool serial_agrees(std::string_view received, std::string_view sent) {
     return number.empty() || serial_number(received) == number;
 }
 
-bool report_agrees(const std::string& received, const std::string& sent) {
+bool report_agrees(std::string_view received, std::string_view sent) {
     if (sent.empty()) return true;
     const std::optional<int> a = text::whole_number(received, 0, 1 << 30), b = text::whole_number(sent, 0, 1 << 30);
     if (a && b) return *a == *b;
     return text::uppercase(received) == text::uppercase(sent);
 }
 
-// A record of a log with a good time and a call: sorted by call, then time.
-struct Rec {
-    int call = 0;
+// Texts put together in one allocation.
+std::string glued(std::initializer_list<std::string_view> parts) {
+    std::size_t size = 0;
+    for (const std::string_view part : parts) size += part.size();
+    std::string text;
+    text.reserve(size);
+    for (const std::string_view part : parts) text.append(part);
+    return text;
+}
+
+// A record's time as logged, else as its minute reads, else "no time".
+std::string logged_when(const CheckQso& qso) {
+    if (!qso.when().empty()) return std::string(qso.when());
+    return qso.minute ? edi::edi_when(*qso.minute) : "no time";
+}
+
+// Logs by the 64-bit keys of their calls' variants: the pairs sorted by
+// key, and a table of open addressing with linear probing from a key to
+// its run of pairs, so a look-up costs one or two cache lines instead of a
+// binary search over every variant of every log.
+class VariantIndex {
+public:
+    // pairs: (key, log), in any order, repeats allowed.
+    explicit VariantIndex(std::vector<std::pair<std::uint64_t, std::uint32_t>> pairs) : pairs_(std::move(pairs)) {
+        std::sort(pairs_.begin(), pairs_.end());
+        pairs_.erase(std::unique(pairs_.begin(), pairs_.end()), pairs_.end());
+        std::size_t size = 16;
+        while (size < 2 * pairs_.size()) size *= 2;
+        slots_.assign(size, Slot{});
+        for (std::size_t at = 0, end = 0; at < pairs_.size(); at = end) {
+            end = at;
+            while (end < pairs_.size() && pairs_[end].first == pairs_[at].first) ++end;
+            Slot& slot = free_slot(pairs_[at].first);
+            slot = {pairs_[at].first, static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(end)};
+        }
+    }
+
+    // Each log under the key.
+    template <class Each>
+    void each(std::uint64_t key, Each&& found) const {
+        for (std::size_t i = key & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+            const Slot& slot = slots_[i];
+            if (slot.begin == slot.end) return;  // an empty slot: the key is not there
+            if (slot.key != key) continue;
+            for (std::uint32_t p = slot.begin; p != slot.end; ++p) found(pairs_[p].second);
+            return;
+        }
+    }
+
+private:
+    struct Slot {
+        std::uint64_t key = 0;
+        std::uint32_t begin = 0, end = 0;  // the run of pairs; empty for a free slot
+    };
+
+    Slot& free_slot(std::uint64_t key) {
+        std::size_t i = key & (slots_.size() - 1);
+        while (slots_[i].begin != slots_[i].end) i = (i + 1) & (slots_.size() - 1);
+        return slots_[i];
+    }
+
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> pairs_;
+    std::vector<Slot> slots_;
+};
+
+// Every timed record of the contest in one array, sorted so that the
+// records of one pair of stations on a band lie together: first those of
+// the station with the lower id, by time, then those of the other. Pairing
+// is then a walk along the array (a sort-merge join), and the records a
+// station holds of another are one binary search away.
+struct PairRecord {
+    std::uint64_t key = 0;  // band, lower station, higher station, side (see pair_key)
     long minute = 0;
-    int q = 0;
-    bool operator<(const Rec& other) const {
-        return call != other.call ? call < other.call : minute != other.minute ? minute < other.minute : q < other.q;
+    std::uint32_t at = 0;         // the QSO, numbered through every log
+    // Its log, and whether it is paired yet, kept here so that a walk along
+    // the array stays in it.
+    std::uint32_t log : 31 = 0;
+    std::uint32_t paired : 1 = 0;
+    bool operator<(const PairRecord& other) const {
+        return key != other.key ? key < other.key : minute != other.minute ? minute < other.minute : at < other.at;
     }
 };
+
+constexpr int id_bits = 27;  // station ids; a run holds at most 10,000,000 records
+
+// The side bit is 0 for the records of the lower station of the pair.
+std::uint64_t pair_key(int band_index, int own, int other) {
+    const auto lower = static_cast<std::uint64_t>(std::min(own, other));
+    const auto higher = static_cast<std::uint64_t>(std::max(own, other));
+    return (static_cast<std::uint64_t>(band_index) << (2 * id_bits + 1)) | (lower << (id_bits + 1)) | (higher << 1) |
+           (own > other ? 1U : 0U);
+}
 
 // How a record was paired: with the exact call within the window, as the
 // busted side or the right side of a busted call, or outside the window.
 enum class Link : std::uint8_t { none, exact, busted, right, late };
 
 struct Match {
-    int log = -1;
-    int q = -1;
+    std::uint32_t at = 0;  // the other record
     Link kind = Link::none;
 };
 
-// A pair of records that may be one QSO; x in log a, y in log b.
+// A pair of records that may be one QSO: x in log a, y in log b.
 struct Candidate {
-    int a = 0, qa = 0, b = 0, qb = 0;
+    PairRecord* x = nullptr;
+    PairRecord* y = nullptr;
     long gap = 0;
-    bool locator = false, serial = false;  // what agrees with a busted call
+    bool serial = false;  // for a busted call: the serial logged is the one sent
 };
+
+using Run = std::pair<PairRecord*, PairRecord*>;
 
 class Checker {
 public:
     Checker(const std::vector<StationLog>& logs, const CrossCheckSettings& settings)
         : logs_(logs), settings_(settings) {
         intern();
-        for (std::size_t l = 0; l < logs_.size(); ++l) match_exact(static_cast<int>(l), false);
+        match_exact(false);
         match_near();
-        for (std::size_t l = 0; l < logs_.size(); ++l) match_exact(static_cast<int>(l), true);
+        match_exact(true);
     }
 
-    std::vector<std::vector<Verdict>> verdicts() const {
+    // The verdicts of each log in turn, handed to each(log, verdicts): only
+    // a batch of logs' are held at a time. The matching is done; judging
+    // only reads it, so the logs of a batch are judged side by side, and
+    // handed over in their order.
+    void each_log(const JudgedLog& each, const JudgedLog& side_by_side) const {
         const std::optional<Period> period = settings_.period ? settings_.period : contest_period(logs_);
-        std::vector<std::vector<Verdict>> all(logs_.size());
-        for (std::size_t l = 0; l < logs_.size(); ++l) {
-            all[l].reserve(logs_[l].qsos.size());
-            edi::DupeRule dupes(settings_.identity);
-            for (std::size_t q = 0; q < logs_[l].qsos.size(); ++q) {
-                const CheckQso& qso = logs_[l].qsos[q];
-                if (qso.error) {
-                    dupes.next(qso.call, true, qso.line);
-                    all[l].push_back({QsoStatus::error, 0, {}, "the logger marked this record bad"});
-                    continue;
+        const std::size_t workers = worker_count();
+        std::vector<edi::StationDupes> dupes(workers, edi::StationDupes(names_.size() + 1));  // and an empty call
+        const std::size_t batch = workers == 1 ? 1 : 16 * workers;
+        std::vector<std::vector<Verdict>> judged(batch);
+        for (std::size_t begin = 0; begin < logs_.size(); begin += batch) {
+            const std::size_t end = std::min(logs_.size(), begin + batch);
+            std::atomic<std::size_t> next{begin};
+            std::vector<std::exception_ptr> failed(workers);
+            const auto work = [&](std::size_t worker) {
+                try {
+                    for (std::size_t l = next++; l < end; l = next++) {
+                        judge_log(l, period, dupes[worker], judged[l - begin]);
+                        if (side_by_side) side_by_side(l, judged[l - begin]);
+                    }
+                } catch (...) {
+                    failed[worker] = std::current_exception();
                 }
-                // Outside the period a QSO neither counts nor repeats one.
-                if (period && qso.minute && (*qso.minute < period->begin || *qso.minute >= period->end)) {
-                    all[l].push_back({QsoStatus::out_of_period, 0, {},
-                                      "the contest ran " + edi::edi_when(period->begin) + " to " +
-                                          edi::edi_when(period->end - 1)});
-                    continue;
-                }
-                Verdict verdict = judge(static_cast<int>(l), static_cast<int>(q));
-                const bool counts = verdict.status == QsoStatus::confirmed || verdict.status == QsoStatus::unique;
-                const edi::RecordStanding standing = dupes.next(qso.call, false, qso.line, counts);
-                if (standing.kind == edi::RecordKind::dupe)
-                    verdict = {QsoStatus::dupe, 0, {}, "repeats line " + std::to_string(standing.first_line)};
-                all[l].push_back(std::move(verdict));
-            }
+            };
+            std::vector<std::thread> others;
+            for (std::size_t w = 1; w < workers && begin + w < end; ++w) others.emplace_back(work, w);
+            work(0);
+            for (std::thread& other : others) other.join();
+            for (const std::exception_ptr& fault : failed)
+                if (fault) std::rethrow_exception(fault);
+            for (std::size_t l = begin; l < end; ++l) each(l, judged[l - begin]);
         }
-        return all;
     }
 
 private:
-    int id_of(std::string&& name) {
-        if (const auto known = ids_.find(name); known != ids_.end()) return known->second;
-        names_.push_back(std::move(name));
-        const int id = static_cast<int>(names_.size() - 1);
-        ids_.emplace(names_.back(), id);
+    // Judging side by side pays from a few tens of thousands of QSOs; each
+    // worker has a dupe table the size of the stations, and the tables
+    // together stay within 256 MiB.
+    std::size_t worker_count() const {
+        constexpr std::size_t most = 16, table_bytes = std::size_t{256} << 20, worth_it = 20'000;
+        if (links_.size() < worth_it) return 1;
+        const std::size_t table = (names_.size() + 1) * (sizeof(std::optional<long>) + sizeof(std::size_t));
+        const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+        return std::max<std::size_t>(1, std::min({cores, most, table_bytes / table}));
+    }
+
+    void judge_log(std::size_t l, const std::optional<Period>& period, edi::StationDupes& dupes,
+                   std::vector<Verdict>& verdicts) const {
+        verdicts.clear();
+        verdicts.reserve(logs_[l].qsos.size());
+        dupes.start_log();
+        for (std::size_t q = 0; q < logs_[l].qsos.size(); ++q) {
+            const CheckQso& qso = logs_[l].qsos[q];
+            const std::uint32_t at = offsets_[l] + static_cast<std::uint32_t>(q);
+            const std::size_t station = calls_[at] < 0 ? names_.size() : static_cast<std::size_t>(calls_[at]);
+            if (qso.error) {
+                dupes.next(station, true, qso.line);
+                verdicts.push_back({QsoStatus::error, 0, {}, "the logger marked this record bad"});
+                continue;
+            }
+            // Outside the period a QSO neither counts nor repeats one.
+            if (period && qso.minute && (*qso.minute < period->begin || *qso.minute >= period->end)) {
+                verdicts.push_back({QsoStatus::out_of_period, 0, {},
+                                    "the contest ran " + edi::edi_when(period->begin) + " to " +
+                                        edi::edi_when(period->end - 1)});
+                continue;
+            }
+            Verdict verdict = judge(at);
+            const bool counts = verdict.status == QsoStatus::confirmed || verdict.status == QsoStatus::unique;
+            const edi::RecordStanding standing = dupes.next(station, false, qso.line, counts);
+            if (standing.kind == edi::RecordKind::dupe)
+                verdict = {QsoStatus::dupe, 0, {}, "repeats line " + std::to_string(standing.first_line)};
+            verdicts.push_back(std::move(verdict));
+        }
+    }
+
+    static int interned(std::string&& name, std::deque<std::string>& names,
+                        std::unordered_map<std::string_view, int>& ids) {
+        if (const auto known = ids.find(name); known != ids.end()) return known->second;
+        names.push_back(std::move(name));
+        const int id = static_cast<int>(names.size() - 1);
+        ids.emplace(names.back(), id);
         return id;
+    }
+    int id_of(std::string&& name) { return interned(std::move(name), names_, ids_); }
+
+    // The station of a call as logged. A call is logged alike hundreds of
+    // times, so the text as written is looked up first and the station's
+    // name is made only for a form not seen before.
+    int station_id(std::string_view logged) {
+        const auto [known, fresh] = logged_ids_.try_emplace(logged, 0);
+        if (fresh) known->second = id_of(edi::station_of(logged, settings_.identity));
+        return known->second;
     }
 
     void intern() {
@@ -213,26 +375,41 @@ private:
         self_.resize(n);
         homes_.resize(n);
         good_homes_.resize(n);
-        calls_.resize(n);
-        recs_.resize(n);
-        links_.resize(n);
+        band_index_.resize(n);
+        offsets_.assign(n + 1, 0);
+        std::vector<int> bands;
+        for (const StationLog& log : logs_) bands.push_back(log.band);
+        std::sort(bands.begin(), bands.end());
+        bands.erase(std::unique(bands.begin(), bands.end()), bands.end());
+        std::size_t records = 0;
+        for (std::size_t l = 0; l < n; ++l) {
+            records += logs_[l].qsos.size();
+            offsets_[l + 1] = static_cast<std::uint32_t>(records);
+        }
+        calls_.assign(records, -1);
+        links_.assign(records, Match{});
+        log_of_.resize(records);
+        pairs_.reserve(records);
         for (std::size_t l = 0; l < n; ++l) {
             const StationLog& log = logs_[l];
             self_[l] = id_of(edi::station_of(log.call, settings_.identity));
             homes_[l] = text::uppercase(log.locator);
             good_homes_[l] = homes_[l].size() == 6 && scoring::first_bad_place(homes_[l]) == 0;
+            band_index_[l] = static_cast<int>(std::lower_bound(bands.begin(), bands.end(), log.band) - bands.begin());
             stations_.emplace_back(station_key(log.band, self_[l]), static_cast<int>(l));
-            calls_[l].assign(log.qsos.size(), -1);
-            links_[l].assign(log.qsos.size(), Match{});
             for (std::size_t q = 0; q < log.qsos.size(); ++q) {
+                const std::uint32_t at = offsets_[l] + static_cast<std::uint32_t>(q);
+                log_of_[at] = static_cast<std::uint32_t>(l);
                 const CheckQso& qso = log.qsos[q];
-                if (qso.error || qso.call.empty()) continue;
-                const int call = id_of(edi::station_of(qso.call, settings_.identity));
-                calls_[l][q] = call;
-                if (qso.minute && call != self_[l]) recs_[l].push_back({call, *qso.minute, static_cast<int>(q)});
+                if (qso.error || qso.call().empty()) continue;
+                const int call = station_id(qso.call());
+                calls_[at] = call;
+                if (qso.minute && call != self_[l])
+                    pairs_.push_back({pair_key(band_index_[l], self_[l], call), *qso.minute, at,
+                                      static_cast<std::uint32_t>(l)});
             }
-            std::sort(recs_[l].begin(), recs_[l].end());
         }
+        std::sort(pairs_.begin(), pairs_.end());
         std::sort(stations_.begin(), stations_.end());
     }
 
@@ -247,45 +424,57 @@ private:
         return found != stations_.end() && found->first == key ? found->second : -1;
     }
 
+    int log_of(std::uint32_t at) const { return static_cast<int>(log_of_[at]); }
+    const CheckQso& qso_at(std::uint32_t at) const { return logs_[log_of_[at]].qsos[at - offsets_[log_of_[at]]]; }
+
+    // The station a record logged, from its key.
+    static int called(const PairRecord& r) {
+        constexpr std::uint64_t id_mask = (std::uint64_t{1} << id_bits) - 1;
+        return static_cast<int>((r.key & 1U) != 0 ? (r.key >> (id_bits + 1)) & id_mask : (r.key >> 1) & id_mask);
+    }
+
     // Log l's records of a station, by time.
-    std::pair<const Rec*, const Rec*> run(int l, int call) const {
-        const std::vector<Rec>& recs = recs_[l];
-        const auto range = std::equal_range(recs.begin(), recs.end(), Rec{call, 0, 0},
-                                            [](const Rec& a, const Rec& b) { return a.call < b.call; });
-        return {recs.data() + (range.first - recs.begin()), recs.data() + (range.second - recs.begin())};
+    std::pair<std::size_t, std::size_t> run_span(int l, int call) const {
+        const std::uint64_t key = pair_key(band_index_[l], self_[l], call);
+        const auto first = std::lower_bound(pairs_.begin(), pairs_.end(), key,
+                                            [](const PairRecord& r, std::uint64_t k) { return r.key < k; });
+        auto last = first;
+        while (last != pairs_.end() && last->key == key) ++last;
+        return {static_cast<std::size_t>(first - pairs_.begin()), static_cast<std::size_t>(last - pairs_.begin())};
+    }
+    Run run(int l, int call) {
+        const auto [first, last] = run_span(l, call);
+        return {pairs_.data() + first, pairs_.data() + last};
     }
 
-    bool free(int l, int q) const { return links_[l][q].kind == Link::none; }
+    static bool free(const PairRecord* r) { return r->paired == 0; }
 
-    void link(const Candidate& c, Link on_a, Link on_b) {
-        links_[c.a][c.qa] = {c.b, c.qb, on_a};
-        links_[c.b][c.qb] = {c.a, c.qa, on_b};
+    void link(const Candidate& c, Link on_x, Link on_y) {
+        links_[c.x->at] = {c.y->at, on_x};
+        links_[c.y->at] = {c.x->at, on_y};
+        c.x->paired = c.y->paired = 1;
     }
 
-    // The free records of log b among ys nearest in time to the minute, at most
+    // The free records among ys nearest in time to the minute, at most
     // `most` minutes away, a few on either side.
-    void nearest_free(int b, const Rec* ys, const Rec* end, long minute, long most, Candidate base,
-                      std::vector<Candidate>& out) const {
-        const Rec* at = std::lower_bound(ys, end, minute, [](const Rec& r, long m) { return r.minute < m; });
-        const Rec* low = at - std::min<std::ptrdiff_t>(at - ys, scanned);
-        const Rec* high = at + std::min<std::ptrdiff_t>(end - at, scanned);
+    static void nearest_free(Run ys, long minute, long most, PairRecord* x, std::vector<Candidate>& out) {
+        PairRecord* at =
+            std::lower_bound(ys.first, ys.second, minute, [](const PairRecord& r, long m) { return r.minute < m; });
+        PairRecord* low = at - std::min<std::ptrdiff_t>(at - ys.first, scanned);
+        PairRecord* high = at + std::min<std::ptrdiff_t>(ys.second - at, scanned);
         std::size_t found = 0;
-        for (const Rec* it = at; it != low && found < neighbours;) {
+        for (PairRecord* it = at; it != low && found < neighbours;) {
             --it;
             if (minute - it->minute > most) break;
-            if (!free(b, it->q)) continue;
-            base.qb = it->q;
-            base.gap = minute - it->minute;
-            out.push_back(base);
+            if (!free(it)) continue;
+            out.push_back({x, it, minute - it->minute, false});
             ++found;
         }
         found = 0;
-        for (const Rec* it = at; it != high && found < neighbours; ++it) {
+        for (PairRecord* it = at; it != high && found < neighbours; ++it) {
             if (it->minute - minute > most) break;
-            if (!free(b, it->q)) continue;
-            base.qb = it->q;
-            base.gap = it->minute - minute;
-            out.push_back(base);
+            if (!free(it)) continue;
+            out.push_back({x, it, it->minute - minute, false});
             ++found;
         }
     }
@@ -297,37 +486,44 @@ private:
         return x != y ? x < y : a < b;
     }
 
-    // Pairs log l's records of each station with that station's records of
-    // l, the nearest in time first. Each pair of logs is seen once. The
-    // first pass takes pairs within the window; the second (late) the free
-    // records left, however far apart.
-    void match_exact(int l, bool late) {
-        const std::vector<Rec>& recs = recs_[l];
-        const int band = logs_[l].band;
+    // The end of the run of records sharing `at`'s key, masked by `mask`.
+    PairRecord* run_end(PairRecord* at, std::uint64_t mask) {
+        PairRecord* end = at;
+        PairRecord* last = pairs_.data() + pairs_.size();
+        while (end != last && (end->key & mask) == (at->key & mask)) ++end;
+        return end;
+    }
+
+    // Pairs each station's records of another with that one's records of
+    // it, the nearest in time first, the candidates taken from the side of
+    // the log given first. The first pass takes pairs within the window;
+    // the second (late) the free records left, however far apart.
+    void match_exact(bool late) {
         const long most = late ? std::numeric_limits<long>::max() / 2 : settings_.window;
-        for (std::size_t begin = 0, end = 0; begin < recs.size(); begin = end) {
-            end = begin;
-            while (end < recs.size() && recs[end].call == recs[begin].call) ++end;
-            const int other = station(band, recs[begin].call);
-            if (other <= l) continue;
-            const auto [ys, ys_end] = run(other, self_[l]);
-            if (ys == ys_end) continue;
+        PairRecord* last = pairs_.data() + pairs_.size();
+        for (PairRecord* begin = pairs_.data(); begin != last;) {
+            PairRecord* end = run_end(begin, ~std::uint64_t{1});
+            PairRecord* split = run_end(begin, ~std::uint64_t{0});
+            const Run lower{begin, split}, higher{split, end};
+            begin = end;
+            if (higher.first == higher.second || lower.first == lower.second) continue;
+            const int a = static_cast<int>(lower.first->log), b = static_cast<int>(higher.first->log);
+            const Run xs = a < b ? lower : higher, ys = a < b ? higher : lower;
+            const int l = std::min(a, b), other = std::max(a, b);
             scratch_.clear();
-            for (std::size_t x = begin; x < end; ++x)
-                if (free(l, recs[x].q))
-                    nearest_free(other, ys, ys_end, recs[x].minute, most, {l, recs[x].q, other, 0, 0, false, false},
-                                 scratch_);
+            for (PairRecord* x = xs.first; x != xs.second; ++x)
+                if (free(x)) nearest_free(ys, x->minute, most, x, scratch_);
             // Nearest first; ties by time, from the side of the earlier call.
             const bool mine_first = before(l, other);
             const auto order = [&](const Candidate& c) {
-                const long x = *logs_[l].qsos[c.qa].minute, y = *logs_[other].qsos[c.qb].minute;
-                return mine_first ? std::make_tuple(c.gap, x, c.qa, y, c.qb) : std::make_tuple(c.gap, y, c.qb, x, c.qa);
+                return mine_first ? std::make_tuple(c.gap, c.x->minute, c.x->at, c.y->minute, c.y->at)
+                                  : std::make_tuple(c.gap, c.y->minute, c.y->at, c.x->minute, c.x->at);
             };
             if (scratch_.size() > 1)
                 std::sort(scratch_.begin(), scratch_.end(),
-                          [&](const Candidate& a, const Candidate& b) { return order(a) < order(b); });
+                          [&](const Candidate& p, const Candidate& q) { return order(p) < order(q); });
             for (const Candidate& c : scratch_)
-                if (free(c.a, c.qa) && free(c.b, c.qb)) {
+                if (free(c.x) && free(c.y)) {
                     const Link kind = c.gap <= settings_.window ? Link::exact : Link::late;
                     link(c, kind, kind);
                 }
@@ -343,11 +539,11 @@ private:
 
     void count_quorum() {
         std::vector<Seen> seen;
-        for (std::size_t l = 0; l < logs_.size(); ++l) {
+        for (const PairRecord& r : pairs_) {
+            const int l = static_cast<int>(r.log);
             const int band = logs_[l].band;
-            for (const Rec& r : recs_[l])
-                if (station(band, r.call) < 0)
-                    seen.push_back({band, r.call, locator_id(logs_[l].qsos[r.q].locator), static_cast<int>(l)});
+            if (const int call = called(r); station(band, call) < 0)
+                seen.push_back({band, call, locator_id(qso_at(r.at).locator()), l});
         }
         std::sort(seen.begin(), seen.end(),
                   [](const Seen& a, const Seen& b) { return std::make_tuple(a.key(), a.logs) < std::make_tuple(b.key(), b.logs); });
@@ -360,7 +556,7 @@ private:
         }
     }
 
-    int locator_id(const std::string& locator) { return id_of("@" + text::uppercase(locator)); }
+    int locator_id(std::string_view locator) { return interned(text::uppercase(locator), locators_, locator_ids_); }
 
     // How many logs besides this one log the call at the locator, where
     // the call sent no log.
@@ -377,15 +573,16 @@ private:
     }
 
     void index_near() {
+        std::vector<std::pair<std::uint64_t, std::uint32_t>> variants;
         for (std::size_t l = 0; l < logs_.size(); ++l) {
             const int band = logs_[l].band;
             const std::string& call = names_[self_[l]];
-            deletions(call, [&](std::string_view variant) { near_index_.emplace_back(hashed(band, variant), l); });
+            const auto log = static_cast<std::uint32_t>(l);
+            deletions(call, [&](std::string_view variant) { variants.emplace_back(hashed(band, variant), log); });
             if (settings_.identity == edi::CallIdentity::distinct)
-                near_index_.emplace_back(hashed(band, "/" + std::string(edi::base_call(call))), l);
+                variants.emplace_back(hashed(band, "/" + std::string(edi::base_call(call))), log);
         }
-        std::sort(near_index_.begin(), near_index_.end());
-        near_index_.erase(std::unique(near_index_.begin(), near_index_.end()), near_index_.end());
+        near_index_.emplace(std::move(variants));
     }
 
     // The logs on the band of stations near the call, found once per call.
@@ -394,10 +591,7 @@ private:
         std::vector<int>& found = known->second;
         if (!fresh) return found;
         const auto gather = [&](std::string_view variant) {
-            const std::uint64_t key = hashed(band, variant);
-            for (auto it = std::lower_bound(near_index_.begin(), near_index_.end(), std::make_pair(key, std::size_t{0}));
-                 it != near_index_.end() && it->first == key; ++it)
-                found.push_back(static_cast<int>(it->second));
+            near_index_->each(hashed(band, variant), [&](std::uint32_t log) { found.push_back(static_cast<int>(log)); });
         };
         const std::string& name = names_[call];
         deletions(name, gather);
@@ -414,41 +608,33 @@ private:
         count_quorum();
         index_near();
         std::vector<Candidate> all;
-        for (std::size_t at = 0; at < logs_.size(); ++at) {
-            const int l = static_cast<int>(at);
+        PairRecord* last = pairs_.data() + pairs_.size();
+        for (PairRecord* begin = pairs_.data(); begin != last;) {
+            // One station's records of one call.
+            PairRecord* end = run_end(begin, ~std::uint64_t{0});
+            const Run records{begin, end};
+            begin = end;
+            const int l = static_cast<int>(records.first->log);
             const int band = logs_[l].band;
-            const std::vector<Rec>& recs = recs_[l];
-            for (std::size_t begin = 0, end = 0; begin < recs.size(); begin = end) {
-                end = begin;
-                while (end < recs.size() && recs[end].call == recs[begin].call) ++end;
-                const int call = recs[begin].call;
-                const bool has_log = station(band, call) >= 0;
-                bool any_free = false;
-                for (std::size_t x = begin; x < end && !any_free; ++x) any_free = free(l, recs[x].q);
-                if (!any_free || names_[call].size() > longest_near_call) continue;
-                const std::vector<int>& near = near_logs(band, call);
-                for (std::size_t x = begin; x < end; ++x) {
-                    const CheckQso& qso = logs_[l].qsos[recs[x].q];
-                    if (!free(l, recs[x].q) ||
-                        (!has_log && real_station(band, call, locator_id(qso.locator))))
-                        continue;
-                    const std::string locator = text::uppercase(qso.locator);
-                    for (const int other : near) {
-                        if (other == l) continue;
-                        const auto [ys, ys_end] = run(other, self_[l]);
-                        const std::size_t first = scratch_.size();
-                        nearest_free(other, ys, ys_end, recs[x].minute, settings_.window,
-                                     {l, recs[x].q, other, 0, 0, false, false}, scratch_);
-                        for (std::size_t c = first; c < scratch_.size(); ++c) {
-                            Candidate& candidate = scratch_[c];
-                            // Only the locator logged being the station's own makes it a bust.
-                            candidate.locator = good_home(other) && locator == homes_[other];
-                            if (!candidate.locator) continue;
-                            const std::string_view sent = serial_number(logs_[other].qsos[candidate.qb].sent_serial);
-                            candidate.serial = !sent.empty() && serial_number(qso.received_serial) == sent;
-                            if (candidate.locator) all.push_back(candidate);
-                        }
-                        scratch_.resize(first);
+            const int call = called(*records.first);
+            bool any_free = false;
+            for (const PairRecord* x = records.first; x != records.second && !any_free; ++x) any_free = free(x);
+            if (!any_free || names_[call].size() > longest_near_call) continue;
+            const bool has_log = station(band, call) >= 0;
+            const std::vector<int>& near = near_logs(band, call);
+            for (PairRecord* x = records.first; x != records.second; ++x) {
+                if (!free(x)) continue;
+                const CheckQso& qso = qso_at(x->at);
+                if ( (!has_log && real_station(band, call, locator_id(qso.locator())))) continue;
+                const std::string locator = text::uppercase(qso.locator());
+                for (const int other : near) {
+                    // Only the locator logged being the station's own makes it a bust.
+                    if (other == l || !good_home(other) || locator != homes_[other]) continue;
+                    const std::size_t first = all.size();
+                    nearest_free(run(other, self_[l]), x->minute, settings_.window, x, all);
+                    for (std::size_t c = first; c < all.size(); ++c) {
+                        const std::string_view sent = serial_number(qso_at(all[c].y->at).sent_serial());
+                        all[c].serial = !sent.empty() && serial_number(qso.received_serial()) == sent;
                     }
                 }
             }
@@ -456,12 +642,12 @@ private:
         // The serial agreeing, then the nearer time; then by the calls and
         // lines, whatever the order of the logs.
         const auto order = [&](const Candidate& c) {
-            return std::make_tuple(!c.serial, c.gap, std::cref(names_[self_[c.a]]),
-                                   logs_[c.a].qsos[c.qa].line, std::cref(names_[self_[c.b]]), logs_[c.b].qsos[c.qb].line);
+            return std::make_tuple(!c.serial, c.gap, std::cref(names_[self_[c.x->log]]), qso_at(c.x->at).line,
+                                   std::cref(names_[self_[c.y->log]]), qso_at(c.y->at).line);
         };
         std::sort(all.begin(), all.end(), [&](const Candidate& a, const Candidate& b) { return order(a) < order(b); });
         for (const Candidate& c : all)
-            if (free(c.a, c.qa) && free(c.b, c.qb)) link(c, Link::busted, Link::right);
+            if (free(c.x) && free(c.y)) link(c, Link::busted, Link::right);
     }
 
     bool good_home(int l) const { return good_homes_[l]; }
@@ -473,11 +659,11 @@ private:
             add_note(verdict, "no six-character PWWLo in this log to measure from");
             return;
         }
-        if (qso.locator.empty()) {
+        if (qso.locator().empty()) {
             add_note(verdict, "no locator logged");
             return;
         }
-        const scoring::Measured m = scoring::measure(settings_.rule, logs_[l].band, homes_[l], qso.locator);
+        const scoring::Measured m = scoring::measure(settings_.rule, logs_[l].band, homes_[l], qso.locator());
         if (!m.problem.empty()) {
             add_note(verdict, m.problem);
             return;
@@ -491,106 +677,125 @@ private:
         verdict.note += (verdict.note.empty() ? "" : "; ") + text;
     }
 
-    std::string reference(int l, int q) const { return record_reference(logs_[l], logs_[l].qsos[q]); }
+    // The other station's record as the note names it, appended to the
+    // note being written, which is then made once.
+    void append_reference(std::string& text, std::uint32_t at) const {
+        const CheckQso& qso = qso_at(at);
+        append_record_reference(text, logs_[log_of(at)], qso, logged_when(qso));
+    }
 
-    Verdict unmatched(int l, int q) const {
-        const CheckQso& qso = logs_[l].qsos[q];
-        const int call = calls_[l][q];
+    // That record, as a verdict keeps it.
+    Verdict::Record record_of(std::uint32_t at) const {
+        const std::uint32_t l = log_of_[at];
+        return {l, at - offsets_[l]};
+    }
+
+    // A note: its start, then the reference to the record at `at`.
+    std::string noted(std::string start, std::uint32_t at) const {
+        append_reference(start, at);
+        return start;
+    }
+
+    Verdict unmatched(std::uint32_t at) const {
+        const int l = log_of(at);
+        const CheckQso& qso = qso_at(at);
+        const int call = calls_[at];
         const int other = call < 0 || call == self_[l] ? -1 : station(logs_[l].band, call);
         Verdict verdict;
         if (other < 0) {
             verdict.status = QsoStatus::unique;
             measured(l, qso, verdict);
             if (call >= 0 && call != self_[l]) {
-                const auto locator = ids_.find("@" + text::uppercase(qso.locator));
+                const auto locator = locator_ids_.find(text::uppercase(qso.locator()));
                 const int others =
-                    locator == ids_.end() ? 0 : others_logging(logs_[l].band, call, locator->second);
+                    locator == locator_ids_.end() ? 0 : others_logging(logs_[l].band, call, locator->second);
                 if (others >= settings_.quorum)
                     add_note(verdict, std::to_string(others) + " other logs hold " + names_[call] + " at " +
-                                          text::uppercase(qso.locator));
+                                          text::uppercase(qso.locator()));
             }
             return verdict;
         }
         verdict.status = QsoStatus::not_in_log;
-        const auto [ys, ys_end] = run(other, self_[l]);
+        const auto [first, last] = run_span(other, self_[l]);
+        const PairRecord* ys = pairs_.data() + first;
+        const PairRecord* ys_end = pairs_.data() + last;
         if (!qso.minute) {
             verdict.note = "no good date and time to match";
         } else if (ys == ys_end) {
             verdict.note = logs_[other].call + "'s log holds no QSO with " + logs_[l].call;
         } else {
-            const Rec* best = ys;
-            for (const Rec* it = ys; it != ys_end; ++it)
+            const PairRecord* best = ys;
+            for (const PairRecord* it = ys; it != ys_end; ++it)
                 if (std::labs(it->minute - *qso.minute) < std::labs(best->minute - *qso.minute)) best = it;
             verdict.note = "nearest record " + std::to_string(std::labs(best->minute - *qso.minute)) +
-                           " minutes from this: " + reference(other, best->q);
-            verdict.decided_by = record_of(other, best->q);
-            if (const Match& used = links_[other][best->q]; used.log == l)
-                verdict.note += "; it is line " + std::to_string(logs_[l].qsos[used.q].line) + "'s QSO";
+                           " minutes from this: ";
+            append_reference(verdict.note, best->at);
+            verdict.decided_by = record_of(best->at);
+            if (const Match& used = links_[best->at]; used.kind != Link::none && log_of(used.at) == l)
+                verdict.note += "; it is line " + std::to_string(qso_at(used.at).line) + "'s QSO";
         }
         return verdict;
     }
 
     // This side logged the other's call right: its own copy is judged.
-    Verdict paired(int l, int q, const Match& match) const {
-        const CheckQso& qso = logs_[l].qsos[q];
-        const StationLog& other = logs_[match.log];
-        const CheckQso& theirs = other.qsos[match.q];
-        const std::string ref = reference(match.log, match.q);
+    Verdict paired(std::uint32_t at, const Match& match) const {
+        const int l = log_of(at), them = log_of(match.at);
+        const CheckQso& qso = qso_at(at);
+        const StationLog& other = logs_[them];
+        const CheckQso& theirs = qso_at(match.at);
         Verdict verdict;
-        if (good_home(match.log) && text::uppercase(qso.locator) != homes_[match.log]) {
+        if (good_home(them) && !text::same_ignoring_case(qso.locator(), homes_[them])) {
             verdict.status = QsoStatus::wrong_locator;
-            verdict.note = "the locator is " + other.locator + ": " + ref;
+            verdict.note = noted("the locator is " + other.locator + ": ", match.at);
             return verdict;
         }
-        const bool serial = serial_agrees(qso.received_serial, theirs.sent_serial);
-        const bool report = report_agrees(qso.received_rst, theirs.sent_rst);
-        const std::string serial_text = "serial " + qso.received_serial + " logged, " + theirs.sent_serial + " sent";
-        const std::string report_text = "report " + qso.received_rst + " logged, " + theirs.sent_rst + " sent";
+        const bool serial = serial_agrees(qso.received_serial(), theirs.sent_serial());
+        const bool report = report_agrees(qso.received_rst(), theirs.sent_rst());
+        const auto serial_text = [&] {
+            return glued({"serial ", qso.received_serial(), " logged, ", theirs.sent_serial(), " sent"});
+        };
+        const auto report_text = [&] {
+            return glued({"report ", qso.received_rst(), " logged, ", theirs.sent_rst(), " sent"});
+        };
         if (!serial && settings_.serial == ExchangeRule::lose) {
             verdict.status = QsoStatus::wrong_serial;
-            verdict.note = serial_text + ": " + ref;
-            if (!report) add_note(verdict, report_text);
+            verdict.note = noted(serial_text() + ": ", match.at);
+            if (!report) add_note(verdict, report_text());
             return verdict;
         }
         if (!report && settings_.report == ExchangeRule::lose) {
             verdict.status = QsoStatus::wrong_report;
-            verdict.note = report_text + ": " + ref;
-            if (!serial) add_note(verdict, serial_text);
+            verdict.note = noted(report_text() + ": ", match.at);
+            if (!serial) add_note(verdict, serial_text());
             return verdict;
         }
         verdict.status = QsoStatus::confirmed;
-        verdict.note = "by " + ref;
+        verdict.note = noted("by ", match.at);
         const std::size_t named = verdict.note.size();
         measured(l, qso, verdict);
-        if (!good_home(match.log)) add_note(verdict, other.call + "'s log gives no six-character PWWLo to compare");
-        if (!serial) add_note(verdict, serial_text);
-        if (!report) add_note(verdict, report_text);
+        if (!good_home(them)) add_note(verdict, other.call + "'s log gives no six-character PWWLo to compare");
+        if (!serial) add_note(verdict, serial_text());
+        if (!report) add_note(verdict, report_text());
         verdict.remarked = verdict.note.size() > named;
         return verdict;
     }
 
-    static Verdict::Record record_of(int l, int q) {
-        return {static_cast<std::size_t>(l), static_cast<std::size_t>(q)};
-    }
-
-    Verdict judge(int l, int q) const {
-        const Match& match = links_[l][q];
+    Verdict judge(std::uint32_t at) const {
+        const Match& match = links_[at];
         switch (match.kind) {
-        case Link::none: return unmatched(l, q);
+        case Link::none: return unmatched(at);
         case Link::busted:
-            return {QsoStatus::busted_call, 0, {},
-                    "the call is " + logs_[match.log].call + ": " + reference(match.log, match.q),
-                    record_of(match.log, match.q)};
+            return {QsoStatus::busted_call, 0, {}, noted("the call is " + logs_[log_of(match.at)].call + ": ", match.at),
+                    record_of(match.at)};
         case Link::late: {
-            const long gap = std::labs(*logs_[l].qsos[q].minute - *logs_[match.log].qsos[match.q].minute);
-            return {QsoStatus::time_mismatch, 0, {},
-                    std::to_string(gap) + " minutes from " + reference(match.log, match.q),
-                    record_of(match.log, match.q)};
+            const long gap = std::labs(*qso_at(at).minute - *qso_at(match.at).minute);
+            return {QsoStatus::time_mismatch, 0, {}, noted(std::to_string(gap) + " minutes from ", match.at),
+                    record_of(match.at)};
         }
         case Link::exact:
         case Link::right: {
-            Verdict verdict = paired(l, q, match);
-            verdict.decided_by = record_of(match.log, match.q);
+            Verdict verdict = paired(at, match);
+            verdict.decided_by = record_of(match.at);
             return verdict;
         }
         }
@@ -599,17 +804,24 @@ private:
 
     const std::vector<StationLog>& logs_;
     const CrossCheckSettings& settings_;
-    std::deque<std::string> names_;                   // interned stations and "@" locators, by id
-    std::unordered_map<std::string_view, int> ids_;  // views names_
-    std::vector<int> self_;                           // each log's own station
-    std::vector<std::string> homes_;                  // PWWLo in upper case, by log
-    std::vector<bool> good_homes_;                    // a six-character locator to measure from
-    std::vector<std::pair<std::uint64_t, int>> stations_;  // (band, station) -> log, sorted
-    std::vector<std::vector<int>> calls_;             // each QSO's station, -1 for none
-    std::vector<std::vector<Rec>> recs_;              // by log: its timed records, by station and time
-    std::vector<std::vector<Match>> links_;           // by log and QSO
-    std::vector<Seen> quorum_;                        // sorted by key
-    std::vector<std::pair<std::uint64_t, std::size_t>> near_index_;  // variant key -> log
+    std::deque<std::string> names_;                          // interned stations, by id
+    std::unordered_map<std::string_view, int> ids_;         // views names_
+    std::unordered_map<std::string_view, int> logged_ids_;  // calls as logged (views the logs) -> station
+    std::deque<std::string> locators_;                       // interned locators logged, in upper case
+    std::unordered_map<std::string_view, int> locator_ids_;  // views locators_
+    std::vector<int> self_;                                  // each log's own station
+    std::vector<std::string> homes_;                         // PWWLo in upper case, by log
+    std::vector<bool> good_homes_;                           // a six-character locator to measure from
+    std::vector<int> band_index_;                            // each log's band among the contest's bands
+    std::vector<std::pair<std::uint64_t, int>> stations_;    // (band, station) -> log, sorted
+    // By QSO, numbered through every log (log l's from offsets_[l]):
+    std::vector<std::uint32_t> offsets_;
+    std::vector<std::uint32_t> log_of_;
+    std::vector<int> calls_;                                 // its station, -1 for none
+    std::vector<Match> links_;
+    std::vector<PairRecord> pairs_;                          // every timed record, sorted
+    std::vector<Seen> quorum_;                               // sorted by key
+    std::optional<VariantIndex> near_index_;                         // variant key -> logs
     std::unordered_map<std::uint64_t, std::vector<int>> near_memo_;   // (band, call) -> near_logs
     std::vector<Candidate> scratch_;
 };
@@ -644,32 +856,48 @@ std::optional<Period> contest_period(const std::vector<std::string_view>& tdates
     return best;
 }
 
+void append_record_reference(std::string& text, const StationLog& log, const CheckQso& qso, std::string_view when) {
+    char line[24];
+    const char* const digits = std::to_chars(line, line + sizeof line, qso.line).ptr;
+    const std::string_view rst = qso.sent_rst(), serial = qso.sent_serial();
+    text.reserve(text.size() + log.call.size() + when.size() + qso.call().size() + rst.size() + serial.size() +
+                 log.locator.size() + 48);
+    using namespace std::string_view_literals;
+    for (const std::string_view part : {std::string_view(log.call), " line "sv,
+                                        std::string_view(line, static_cast<std::size_t>(digits - line)), ": "sv, when,
+                                        ", "sv, qso.call()})
+        text.append(part);
+    if (!rst.empty() || !serial.empty()) {
+        text.append(", sent ").append(rst);
+        if (!rst.empty() && !serial.empty()) text.push_back(' ');
+        text.append(serial);
+    }
+    text.append(", ").append(log.locator.empty() ? "no PWWLo"sv : std::string_view(log.locator));
+}
+
 std::string record_reference(const StationLog& log, const CheckQso& qso) {
-    if (!qso.when.empty()) return record_reference(log, qso, qso.when);
-    return record_reference(log, qso, qso.minute ? edi::edi_when(*qso.minute) : "no time");
+    return record_reference(log, qso, logged_when(qso));
 }
 
 std::string record_reference(const StationLog& log, const CheckQso& qso, std::string_view when) {
-    char line[24];
-    const std::to_chars_result digits = std::to_chars(line, line + sizeof line, qso.line);
     std::string text;
-    text.reserve(96);
-    text.append(log.call).append(" line ").append(line, static_cast<std::size_t>(digits.ptr - line)).append(": ");
-    text.append(when).append(", ").append(qso.call);
-    if (!qso.sent_rst.empty() || !qso.sent_serial.empty()) {
-        text.append(", sent ").append(qso.sent_rst);
-        if (!qso.sent_rst.empty() && !qso.sent_serial.empty()) text.append(" ");
-        text.append(qso.sent_serial);
-    }
-    return text.append(", ").append(log.locator.empty() ? std::string_view("no PWWLo") : std::string_view(log.locator));
+    append_record_reference(text, log, qso, when);
+    return text;
 }
 
 bool near_call(std::string_view logged, std::string_view sender, edi::CallIdentity identity) {
     return near_stations(edi::station_of(logged, identity), edi::station_of(sender, identity));
 }
 
+void cross_check_each(const std::vector<StationLog>& logs, const CrossCheckSettings& settings, const JudgedLog& each,
+                      const JudgedLog& side_by_side) {
+    Checker(logs, settings).each_log(each, side_by_side);
+}
+
 std::vector<std::vector<Verdict>> cross_check(const std::vector<StationLog>& logs, const CrossCheckSettings& settings) {
-    return Checker(logs, settings).verdicts();
+    std::vector<std::vector<Verdict>> all(logs.size());
+    cross_check_each(logs, settings, [&](std::size_t l, std::vector<Verdict>& verdicts) { all[l] = std::move(verdicts); });
+    return all;
 }
 
 }  // namespace qrb::crosscheck

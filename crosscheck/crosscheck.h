@@ -19,6 +19,9 @@
 // The side that copied wrong gets the verdict; the other is confirmed.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,15 +33,45 @@
 
 namespace qrb::crosscheck {
 
-struct CheckQso {
+// The texts of a QSO record as logged, to build a CheckQso from.
+struct QsoTexts {
+    std::string_view call, locator;  // locator "" when none
+    std::string_view sent_rst, sent_serial, received_rst, received_serial;
+    std::string_view when;     // date and time as logged, for the reader of the rows
+    std::string_view claimed;  // the QSO points the log claims, as written
+};
+
+// A QSO record as a cross-check keeps it. Its texts lie one after another
+// in one string, so that a record costs one allocation, or none when they
+// are short, rather than eight: a contest holds millions of records.
+class CheckQso {
+public:
+    CheckQso() = default;
+    CheckQso(long at_line, std::optional<long> at_minute, const QsoTexts& texts, bool marked_bad = false);
+
     long line = 0;
     std::optional<long> minute;  // minutes since 2000-01-01 00:00 UTC; none without a good date and time
-    std::string call;            // as logged
-    std::string locator;         // as logged, "" when none
-    std::string sent_rst, sent_serial, received_rst, received_serial;
     bool error = false;          // the logger marked the record bad (call "ERROR")
-    std::string when;            // date and time as logged, for the reader of the rows
-    std::string claimed;         // the QSO points the log claims, as written
+
+    std::string_view call() const { return text(0); }
+    std::string_view locator() const { return text(1); }
+    std::string_view sent_rst() const { return text(2); }
+    std::string_view sent_serial() const { return text(3); }
+    std::string_view received_rst() const { return text(4); }
+    std::string_view received_serial() const { return text(5); }
+    std::string_view when() const { return text(6); }
+    std::string_view claimed() const { return text(7); }
+    QsoTexts texts() const;
+
+private:
+    static constexpr std::size_t fields = 8;
+    std::string_view text(std::size_t field) const {
+        const std::uint32_t begin = field == 0 ? 0 : ends_[field - 1];
+        return {texts_.data() + begin, ends_[field] - begin};
+    }
+
+    std::string texts_;                // every text, in the order of QsoTexts
+    std::uint32_t ends_[fields] = {};  // where each ends in texts_
 };
 
 struct StationLog {
@@ -109,6 +142,17 @@ struct CrossCheckSettings {
 // one band are outside the contract: the caller keeps one of them.
 std::vector<std::vector<Verdict>> cross_check(const std::vector<StationLog>& logs, const CrossCheckSettings& settings);
 
+// What is done with one log's verdicts: given the log's index and them.
+using JudgedLog = std::function<void(std::size_t, std::vector<Verdict>&)>;
+
+// The same verdicts handed over a log at a time, so that a contest's notes
+// are never all held at once: each(log, its verdicts) in the order of the
+// logs, on the calling thread. side_by_side, when given, is called first
+// for the same log on a worker thread, beside the calls for other logs: it
+// may change or read only what belongs to that log.
+void cross_check_each(const std::vector<StationLog>& logs, const CrossCheckSettings& settings, const JudgedLog& each,
+                      const JudgedLog& side_by_side = {});
+
 // The whole UTC days of the TDate= (YYYYMMDD;YYYYMMDD or YYMMDD;YYMMDD) that
 // most logs give, the earlier on a tie; none when no log gives one.
 std::optional<Period> contest_period(const std::vector<StationLog>& logs);
@@ -121,6 +165,8 @@ std::optional<Period> contest_period(const std::vector<std::string_view>& tdates
 // logged, or as `when` gives it.
 std::string record_reference(const StationLog& log, const CheckQso& qso);
 std::string record_reference(const StationLog& log, const CheckQso& qso, std::string_view when);
+// The same appended to text.
+void append_record_reference(std::string& text, const StationLog& log, const CheckQso& qso, std::string_view when);
 
 // True when a station logged as `logged` may have been `sender`: another
 // station by the identity rule, one or two edits away (two letters swapped

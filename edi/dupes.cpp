@@ -7,13 +7,17 @@ namespace qrb::edi {
 
 bool is_error_mark(std::string_view call) { return text::same_ignoring_case(call, "ERROR"); }
 
-RecordStanding DupeRule::next(std::string_view call, bool error, long line, bool counts) {
+RecordStanding standing_of(std::optional<long>& first_line, bool error, long line, bool counts) {
     // An ERROR record is never the first of two: the QSO after it is not a dupe.
     if (error) return {RecordKind::error, 0};
-    std::string station = station_of(call, identity_);
-    if (const auto first = first_.find(station); first != first_.end()) return {RecordKind::dupe, first->second};
-    if (counts) first_.emplace(std::move(station), line);
+    if (first_line) return {RecordKind::dupe, *first_line};
+    if (counts) first_line = line;
     return {};
+}
+
+RecordStanding DupeRule::next(std::string_view call, bool error, long line, bool counts) {
+    if (error) return {RecordKind::error, 0};
+    return standing_of(first_[station_of(call, identity_)], false, line, counts);
 }
 
 }  // namespace qrb::edi

@@ -6,9 +6,12 @@
 // counts (a log scored alone) the first QSO with a station is the one.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "edi/callidentity.h"
 
@@ -24,6 +27,10 @@ struct RecordStanding {
     long first_line = 0;  // of a dupe: the line of the QSO it repeats
 };
 
+// The rule for one record, given where the log keeps the line of its
+// first QSO with the station that counted.
+RecordStanding standing_of(std::optional<long>& first_line, bool error, long line, bool counts);
+
 class DupeRule {
 public:
     explicit DupeRule(CallIdentity identity = CallIdentity::iaru) : identity_(identity) {}
@@ -35,7 +42,29 @@ public:
 
 private:
     CallIdentity identity_;
-    std::unordered_map<std::string, long> first_;  // station -> line of its QSO that counted
+    std::unordered_map<std::string, std::optional<long>> first_;  // station -> line of its QSO that counted
+};
+
+// The same rule where the stations are already numbered 0 to n - 1, as a
+// cross-check numbers them, log after log with no map to build.
+class StationDupes {
+public:
+    explicit StationDupes(std::size_t stations) : first_(stations), log_of_(stations, 0) {}
+
+    // Forgets the last log's QSOs.
+    void start_log() { ++log_; }
+    RecordStanding next(std::size_t station, bool error, long line, bool counts = true) {
+        if (log_of_[station] != log_) {
+            log_of_[station] = log_;
+            first_[station].reset();
+        }
+        return standing_of(first_[station], error, line, counts);
+    }
+
+private:
+    std::vector<std::optional<long>> first_;  // by station: line of its QSO that counted in this log
+    std::vector<std::size_t> log_of_;         // by station: the log first_ belongs to
+    std::size_t log_ = 0;
 };
 
 }  // namespace qrb::edi

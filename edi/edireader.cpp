@@ -52,11 +52,28 @@ bool looks_record(std::string_view line) {
     return !line.empty() && text::is_digit(line.front()) && std::count(line.begin(), line.end(), ';') >= 5;
 }
 
-std::vector<std::string_view> split_fields(std::string_view line) {
-    std::vector<std::string_view> fields;
+// A QSO record's fields, trimmed: the fifteen a record has, how many there
+// are in all, and whether one beyond the fifteen holds anything. Kept on
+// the stack, as a reader of millions of records wants.
+struct RecordFields {
+    static constexpr std::size_t kept = 15;
+    std::string_view field[kept];
+    std::size_t count = 0;
+    bool more_filled = false;
+
+    std::string_view operator[](std::size_t n) const { return n < kept ? field[n] : std::string_view(); }
+};
+
+RecordFields split_fields(std::string_view line) {
+    RecordFields fields;
     for (;;) {
         const std::size_t semicolon = line.find(';');
-        fields.push_back(trim(line.substr(0, semicolon)));
+        const std::string_view field = trim(line.substr(0, semicolon));
+        if (fields.count < RecordFields::kept)
+            fields.field[fields.count] = field;
+        else
+            fields.more_filled = fields.more_filled || !field.empty();
+        ++fields.count;
         if (semicolon == std::string_view::npos) break;
         line.remove_prefix(semicolon + 1);
     }
@@ -180,10 +197,10 @@ void EdiReader::record_line(std::string_view line, long number) {
         ++records_;
     }
     if (records_ > limits_.records) return;
-    const std::vector<std::string_view> f = split_fields(line);
-    if (f.size() < 10) {
+    const RecordFields f = split_fields(line);
+    if (f.count < 10) {
         problem(number, "a QSO record needs at least 10 fields, date to locator; this one has " +
-                            std::to_string(f.size()) + "; skipped", true);
+                            std::to_string(f.count) + "; skipped", true);
         return;
     }
     if (f[2].empty()) {
@@ -207,12 +224,11 @@ void EdiReader::record_line(std::string_view line, long number) {
     qso.received_serial = f[7];
     qso.exchange = f[8];
     qso.locator = f[9];
-    const auto field = [&](std::size_t n) { return n < f.size() ? f[n] : std::string_view(); };
-    qso.claimed_text = field(10);
-    qso.new_exchange = flagged(field(11), 'N');
-    qso.new_locator = flagged(field(12), 'N');
-    qso.new_dxcc = flagged(field(13), 'N');
-    qso.dupe = flagged(field(14), 'D');
+    qso.claimed_text = f[10];
+    qso.new_exchange = flagged(f[11], 'N');
+    qso.new_locator = flagged(f[12], 'N');
+    qso.new_dxcc = flagged(f[13], 'N');
+    qso.dupe = flagged(f[14], 'D');
     qso.error = is_error_mark(qso.call);
     qso.good_time = edi_minute(qso.date, qso.time).has_value();
     if (!qso.good_time)
@@ -226,8 +242,7 @@ void EdiReader::record_line(std::string_view line, long number) {
         else
             problem(number, "QSO points '" + qso.claimed_text + "' are not a whole number", false);
     }
-    if (std::any_of(f.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(f.size(), 15)), f.end(),
-                    [](std::string_view extra) { return !extra.empty(); }))
+    if (f.more_filled)
         problem(number, "more than 15 fields in a QSO record; the rest is not read", false);
     log_.qsos.push_back(std::move(qso));
     ++records_;
@@ -264,6 +279,9 @@ void EdiReader::feed(std::string_view raw, long number) {
                     if (!count.empty() && count.size() < 9 && text::all_digits(count)) {
                         log_.announced = to_int(count);
                         announced_line_ = number;
+                        // Room for what is announced, as far as a real log goes: a
+                        // count made up to fill memory gets no more.
+                        log_.qsos.reserve(static_cast<std::size_t>(std::min(log_.announced, 4096L)));
                     }
                 }
             }

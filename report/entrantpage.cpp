@@ -24,7 +24,7 @@ const std::vector<crosscheck::Verdict>& verdicts_of(const EntrantView& view) {
 std::string best_dx(const EntrantView& view) {
     const crosscheck::LogTally& tally = view.entry.tally;
     if (tally.odx_km < 0) return "";
-    return log_of(view).station.qsos[tally.odx].call + " " + std::to_string(tally.odx_km) + " km";
+    return std::string(log_of(view).station.qsos[tally.odx].call()) + " " + std::to_string(tally.odx_km) + " km";
 }
 
 void summary_row(std::string& out, std::string_view item, std::string_view claimed, std::string_view checked) {
@@ -36,7 +36,7 @@ void summary_row(std::string& out, std::string_view item, std::string_view claim
 }
 
 std::string points_text(const crosscheck::CheckQso& qso, const crosscheck::Verdict& verdict) {
-    return (qso.claimed.empty() ? "" : qso.claimed + " -> ") + std::to_string(verdict.points);
+    return (qso.claimed().empty() ? "" : std::string(qso.claimed()) + " -> ") + std::to_string(verdict.points);
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ bool in_ubn(const EntrantView& view, std::size_t q) {
     const crosscheck::CheckQso& qso = log_of(view).station.qsos[q];
     const crosscheck::Verdict& verdict = verdicts_of(view)[q];
     if (look_of(verdict.status).lost) return true;
-    const std::optional<int> claimed = text::whole_number(qso.claimed, 0, 1 << 30);
+    const std::optional<int> claimed = text::whole_number(qso.claimed(), 0, 1 << 30);
     if (claimed && *claimed > verdict.points) return true;
     if (verdict.note.empty()) return false;
     return verdict.status != crosscheck::QsoStatus::confirmed || !verdict.decided_by || verdict.remarked;
@@ -65,8 +65,8 @@ std::vector<UbnRow> ubn_rows(const EntrantView& view) {
             const crosscheck::CheckQso& record = other.qsos[found->qso];
             row.call = other.call;
             row.when = time_text(record);
-            row.serial = record.sent_serial;
-            row.locator = record.locator;
+            row.serial = record.sent_serial();
+            row.locator = record.locator();
             // The note names that record with its time as logged; the report
             // gives the time as it gives every other.
             const std::string named = crosscheck::record_reference(other, record);
@@ -123,9 +123,9 @@ std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn
         rows += "<tr>";
         add_number_cell(rows, qso.line);
         add_cell(rows, time_text(qso));
-        add_cell(rows, qso.call);
-        add_cell(rows, qso.locator);
-        add_cell(rows, qso.received_serial);
+        add_cell(rows, qso.call());
+        add_cell(rows, qso.locator());
+        add_cell(rows, qso.received_serial());
         rows += "<td>";
         add_swatch(rows, look_of(verdict.status).colour);
         rows += look_of(verdict.status).name;
@@ -185,8 +185,11 @@ std::string ubn_text(const EntrantView& view, const std::vector<UbnRow>& ubn) {
     for (const UbnRow& other : ubn) {
         const crosscheck::CheckQso& qso = station.qsos[other.qso];
         const crosscheck::Verdict& verdict = verdicts[other.qso];
-        out += shown_text(time_text(qso) + " " + qso.call + " " + qso.locator + " nr " + qso.received_serial) + ": " +
-               look_of(verdict.status).name + ", points " + shown_text(points_text(qso, verdict));
+        std::string logged = time_text(qso);
+        logged.append(" ").append(qso.call()).append(" ").append(qso.locator()).append(" nr ");
+        logged.append(qso.received_serial());
+        out += shown_text(logged) + ": " + look_of(verdict.status).name + ", points " +
+               shown_text(points_text(qso, verdict));
         if (!other.reason.empty()) out += "; " + shown_text(other.reason);
         if (!other.call.empty())
             out += "\n    " + shown_text(other.call + " logged: " + other.when + " nr " + other.serial + " " +
@@ -207,7 +210,7 @@ MapInput entrant_map(const EntrantView& view) {
     map.lines.reserve(station.qsos.size());
     const QsoPlacer placer(view.standings.rule, station.locator);
     for (std::size_t q = 0; q < station.qsos.size(); ++q)
-        add_qso_line(map, placer, station.qsos[q].call, station.qsos[q].locator, static_cast<int>(verdicts[q].status));
+        add_qso_line(map, placer, station.qsos[q].call(), station.qsos[q].locator(), static_cast<int>(verdicts[q].status));
     return map;
 }
 

@@ -37,7 +37,7 @@ void table_row(std::string& out, const Entry& entry, const crosscheck::ContestLo
     add_number_cell(out, entry.kept);
     add_cell(out, log.claimed_score);
     add_number_cell(out, tally.checked);
-    add_cell(out, tally.odx_km >= 0 ? log.station.qsos[tally.odx].call : "");
+    add_cell(out, tally.odx_km >= 0 ? log.station.qsos[tally.odx].call() : "");
     if (tally.odx_km >= 0)
         add_number_cell(out, tally.odx_km);
     else

@@ -65,7 +65,7 @@ std::string results_csv(const Standings& standings, const std::vector<crosscheck
         for (const StatusLook& look : status_looks()) row.add(tally.counts[static_cast<int>(look.status)]);
         row.add(log.claimed_score);
         row.add(tally.checked);
-        row.add(tally.odx_km >= 0 ? log.station.qsos[tally.odx].call : "");
+        row.add(tally.odx_km >= 0 ? log.station.qsos[tally.odx].call() : "");
         row.add(tally.odx_km >= 0 ? std::to_string(tally.odx_km) : "");
         row.end();
     }

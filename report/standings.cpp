@@ -53,7 +53,7 @@ std::string period_text(const crosscheck::Period& period) {
 
 std::string minute_text(long minute) { return dashed(edi::edi_when(minute), true); }
 
-std::string time_text(const crosscheck::CheckQso& qso) { return qso.minute ? minute_text(*qso.minute) : qso.when; }
+std::string time_text(const crosscheck::CheckQso& qso) { return qso.minute ? minute_text(*qso.minute) : std::string(qso.when()); }
 
 std::string page_path(const Entry& entry) { return entry.folder + "/" + entry.name + ".html"; }
 std::string map_path(const Entry& entry) { return entry.folder + "/" + entry.name + ".svg"; }

@@ -17,12 +17,10 @@ namespace {
 
 // A QSO at "YYMMDD HHMM".
 CheckQso qso(const std::string& at, const std::string& call, const std::string& locator) {
-    CheckQso q;
-    q.line = 0;
-    q.minute = edi::edi_minute(at.substr(0, 6), at.substr(7));
-    q.call = call;
-    q.locator = locator;
-    return q;
+    QsoTexts texts;
+    texts.call = call;
+    texts.locator = locator;
+    return {0, edi::edi_minute(at.substr(0, 6), at.substr(7)), texts};
 }
 
 StationLog station(const std::string& call, const std::string& locator, std::vector<CheckQso> qsos, int band = 144) {
@@ -314,13 +312,15 @@ TEST(CrossCheck, ErrorRecordsAndRecordsWithoutATime) {
 // report and serial sent, each "RST SERIAL".
 CheckQso exchanged(const std::string& at, const std::string& call, const std::string& locator,
                    const std::string& received, const std::string& sent) {
-    CheckQso q = qso(at, call, locator);
-    const std::size_t r = received.find(' '), t = sent.find(' ');
-    q.received_rst = received.substr(0, r);
-    q.received_serial = r == std::string::npos ? "" : received.substr(r + 1);
-    q.sent_rst = sent.substr(0, t);
-    q.sent_serial = t == std::string::npos ? "" : sent.substr(t + 1);
-    return q;
+    const CheckQso q = qso(at, call, locator);
+    QsoTexts texts = q.texts();
+    const std::string_view in = received, out = sent;
+    const std::size_t r = in.find(' '), t = out.find(' ');
+    texts.received_rst = in.substr(0, r);
+    texts.received_serial = r == std::string::npos ? "" : in.substr(r + 1);
+    texts.sent_rst = out.substr(0, t);
+    texts.sent_serial = t == std::string::npos ? "" : out.substr(t + 1);
+    return {q.line, q.minute, texts};
 }
 
 // One hand-made contest: its logs, the settings that differ from the
@@ -594,29 +594,45 @@ TEST(CrossCheck, TheDefaultPeriodIsWholeUtcDaysTheEarlierOnATie) {
     }
 }
 
+// Every record of a made-up contest gets the status it was made with, the
+// side that copied wrong blamed, in a small contest and in one of 10,000 logs
+// (every log checked, no record left out).
 TEST(CrossCheck, AMadeUpContestGetsTheStatusesItWasMadeWith) {
-    test::contest_gen::Generator generator(7);
-    const std::vector<test::contest_gen::Station> stations = generator.contest(150, 120, 30);
-    std::vector<StationLog> logs;
-    logs.reserve(stations.size());
-    for (const test::contest_gen::Station& s : stations) logs.push_back(test::contest_gen::station_log(s));
-    const auto verdicts = check(logs);
-    std::map<std::string, int> seen;
-    for (std::size_t l = 0; l < stations.size(); ++l) {
-        ASSERT_EQ(verdicts[l].size(), stations[l].records.size());
-        for (std::size_t q = 0; q < verdicts[l].size(); ++q) {
-            const test::contest_gen::Record& r = stations[l].records[q];
-            EXPECT_STREQ(status_name(verdicts[l][q].status), r.expected) << stations[l].call << " " << r.call;
-            if (!r.note.empty()) {
-                EXPECT_EQ(verdicts[l][q].note.substr(0, 13 + r.note.size()), "the call is " + r.note + ":");
+    struct Size {
+        unsigned seed;
+        int stations, senders, contacts;
+    };
+    for (const Size size : {Size{7, 150, 120, 30}, Size{11, 11000, 10000, 12}}) {
+        const std::vector<test::contest_gen::Station> stations =
+            test::contest_gen::Generator(size.seed).contest(size.stations, size.senders, size.contacts);
+        ASSERT_EQ(stations.size(), static_cast<std::size_t>(size.senders));
+        std::vector<StationLog> logs;
+        logs.reserve(stations.size());
+        for (const test::contest_gen::Station& s : stations) logs.push_back(test::contest_gen::station_log(s));
+        const auto verdicts = check(logs);
+        ASSERT_EQ(verdicts.size(), stations.size());
+        std::map<std::string, int> seen;
+        int wrong = 0;
+        for (std::size_t l = 0; l < stations.size(); ++l) {
+            ASSERT_EQ(verdicts[l].size(), stations[l].records.size());
+            for (std::size_t q = 0; q < verdicts[l].size(); ++q) {
+                const test::contest_gen::Record& r = stations[l].records[q];
+                const bool right = status_name(verdicts[l][q].status) == std::string(r.expected) &&
+                                   (r.note.empty() || verdicts[l][q].note.rfind("the call is " + r.note + ":", 0) == 0);
+                // The first few wrong ones are shown; a contest of 10,000 logs must not print thousands.
+                if (!right && ++wrong <= 10)
+                    ADD_FAILURE() << size.senders << " logs: " << stations[l].call << " " << r.call << " got "
+                                  << status_name(verdicts[l][q].status) << " (" << verdicts[l][q].note << "), made "
+                                  << r.expected << " " << r.note;
+                ++seen[r.expected];
             }
-            ++seen[r.expected];
         }
+        EXPECT_EQ(wrong, 0) << size.senders << " logs";
+        // Every kind of fault was made.
+        for (const char* status :
+             {"confirmed", "not-in-log", "busted-call", "wrong-locator", "unique", "dupe", "time-mismatch"})
+            EXPECT_GT(seen[status], 0) << status;
     }
-    // Every kind of fault was made.
-    for (const char* status :
-         {"confirmed", "not-in-log", "busted-call", "wrong-locator", "unique", "dupe", "time-mismatch"})
-        EXPECT_GT(seen[status], 0) << status;
 }
 
 }  // namespace

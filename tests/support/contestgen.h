@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -59,6 +61,43 @@ inline bool mistakable(const std::string& a, const std::string& b) {
     return x != y && edit_distance(x, y) <= 2;
 }
 
+// The sending stations near a call, found through the strings two deletions
+// make of each call (the symmetric-delete method: two strings within two
+// edits, a swap counting one, share a string made by at most two deletions
+// from each), so that a contest of ten thousand logs is made in seconds.
+class NearCalls {
+public:
+    void add(const std::string& call) {
+        const std::string base = station_call(call);
+        for (const std::string& key : deletions(base)) by_deletion_[key].push_back(call);
+    }
+
+    // Whether a station added, other than `except`, could be the one logged as `call`.
+    bool near_other(const std::string& call, const std::string& except) const {
+        for (const std::string& key : deletions(station_call(call))) {
+            const auto found = by_deletion_.find(key);
+            if (found == by_deletion_.end()) continue;
+            for (const std::string& other : found->second)
+                if (other != except && mistakable(call, other)) return true;
+        }
+        return false;
+    }
+
+private:
+    static std::vector<std::string> deletions(const std::string& call) {
+        std::vector<std::string> out{call};
+        for (std::size_t i = 0; i < call.size(); ++i) {
+            std::string one = call;
+            one.erase(i, 1);
+            for (std::size_t j = i; j < one.size(); ++j) out.push_back(std::string(one).erase(j, 1));
+            out.push_back(std::move(one));
+        }
+        return out;
+    }
+
+    std::unordered_map<std::string, std::vector<std::string>> by_deletion_;
+};
+
 class Generator {
 public:
     explicit Generator(unsigned seed) : random_(seed) {}
@@ -68,11 +107,10 @@ public:
     std::vector<Station> contest(int stations, int senders, int contacts) {
         std::vector<Station> all;
         all.reserve(static_cast<std::size_t>(stations));
-        for (int i = 0; i < stations; ++i) all.push_back({call_of(i), locator(), i < senders, {}});
-        // A station that sends no log must not look like one that does.
-        for (int i = senders; i < stations; ++i)
-            for (int j = 0; j < senders && !all[i].call.empty(); ++j)
-                if (mistakable(all[i].call, all[j].call)) all[i].call.clear();
+        for (int i = 0; i < stations; ++i)
+            all.push_back({i < senders ? call_of(i) : silent_call_of(i - senders), locator(), i < senders, {}});
+        for (int i = 0; i < senders; ++i) near_senders_.add(all[i].call);
+        for (const Station& s : all) calls_.insert(s.call);
         int contact = 0;
         for (int i = 0; i < stations; ++i)
             for (int j = i + 1; j < stations; ++j)
@@ -92,14 +130,27 @@ public:
 private:
     int pick(int n) { return static_cast<int>(random_() % static_cast<std::uint32_t>(n)); }
 
-    // Calls whose letters form a code with at least two places apart.
+    static constexpr const char* prefixes[] = {"G4",  "DL1", "F6",  "PA3", "OK1", "SP2", "OZ5", "HB9",
+                                               "ON4", "OE3", "S51", "9A2", "YU1", "LZ1", "YO3", "HA5",
+                                               "OM3", "I2",  "EA3", "SM6", "LA8", "OH2", "ES5", "YL2"};
+
+    // A sender's call: the prefix and four letters of a code whose words differ
+    // in three places at least; 12,696 before they repeat.
     static std::string call_of(int i) {
-        static const char* prefixes[] = {"G4", "DL1", "F6", "PA3", "OK1", "SP2", "OZ5", "HB9"};
         const int a = i % 23, b = (i / 23) % 23;
-        std::string call = prefixes[(i / 529) % 8];
+        std::string call = prefixes[(i / 529) % 24];
         for (const int letter : {a, b, (a + b) % 23, (a + 2 * b) % 23}) call += static_cast<char>('A' + letter);
         if (i % 10 == 7) call += "/P";
         return call;
+    }
+
+    // A station that sends no log must not look like one that does: three of
+    // its four letters are X, Y or Z, which no sender's call holds, so it is
+    // three edits from every sender. 16,848 before they repeat.
+    static std::string silent_call_of(int i) {
+        std::string call = prefixes[(i / 702) % 24];
+        for (const int letter : {i % 3, (i / 3) % 3, (i / 9) % 3}) call += static_cast<char>('X' + letter);
+        return call += static_cast<char>('A' + (i / 27) % 26);
     }
 
     std::string locator() {
@@ -109,7 +160,7 @@ private:
     }
 
     // A call near the truth and near no other station of the contest.
-    std::string bust(const std::vector<Station>& all, const std::string& truth) {
+    std::string bust(const std::string& truth) {
         for (int attempt = 0; attempt < 20; ++attempt) {
             std::string call = truth;
             const std::size_t at = 2 + pick(static_cast<int>(call.size()) - 2);
@@ -121,14 +172,8 @@ private:
                 if (at + 1 < call.size()) std::swap(call[at], call[at + 1]);
                 break;
             }
-            if (!mistakable(call, truth)) continue;
-            const bool clear = std::none_of(all.begin(), all.end(), [&](const Station& s) {
-                return s.call == call || (s.call != truth && s.sends && mistakable(call, s.call));
-            });
-            if (clear && std::find(busts_.begin(), busts_.end(), call) == busts_.end()) {
-                busts_.push_back(call);
-                return call;
-            }
+            if (!mistakable(call, truth) || calls_.contains(call)) continue;
+            if (!near_senders_.near_other(call, truth) && busts_.insert(call).second) return call;
         }
         return "";
     }
@@ -160,7 +205,7 @@ private:
             return;
         }
         if (fault < 10) {
-            if (std::string busted = bust(all, truth); !busted.empty()) {
+            if (std::string busted = bust(truth); !busted.empty()) {
                 faulty.call = busted;
                 faulty.note = truth;
                 faulty.expected = "busted-call";
@@ -198,7 +243,8 @@ private:
     }
 
     std::mt19937 random_;
-    std::vector<std::string> busts_;
+    NearCalls near_senders_;
+    std::unordered_set<std::string> calls_, busts_;
 };
 
 // The EDI date and time of a minute from the start of the contest.
@@ -222,17 +268,10 @@ inline crosscheck::StationLog station_log(const Station& s, int band = 144) {
     crosscheck::StationLog log{s.call, s.locator, band, {}, {}};
     long line = 7;
     for (const Record& r : s.records) {
-        crosscheck::CheckQso qso;
-        qso.line = line++;
         const std::string at = when(r.minute, ' ');
-        qso.minute = edi::edi_minute(at.substr(0, 6), at.substr(7));
-        qso.when = at;
-        qso.call = r.call;
-        qso.locator = r.locator;
-        qso.sent_rst = qso.received_rst = "59";
-        qso.sent_serial = std::to_string(r.sent_serial);
-        qso.received_serial = std::to_string(r.received_serial);
-        log.qsos.push_back(std::move(qso));
+        const std::string sent = std::to_string(r.sent_serial), received = std::to_string(r.received_serial);
+        log.qsos.emplace_back(line++, edi::edi_minute(at.substr(0, 6), at.substr(7)),
+                              crosscheck::QsoTexts{r.call, r.locator, "59", sent, "59", received, at, ""});
     }
     return log;
 }

@@ -38,7 +38,7 @@ struct Checked {
     std::vector<std::vector<crosscheck::Verdict>> verdicts;
 };
 
-Checked check(std::FILE* sink) {
+std::vector<crosscheck::ContestLog> read(std::FILE* sink) {
     crosscheck::ContestReader reader(sink, scoring::Rule::iaru);
     for (const std::string& text : texts()) {
         std::string copy = text;
@@ -46,29 +46,33 @@ Checked check(std::FILE* sink) {
         reader.read_stream("log.edi", in);
         std::fclose(in);
     }
-    Checked checked;
+    return std::move(reader.logs());
+}
+
+Checked check(std::FILE* sink) {
+    Checked checked{read(sink), {}};
     std::vector<crosscheck::StationLog> stations;
-    for (crosscheck::ContestLog& log : reader.logs()) stations.push_back(std::move(log.station));
+    for (crosscheck::ContestLog& log : checked.logs) stations.push_back(std::move(log.station));
     checked.verdicts = crosscheck::cross_check(stations, {});
-    for (std::size_t l = 0; l < stations.size(); ++l) reader.logs()[l].station = std::move(stations[l]);
-    checked.logs = std::move(reader.logs());
+    for (std::size_t l = 0; l < stations.size(); ++l) checked.logs[l].station = std::move(stations[l]);
     return checked;
 }
 
-long qsos(const Checked& checked) {
+long qsos(const std::vector<crosscheck::ContestLog>& logs) {
     long n = 0;
-    for (const crosscheck::ContestLog& log : checked.logs) n += static_cast<long>(log.station.qsos.size());
+    for (const crosscheck::ContestLog& log : logs) n += static_cast<long>(log.station.qsos.size());
     return n;
 }
 
-// "qrbtally check LOG...": the rows on standard output.
+// "qrbtally check LOG...": the rows on standard output, as the command
+// writes them.
 void BM_PlainCheck(benchmark::State& state) {
     std::FILE* sink = std::fopen("/dev/null", "w");
     long n = 0;
     for (auto _ : state) {
-        const Checked checked = check(sink);
-        crosscheck::write_check_rows(sink, checked.logs, checked.verdicts);
-        n = qsos(checked);
+        std::vector<crosscheck::ContestLog> logs = read(sink);
+        crosscheck::write_checked(sink, {}, logs, false);
+        n = qsos(logs);
     }
     std::fclose(sink);
     state.SetItemsProcessed(state.iterations() * n);
@@ -88,7 +92,7 @@ void report_into(benchmark::State& state, const std::string& dir, bool fresh) {
         const Checked checked = check(sink);
         if (report::publish(dir, {}, checked.logs, checked.verdicts, stderr) != report::Published::whole)
             state.SkipWithError("not written");
-        n = qsos(checked);
+        n = qsos(checked.logs);
     }
     std::filesystem::remove_all(dir);
     std::fclose(sink);

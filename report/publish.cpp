@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/publish.h"
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
+
 #include "report/entrantpage.h"
 #include "report/indexpage.h"
 #include "report/map.h"
@@ -10,18 +15,64 @@
 
 namespace qrb::report {
 
+namespace {
+
+// The three files of one entrant, made before any is written.
+struct EntrantFiles {
+    std::string page, map, text;
+};
+
+EntrantFiles entrant_files(const EntrantView& view) {
+    const std::vector<UbnRow> ubn = ubn_rows(view);
+    return {entrant_page(view, ubn), draw_map(entrant_map(view)), ubn_text(view, ubn)};
+}
+
+// The entrants' files are made side by side, a batch at a time, and written
+// in the order of the entrants: the pages only read the checked contest,
+// and only a batch's files are held at once.
+void write_entrants(SiteWriter& site, const Standings& results, const std::vector<crosscheck::ContestLog>& logs,
+                    const std::vector<std::vector<crosscheck::Verdict>>& verdicts) {
+    constexpr std::size_t most_workers = 16;
+    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, most_workers);
+    const std::size_t batch = 4 * workers;
+    std::vector<EntrantFiles> made(batch);
+    const std::vector<Entry>& entries = results.entries;
+    for (std::size_t begin = 0; begin < entries.size(); begin += batch) {
+        const std::size_t end = std::min(entries.size(), begin + batch);
+        std::atomic<std::size_t> next{begin};
+        std::vector<std::exception_ptr> failed(workers);
+        const auto work = [&](std::size_t worker) {
+            try {
+                for (std::size_t e = next++; e < end; e = next++)
+                    made[e - begin] = entrant_files({results, entries[e], logs, verdicts});
+            } catch (...) {
+                failed[worker] = std::current_exception();
+            }
+        };
+        std::vector<std::thread> others;
+        for (std::size_t w = 1; w < workers && begin + w < end; ++w) others.emplace_back(work, w);
+        work(0);
+        for (std::thread& other : others) other.join();
+        for (const std::exception_ptr& fault : failed)
+            if (fault) std::rethrow_exception(fault);
+        for (std::size_t e = begin; e < end; ++e) {
+            EntrantFiles& files = made[e - begin];
+            site.write(page_path(entries[e]), files.page);
+            site.write(map_path(entries[e]), files.map);
+            site.write(text_path(entries[e]), files.text);
+            files = {};
+        }
+    }
+}
+
+}  // namespace
+
 Published publish(const std::string& dir, const crosscheck::ContestRules& rules,
                   const std::vector<crosscheck::ContestLog>& logs,
                   const std::vector<std::vector<crosscheck::Verdict>>& verdicts, std::FILE* err) {
     SiteWriter site(dir);
     const Standings results = standings(rules, logs, verdicts);
-    for (const Entry& entry : results.entries) {
-        const EntrantView view{results, entry, logs, verdicts};
-        const std::vector<UbnRow> ubn = ubn_rows(view);
-        site.write(page_path(entry), entrant_page(view, ubn));
-        site.write(map_path(entry), draw_map(entrant_map(view)));
-        site.write(text_path(entry), ubn_text(view, ubn));
-    }
+    write_entrants(site, results, logs, verdicts);
     site.write("results.csv", results_csv(results, logs));
     // The front page last: its links lead to pages already there.
     site.write("index.html", index_page(results, logs));

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report/publish.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "report/entrantpage.h"
+#include "report/map.h"
+#include "tests/support/contestgen.h"
+#include "tests/support/tempfolder.h"
+
+namespace qrb::report {
+
+namespace {
+
+// The entrants' files are made side by side a batch at a time: each must
+// still be its own entrant's, in every batch, as one made alone would be.
+TEST(Publish, EachEntrantsFilesAreItsOwnInEveryBatch) {
+    std::vector<crosscheck::StationLog> stations;
+    for (const test::contest_gen::Station& s : test::contest_gen::Generator(21).contest(180, 150, 30))
+        stations.push_back(test::contest_gen::station_log(s));
+    const std::vector<std::vector<crosscheck::Verdict>> verdicts = crosscheck::cross_check(stations, {});
+    std::vector<crosscheck::ContestLog> logs(stations.size());
+    for (std::size_t l = 0; l < logs.size(); ++l) logs[l].station = std::move(stations[l]);
+
+    const test::TempFolder folder("qrbpublish");
+    const std::string dir = (folder.path() / "site").string();
+    std::FILE* err = std::tmpfile();
+    ASSERT_EQ(publish(dir, {}, logs, verdicts, err), Published::whole);
+    std::fclose(err);
+
+    const Standings results = standings({}, logs, verdicts);
+    ASSERT_EQ(results.entries.size(), logs.size());
+    for (const Entry& entry : results.entries) {
+        const EntrantView view{results, entry, logs, verdicts};
+        const std::vector<UbnRow> ubn = ubn_rows(view);
+        const std::filesystem::path site(dir);
+        EXPECT_EQ(test::file_bytes(site / page_path(entry)), entrant_page(view, ubn)) << entry.name;
+        EXPECT_EQ(test::file_bytes(site / map_path(entry)), draw_map(entrant_map(view))) << entry.name;
+        EXPECT_EQ(test::file_bytes(site / text_path(entry)), ubn_text(view, ubn)) << entry.name;
+    }
+}
+
+}  // namespace
+
+}  // namespace qrb::report

@@ -2,23 +2,21 @@
 #include "crosscheck/crosscheck.h"
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <limits>
 #include <map>
-#include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
 
+#include "crosscheck/batches.h"
 #include "edi/dupes.h"
 #include "edi/edireader.h"
 #include "scoring/locator.h"
@@ -285,28 +283,13 @@ public:
         std::vector<edi::StationDupes> dupes(workers, edi::StationDupes(names_.size() + 1));  // and an empty call
         const std::size_t batch = workers == 1 ? 1 : 16 * workers;
         std::vector<std::vector<Verdict>> judged(batch);
-        for (std::size_t begin = 0; begin < logs_.size(); begin += batch) {
-            const std::size_t end = std::min(logs_.size(), begin + batch);
-            std::atomic<std::size_t> next{begin};
-            std::vector<std::exception_ptr> failed(workers);
-            const auto work = [&](std::size_t worker) {
-                try {
-                    for (std::size_t l = next++; l < end; l = next++) {
-                        judge_log(l, period, dupes[worker], judged[l - begin]);
-                        if (side_by_side) side_by_side(l, judged[l - begin]);
-                    }
-                } catch (...) {
-                    failed[worker] = std::current_exception();
-                }
-            };
-            std::vector<std::thread> others;
-            for (std::size_t w = 1; w < workers && begin + w < end; ++w) others.emplace_back(work, w);
-            work(0);
-            for (std::thread& other : others) other.join();
-            for (const std::exception_ptr& fault : failed)
-                if (fault) std::rethrow_exception(fault);
-            for (std::size_t l = begin; l < end; ++l) each(l, judged[l - begin]);
-        }
+        in_batches(
+            logs_.size(), workers, batch,
+            [&](std::size_t l, std::size_t worker) {
+                judge_log(l, period, dupes[worker], judged[l % batch]);
+                if (side_by_side) side_by_side(l, judged[l % batch]);
+            },
+            [&](std::size_t l) { each(l, judged[l % batch]); });
     }
 
 private:
@@ -317,8 +300,7 @@ private:
         constexpr std::size_t most = 16, table_bytes = std::size_t{256} << 20, worth_it = 20'000;
         if (links_.size() < worth_it) return 1;
         const std::size_t table = (names_.size() + 1) * (sizeof(std::optional<long>) + sizeof(std::size_t));
-        const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
-        return std::max<std::size_t>(1, std::min({cores, most, table_bytes / table}));
+        return cores_up_to(std::min(most, table_bytes / table));
     }
 
     void judge_log(std::size_t l, const std::optional<Period>& period, edi::StationDupes& dupes,

@@ -1,11 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/publish.h"
 
-#include <algorithm>
-#include <atomic>
-#include <exception>
-#include <thread>
-
+#include "crosscheck/batches.h"
 #include "report/entrantpage.h"
 #include "report/indexpage.h"
 #include "report/map.h"
@@ -32,37 +28,22 @@ EntrantFiles entrant_files(const EntrantView& view) {
 // and only a batch's files are held at once.
 void write_entrants(SiteWriter& site, const Standings& results, const std::vector<crosscheck::ContestLog>& logs,
                     const std::vector<std::vector<crosscheck::Verdict>>& verdicts) {
-    constexpr std::size_t most_workers = 16;
-    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, most_workers);
+    const std::size_t workers = crosscheck::cores_up_to(16);
     const std::size_t batch = 4 * workers;
     std::vector<EntrantFiles> made(batch);
     const std::vector<Entry>& entries = results.entries;
-    for (std::size_t begin = 0; begin < entries.size(); begin += batch) {
-        const std::size_t end = std::min(entries.size(), begin + batch);
-        std::atomic<std::size_t> next{begin};
-        std::vector<std::exception_ptr> failed(workers);
-        const auto work = [&](std::size_t worker) {
-            try {
-                for (std::size_t e = next++; e < end; e = next++)
-                    made[e - begin] = entrant_files({results, entries[e], logs, verdicts});
-            } catch (...) {
-                failed[worker] = std::current_exception();
-            }
-        };
-        std::vector<std::thread> others;
-        for (std::size_t w = 1; w < workers && begin + w < end; ++w) others.emplace_back(work, w);
-        work(0);
-        for (std::thread& other : others) other.join();
-        for (const std::exception_ptr& fault : failed)
-            if (fault) std::rethrow_exception(fault);
-        for (std::size_t e = begin; e < end; ++e) {
-            EntrantFiles& files = made[e - begin];
+    crosscheck::in_batches(
+        entries.size(), workers, batch,
+        [&](std::size_t e, std::size_t /*worker*/) {
+            made[e % batch] = entrant_files({results, entries[e], logs, verdicts});
+        },
+        [&](std::size_t e) {
+            EntrantFiles& files = made[e % batch];
             site.write(page_path(entries[e]), files.page);
             site.write(map_path(entries[e]), files.map);
             site.write(text_path(entries[e]), files.text);
             files = {};
-        }
-    }
+        });
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <limits>
 #include <map>
+#include <system_error>
 #include <thread>
 #include <tuple>
 #include <unordered_map>
@@ -165,7 +166,9 @@ std::string glued(std::initializer_list<std::string_view> parts) {
 
 
 // work(0) to work(workers - 1) side by side, work(0) on the calling thread;
-// the first fault of any of them is thrown here once all have ended.
+// the first fault of any of them is thrown here once all have ended. Where
+// the system gives no more threads, the calling thread does the rest of
+// the work itself, after its own.
 void run_workers(std::size_t workers, const std::function<void(std::size_t)>& work) {
     std::vector<std::exception_ptr> failed(workers);
     const auto guarded = [&](std::size_t worker) {
@@ -177,8 +180,14 @@ void run_workers(std::size_t workers, const std::function<void(std::size_t)>& wo
     };
     std::vector<std::thread> others;
     others.reserve(workers);
-    for (std::size_t w = 1; w < workers; ++w) others.emplace_back(guarded, w);
+    std::size_t started = 1;
+    try {
+        for (; started < workers; ++started) others.emplace_back(guarded, started);
+    } catch (const std::system_error&) {
+        // No thread to be had: what it would have done is done below.
+    }
     guarded(0);
+    for (std::size_t w = started; w < workers; ++w) guarded(w);
     for (std::thread& other : others) other.join();
     for (const std::exception_ptr& fault : failed)
         if (fault) std::rethrow_exception(fault);

@@ -5,6 +5,10 @@
 # writes the same rows. Usage: no_threads_test.sh QRBTALLY
 set -euo pipefail
 qrbtally=$1
+if [ "${QRB_SANITIZED:-0}" = 1 ]; then
+    echo "the sanitizers' own threads need the process limit this test takes away" >&2
+    exit 77
+fi
 if [ "$(id -u)" != 0 ] || ! command -v setpriv >/dev/null; then
     echo "the process limit binds only an unprivileged user: needs root and setpriv" >&2
     exit 77

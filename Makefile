@@ -2,6 +2,7 @@
 # make run       - install what is missing, build the program alone, start it
 # make test      - install what is missing, build everything, run every test
 # make sanitize  - the tests under AddressSanitizer and UBSan
+# make tsan      - the cross-check's tests under ThreadSanitizer
 # make clang     - build with clang++ and run the unit tests
 # make release   - the program alone as a Release build, by g++ and by clang++
 # make tidy      - clang-tidy over every source (.clang-tidy)
@@ -27,7 +28,7 @@ DESTDIR ?=
 # The sub-makes of the CMake build print no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure program build run test sanitize clang release tidy bench fuzz clean install uninstall deb
+.PHONY: all deps configure program build run test sanitize tsan clang release tidy bench fuzz clean install uninstall deb
 
 all: build
 
@@ -58,6 +59,14 @@ sanitize: deps
 	@cmake --build build-sanitize -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir build-sanitize --output-on-failure -j $(JOBS) -E '^package\.deb_test$$'
+
+# The cross-check judges a big contest side by side: its tests under
+# ThreadSanitizer.
+tsan: deps
+	@cmake -S . -B build-tsan -DQRB_BENCH=OFF -DQRB_WERROR=ON -DCMAKE_CXX_FLAGS=-fsanitize=thread >/dev/null
+	@cmake --build build-tsan -j $(JOBS) --target qrbtests
+	@TSAN_OPTIONS=halt_on_error=1 build-tsan/qrbtests --gtest_brief=1 \
+		--gtest_filter='CrossCheck*:CheckCommand*:ContestRules*:BandMultiplier*:LogStanding*:ContestReader*'
 
 # The second compiler: everything built by clang++ (warnings are errors),
 # then the unit tests it built.

@@ -64,6 +64,19 @@ long qsos(const std::vector<crosscheck::StationLog>& logs) {
     return n;
 }
 
+// Every EDI text read as "qrbtally check" reads its inputs; the QSOs kept.
+long read_all(crosscheck::ContestReader& reader, const std::vector<std::string>& all) {
+    for (const std::string& text : all) {
+        // Opened for reading only, so the buffer is never written.
+        std::FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
+        reader.read_stream("log.edi", in);
+        std::fclose(in);
+    }
+    long read = 0;
+    for (const crosscheck::ContestLog& log : reader.logs()) read += static_cast<long>(log.station.qsos.size());
+    return read;
+}
+
 // The matching alone, on logs already read.
 void BM_CrossCheck(benchmark::State& state) {
     std::vector<crosscheck::StationLog> logs;
@@ -83,15 +96,8 @@ void BM_CheckContest(benchmark::State& state) {
     for (auto _ : state) {
         since = heap_peak = heap_live.load();
         crosscheck::ContestReader reader(sink, scoring::Rule::iaru);
-        for (const std::string& text : all) {
-            // Opened for reading only, so the buffer is never written.
-            std::FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
-            reader.read_stream("log.edi", in);
-            std::fclose(in);
-        }
+        checked = read_all(reader, all);
         crosscheck::write_checked(sink, {}, reader.logs(), false);
-        checked = 0;
-        for (const crosscheck::ContestLog& log : reader.logs()) checked += static_cast<long>(log.station.qsos.size());
         if (reader.logs().size() != all.size()) state.SkipWithError("a log was left out");
     }
     std::fclose(sink);
@@ -107,13 +113,7 @@ void BM_ReadContest(benchmark::State& state) {
     long read = 0;
     for (auto _ : state) {
         crosscheck::ContestReader reader(sink, scoring::Rule::iaru);
-        for (const std::string& text : all) {
-            std::FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
-            reader.read_stream("log.edi", in);
-            std::fclose(in);
-        }
-        read = 0;
-        for (const crosscheck::ContestLog& log : reader.logs()) read += static_cast<long>(log.station.qsos.size());
+        read = read_all(reader, all);
     }
     std::fclose(sink);
     state.SetItemsProcessed(state.iterations() * read);

@@ -4,10 +4,35 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 namespace qrb::crosscheck {
+
+void run_workers(std::size_t workers, const std::function<void(std::size_t)>& work) {
+    std::vector<std::exception_ptr> failed(workers);
+    const auto guarded = [&](std::size_t worker) {
+        try {
+            work(worker);
+        } catch (...) {
+            failed[worker] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> others;
+    others.reserve(workers);
+    std::size_t started = 1;
+    try {
+        for (; started < workers; ++started) others.emplace_back(guarded, started);
+    } catch (const std::system_error&) {
+        // No thread to be had: what it would have done is done below.
+    }
+    guarded(0);
+    for (std::size_t w = started; w < workers; ++w) guarded(w);
+    for (std::thread& other : others) other.join();
+    for (const std::exception_ptr& fault : failed)
+        if (fault) std::rethrow_exception(fault);
+}
 
 void in_batches(std::size_t count, std::size_t workers, std::size_t batch,
                 const std::function<void(std::size_t, std::size_t)>& make,
@@ -17,20 +42,9 @@ void in_batches(std::size_t count, std::size_t workers, std::size_t batch,
     for (std::size_t begin = 0; begin < count; begin += batch) {
         const std::size_t end = std::min(count, begin + batch);
         std::atomic<std::size_t> next{begin};
-        std::vector<std::exception_ptr> failed(workers);
-        const auto work = [&](std::size_t worker) {
-            try {
-                for (std::size_t item = next++; item < end; item = next++) make(item, worker);
-            } catch (...) {
-                failed[worker] = std::current_exception();
-            }
-        };
-        std::vector<std::thread> others;
-        for (std::size_t w = 1; w < workers && begin + w < end; ++w) others.emplace_back(work, w);
-        work(0);
-        for (std::thread& other : others) other.join();
-        for (const std::exception_ptr& fault : failed)
-            if (fault) std::rethrow_exception(fault);
+        run_workers(std::min(workers, end - begin), [&](std::size_t worker) {
+            for (std::size_t item = next++; item < end; item = next++) make(item, worker);
+        });
         for (std::size_t item = begin; item < end; ++item) hand(item);
     }
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Work on many items side by side on a few threads, a batch at a time, the
-// results handed over on the calling thread in the items' order: what is
-// made for a batch is all that is held at once.
+// Work side by side on a few threads: a fixed set of workers, or many items
+// a batch at a time, the results handed over on the calling thread in the
+// items' order, so that what is made for a batch is all that is held.
 #pragma once
 
 #include <cstddef>
@@ -9,12 +9,17 @@
 
 namespace qrb::crosscheck {
 
+// work(0) to work(workers - 1) side by side, work(0) on the calling thread;
+// the first fault of any of them is thrown here once all have ended. Where
+// the system gives no more threads, the calling thread does the rest of
+// the work itself, after its own.
+void run_workers(std::size_t workers, const std::function<void(std::size_t)>& work);
+
 // Items 0 to count - 1 in batches of `batch` (from 0, so item i's slot in
 // its batch is i % batch): make(item, worker) for each item of a batch, on
-// `workers` threads, the calling one among them, worker from 0 to workers - 1;
-// then hand(item) for each, in order, on the calling thread. An exception
-// thrown by make() is thrown again once the batch's threads have ended,
-// before its items are handed over.
+// up to `workers` workers (run_workers), worker from 0 to workers - 1; then
+// hand(item) for each, in order, on the calling thread. A fault of make()
+// is thrown before its batch is handed over.
 void in_batches(std::size_t count, std::size_t workers, std::size_t batch,
                 const std::function<void(std::size_t, std::size_t)>& make,
                 const std::function<void(std::size_t)>& hand);

@@ -88,15 +88,15 @@ void ContestReader::read_stream(const std::string& name, std::FILE* in,
     // Each log's records are made compact as soon as it is read; what is
     // said of it waits until the whole input has been read.
     std::vector<std::pair<edi::EdiLog, std::vector<CheckQso>>> read;
+    std::vector<CheckQso> records;  // of the log being read
     // The run's limits are what is left of them for this input.
     edi::EdiReader reader(
         [&](edi::EdiLog&& log) {
-            std::vector<CheckQso> qsos;
-            qsos.reserve(log.qsos.size());
-            for (const edi::EdiQso& qso : log.qsos) qsos.push_back(check_qso(qso));
-            log.qsos = {};
-            read.emplace_back(std::move(log), std::move(qsos));
+            records.shrink_to_fit();
+            read.emplace_back(std::move(log), std::move(records));
+            records = {};
         },
+        [&](const edi::EdiQso& qso) { records.push_back(check_qso(qso)); },
                           {limits_.records - records_, edi::EdiLimits{}.problems, limits_.call_chars});
     edi::LineReader lines(in, {limits_.line_bytes, limits_.bytes - bytes_, edi::NotText::nul_or_control_start});
     const edi::LineReader::Got got = edi::feed_lines(lines, reader);

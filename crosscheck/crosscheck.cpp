@@ -553,6 +553,12 @@ private:
     bool real_station(int band, int call, int locator) const {
         return others_logging(band, call, locator) >= settings_.quorum;
     }
+    // The same for a locator in upper case, which is never a station's when
+    // no log records a call without a log there.
+    bool real_station(int band, int call, const std::string& locator) const {
+        const auto found = locator_ids_.find(locator);
+        return found != locator_ids_.end() && real_station(band, call, found->second);
+    }
 
     void index_near() {
         std::vector<std::pair<std::uint64_t, std::uint32_t>> variants;
@@ -567,9 +573,47 @@ private:
         near_index_.emplace(std::move(variants));
     }
 
+    using NearMemo = std::unordered_map<std::uint64_t, std::vector<int>>;  // (band, call) -> near_logs
+
+    // Every pair of free records that may be a busted call, for the records
+    // in [begin, end), which holds whole runs.
+    void near_candidates(PairRecord* begin, PairRecord* last, std::vector<Candidate>& all) {
+        NearMemo memo;
+        while (begin != last) {
+            // One station's records of one call.
+            PairRecord* end = run_end(begin, ~std::uint64_t{0});
+            const Run records{begin, end};
+            begin = end;
+            const int l = static_cast<int>(records.first->log);
+            const int band = logs_[l].band;
+            const int call = called(*records.first);
+            bool any_free = false;
+            for (const PairRecord* x = records.first; x != records.second && !any_free; ++x) any_free = free(x);
+            if (!any_free || names_[call].size() > longest_near_call) continue;
+            const bool has_log = station(band, call) >= 0;
+            const std::vector<int>& near = near_logs(band, call, memo);
+            for (PairRecord* x = records.first; x != records.second; ++x) {
+                if (!free(x)) continue;
+                const CheckQso& qso = qso_at(x->at);
+                const std::string locator = text::uppercase(qso.locator());
+                if (!has_log && real_station(band, call, locator)) continue;
+                for (const int other : near) {
+                    // Only the locator logged being the station's own makes it a bust.
+                    if (other == l || !good_home(other) || locator != homes_[other]) continue;
+                    const std::size_t first = all.size();
+                    nearest_free(run(other, self_[l]), x->minute, settings_.window, x, all);
+                    for (std::size_t c = first; c < all.size(); ++c) {
+                        const std::string_view sent = serial_number(qso_at(all[c].y->at).sent_serial());
+                        all[c].serial = !sent.empty() && serial_number(qso.received_serial()) == sent;
+                    }
+                }
+            }
+        }
+    }
+
     // The logs on the band of stations near the call, found once per call.
-    const std::vector<int>& near_logs(int band, int call) {
-        const auto [known, fresh] = near_memo_.try_emplace(station_key(band, call));
+    const std::vector<int>& near_logs(int band, int call, NearMemo& memo) const {
+        const auto [known, fresh] = memo.try_emplace(station_key(band, call));
         std::vector<int>& found = known->second;
         if (!fresh) return found;
         const auto gather = [&](std::string_view variant) {
@@ -589,38 +633,21 @@ private:
     void match_near() {
         count_quorum();
         index_near();
-        std::vector<Candidate> all;
-        PairRecord* last = pairs_.data() + pairs_.size();
-        for (PairRecord* begin = pairs_.data(); begin != last;) {
-            // One station's records of one call.
-            PairRecord* end = run_end(begin, ~std::uint64_t{0});
-            const Run records{begin, end};
-            begin = end;
-            const int l = static_cast<int>(records.first->log);
-            const int band = logs_[l].band;
-            const int call = called(*records.first);
-            bool any_free = false;
-            for (const PairRecord* x = records.first; x != records.second && !any_free; ++x) any_free = free(x);
-            if (!any_free || names_[call].size() > longest_near_call) continue;
-            const bool has_log = station(band, call) >= 0;
-            const std::vector<int>& near = near_logs(band, call);
-            for (PairRecord* x = records.first; x != records.second; ++x) {
-                if (!free(x)) continue;
-                const CheckQso& qso = qso_at(x->at);
-                if ( (!has_log && real_station(band, call, locator_id(qso.locator())))) continue;
-                const std::string locator = text::uppercase(qso.locator());
-                for (const int other : near) {
-                    // Only the locator logged being the station's own makes it a bust.
-                    if (other == l || !good_home(other) || locator != homes_[other]) continue;
-                    const std::size_t first = all.size();
-                    nearest_free(run(other, self_[l]), x->minute, settings_.window, x, all);
-                    for (std::size_t c = first; c < all.size(); ++c) {
-                        const std::string_view sent = serial_number(qso_at(all[c].y->at).sent_serial());
-                        all[c].serial = !sent.empty() && serial_number(qso.received_serial()) == sent;
-                    }
-                }
-            }
+        // The candidates are gathered side by side, each worker over its own
+        // part of the array (whole runs), reading only; then linked here.
+        const std::size_t workers = pairs_.size() < 20'000 ? 1 : worker_count();
+        std::vector<std::vector<Candidate>> found(workers);
+        std::vector<PairRecord*> bounds{pairs_.data()};
+        for (std::size_t w = 1; w < workers; ++w) {
+            PairRecord* at = pairs_.data() + pairs_.size() * w / workers;
+            if (at < bounds.back()) at = bounds.back();
+            while (at != pairs_.data() + pairs_.size() && at != pairs_.data() && at->key == (at - 1)->key) ++at;
+            bounds.push_back(at);
         }
+        bounds.push_back(pairs_.data() + pairs_.size());
+        run_workers(workers, [&](std::size_t w) { near_candidates(bounds[w], bounds[w + 1], found[w]); });
+        std::vector<Candidate> all;
+        for (std::vector<Candidate>& part : found) all.insert(all.end(), part.begin(), part.end());
         // The serial agreeing, then the nearer time; then by the calls and
         // lines, whatever the order of the logs.
         const auto order = [&](const Candidate& c) {
@@ -804,7 +831,6 @@ private:
     std::vector<PairRecord> pairs_;                          // every timed record, sorted
     std::vector<Seen> quorum_;                               // sorted by key
     std::optional<VariantIndex> near_index_;                         // variant key -> logs
-    std::unordered_map<std::uint64_t, std::vector<int>> near_memo_;   // (band, call) -> near_logs
     std::vector<Candidate> scratch_;
 };
 

@@ -121,6 +121,9 @@ void add_problem(EdiLog& log, EdiProblem problem, long limit) {
 
 EdiReader::EdiReader(Sink sink, EdiLimits limits) : sink_(std::move(sink)), limits_(limits) {}
 
+EdiReader::EdiReader(Sink sink, RecordSink records, EdiLimits limits)
+    : sink_(std::move(sink)), records_sink_(std::move(records)), limits_(limits) {}
+
 void EdiReader::problem(long number, std::string text, bool skipped) {
     add_problem(open_ ? log_ : loose_, {number, std::move(text), skipped}, limits_.problems);
 }
@@ -244,7 +247,10 @@ void EdiReader::record_line(std::string_view line, long number) {
     }
     if (f.more_filled)
         problem(number, "more than 15 fields in a QSO record; the rest is not read", false);
-    log_.qsos.push_back(std::move(qso));
+    if (records_sink_)
+        records_sink_(qso);
+    else
+        log_.qsos.push_back(std::move(qso));
     ++records_;
 }
 
@@ -281,7 +287,8 @@ void EdiReader::feed(std::string_view raw, long number) {
                         announced_line_ = number;
                         // Room for what is announced, as far as a real log goes: a
                         // count made up to fill memory gets no more.
-                        log_.qsos.reserve(static_cast<std::size_t>(std::min(log_.announced, 4096L)));
+                        if (!records_sink_)
+                            log_.qsos.reserve(static_cast<std::size_t>(std::min(log_.announced, 4096L)));
                     }
                 }
             }

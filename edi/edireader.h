@@ -100,7 +100,12 @@ bool is_qso_section(std::string_view line);
 class EdiReader {
 public:
     using Sink = std::function<void(EdiLog&&)>;
+    using RecordSink = std::function<void(const EdiQso&)>;
     explicit EdiReader(Sink sink, EdiLimits limits = {});
+    // Each record handed to `records` as it is read, in place of gathering
+    // them in the log (whose qsos stay empty): a reader that keeps records
+    // its own way never holds a log's worth in this form.
+    EdiReader(Sink sink, RecordSink records, EdiLimits limits);
 
     // One line of the input, without its line end; numbers rise from 1.
     void feed(std::string_view raw, long number);
@@ -126,6 +131,7 @@ private:
     void check_count();
 
     Sink sink_;
+    RecordSink records_sink_;
     EdiLimits limits_;
     long records_ = 0;       // records kept from the whole input
     Part part_ = Part::before;

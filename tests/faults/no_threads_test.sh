@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# check judges a big contest side by side; where the system gives it no
+# thread (a user's process limit reached), it does the work itself and
+# writes the same rows. Usage: no_threads_test.sh QRBTALLY
+set -euo pipefail
+qrbtally=$1
+if [ "${QRB_SANITIZED:-0}" = 1 ]; then
+    echo "the sanitizers' own threads need the process limit this test takes away" >&2
+    exit 77
+fi
+if [ "$(id -u)" != 0 ] || ! command -v setpriv >/dev/null; then
+    echo "the process limit binds only an unprivileged user: needs root and setpriv" >&2
+    exit 77
+fi
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+chmod 755 "$dir"
+
+# Two stations working each other 15,000 times a minute apart, enough
+# records for the work to be shared out.
+for call in G4AAA G4BBB; do
+    other=$([ $call = G4AAA ] && echo G4BBB || echo G4AAA)
+    awk -v call=$call -v other=$other 'BEGIN {
+        printf "[REG1TEST;1]\r\nTName=Made-up\r\nPCall=%s\r\nPWWLo=IO91WM\r\nPBand=144 MHz\r\n", call
+        printf "[QSORecords;15000]\r\n"
+        for (i = 0; i < 15000; i++) {
+            day = 1 + int(i / 1440); minute = i % 1440
+            printf "2605%02d;%02d%02d;%s;1;59;%03d;59;%03d;;JO01AA;;;;;\r\n", day, int(minute / 60), minute % 60, other, i + 1, i + 1
+        }
+        printf "[END;]\r\n"
+    }' > "$dir/$call.edi"
+done
+chmod 644 "$dir"/*.edi
+
+"$qrbtally" check "$dir" > "$dir/threads.tsv"
+status=0
+setpriv --reuid=65534 --regid=65534 --clear-groups -- \
+    bash -c 'ulimit -u 1; exec "$0" check "$1"' "$qrbtally" "$dir" > "$dir/alone.tsv" || status=$?
+if [ "$status" != 0 ]; then
+    echo "with no thread to be had, check ended with status $status" >&2
+    exit 1
+fi
+if ! cmp -s "$dir/threads.tsv" "$dir/alone.tsv"; then
+    echo "with no thread to be had, check wrote other rows" >&2
+    diff "$dir/threads.tsv" "$dir/alone.tsv" | head >&2
+    exit 1
+fi
+rows=$(wc -l < "$dir/alone.tsv")
+[ "$rows" = 30001 ] || { echo "expected 30,001 rows, got $rows" >&2; exit 1; }
+echo "check without threads: the same $rows rows"

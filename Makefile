@@ -2,7 +2,7 @@
 # make run       - install what is missing, build the program alone, start it
 # make test      - install what is missing, build everything, run every test
 # make sanitize  - the tests under AddressSanitizer and UBSan
-# make tsan      - the cross-check's tests under ThreadSanitizer
+# make tsan      - the cross-check's and the site's tests under ThreadSanitizer
 # make clang     - build with clang++ and run the unit tests
 # make release   - the program alone as a Release build, by g++ and by clang++
 # make tidy      - clang-tidy over every source (.clang-tidy)
@@ -66,7 +66,7 @@ tsan: deps
 	@cmake -S . -B build-tsan -DQRB_BENCH=OFF -DQRB_WERROR=ON -DCMAKE_CXX_FLAGS=-fsanitize=thread >/dev/null
 	@cmake --build build-tsan -j $(JOBS) --target qrbtests
 	@TSAN_OPTIONS=halt_on_error=1 build-tsan/qrbtests --gtest_brief=1 \
-		--gtest_filter='CrossCheck*:CheckCommand*:ContestRules*:BandMultiplier*:LogStanding*:ContestReader*'
+		--gtest_filter='CrossCheck*:CheckCommand*:ContestRules*:BandMultiplier*:LogStanding*:ContestReader*:CheckReport.*:Publish.*'
 
 # The second compiler: everything built by clang++ (warnings are errors),
 # then the unit tests it built.

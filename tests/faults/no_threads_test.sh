@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# check judges a big contest side by side; where the system gives it no
-# thread (a user's process limit reached), it does the work itself and
-# writes the same rows. Usage: no_threads_test.sh QRBTALLY
+# check judges a big contest side by side, and check --report makes the
+# pages side by side; where the system gives it no thread (a user's process
+# limit reached), it does the work itself and writes the same rows and the
+# same site. Usage: no_threads_test.sh QRBTALLY
 set -euo pipefail
 qrbtally=$1
 if [ "${QRB_SANITIZED:-0}" = 1 ]; then
@@ -48,4 +49,18 @@ if ! cmp -s "$dir/threads.tsv" "$dir/alone.tsv"; then
 fi
 rows=$(wc -l < "$dir/alone.tsv")
 [ "$rows" = 30001 ] || { echo "expected 30,001 rows, got $rows" >&2; exit 1; }
-echo "check without threads: the same $rows rows"
+
+mkdir -m 777 "$dir/site-threads" "$dir/site-alone"
+"$qrbtally" check --report "$dir/site-threads" "$dir"/*.edi
+setpriv --reuid=65534 --regid=65534 --clear-groups -- \
+    bash -c 'ulimit -u 1; exec "$0" check --report "$1" "$2"/*.edi' "$qrbtally" "$dir/site-alone" "$dir" || status=$?
+if [ "$status" != 0 ]; then
+    echo "with no thread to be had, check --report ended with status $status" >&2
+    exit 1
+fi
+if ! diff -r "$dir/site-threads" "$dir/site-alone" >&2; then
+    echo "with no thread to be had, check --report wrote another site" >&2
+    exit 1
+fi
+[ -s "$dir/site-alone/144/G4AAA.svg" ] || { echo "no map of G4AAA's log" >&2; exit 1; }
+echo "check without threads: the same $rows rows and the same site"

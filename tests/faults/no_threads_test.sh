@@ -19,19 +19,27 @@ trap 'rm -rf "$dir"' EXIT
 chmod 755 "$dir"
 
 # Two stations working each other 15,000 times a minute apart, enough
-# records for the work to be shared out.
-for call in G4AAA G4BBB; do
-    other=$([ $call = G4AAA ] && echo G4BBB || echo G4AAA)
-    awk -v call=$call -v other=$other 'BEGIN {
-        printf "[REG1TEST;1]\r\nTName=Made-up\r\nPCall=%s\r\nPWWLo=IO91WM\r\nPBand=144 MHz\r\n", call
-        printf "[QSORecords;15000]\r\n"
-        for (i = 0; i < 15000; i++) {
-            day = 1 + int(i / 1440); minute = i % 1440
-            printf "2605%02d;%02d%02d;%s;1;59;%03d;59;%03d;;JO01AA;;;;;\r\n", day, int(minute / 60), minute % 60, other, i + 1, i + 1
+# records for the work to be shared out; and a third that works the second
+# 50 times and logs its call as G4BCB each time, busted calls whose search
+# falls in the last part of the records.
+log() {  # CALL LOCATOR FIRST-MINUTE COUNT LOGGED-CALL LOGGED-LOCATOR
+    awk -v call=$1 -v home=$2 -v first=$3 -v count=$4 -v other=$5 -v there=$6 'BEGIN {
+        printf "[REG1TEST;1]\r\nTName=Made-up\r\nPCall=%s\r\nPWWLo=%s\r\nPBand=144 MHz\r\n", call, home
+        printf "[QSORecords;%d]\r\n", count
+        for (i = 0; i < count; i++) {
+            at = first + i; day = 1 + int(at / 1440); minute = at % 1440
+            printf "2605%02d;%02d%02d;%s;1;59;%03d;59;%03d;;%s;;;;;\r\n", day, int(minute / 60), minute % 60, other, i + 1, i + 1, there
         }
         printf "[END;]\r\n"
-    }' > "$dir/$call.edi"
-done
+    }'
+}
+log G4AAA IO91WM 0 15000 G4BBB JO01AA > "$dir/G4AAA.edi"
+log G4BBB JO01AA 0 15000 G4AAA IO91WM > "$dir/G4BBB.edi"
+log G4BBB JO01AA 20000 50 G4CCC JO22AA | sed '1,/QSORecords/d; /END/d' > "$dir/more"
+# The second station's log holds both: its records of the third after the first's.
+sed -i "s/\[QSORecords;15000\]/[QSORecords;15050]/; /\[END;\]/e cat $dir/more" "$dir/G4BBB.edi"
+rm "$dir/more"
+log G4CCC JO22AA 20000 50 G4BCB JO01AA > "$dir/G4CCC.edi"
 chmod 644 "$dir"/*.edi
 
 "$qrbtally" check "$dir" > "$dir/threads.tsv"
@@ -48,7 +56,9 @@ if ! cmp -s "$dir/threads.tsv" "$dir/alone.tsv"; then
     exit 1
 fi
 rows=$(wc -l < "$dir/alone.tsv")
-[ "$rows" = 30001 ] || { echo "expected 30,001 rows, got $rows" >&2; exit 1; }
+[ "$rows" = 30101 ] || { echo "expected 30,101 rows, got $rows" >&2; exit 1; }
+busted=$(grep -c $'\tbusted-call\t' "$dir/alone.tsv" || true)
+[ "$busted" = 50 ] || { echo "expected 50 busted calls, got $busted" >&2; exit 1; }
 
 mkdir -m 777 "$dir/site-threads" "$dir/site-alone"
 "$qrbtally" check --report "$dir/site-threads" "$dir"/*.edi

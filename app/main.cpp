@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <new>
 #include <string>
 
 #include <unistd.h>
@@ -75,13 +76,28 @@ void tell_left_running(platform::PrinterTarget& printer, const std::string& targ
                      target.substr(1).c_str());
 }
 
+// A command that meets what it cannot go on from (no memory left, most
+// likely) says so and ends with status 2 rather than aborting.
+int run_command(const char* name, int (*command)(int, char**), int argc, char** argv) {
+    try {
+        return command(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "qrbtally %s: out of memory; the run is given up\n", name);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "qrbtally %s: %s; the run is given up\n", name, error.what());
+    }
+    return 2;
+}
+
 }  // namespace
 
 int run_program(int argc, char** argv) {
     platform::ensure_standard_descriptors();
-    if (argc > 1 && std::strcmp(argv[1], "qrb") == 0) return cli::qrb_command(argc - 2, argv + 2);
-    if (argc > 1 && std::strcmp(argv[1], "score") == 0) return cli::score_command(argc - 2, argv + 2);
-    if (argc > 1 && std::strcmp(argv[1], "check") == 0) return cli::check_command(argc - 2, argv + 2);
+    if (argc > 1 && std::strcmp(argv[1], "qrb") == 0) return run_command("qrb", cli::qrb_command, argc - 2, argv + 2);
+    if (argc > 1 && std::strcmp(argv[1], "score") == 0)
+        return run_command("score", cli::score_command, argc - 2, argv + 2);
+    if (argc > 1 && std::strcmp(argv[1], "check") == 0)
+        return run_command("check", cli::check_command, argc - 2, argv + 2);
 
     ProgramOptions options;
     const std::string problem = parse_program_options(argc - 1, argv + 1, std::getenv("QRBTALLY_PRINTER"),

@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <limits>
 #include <map>
+#include <stdexcept>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -368,6 +369,8 @@ private:
             records += logs_[l].qsos.size();
             offsets_[l + 1] = static_cast<std::uint32_t>(records);
         }
+        if (records > std::numeric_limits<std::uint32_t>::max())
+            throw std::length_error("more records than a cross-check can number");
         calls_.assign(records, -1);
         links_.assign(records, Match{});
         log_of_.resize(records);
@@ -391,6 +394,9 @@ private:
                                       static_cast<std::uint32_t>(l)});
             }
         }
+        // The keys have room for this many; the reader's limits keep far below.
+        if (names_.size() >= (std::size_t{1} << id_bits) || bands.size() > 256)
+            throw std::length_error("more stations or bands than a cross-check can number");
         std::sort(pairs_.begin(), pairs_.end());
         std::sort(stations_.begin(), stations_.end());
     }

@@ -17,6 +17,9 @@ fi
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 chmod 755 "$dir"
+# The unprivileged user may not reach the build folder: a copy it can run.
+install -m 755 "$qrbtally" "$dir/qrbtally"
+qrbtally=$dir/qrbtally
 
 # Two stations working each other 15,000 times a minute apart, enough
 # records for the work to be shared out; and a third that works the second

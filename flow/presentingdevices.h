@@ -52,7 +52,7 @@ private:
         for (int col = 1; col <= console::Screen::cols; ++col) {
             kept_[col - 1] = screen.at(console::Screen::rows, col);
             // The width of the other messages is blanked, as they blank it.
-            if (col <= 37) screen.at(console::Screen::rows, col) = console::Cell{' ', 7, false, 1};
+            if (col <= console::message_width) screen.at(console::Screen::rows, col) = console::Cell{' ', 7, false, 1};
         }
         for (std::size_t i = 0; i < printer_wait_note.size(); ++i)
             screen.at(console::Screen::rows, static_cast<int>(i) + 1) =

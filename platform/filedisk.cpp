@@ -86,12 +86,6 @@ void refuse_past_size_limit(size_t size) {
         disk_fault(disk_codes::disk_full);
 }
 
-bool same_file(int a, int b) {
-    struct stat one {}, other {};
-    return ::fstat(a, &one) == 0 && ::fstat(b, &other) == 0 && one.st_dev == other.st_dev &&
-           one.st_ino == other.st_ino;
-}
-
 }  // namespace
 
 FileDisk::FileDisk() : FileDisk(system_file_calls()) {}
@@ -194,9 +188,7 @@ void FileDisk::replace(const std::string& name, std::string_view bytes) {
         fail_creating();
     }
     if (present) keep_owner(temp.fd(), old);
-    write_all(calls_, temp.fd(), bytes, limit_);
-    if (calls_.fsync(temp.fd()) != 0) fail_errno();
-    temp.close();
+    temp.write_flushed(calls_, bytes, limit_);
     if (calls_.rename(temp.path().c_str(), target.c_str()) != 0) {
         // Some files can be written but not replaced (another's file in a
         // sticky directory, a file mounted on its own): write them in place.

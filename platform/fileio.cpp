@@ -64,10 +64,28 @@ void sync_directory(const FileCalls& calls, const std::string& dir) {
     if (calls.fsync(directory.get()) != 0 && errno != EINVAL) fail_errno();
 }
 
+namespace {
+
+bool same_inode(const struct stat& one, const struct stat& other) {
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+}  // namespace
+
 bool still_named(int fd, const std::string& path) {
     struct stat opened {}, named {};
-    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
-           opened.st_ino == named.st_ino;
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && same_inode(opened, named);
+}
+
+bool same_file(int a, int b) {
+    struct stat one {}, other {};
+    return ::fstat(a, &one) == 0 && ::fstat(b, &other) == 0 && same_inode(one, other);
+}
+
+void write_flushed(const FileCalls& calls, Descriptor& file, std::string_view bytes, std::chrono::milliseconds limit) {
+    write_all(calls, file.get(), bytes, limit);
+    if (calls.fsync(file.get()) != 0) fail_errno();
+    file.close();
 }
 
 Lock try_lock(int fd, bool exclusive) {

@@ -36,6 +36,9 @@ private:
 };
 
 void write_all(const FileCalls& calls, int fd, std::string_view bytes, std::chrono::milliseconds limit);
+// The whole of the bytes written, flushed to the disk and the file closed,
+// so that a fault of any of them shows.
+void write_flushed(const FileCalls& calls, Descriptor& file, std::string_view bytes, std::chrono::milliseconds limit);
 
 // Far beyond any data file (2000 callsign lines): a name like /dev/zero must
 // not fill the memory.
@@ -50,6 +53,8 @@ void sync_directory(const FileCalls& calls, const std::string& dir);
 // Whether path still names the file open on fd (it was not removed or
 // replaced since it was opened).
 bool still_named(int fd, const std::string& path);
+// Whether two descriptors are open on one file.
+bool same_file(int a, int b);
 
 // Advisory locks (flock(2)): they belong to the open file, not to the
 // process, so closing another descriptor of the same file in this program

@@ -39,9 +39,7 @@ std::string copy_in(const FileCalls& calls, const std::string& place, const std:
         errno = temp.error();
         fail_creating();
     }
-    write_all(calls, temp.fd(), bytes, limit);
-    if (calls.fsync(temp.fd()) != 0) fail_errno();
-    temp.close();
+    temp.write_flushed(calls, bytes, limit);
     std::string path = join_path(place, name);
     if (calls.rename(temp.path().c_str(), path.c_str()) != 0) fail_errno();
     temp.keep();

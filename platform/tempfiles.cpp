@@ -6,12 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <string_view>
 #include <vector>
 
 #include "platform/paths.h"
+#include "text/ascii.h"
 
 namespace qrb::platform {
 
@@ -20,9 +20,8 @@ namespace {
 constexpr std::string_view temp_prefix = ".qrbtally-";
 constexpr std::string_view temp_suffix = ".tmp";
 
-bool all_digits(std::string_view text) {
-    return !text.empty() && text.size() <= 20 && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
-}
+// A number of the name: a process id or a serial, at most 20 digits.
+bool name_number(std::string_view text) { return text.size() <= 20 && text::all_digits(text); }
 
 // .qrbtally-PID-N.tmp and nothing else.
 bool temp_file_name(std::string_view name) {
@@ -31,7 +30,7 @@ bool temp_file_name(std::string_view name) {
         return false;
     name = name.substr(temp_prefix.size(), name.size() - temp_prefix.size() - temp_suffix.size());
     const size_t dash = name.find('-');
-    return dash != std::string_view::npos && all_digits(name.substr(0, dash)) && all_digits(name.substr(dash + 1));
+    return dash != std::string_view::npos && name_number(name.substr(0, dash)) && name_number(name.substr(dash + 1));
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 // save left behind, and only those are removed.
 #pragma once
 
+#include <chrono>
 #include <string>
+#include <string_view>
 
 #include "platform/fileio.h"
 
@@ -23,7 +25,12 @@ public:
     const std::string& path() const { return path_; }
     int fd() const { return file_.get(); }
     int error() const { return error_; }
-    // Closes the descriptor written to; the lock stays until the end.
+    // Writes the whole content, flushes it and closes the descriptor written
+    // to; the lock stays until the end.
+    void write_flushed(const FileCalls& calls, std::string_view bytes, std::chrono::milliseconds limit) {
+        platform::write_flushed(calls, file_, bytes, limit);
+    }
+    // Closes the descriptor written to, unflushed; the lock stays until the end.
     void close() { file_.close(); }
     // The file was renamed to what it was made for: it is not removed.
     void keep() { kept_ = true; }

@@ -157,20 +157,38 @@ std::string cell_name(double lon, double lat, bool square) {
     return name;
 }
 
-// A label at the centre of every cell of the size whose centre lies inside the ring.
+// A label at the centre of every cell of the size whose centre lies inside
+// the ring, once each however far the map reaches round the globe, and
+// only where it keeps clear of the labels of the cells around it: near a
+// pole the cells narrow to nothing, at the rim they are squeezed.
 void cell_labels(std::string& out, const Projection& projection, const Reach& r, double lon_step, double lat_step,
                  bool square, const char* css, double label_room, double font_size) {
-    for (double lon = std::floor(r.lon_low / lon_step) * lon_step; lon < r.lon_high; lon += lon_step)
+    // A sans-serif capital or digit is about 0.6 of the font size wide.
+    const double label_width = 0.6 * font_size * (square ? 4 : 2) + 2;
+    const auto clear_of = [&](const MapPoint& a, const MapPoint& b) {
+        return std::abs(a.x - b.x) >= label_width || std::abs(a.y - b.y) >= font_size + 1;
+    };
+    const double first_lon = std::floor(r.lon_low / lon_step) * lon_step;
+    const double last_lon = std::min(r.lon_high, first_lon + 360 - lon_step / 2);
+    for (double lon = first_lon; lon < last_lon; lon += lon_step)
         for (double lat = std::floor(r.lat_low / lat_step) * lat_step; lat < r.lat_high; lat += lat_step) {
             if (lat < -90 || lat >= 90) continue;
-            const Polar centre = projection.polar(lat + lat_step / 2, lon + lon_step / 2);
+            const double middle_lat = lat + lat_step / 2, middle_lon = lon + lon_step / 2;
+            const Polar centre = projection.polar(middle_lat, middle_lon);
             if (projection.units(centre.km) > map_radius - 10) continue;
-            // Not where the cell is drawn too small for its name (near a pole, at the rim).
-            const MapPoint south = projection.place(lat, lon + lon_step / 2);
-            const MapPoint north = projection.place(lat + lat_step, lon + lon_step / 2);
+            const MapPoint at = projection.place(centre);
+            const MapPoint south = projection.place(lat, middle_lon);
+            const MapPoint north = projection.place(lat + lat_step, middle_lon);
             if (std::hypot(north.x - south.x, north.y - south.y) < label_room) continue;
-            const MapPoint p = projection.place(centre);
-            open_text(out, p.x, p.y, font_size, css);
+            bool clear = true;
+            for (int east = -1; east <= 1 && clear; ++east)
+                for (int up = -1; up <= 1 && clear; ++up) {
+                    const double next_lat = middle_lat + up * lat_step;
+                    if ((east == 0 && up == 0) || next_lat <= -90 || next_lat >= 90) continue;
+                    clear = clear_of(at, projection.place(next_lat, middle_lon + east * lon_step));
+                }
+            if (!clear) continue;
+            open_text(out, at.x, at.y, font_size, css);
             out += cell_name(lon, lat, square);
             out += "</text>\n";
         }

@@ -132,6 +132,52 @@ TEST(DrawMap, FieldsAlwaysAndSquaresWhereTheScaleAllows) {
     EXPECT_LT(far.find(">2000 km<"), far.find(">2500 km<"));
 }
 
+// The cell labels of a drawn map: where each is centred, its size and text.
+struct DrawnLabel {
+    double x, y, font_size;
+    std::string text;
+    // A box about as wide as the label is drawn (a sans-serif capital or
+    // digit is about 0.6 of the font size wide), as high as the font.
+    bool overlaps(const DrawnLabel& other) const {
+        const double half_width = 0.3 * (font_size * text.size() + other.font_size * other.text.size());
+        return std::abs(x - other.x) < half_width && std::abs(y - other.y) < (font_size + other.font_size) / 2;
+    }
+};
+
+std::vector<DrawnLabel> cell_labels_of(const std::string& svg) {
+    std::vector<DrawnLabel> all;
+    for (const char* css : {"<text class=\"field\"", "<text class=\"square\""})
+        for (std::size_t at = svg.find(css); at != std::string::npos; at = svg.find(css, at + 1)) {
+            const std::size_t end = svg.find('>', at);
+            const std::string_view element = std::string_view(svg).substr(at, end - at);
+            all.push_back({std::stod(attribute(element, "x")), std::stod(attribute(element, "y")),
+                           std::stod(attribute(element, "font-size")),
+                           svg.substr(end + 1, svg.find('<', end) - end - 1)});
+        }
+    return all;
+}
+
+TEST(DrawMap, NoTwoCellLabelsOverlap) {
+    // Far maps reach the pole, where the fields narrow to nothing; near
+    // ones are crowded with squares.
+    const struct {
+        const char* locator;
+        double farthest_km;
+    } maps[] = {{"IN06VH", 4338}, {"KP20LE", 2400}, {"IO91WM", 56}, {"IO91WM", 900}, {"JO65HP", 9000},
+                {"KP03AA", 700},  {"AR09AX", 3000}};
+    for (const auto& m : maps) {
+        MapInput input = three_lines();
+        input.locator = m.locator;
+        input.lines = {{{m.farthest_km, 10}, 0, "far"}};
+        const std::vector<DrawnLabel> labels = cell_labels_of(draw_map(input));
+        EXPECT_FALSE(labels.empty()) << m.locator;
+        for (std::size_t a = 0; a < labels.size(); ++a)
+            for (std::size_t b = a + 1; b < labels.size(); ++b)
+                EXPECT_FALSE(labels[a].overlaps(labels[b]))
+                    << m.locator << " " << m.farthest_km << " km: " << labels[a].text << " and " << labels[b].text;
+    }
+}
+
 TEST(DrawMap, ALogWithoutAPlaceToCentreOnStillGetsItsLegend) {
     MapInput input = three_lines();
     input.locator = "<nowhere>";

@@ -116,25 +116,32 @@ std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn
     }
     out += "</tbody></table></div>\n";
 
+    // The headings of the list, and the labels of its cells on a phone.
+    static constexpr const char* headings[] = {"Line", "Time (UTC)", "Call", "Locator", "Serial", "Status", "Points",
+                                               "Reason", "Call", "Time (UTC)", "Serial sent", "Locator logged"};
+    static constexpr const char* labels[] = {"Line", "Time (UTC)", "Call", "Locator", "Serial", "Status", "Points",
+                                             "Reason", "Their call", "Their time (UTC)", "Serial they sent",
+                                             "Locator they logged"};
     std::string rows;
     for (const UbnRow& other : ubn) {
         const crosscheck::CheckQso& qso = station.qsos[other.qso];
         const crosscheck::Verdict& verdict = verdicts[other.qso];
         rows += "<tr>";
-        add_number_cell(rows, qso.line);
-        add_cell(rows, time_text(qso));
-        add_cell(rows, qso.call());
-        add_cell(rows, qso.locator());
-        add_cell(rows, qso.received_serial());
-        rows += "<td>";
+        add_number_cell(rows, qso.line, labels[0]);
+        add_cell(rows, time_text(qso), labels[1]);
+        add_cell(rows, qso.call(), labels[2]);
+        add_cell(rows, qso.locator(), labels[3]);
+        add_cell(rows, qso.received_serial(), labels[4]);
+        open_cell(rows, "", labels[5]);
         add_swatch(rows, look_of(verdict.status).colour);
         rows += look_of(verdict.status).name;
         rows += "</td>";
-        add_cell(rows, points_text(qso, verdict));
-        add_cell(rows, other.reason);
-        for (const std::string* field : {&other.call, &other.when, &other.serial, &other.locator}) {
-            rows += "<td class=\"other\">";
-            append_escaped(rows, *field);
+        add_cell(rows, points_text(qso, verdict), labels[6]);
+        add_cell(rows, other.reason, labels[7]);
+        const std::string* theirs[] = {&other.call, &other.when, &other.serial, &other.locator};
+        for (std::size_t n = 0; n < std::size(theirs); ++n) {
+            open_cell(rows, "other", labels[8 + n]);
+            append_escaped(rows, *theirs[n]);
             rows += "</td>";
         }
         rows += "</tr>\n";
@@ -143,11 +150,9 @@ std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn
     if (ubn.empty()) {
         out += "<p>None: every QSO stands as logged.</p>\n";
     } else {
-        out += "<div class=\"wide\"><table>\n<thead><tr><th colspan=\"8\">This log</th>"
+        out += "<div class=\"wide\"><table class=\"cards\">\n<thead><tr><th colspan=\"8\">This log</th>"
                "<th colspan=\"4\" class=\"other\">The other station&#39;s record</th></tr>\n<tr>";
-        for (const char* name : {"Line", "Time (UTC)", "Call", "Locator", "Serial", "Status", "Points", "Reason",
-                                 "Call", "Time (UTC)", "Serial sent", "Locator logged"})
-            add_heading_cell(out, name);
+        for (const char* name : headings) add_heading_cell(out, name);
         out += "</tr></thead>\n<tbody>\n";
         out += rows;
         out += "</tbody></table></div>\n";

@@ -19,6 +19,12 @@ constexpr const char* style =
     ".swatch{display:inline-block;width:0.8em;height:0.8em;margin-right:0.3em;vertical-align:middle}"
     "img.map{width:100%;max-width:52rem;height:auto;display:block}"
     "footer{margin-top:1.5rem;font-size:0.8rem;color:#555}"
+    // The rows of a card table stacked, each cell named by its label, on
+    // a screen too narrow for its columns.
+    "@media screen and (max-width:40rem){table.cards,table.cards tbody,table.cards tr,table.cards td{display:block}"
+    "table.cards thead{display:none}table.cards tr{border:1px solid #ccc;margin:0.5rem 0}"
+    "table.cards td{border:none;text-align:left}table.cards td:empty{display:none}"
+    "table.cards td::before{content:attr(data-label) \": \";font-weight:600}}"
     "@media print{body{max-width:none}a{color:inherit;text-decoration:none}.wide{overflow:visible}"
     "h2{break-after:avoid}tr{break-inside:avoid}}";
 
@@ -35,13 +41,28 @@ void start_page(std::string& out, std::string_view title) {
 
 void end_page(std::string& out) { out += "<footer>Checked by qrbtally.</footer>\n</body>\n</html>\n"; }
 
-void add_cell(std::string& out, std::string_view text) {
-    out += "<td>";
+void open_cell(std::string& out, std::string_view css, std::string_view label) {
+    out += "<td";
+    if (!css.empty()) out.append(" class=\"").append(css).append("\"");
+    if (!label.empty()) {
+        out += " data-label=\"";
+        append_escaped(out, label);
+        out += '"';
+    }
+    out += '>';
+}
+
+void add_cell(std::string& out, std::string_view text, std::string_view label) {
+    open_cell(out, "", label);
     append_escaped(out, text);
     out += "</td>";
 }
 
-void add_number_cell(std::string& out, long value) { out += "<td class=\"n\">" + std::to_string(value) + "</td>"; }
+void add_number_cell(std::string& out, long value, std::string_view label) {
+    open_cell(out, "n", label);
+    out += std::to_string(value);
+    out += "</td>";
+}
 
 void add_swatch(std::string& out, std::string_view colour) {
     out += "<span class=\"swatch\" style=\"background:";

@@ -59,10 +59,12 @@ class Browser {
 public:
     Browser(std::string program, fs::path work) : program_(std::move(program)), work_(std::move(work)) {}
 
-    // The page's DOM once loaded, and its console.
-    Browsed open(const fs::path& page) const {
+    // The page's DOM once loaded, and its console; options are more of
+    // the browser's.
+    Browsed open(const fs::path& page, const std::string& options = "") const {
         const fs::path err = work_ / "chromium.err";
-        const std::string dom = run("--enable-logging=stderr --v=0 --dump-dom " + quoted("file://" + page.string()), err);
+        const std::string dom =
+            run(options + " --enable-logging=stderr --v=0 --dump-dom " + quoted("file://" + page.string()), err);
         Browsed browsed{dom, {}};
         std::istringstream lines(read(err));
         for (std::string line; std::getline(lines, line);)
@@ -70,8 +72,8 @@ public:
         return browsed;
     }
 
-    void screenshot(const fs::path& page, const fs::path& png) const {
-        run("--window-size=1200,1800 --screenshot=" + quoted(png.string()) + " " + quoted("file://" + page.string()),
+    void screenshot(const fs::path& page, const fs::path& png, const std::string& size = "1200,1800") const {
+        run("--window-size=" + size + " --screenshot=" + quoted(png.string()) + " " + quoted("file://" + page.string()),
             work_ / "chromium.err");
     }
 
@@ -113,6 +115,28 @@ void expect_links_resolve(const std::string& dom, const fs::path& page) {
         }
     }
     EXPECT_GT(links, 0) << page;
+}
+
+// How wide the list of lost QSOs of an entrant page is on a phone, 400
+// pixels wide, against the width it has there: the page is opened in a
+// frame of that width, and the frame's script, ours, measures it.
+struct PhoneWidths {
+    long list = 0, room = 0;
+};
+
+PhoneWidths on_a_phone(const Browser& browser, const fs::path& work, const fs::path& page) {
+    const fs::path frame = work / "phone.html";
+    std::ofstream(frame) << "<!DOCTYPE html><html><body style=\"margin:0\"><iframe style=\"width:400px;"
+                            "height:2000px;border:0\" src=\""
+                         << "file://" << page.string()
+                         << "\" onload=\"const list = this.contentDocument.querySelector('table.cards');"
+                            "console.log('widths ' + list.scrollWidth + ' ' + list.parentNode.clientWidth)\">"
+                            "</iframe></body></html>\n";
+    PhoneWidths widths;
+    for (const std::string& line : browser.open(frame, "--allow-file-access-from-files").console)
+        if (const std::size_t at = line.find("\"widths "); at != std::string::npos)
+            std::sscanf(line.c_str() + at, "\"widths %ld %ld", &widths.list, &widths.room);
+    return widths;
 }
 
 using Row = std::map<std::string, std::string>;
@@ -205,8 +229,9 @@ TEST(CheckReportInBrowser, TheSiteOfAGeneratedContest) {
         expect_links_resolve(browsed.dom, page);
         EXPECT_NE(browsed.dom.find("<title>" + report::escaped(call) + ", 144 MHz"), std::string::npos) << call;
         for (const Row* row : lost[call]) {
-            const std::string cells = "<td class=\"n\">" + row->at("line") + "</td><td>" + readable(row->at("time")) +
-                                      "</td><td>" + report::escaped(row->at("call")) + "</td>";
+            const std::string cells = "<td class=\"n\" data-label=\"Line\">" + row->at("line") +
+                                      "</td><td data-label=\"Time (UTC)\">" + readable(row->at("time")) +
+                                      "</td><td data-label=\"Call\">" + report::escaped(row->at("call")) + "</td>";
             EXPECT_NE(browsed.dom.find(cells), std::string::npos) << call << " lost " << cells;
         }
         // Markup from a log is text in the DOM: no element of it, and no
@@ -215,6 +240,13 @@ TEST(CheckReportInBrowser, TheSiteOfAGeneratedContest) {
             EXPECT_EQ(browsed.dom.find(element), std::string::npos) << call << ": " << element;
         browser.screenshot(page, work / (name + ".png"));
         EXPECT_GT(fs::file_size(work / (name + ".png")), 1000U);
+        browser.screenshot(page, work / (name + "-phone.png"), "412,2400");
+        // On a phone the list needs no sideways scrolling: its rows stack.
+        if (!lost[call].empty()) {
+            const PhoneWidths widths = on_a_phone(browser, work, page);
+            EXPECT_GT(widths.room, 300) << call;
+            EXPECT_LE(widths.list, widths.room) << call;
+        }
         // The map is well-formed XML: the browser shows no parser error.
         const Browsed map = browser.open(site / "144" / (name + ".svg"));
         EXPECT_EQ(map.dom.find("parsererror"), std::string::npos) << call;

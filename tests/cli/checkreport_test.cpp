@@ -90,8 +90,10 @@ TEST_F(CheckReport, TimesReadAsDatesAndUtcTimes) {
                               "    F6DDD logged: 2026-05-02 14:31 nr 004 IO91WM", "(times UTC)"})
         EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
     const std::string page = read(site_ / "144" / "G4AAA.html");
-    EXPECT_NE(page.find("<td>2026-05-02 14:20</td><td>DL1CCC</td>"), std::string::npos);
-    EXPECT_NE(page.find("<td class=\"other\">2026-05-03 00:04</td>"), std::string::npos);
+    EXPECT_NE(page.find("<td data-label=\"Time (UTC)\">2026-05-02 14:20</td><td data-label=\"Call\">DL1CCC</td>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<td class=\"other\" data-label=\"Their time (UTC)\">2026-05-03 00:04</td>"),
+              std::string::npos);
     EXPECT_NE(page.find("<th>Time (UTC)</th>"), std::string::npos);
     for (const std::string& shown : {text, page}) {
         EXPECT_EQ(shown.find("260502"), std::string::npos);

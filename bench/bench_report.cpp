@@ -112,6 +112,23 @@ BENCHMARK(BM_CheckReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_CheckReportAgain(benchmark::State& state) { report_into(state, bench_dir(), false); }
 BENCHMARK(BM_CheckReportAgain)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The site alone, from a contest already checked, into an empty folder.
+void BM_PublishOnly(benchmark::State& state) {
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    const Checked checked = check(sink);
+    std::fclose(sink);
+    const std::string dir = bench_dir();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(dir);
+        state.ResumeTiming();
+        if (report::publish(dir, {}, checked.logs, checked.verdicts, stderr) != report::Published::whole)
+            state.SkipWithError("not written");
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PublishOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The maps alone, drawn and not written: most of what the site adds.
 void BM_Maps(benchmark::State& state) {
     std::FILE* sink = std::fopen("/dev/null", "w");

@@ -34,17 +34,22 @@ void run_workers(std::size_t workers, const std::function<void(std::size_t)>& wo
         if (fault) std::rethrow_exception(fault);
 }
 
+void share_out(std::size_t begin, std::size_t end, std::size_t workers,
+               const std::function<void(std::size_t, std::size_t)>& work) {
+    if (begin >= end) return;
+    std::atomic<std::size_t> next{begin};
+    run_workers(std::clamp<std::size_t>(workers, 1, end - begin), [&](std::size_t worker) {
+        for (std::size_t item = next++; item < end; item = next++) work(item, worker);
+    });
+}
+
 void in_batches(std::size_t count, std::size_t workers, std::size_t batch,
                 const std::function<void(std::size_t, std::size_t)>& make,
                 const std::function<void(std::size_t)>& hand) {
-    workers = std::max<std::size_t>(workers, 1);
     batch = std::max<std::size_t>(batch, 1);
     for (std::size_t begin = 0; begin < count; begin += batch) {
         const std::size_t end = std::min(count, begin + batch);
-        std::atomic<std::size_t> next{begin};
-        run_workers(std::min(workers, end - begin), [&](std::size_t worker) {
-            for (std::size_t item = next++; item < end; item = next++) make(item, worker);
-        });
+        share_out(begin, end, workers, make);
         for (std::size_t item = begin; item < end; ++item) hand(item);
     }
 }

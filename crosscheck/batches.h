@@ -15,11 +15,16 @@ namespace qrb::crosscheck {
 // the work itself, after its own.
 void run_workers(std::size_t workers, const std::function<void(std::size_t)>& work);
 
+// work(item, worker) for items begin to end - 1, shared out as they come
+// among up to `workers` workers (run_workers), worker from 0.
+void share_out(std::size_t begin, std::size_t end, std::size_t workers,
+               const std::function<void(std::size_t, std::size_t)>& work);
+
 // Items 0 to count - 1 in batches of `batch` (from 0, so item i's slot in
-// its batch is i % batch): make(item, worker) for each item of a batch, on
-// up to `workers` workers (run_workers), worker from 0 to workers - 1; then
-// hand(item) for each, in order, on the calling thread. A fault of make()
-// is thrown before its batch is handed over.
+// its batch is i % batch): make(item, worker) for each item of a batch,
+// shared out (share_out); then hand(item) for each, in order, on the
+// calling thread. A fault of make() is thrown before its batch is handed
+// over.
 void in_batches(std::size_t count, std::size_t workers, std::size_t batch,
                 const std::function<void(std::size_t, std::size_t)>& make,
                 const std::function<void(std::size_t)>& hand);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <string_view>
 #include <vector>
@@ -36,7 +37,8 @@ bool temp_file_name(std::string_view name) {
 }  // namespace
 
 TempFile::TempFile(const FileCalls& calls, const std::string& dir) {
-    static unsigned serial = 0;
+    // Pages of a site are written from several threads at once.
+    static std::atomic<unsigned> serial = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         path_ = join_path(dir, std::string(temp_prefix) + std::to_string(::getpid()) + "-" + std::to_string(++serial) +
                                    std::string(temp_suffix));

@@ -23,27 +23,18 @@ EntrantFiles entrant_files(const EntrantView& view) {
     return {entrant_page(view, ubn), draw_map(entrant_map(view)), ubn_text(view, ubn)};
 }
 
-// The entrants' files are made side by side, a batch at a time, and written
-// in the order of the entrants: the pages only read the checked contest,
-// and only a batch's files are held at once.
+// The entrants' files are made and written side by side, each worker an
+// entrant at a time: the pages only read the checked contest, and writing
+// many small files is most of a site's cost.
 void write_entrants(SiteWriter& site, const Standings& results, const std::vector<crosscheck::ContestLog>& logs,
                     const std::vector<std::vector<crosscheck::Verdict>>& verdicts) {
-    const std::size_t workers = crosscheck::cores_up_to(16);
-    const std::size_t batch = 4 * workers;
-    std::vector<EntrantFiles> made(batch);
     const std::vector<Entry>& entries = results.entries;
-    crosscheck::in_batches(
-        entries.size(), workers, batch,
-        [&](std::size_t e, std::size_t /*worker*/) {
-            made[e % batch] = entrant_files({results, entries[e], logs, verdicts});
-        },
-        [&](std::size_t e) {
-            EntrantFiles& files = made[e % batch];
-            site.write(page_path(entries[e]), files.page);
-            site.write(map_path(entries[e]), files.map);
-            site.write(text_path(entries[e]), files.text);
-            files = {};
-        });
+    crosscheck::share_out(0, entries.size(), crosscheck::cores_up_to(16), [&](std::size_t e, std::size_t /*worker*/) {
+        const EntrantFiles files = entrant_files({results, entries[e], logs, verdicts});
+        site.write(page_path(entries[e]), files.page);
+        site.write(map_path(entries[e]), files.map);
+        site.write(text_path(entries[e]), files.text);
+    });
 }
 
 }  // namespace

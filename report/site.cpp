@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -111,20 +112,21 @@ SiteWriter::SiteWriter(std::string dir) : dir_(std::move(dir)) {
 
 bool SiteWriter::put(const std::string& name, std::string_view bytes) {
     const std::string path = dir_ + "/" + name;
-    const std::string parent = parent_of(name);
-    const std::string& folder_problem = prepare(parent);
+    std::string folder_problem;
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        folder_problem = prepare(parent_of(name));
+    }
     // A page the run would not change is left as it is: no write, and the
     // file keeps its time, so a copy to a web server sends only what changed.
     if (holds(path, bytes)) return true;
-    if (!folder_problem.empty()) {
-        say(folder_problem);
-        return false;
-    }
-    if (const std::string why = write_whole(path, bytes); !why.empty()) {
-        say(path + ": " + why);
-        return false;
-    }
-    return true;
+    std::string problem = folder_problem;
+    if (problem.empty())
+        if (const std::string why = write_whole(path, bytes); !why.empty()) problem = path + ": " + why;
+    if (problem.empty()) return true;
+    const std::lock_guard<std::mutex> hold(mutex_);
+    say(problem);
+    return false;
 }
 
 void SiteWriter::sweep(const std::string& folder) {
@@ -145,16 +147,19 @@ const std::string& SiteWriter::prepare(const std::string& folder) {
 bool SiteWriter::write(const std::string& name, std::string_view bytes) {
     if (!usable_) return false;
     if (!own_name(name) || name == manifest_name) {
+        const std::lock_guard<std::mutex> hold(mutex_);
         say(dir_ + "/" + name + ": not a name of the site");
         return false;
     }
     if (!put(name, bytes)) return false;
+    const std::lock_guard<std::mutex> hold(mutex_);
     written_.insert(name);
     return true;
 }
 
 bool SiteWriter::finish() {
     if (!usable_) return false;
+    std::sort(problems_.begin(), problems_.end());
     const std::string manifest = dir_ + "/" + manifest_name;
     std::set<std::string> last;
     {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -26,11 +27,14 @@ public:
     // Writes bytes as the file at `name`, a path relative to the directory
     // made of our own names (letters, digits, '_', '-', '.', '/', no "..").
     // Folders in it are created. False, with a problem said, when it fails.
+    // Several threads may write at once (files of different names).
     bool write(const std::string& name, std::string_view bytes);
 
-    // Writes the manifest and removes the files of the last one not written
-    // in this run (and their folders, once empty). Returns whether every
-    // write of the run succeeded.
+    // Once the writes have ended: writes the manifest and removes the files
+    // of the last one not written in this run (and their folders, once
+    // empty). Returns whether every write of the run succeeded. The
+    // problems of the writes are then in the order of their paths, however
+    // the threads met them.
     bool finish();
 
     const std::vector<std::string>& problems() const { return problems_; }
@@ -50,6 +54,7 @@ private:
 
     std::string dir_;
     bool usable_ = false;
+    std::mutex mutex_;  // over what follows, while writes run side by side
     std::set<std::string> written_;
     std::set<std::string> swept_;
     std::map<std::string, std::string> folders_;  // prepared: folder -> why it cannot be made, or ""

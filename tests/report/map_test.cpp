@@ -139,7 +139,8 @@ struct DrawnLabel {
     // A box about as wide as the label is drawn (a sans-serif capital or
     // digit is about 0.6 of the font size wide), as high as the font.
     bool overlaps(const DrawnLabel& other) const {
-        const double half_width = 0.3 * (font_size * text.size() + other.font_size * other.text.size());
+        const double half_width = 0.3 * (font_size * static_cast<double>(text.size()) +
+                                         other.font_size * static_cast<double>(other.text.size()));
         return std::abs(x - other.x) < half_width && std::abs(y - other.y) < (font_size + other.font_size) / 2;
     }
 };

@@ -165,7 +165,6 @@ std::string glued(std::initializer_list<std::string_view> parts) {
     return text;
 }
 
-
 // work(0) to work(workers - 1) side by side, work(0) on the calling thread;
 // the first fault of any of them is thrown here once all have ended. Where
 // the system gives no more threads, the calling thread does the rest of
@@ -324,7 +323,8 @@ public:
     }
 
 private:
-    // Judging side by side pays from a few tens of thousands of QSOs; each
+    // The workers of the search for busted calls and of the judging. Work
+    // side by side pays from a few tens of thousands of QSOs; each judging
     // worker has a dupe table the size of the stations, and the tables
     // together stay within 256 MiB.
     std::size_t worker_count() const {
@@ -672,7 +672,7 @@ private:
         index_near();
         // The candidates are gathered side by side, each worker over its own
         // part of the array (whole runs), reading only; then linked here.
-        const std::size_t workers = pairs_.size() < 20'000 ? 1 : worker_count();
+        const std::size_t workers = worker_count();
         std::vector<std::vector<Candidate>> found(workers);
         std::vector<PairRecord*> bounds{pairs_.data()};
         for (std::size_t w = 1; w < workers; ++w) {

@@ -86,53 +86,49 @@ void BM_CrossCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_CrossCheck)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Each iteration's run(sink) writes into /dev/null and returns the QSOs it
+// handled; the heap's growth at its peak is counted per QSO.
+template <class Run>
+void with_heap_counted(benchmark::State& state, Run&& run) {
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    long handled = 0;
+    long since = heap_live.load();
+    for (auto _ : state) {
+        since = heap_peak = heap_live.load();
+        handled = run(sink);
+    }
+    std::fclose(sink);
+    state.SetItemsProcessed(state.iterations() * handled);
+    state.counters["bytes_per_qso"] = heap_per_qso(handled, since);
+}
+
 // What "qrbtally check" does: every EDI text read, matched, the rows written.
 void BM_CheckContest(benchmark::State& state) {
     const std::vector<std::string>& all = texts(state.range(0));
-    std::FILE* sink = std::fopen("/dev/null", "w");
-    long checked = 0;
-    long since = heap_live.load();
-    heap_peak = since;
-    for (auto _ : state) {
-        since = heap_peak = heap_live.load();
+    with_heap_counted(state, [&](std::FILE* sink) {
         crosscheck::ContestReader reader(sink, scoring::Rule::iaru);
-        checked = read_all(reader, all);
+        const long checked = read_all(reader, all);
         crosscheck::write_checked(sink, {}, reader.logs(), false);
         if (reader.logs().size() != all.size()) state.SkipWithError("a log was left out");
-    }
-    std::fclose(sink);
-    state.SetItemsProcessed(state.iterations() * checked);
-    state.counters["bytes_per_qso"] = heap_per_qso(checked, since);
+        return checked;
+    });
 }
 BENCHMARK(BM_CheckContest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The reading alone: every EDI text to the compact records check keeps.
 void BM_ReadContest(benchmark::State& state) {
     const std::vector<std::string>& all = texts(state.range(0));
-    std::FILE* sink = std::fopen("/dev/null", "w");
-    long read = 0;
-    for (auto _ : state) {
+    with_heap_counted(state, [&](std::FILE* sink) {
         crosscheck::ContestReader reader(sink, scoring::Rule::iaru);
-        read = read_all(reader, all);
-    }
-    std::fclose(sink);
-    state.SetItemsProcessed(state.iterations() * read);
+        return read_all(reader, all);
+    });
 }
 BENCHMARK(BM_ReadContest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The floor: read, intern, sort-join, write, on the same texts.
 void BM_FlatReadSortJoin(benchmark::State& state) {
     const std::vector<std::string>& all = texts(state.range(0));
-    std::FILE* sink = std::fopen("/dev/null", "w");
-    long rows = 0;
-    long since = heap_live.load();
-    for (auto _ : state) {
-        since = heap_peak = heap_live.load();
-        rows = flat_check(all, sink);
-    }
-    std::fclose(sink);
-    state.SetItemsProcessed(state.iterations() * rows);
-    state.counters["bytes_per_qso"] = heap_per_qso(rows, since);
+    with_heap_counted(state, [&](std::FILE* sink) { return flat_check(all, sink); });
 }
 BENCHMARK(BM_FlatReadSortJoin)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

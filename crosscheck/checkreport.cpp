@@ -115,18 +115,6 @@ std::string check_rows_text(const ContestLog& log, const StationLog& station, co
     return std::move(row.text());
 }
 
-void write_check_rows(std::FILE* out, const ContestLog& log, const StationLog& station,
-                      const std::vector<Verdict>& verdicts) {
-    const std::string text = check_rows_text(log, station, verdicts);
-    std::fwrite(text.data(), 1, text.size(), out);
-}
-
-void write_check_rows(std::FILE* out, const std::vector<ContestLog>& logs,
-                      const std::vector<std::vector<Verdict>>& verdicts) {
-    std::fprintf(out, "%s\n", check_row_columns);
-    for (std::size_t l = 0; l < logs.size(); ++l) write_check_rows(out, logs[l], logs[l].station, verdicts[l]);
-}
-
 std::string check_summary_columns() {
     std::string columns = "rank\tband\tcategory\tlog\tlocator\tqsos";
     for (int n = 0; n < status_count; ++n) columns += std::string("\t") + status_name(static_cast<QsoStatus>(n));
@@ -227,11 +215,6 @@ void write_check_summary(std::FILE* out, const std::vector<ContestLog>& logs, co
         row.add(tally.note);
         row.end(out);
     }
-}
-
-void write_check_summary(std::FILE* out, const ContestRules& rules, const std::vector<ContestLog>& logs,
-                         const std::vector<std::vector<Verdict>>& verdicts) {
-    write_check_summary(out, logs, rank_logs(rules, logs, verdicts));
 }
 
 void write_checked(std::FILE* out, const ContestRules& rules, std::vector<ContestLog>& logs, bool summary) {

@@ -21,11 +21,6 @@ std::string check_summary_columns();
 
 // The rows of one log, whose QSOs are `station` wherever it is held now.
 std::string check_rows_text(const ContestLog& log, const StationLog& station, const std::vector<Verdict>& verdicts);
-void write_check_rows(std::FILE* out, const ContestLog& log, const StationLog& station,
-                      const std::vector<Verdict>& verdicts);
-// The header row and every log's rows; verdicts are in the shape of the logs.
-void write_check_rows(std::FILE* out, const std::vector<ContestLog>& logs,
-                      const std::vector<std::vector<Verdict>>& verdicts);
 
 // Under Scoring::square_bonus: the first QSO that scores in each large
 // square (IO91) gets the bonus on its points, with a note.
@@ -58,8 +53,6 @@ std::vector<LogTally> rank_logs(const ContestRules& rules, const std::vector<Con
 
 // The header row and a row per log, in the order of `ranked`.
 void write_check_summary(std::FILE* out, const std::vector<ContestLog>& logs, const std::vector<LogTally>& ranked);
-void write_check_summary(std::FILE* out, const ContestRules& rules, const std::vector<ContestLog>& logs,
-                         const std::vector<std::vector<Verdict>>& verdicts);
 
 // What "qrbtally check" writes: the logs checked under the rules and their
 // rows, or with `summary` their ranked tallies, written as the verdicts

@@ -294,7 +294,8 @@ public:
     }
 
 private:
-    // Judging side by side pays from a few tens of thousands of QSOs; each
+    // The workers of the search for busted calls and of the judging. Work
+    // side by side pays from a few tens of thousands of QSOs; each judging
     // worker has a dupe table the size of the stations, and the tables
     // together stay within 256 MiB.
     std::size_t worker_count() const {
@@ -641,7 +642,7 @@ private:
         index_near();
         // The candidates are gathered side by side, each worker over its own
         // part of the array (whole runs), reading only; then linked here.
-        const std::size_t workers = pairs_.size() < 20'000 ? 1 : worker_count();
+        const std::size_t workers = worker_count();
         std::vector<std::vector<Candidate>> found(workers);
         std::vector<PairRecord*> bounds{pairs_.data()};
         for (std::size_t w = 1; w < workers; ++w) {

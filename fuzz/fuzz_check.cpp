@@ -3,18 +3,23 @@
 // options, what follows up to a NUL is a rules file (none without a NUL),
 // the rest the logs on standard input, as many as it holds. The run never
 // crashes or hangs, ends with a defined status, writes rows that all have
-// the header's columns and only printable messages.
+// the header's columns and only printable messages. With --report it writes
+// nothing on standard output and leaves a site of which fuzz/sitecheck.h
+// holds; one directory serves every run, so each run replaces the last's.
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/check.h"
 #include "fuzz/fuzzcheck.h"
+#include "fuzz/sitecheck.h"
 #include "tests/support/commandrun.h"
 
 using qrb::fuzz::check;
@@ -30,6 +35,19 @@ std::string rules_file(const std::string& text, int& fd) {
     return "/proc/self/fd/" + std::to_string(fd);
 }
 
+// The directory the sites are written into, made once and removed at exit.
+const std::string& site_dir() {
+    static const std::string dir = [] {
+        std::string name = (std::filesystem::temp_directory_path() / "qrbtally-fuzz-site-XXXXXX").string();
+        check(mkdtemp(name.data()) != nullptr, "a directory for the site");
+        return name;
+    }();
+    // Registered once the name is made, so it runs before the name goes.
+    static const int removed_at_exit = std::atexit([] { std::filesystem::remove_all(dir); });
+    (void)removed_at_exit;
+    return dir;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -40,6 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (flags & 1) words.emplace_back("--summary");
     if (flags & 2) words.insert(words.end(), {"--window", (flags & 4) ? "0" : "1440"});
     if (flags & 8) words.insert(words.end(), {"--rule", (flags & 16) ? "km" : "rsgb"});
+    const bool site = flags & 32;
+    if (site) words.insert(words.end(), {"--report", site_dir()});
     int fd = -1;
     if (const size_t nul = rest.find('\0'); nul != std::string::npos) {
         words.insert(words.end(), {"--rules", rules_file(rest.substr(0, nul), fd)});
@@ -52,6 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     check(run.status >= 0 && run.status <= 2, "a defined status");
     check(printable_lines(run.err, "\n"), "a message with unprintable bytes");
+    if (site) {
+        check(written.empty(), "a site's run wrote on standard output");
+        qrb::fuzz::check_site(site_dir());
+        return 0;
+    }
     if (run.status == 2) {
         check(written.empty(), "rows written by a run that checked nothing");
         return 0;

@@ -9,7 +9,8 @@
 # the writer produced in a temporary directory, the log reader and score from
 # the EDI fixtures, qrb from a few streams of pairs, the rules reader from the
 # example rules files, check from the hand-made contest with and without each
-# example rules file. score, qrb and check take their options from the first
+# example rules file, and check's results site from the hand-made contest with
+# and without a hostile log. score, qrb and check take their options from the first
 # bytes of each input (3, 1 and 1), which the seeds set. Exits non-zero when
 # the fuzzer finds a fault; the input that shows it is kept in build-fuzz/.
 set -euo pipefail
@@ -48,6 +49,16 @@ cp doc/rules/*.toml "$corpus/fuzz_rules/"
 for rules in doc/rules/*.toml; do
   { printf '\000'; cat "$rules"; printf '\000'; cat tests/data/check/*.edi; } >"$corpus/fuzz_check/$(basename "$rules")"
 done
+# The results site (option 32) of the same contest, and of it with a log
+# whose fields hold markup and paths.
+{ printf '\040'; cat tests/data/check/*.edi; } >"$corpus/fuzz_check/site"
+{
+  printf '\040'
+  cat tests/data/check/*.edi
+  printf '[REG1TEST;1]\nTName=<script>x</script> &amp\nPCall=../../\"&<b>EVIL\nPWWLo=IO91WM\nPBand=144 MHz\n'
+  printf 'PSect=<img src=x>\nCToSc==1+1\n[QSORecords;2]\n260502;1410;G4AAA;1;59;001;59;"><b>;;IO91WM;57;;N;N;\n'
+  printf '260502;1420;<i>X</i>;1;59;002;59;002;;<u>;1;;N;N;\n[END;]\n'
+} >"$corpus/fuzz_check/site-hostile"
 
 # Runs one target on its corpus; tests/data/fuzz keeps inputs that once
 # showed a fault.

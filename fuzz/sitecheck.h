@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What holds of a results site whatever the logs held: the manifest lists
+// exactly the files in the directory; every page and map is well-formed
+// UTF-8 whose markup is only the site's own (a log's text never makes a
+// tag, an attribute or an entity of its own); every link of a page leads
+// to a file of the site; a map's numbers are numbers; each row of
+// results.csv has the header's fields, none of them a formula.
+#pragma once
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/fuzzcheck.h"
+
+namespace qrb::fuzz {
+
+namespace site_check {
+
+inline std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Well-formed UTF-8 (the Unicode standard's table of well-formed byte
+// sequences, D92), no control but the line ends of `kept`.
+inline bool utf8_text(std::string_view text, std::string_view kept) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(text[i])); };
+    for (std::size_t at = 0; at < text.size();) {
+        const unsigned first = byte(at);
+        if (first < 0x80) {
+            const bool control = first < 0x20 || first == 0x7F;
+            if (control && kept.find(static_cast<char>(first)) == std::string_view::npos) return false;
+            ++at;
+            continue;
+        }
+        // The length the first byte gives, and the range of the second.
+        std::size_t length = 4;
+        unsigned low = 0x80, high = 0xBF;
+        if (first >= 0xC2 && first <= 0xDF) {
+            length = 2;
+        } else if (first >= 0xE0 && first <= 0xEF) {
+            length = 3;
+            if (first == 0xE0) low = 0xA0;   // no overlong form
+            if (first == 0xED) high = 0x9F;  // no surrogate
+        } else if (first >= 0xF0 && first <= 0xF4) {
+            if (first == 0xF0) low = 0x90;   // no overlong form
+            if (first == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+        } else {
+            return false;
+        }
+        if (at + length > text.size() || byte(at + 1) < low || byte(at + 1) > high) return false;
+        for (std::size_t i = 2; i < length; ++i)
+            if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return false;
+        at += length;
+    }
+    return true;
+}
+
+// The tags and attributes the site's pages and maps are made of.
+inline bool site_tag(std::string_view name) {
+    static const std::set<std::string_view> names = {
+        "a", "body", "circle", "div", "footer", "h1", "h2", "head", "html", "img", "line", "meta", "p", "path",
+        "span", "style", "svg", "table", "tbody", "td", "text", "th", "thead", "title", "tr"};
+    return names.contains(name);
+}
+inline bool site_attribute(std::string_view name) {
+    static const std::set<std::string_view> names = {
+        "alt", "aria-label", "charset", "class", "colspan", "content", "cx", "cy", "d", "data-label", "fill",
+        "font-size", "href", "lang", "name", "r", "role", "src", "stroke", "stroke-width", "style", "text-anchor",
+        "viewBox", "x", "y", "x1", "y1", "x2", "y2", "xmlns"};
+    return names.contains(name);
+}
+
+// Text between tags: no '<' or '>' of its own, each '&' one of the
+// entities the escaping writes.
+inline bool plain_text(std::string_view text) {
+    for (std::size_t at = 0; (at = text.find('&', at)) != std::string_view::npos; ++at) {
+        bool known = false;
+        for (const std::string_view entity : {"&amp;", "&lt;", "&gt;", "&quot;", "&#39;"})
+            known = known || text.substr(at, entity.size()) == entity;
+        if (!known) return false;
+    }
+    return text.find_first_of("<>") == std::string_view::npos;
+}
+
+struct Markup {
+    std::vector<std::string> links;    // every href and src
+    std::vector<std::string> numbers;  // the values of a map's coordinates
+};
+
+inline bool coordinate(std::string_view name) {
+    static const std::set<std::string_view> names = {"cx", "cy", "r", "x", "y", "x1", "y1", "x2", "y2"};
+    return names.contains(name);
+}
+
+// Walks the page tag by tag: each tag one of the site's, its attributes
+// the site's with double-quoted values, the text between them plain. Style
+// is the site's own and is passed over whole.
+inline Markup markup_of(std::string_view page) {
+    Markup found;
+    std::size_t at = 0;
+    if (page.starts_with("<!DOCTYPE html>")) at = 15;
+    while (at < page.size()) {
+        const std::size_t open = page.find('<', at);
+        check(plain_text(page.substr(at, open - at)), "text between tags that is not plain");
+        if (open == std::string_view::npos) break;
+        std::size_t end = page.find('>', open);
+        check(end != std::string_view::npos, "a tag without its end");
+        std::string_view tag = page.substr(open + 1, end - open - 1);
+        const bool closing = tag.starts_with('/');
+        if (closing) tag.remove_prefix(1);
+        if (tag.ends_with('/')) tag.remove_suffix(1);
+        const std::size_t name_end = std::min(tag.find(' '), tag.size());
+        const std::string_view name = tag.substr(0, name_end);
+        check(site_tag(name), "a tag that is not the site's");
+        check(!closing || name_end == tag.size(), "a closing tag with attributes");
+        for (std::string_view rest = tag.substr(name_end); !rest.empty();) {
+            check(rest.front() == ' ', "attributes not apart");
+            rest.remove_prefix(1);
+            const std::size_t equals = rest.find("=\"");
+            check(equals != std::string_view::npos, "an attribute without a quoted value");
+            const std::string_view attribute = rest.substr(0, equals);
+            check(site_attribute(attribute), "an attribute that is not the site's");
+            const std::size_t value_end = rest.find('"', equals + 2);
+            check(value_end != std::string_view::npos, "an attribute value without its end");
+            const std::string_view value = rest.substr(equals + 2, value_end - equals - 2);
+            check(plain_text(value), "an attribute value that is not plain");
+            if (attribute == "href" || attribute == "src") found.links.emplace_back(value);
+            if (coordinate(attribute)) found.numbers.emplace_back(value);
+            rest.remove_prefix(value_end + 1);
+        }
+        at = end + 1;
+        if (name == "style" && !closing) {
+            at = page.find("</style>", at);
+            check(at != std::string_view::npos, "a style without its end");
+        }
+    }
+    return found;
+}
+
+// A link of the site: a path to one of its files, from the folder of the
+// page, or a fragment of the page itself.
+inline bool leads_to_file(const std::string& from, std::string link, const std::set<std::string>& files) {
+    if (link.starts_with('#')) return true;
+    std::filesystem::path target = std::filesystem::path(from).parent_path();
+    for (std::string rest = link; !rest.empty();) {
+        const std::size_t slash = std::min(rest.find('/'), rest.size());
+        const std::string part = rest.substr(0, slash);
+        rest.erase(0, std::min(slash + 1, rest.size()));
+        if (part == "..") {
+            if (target.empty()) return false;  // out of the site
+            target = target.parent_path();
+        } else {
+            target /= part;
+        }
+    }
+    return files.contains(target.generic_string());
+}
+
+// The fields of each record of an RFC 4180 text ("\r\n" between records).
+inline std::vector<std::vector<std::string>> csv_records(std::string_view text) {
+    std::vector<std::vector<std::string>> records;
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (quoted) {
+            if (c != '"') fields.back() += c;
+            else if (at + 1 < text.size() && text[at + 1] == '"') fields.back() += '"', ++at;
+            else quoted = false;
+        } else if (c == '"') {
+            check(fields.back().empty(), "a quote inside an unquoted field");
+            quoted = true;
+        } else if (c == ',') {
+            fields.emplace_back();
+        } else if (c == '\r') {
+            check(at + 1 < text.size() && text[at + 1] == '\n', "a CR without its LF");
+            records.push_back(std::move(fields));
+            fields.assign(1, "");
+            ++at;
+        } else {
+            check(c != '\n', "an LF without its CR");
+            fields.back() += c;
+        }
+    }
+    check(!quoted && fields.size() == 1 && fields[0].empty(), "the last record without its end");
+    return records;
+}
+
+}  // namespace site_check
+
+// Checks the site in dir as the header says.
+inline void check_site(const std::filesystem::path& dir) {
+    namespace fs = std::filesystem;
+    std::set<std::string> listed, found;
+    {
+        std::ifstream manifest(dir / ".qrbtally-site");
+        for (std::string line; std::getline(manifest, line);) listed.insert(line);
+    }
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string name = fs::relative(entry.path(), dir).generic_string();
+        check(!name.ends_with(".tmp"), "a temporary file left in the site");
+        if (name != ".qrbtally-site") found.insert(name);
+    }
+    check(found == listed, "the manifest and the site's files differ");
+    for (const std::string& name : found) {
+        const std::string text = site_check::read_file(dir / name);
+        check(site_check::utf8_text(text, name == "results.csv" ? "\r\n" : "\n"),
+              "a file of the site that is not plain UTF-8 text");
+        if (name.ends_with(".html") || name.ends_with(".svg")) {
+            const site_check::Markup markup = site_check::markup_of(text);
+            for (const std::string& link : markup.links)
+                check(site_check::leads_to_file(name, link, found), "a link that leads to no file of the site");
+            for (const std::string& number : markup.numbers) {
+                char* end = nullptr;
+                const double value = std::strtod(number.c_str(), &end);
+                check(!number.empty() && *end == '\0' && std::isfinite(value), "a map coordinate that is no number");
+            }
+        } else if (name == "results.csv") {
+            const std::vector<std::vector<std::string>> records = site_check::csv_records(text);
+            check(!records.empty(), "results.csv without its header");
+            for (const std::vector<std::string>& fields : records) {
+                check(fields.size() == records[0].size(), "a results row without the header's fields");
+                for (const std::string& field : fields)
+                    check(field.empty() || std::string_view("=+-@").find(field[0]) == std::string_view::npos,
+                          "a results field a spreadsheet would run");
+            }
+        }
+    }
+}
+
+}  // namespace qrb::fuzz

@@ -11,7 +11,7 @@ namespace qrb::report {
 namespace {
 
 void table_head(std::string& out) {
-    out += "<div class=\"wide\"><table>\n<thead><tr>";
+    out += "<div class=\"wide\"><table class=\"results\">\n<thead><tr>";
     for (const char* name : {"Rank", "Call", "Locator", "Section", "QSOs claimed", "QSOs checked", "Claimed score",
                              "Checked score", "Best DX", "km"})
         add_heading_cell(out, name);

@@ -16,6 +16,9 @@ constexpr const char* style =
     "th,td{border:1px solid #ccc;padding:0.15rem 0.4rem;text-align:left;vertical-align:top}"
     "th{background:#eee}td.n{text-align:right;font-variant-numeric:tabular-nums}"
     "td.other{background:#f6f6ff}"
+    // A results table scrolled sideways keeps its calls in view.
+    "table.results td:nth-child(2),table.results th:nth-child(2){position:sticky;left:0;background:#fff;"
+    "box-shadow:inset -1px 0 #ccc}table.results th:nth-child(2){background:#eee}"
     ".swatch{display:inline-block;width:0.8em;height:0.8em;margin-right:0.3em;vertical-align:middle}"
     "img.map{width:100%;max-width:52rem;height:auto;display:block}"
     "footer{margin-top:1.5rem;font-size:0.8rem;color:#555}"

@@ -117,26 +117,25 @@ void expect_links_resolve(const std::string& dom, const fs::path& page) {
     EXPECT_GT(links, 0) << page;
 }
 
-// How wide the list of lost QSOs of an entrant page is on a phone, 400
-// pixels wide, against the width it has there: the page is opened in a
-// frame of that width, and the frame's script, ours, measures it.
-struct PhoneWidths {
-    long list = 0, room = 0;
+// Three numbers a script of ours, in a frame 400 pixels wide as on a
+// phone, measures of a page's first element of a selector (its argument
+// `element` in the script).
+struct OnAPhone {
+    long first = 0, second = 0, third = 0;
 };
 
-PhoneWidths on_a_phone(const Browser& browser, const fs::path& work, const fs::path& page) {
+OnAPhone on_a_phone(const Browser& browser, const fs::path& work, const fs::path& page, const std::string& selector,
+                    const std::string& measures) {
     const fs::path frame = work / "phone.html";
     std::ofstream(frame) << "<!DOCTYPE html><html><body style=\"margin:0\"><iframe style=\"width:400px;"
                             "height:2000px;border:0\" src=\""
-                         << "file://" << page.string()
-                         << "\" onload=\"const list = this.contentDocument.querySelector('table.cards');"
-                            "console.log('widths ' + list.scrollWidth + ' ' + list.parentNode.clientWidth)\">"
-                            "</iframe></body></html>\n";
-    PhoneWidths widths;
+                         << "file://" << page.string() << "\" onload=\"const element = this.contentDocument.querySelector('"
+                         << selector << "'); console.log('measured ' + " << measures << ")\"></iframe></body></html>\n";
+    OnAPhone measured;
     for (const std::string& line : browser.open(frame, "--allow-file-access-from-files").console)
-        if (const std::size_t at = line.find("\"widths "); at != std::string::npos)
-            std::sscanf(line.c_str() + at, "\"widths %ld %ld", &widths.list, &widths.room);
-    return widths;
+        if (const std::size_t at = line.find("\"measured "); at != std::string::npos)
+            std::sscanf(line.c_str() + at, "\"measured %ld %ld %ld", &measured.first, &measured.second, &measured.third);
+    return measured;
 }
 
 using Row = std::map<std::string, std::string>;
@@ -200,6 +199,16 @@ TEST(CheckReportInBrowser, TheSiteOfAGeneratedContest) {
     expect_links_resolve(index.dom, site / "index.html");
     browser.screenshot(site / "index.html", work / "index.png");
     EXPECT_GT(fs::file_size(work / "index.png"), 1000U);
+    // On a phone a results table scrolls sideways, and its calls stay in
+    // view: scrolled to its end, a call's cell still starts at the left edge.
+    const OnAPhone scrolled =
+        on_a_phone(browser, work, site / "index.html", "div.wide",
+                   "(element.scrollLeft = element.scrollWidth, element.scrollLeft) + ' ' + "
+                   "Math.round(element.querySelector('tbody td:nth-child(2)').getBoundingClientRect().left - "
+                   "element.getBoundingClientRect().left) + ' ' + element.clientWidth");
+    EXPECT_GT(scrolled.first, 0) << "the results table fits a phone: nothing scrolled";
+    EXPECT_LE(std::labs(scrolled.second), 1) << "a call scrolled out of view";
+    EXPECT_GT(scrolled.third, 300);
     // Every log, linked, in a row that holds the checked score --summary gives.
     for (const Row& row : summary) {
         const std::string link = ">" + report::escaped(row.at("log")) + "</a>";
@@ -243,9 +252,10 @@ TEST(CheckReportInBrowser, TheSiteOfAGeneratedContest) {
         browser.screenshot(page, work / (name + "-phone.png"), "412,2400");
         // On a phone the list needs no sideways scrolling: its rows stack.
         if (!lost[call].empty()) {
-            const PhoneWidths widths = on_a_phone(browser, work, page);
-            EXPECT_GT(widths.room, 300) << call;
-            EXPECT_LE(widths.list, widths.room) << call;
+            const OnAPhone widths =
+                on_a_phone(browser, work, page, "table.cards", "element.scrollWidth + ' ' + element.parentNode.clientWidth");
+            EXPECT_GT(widths.second, 300) << call;
+            EXPECT_LE(widths.first, widths.second) << call;
         }
         // The map is well-formed XML: the browser shows no parser error.
         const Browsed map = browser.open(site / "144" / (name + ".svg"));

@@ -28,7 +28,10 @@ constexpr const char* style =
     "table.cards thead{display:none}table.cards tr{border:1px solid #ccc;margin:0.5rem 0}"
     "table.cards td{border:none;text-align:left}table.cards td:empty{display:none}"
     "table.cards td::before{content:attr(data-label) \": \";font-weight:600}}"
+    // On paper nothing scrolls: the tables' type is set small enough for
+    // a results table's every column to fit a page of A4 or Letter upright.
     "@media print{body{max-width:none}a{color:inherit;text-decoration:none}.wide{overflow:visible}"
+    "table{font-size:7.5pt}table.results{font-size:6.5pt}th,td{padding:0.05rem 0.2rem}"
     "h2{break-after:avoid}tr{break-inside:avoid}}";
 
 }  // namespace

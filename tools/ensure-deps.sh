@@ -31,6 +31,8 @@ if [ "$task" != run ]; then
   have_cmd tmux || need+=(tmux)
   # The results site's test opens its pages in headless Chromium.
   have_cmd chromium || need+=(chromium)
+  # ... and reads what it prints of them (pdftotext).
+  have_cmd pdftotext || need+=(poppler-utils)
   # The manual page's test, and make deb (dpkg-shlibdeps finds the Depends
   # line; CPack tells binaries by `file`).
   have_cmd groff || need+=(groff-base)

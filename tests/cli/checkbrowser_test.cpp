@@ -72,6 +72,25 @@ public:
         return browsed;
     }
 
+    // The page as printed on paper of its size (A4 or Letter), as
+    // pdftotext lays out its text; what falls off the paper is not in it.
+    std::string printed(const fs::path& page, const std::string& paper) const {
+        const fs::path sized = work_ / ("print-" + paper + ".html");
+        std::string html = read(page);
+        html.insert(html.find("<style>") + 7, "@page{size:" + paper + "}");
+        std::ofstream(sized, std::ios::binary) << html;
+        const fs::path pdf = work_ / ("print-" + paper + ".pdf");
+        run("--no-pdf-header-footer --print-to-pdf=" + quoted(pdf.string()) + " " + quoted("file://" + sized.string()),
+            work_ / "chromium.err");
+        std::string text;
+        std::FILE* pipe = ::popen(("pdftotext -layout " + quoted(pdf.string()) + " - 2>/dev/null").c_str(), "r");
+        if (!pipe) return text;
+        char buffer[65536];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, got);
+        EXPECT_EQ(::pclose(pipe), 0) << "pdftotext " << pdf;
+        return text;
+    }
+
     void screenshot(const fs::path& page, const fs::path& png, const std::string& size = "1200,1800") const {
         run("--window-size=" + size + " --screenshot=" + quoted(png.string()) + " " + quoted("file://" + page.string()),
             work_ / "chromium.err");
@@ -209,6 +228,21 @@ TEST(CheckReportInBrowser, TheSiteOfAGeneratedContest) {
     EXPECT_GT(scrolled.first, 0) << "the results table fits a phone: nothing scrolled";
     EXPECT_LE(std::labs(scrolled.second), 1) << "a call scrolled out of view";
     EXPECT_GT(scrolled.third, 300);
+    // On paper the winner's row keeps every column: its rank, QSOs
+    // claimed and checked, checked score, km, and the count of each status.
+    const std::string winner_row = "1 " + summary.front().at("log") + " ";
+    for (const char* paper : {"A4", "letter"}) {
+        std::istringstream lines(browser.printed(site / "index.html", paper));
+        std::string row;
+        for (std::string line; row.empty() && std::getline(lines, line);)
+            if (line.find_first_not_of(' ') == line.find(winner_row)) row = line;
+        ASSERT_FALSE(row.empty()) << paper << ": no row of " << winner_row;
+        std::istringstream words(row);
+        std::size_t numbers = 0;
+        for (std::string word; words >> word;)
+            numbers += word.find_first_not_of("0123456789") == std::string::npos ? 1 : 0;
+        EXPECT_EQ(numbers, 5 + report::status_looks().size()) << paper << ": " << row;
+    }
     // Every log, linked, in a row that holds the checked score --summary gives.
     for (const Row& row : summary) {
         const std::string link = ">" + report::escaped(row.at("log")) + "</a>";

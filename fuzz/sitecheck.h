@@ -147,7 +147,7 @@ inline Markup markup_of(std::string_view page) {
 
 // A link of the site: a path to one of its files, from the folder of the
 // page, or a fragment of the page itself.
-inline bool leads_to_file(const std::string& from, std::string link, const std::set<std::string>& files) {
+inline bool leads_to_file(const std::string& from, const std::string& link, const std::set<std::string>& files) {
     if (link.starts_with('#')) return true;
     std::filesystem::path target = std::filesystem::path(from).parent_path();
     for (std::string rest = link; !rest.empty();) {

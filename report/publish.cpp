@@ -44,6 +44,10 @@ Published publish(const std::string& dir, const crosscheck::ContestRules& rules,
                   const std::vector<std::vector<crosscheck::Verdict>>& verdicts, std::FILE* err) {
     SiteWriter site(dir);
     const Standings results = standings(rules, logs, verdicts);
+    std::vector<std::string> names = {"results.csv", "index.html"};
+    for (const Entry& entry : results.entries)
+        names.insert(names.end(), {page_path(entry), map_path(entry), text_path(entry)});
+    site.announce(names);
     write_entrants(site, results, logs, verdicts);
     site.write("results.csv", results_csv(results, logs));
     // The front page last: its links lead to pages already there.

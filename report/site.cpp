@@ -157,24 +157,39 @@ bool SiteWriter::write(const std::string& name, std::string_view bytes) {
     return true;
 }
 
+std::set<std::string> SiteWriter::listed() const {
+    std::set<std::string> names;
+    std::ifstream in(dir_ + "/" + manifest_name);
+    for (std::string line; std::getline(in, line);)
+        if (own_name(line)) names.insert(line);
+    return names;
+}
+
+bool SiteWriter::put_listing(const std::set<std::string>& names) {
+    std::string listing;
+    for (const std::string& name : names) listing += name + "\n";
+    return put(manifest_name, listing);
+}
+
+bool SiteWriter::announce(const std::vector<std::string>& names) {
+    if (!usable_) return false;
+    std::set<std::string> listing = listed();
+    for (const std::string& name : names)
+        if (own_name(name) && name != manifest_name) listing.insert(name);
+    return put_listing(listing);
+}
+
 bool SiteWriter::finish() {
     if (!usable_) return false;
     std::sort(problems_.begin(), problems_.end());
-    const std::string manifest = dir_ + "/" + manifest_name;
-    std::set<std::string> last;
-    {
-        std::ifstream in(manifest);
-        for (std::string line; std::getline(in, line);)
-            if (own_name(line)) last.insert(line);
-    }
+    // The last run's names, with those this run announced.
+    const std::set<std::string> last = listed();
     // A run with a failed write removes nothing and keeps the last run's
     // names listed, so a later run can still remove them.
     const bool clean = problems_.empty();
-    std::string listing;
-    std::set<std::string> listed = written_;
-    if (!clean) listed.insert(last.begin(), last.end());
-    for (const std::string& name : listed) listing += name + "\n";
-    if (!put(manifest_name, listing) || !clean) return false;
+    std::set<std::string> listing = written_;
+    if (!clean) listing.insert(last.begin(), last.end());
+    if (!put_listing(listing) || !clean) return false;
     for (const std::string& name : last) {
         if (written_.contains(name)) continue;
         const std::string path = dir_ + "/" + name;

@@ -2,9 +2,10 @@
 // Writing the files of a site into one directory. Each file is written
 // whole to a temporary name beside it and renamed, so a reader sees the old
 // page or the new one, never half of one. A manifest in the directory lists
-// what the last run wrote: a new run removes the files of that list it does
-// not write again, and the temporary files a stopped run left in the
-// folders it writes, and touches nothing else.
+// what the last run wrote (and what a run announced it would write, so a
+// stopped run's pages are listed too): a new run removes the files of that
+// list it does not write again, and the temporary files a stopped run left
+// in the folders it writes, and touches nothing else.
 #pragma once
 
 #include <map>
@@ -23,6 +24,13 @@ public:
     // Creates dir (and its parents) when missing; problems() says why it
     // could not.
     explicit SiteWriter(std::string dir);
+
+    // Lists the names a run is about to write in the manifest, beside the
+    // last run's, before any is written: a run stopped part way leaves a
+    // manifest naming every file it may have written, so the next run
+    // removes those it does not write again. False, with a problem said,
+    // when the manifest cannot be written.
+    bool announce(const std::vector<std::string>& names);
 
     // Writes bytes as the file at `name`, a path relative to the directory
     // made of our own names (letters, digits, '_', '-', '.', '/', no "..").
@@ -51,6 +59,9 @@ private:
     // Why it cannot be made, or "".
     const std::string& prepare(const std::string& folder);
     void say(const std::string& what) { problems_.push_back(what); }
+    // The names the manifest lists, those of the writer's own form.
+    std::set<std::string> listed() const;
+    bool put_listing(const std::set<std::string>& names);
 
     std::string dir_;
     bool usable_ = false;

@@ -173,6 +173,29 @@ TEST_F(SiteWriterTest, ANewRunRemovesTheTemporaryFilesAStoppedRunLeft) {
     EXPECT_EQ(read(site / "144" / "G4ABC.html"), "page");
 }
 
+// A run killed before its end leaves pages it wrote that the last run's
+// manifest does not name; those it announced are still the site's, and go
+// when a later run does not write them again.
+TEST_F(SiteWriterTest, PagesAnnouncedByAStoppedRunGoWhenTheirLogIsWithdrawn) {
+    {
+        SiteWriter first(dir_);
+        first.write("index.html", "first");
+        ASSERT_TRUE(first.finish());
+    }
+    {
+        SiteWriter killed(dir_);
+        ASSERT_TRUE(killed.announce({"index.html", "144/G4NEW.html", "144/G4NEW.txt", "../outside.html"}));
+        killed.write("144/G4NEW.html", "sent, then withdrawn");
+        // Stopped here: no finish().
+    }
+    EXPECT_EQ(read(fs::path(dir_) / manifest_name).find("outside"), std::string::npos);
+    SiteWriter next(dir_);
+    next.write("index.html", "without G4NEW");
+    ASSERT_TRUE(next.finish());
+    EXPECT_FALSE(fs::exists(fs::path(dir_) / "144"));
+    EXPECT_EQ(read(fs::path(dir_) / manifest_name), "index.html\n");
+}
+
 TEST_F(SiteWriterTest, NamesOfItsOwnOnly) {
     SiteWriter site(dir_);
     for (const char* bad : {"../escape.html", "/tmp/x", "144/../../x", manifest_name})

@@ -82,13 +82,7 @@ public:
         const fs::path pdf = work_ / ("print-" + paper + ".pdf");
         run("--no-pdf-header-footer --print-to-pdf=" + quoted(pdf.string()) + " " + quoted("file://" + sized.string()),
             work_ / "chromium.err");
-        std::string text;
-        std::FILE* pipe = ::popen(("pdftotext -layout " + quoted(pdf.string()) + " - 2>/dev/null").c_str(), "r");
-        if (!pipe) return text;
-        char buffer[65536];
-        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, got);
-        EXPECT_EQ(::pclose(pipe), 0) << "pdftotext " << pdf;
-        return text;
+        return output_of("pdftotext -layout " + quoted(pdf.string()) + " - 2>/dev/null");
     }
 
     void screenshot(const fs::path& page, const fs::path& png, const std::string& size = "1200,1800") const {
@@ -105,8 +99,14 @@ private:
                               " --disable-component-update --disable-sync --disable-extensions --user-data-dir=" +
                               quoted((work_ / "profile").string()) + (::geteuid() == 0 ? " --no-sandbox " : " ") +
                               words + " 2>" + quoted(err.string());
+        return output_of(command);
+    }
+
+    // What a shell command writes on its standard output; it must end well.
+    static std::string output_of(const std::string& command) {
         std::string out;
         std::FILE* pipe = ::popen(command.c_str(), "r");
+        EXPECT_NE(pipe, nullptr) << command;
         if (!pipe) return out;
         char buffer[65536];
         for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);

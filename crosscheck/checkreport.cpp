@@ -160,6 +160,10 @@ LogTally tally_log(const ContestRules& rules, std::size_t l, const ContestLog& l
     return tally;
 }
 
+bool ranked_together(const ContestLog& a, const ContestLog& b) {
+    return a.station.band == b.station.band && a.check_log == b.check_log && a.category == b.category;
+}
+
 void rank_tallies(const std::vector<ContestLog>& logs, std::vector<LogTally>& tallies) {
     claim_notes(logs, tallies);
     std::stable_sort(tallies.begin(), tallies.end(), [&](const LogTally& a, const LogTally& b) {
@@ -175,9 +179,7 @@ void rank_tallies(const std::vector<ContestLog>& logs, std::vector<LogTally>& ta
     long rank = 0;
     for (LogTally& tally : tallies) {
         const ContestLog& log = logs[tally.log];
-        if (!previous || previous->station.band != log.station.band || previous->category != log.category ||
-            previous->check_log != log.check_log)
-            rank = 0;
+        if (!previous || !ranked_together(*previous, log)) rank = 0;
         previous = &log;
         tally.rank = log.check_log ? 0 : ++rank;
     }

@@ -40,6 +40,10 @@ struct LogTally {
     long rank = 0;        // within its band and category, from 1; 0 for a check log
 };
 
+// Whether two logs are ranked in one table: one band, both check logs or
+// neither, one category.
+bool ranked_together(const ContestLog& a, const ContestLog& b);
+
 // Log l's tally from its verdicts; its QSOs are `station`.
 LogTally tally_log(const ContestRules& rules, std::size_t l, const ContestLog& log, const StationLog& station,
                    const std::vector<Verdict>& verdicts);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/indexpage.h"
 
+#include "crosscheck/checkreport.h"
 #include "report/escape.h"
 #include "report/page.h"
 #include "report/statuses.h"
@@ -76,10 +77,7 @@ std::string index_page(const Standings& standings, const std::vector<crosscheck:
     const Entry* previous = nullptr;
     for (const Entry& entry : standings.entries) {
         const crosscheck::ContestLog& log = logs[entry.tally.log];
-        const bool new_table = !previous || logs[previous->tally.log].station.band != log.station.band ||
-                               logs[previous->tally.log].category != log.category ||
-                               logs[previous->tally.log].check_log != log.check_log;
-        if (new_table) {
+        if (!previous || !crosscheck::ranked_together(logs[previous->tally.log], log)) {
             if (previous) out += "</tbody></table></div>\n";
             out += "<h2>" + std::to_string(log.station.band) + " MHz, ";
             if (log.check_log) out += "check logs (not ranked): ";

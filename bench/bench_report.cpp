@@ -51,10 +51,7 @@ std::vector<crosscheck::ContestLog> read(std::FILE* sink) {
 
 Checked check(std::FILE* sink) {
     Checked checked{read(sink), {}};
-    std::vector<crosscheck::StationLog> stations;
-    for (crosscheck::ContestLog& log : checked.logs) stations.push_back(std::move(log.station));
-    checked.verdicts = crosscheck::cross_check(stations, {});
-    for (std::size_t l = 0; l < stations.size(); ++l) checked.logs[l].station = std::move(stations[l]);
+    checked.verdicts = crosscheck::cross_check_logs(checked.logs, {});
     return checked;
 }
 

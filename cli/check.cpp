@@ -160,11 +160,7 @@ int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
         return 2;
     }
     if (!options.report.empty()) {
-        std::vector<crosscheck::StationLog> stations;
-        stations.reserve(logs.size());
-        for (crosscheck::ContestLog& log : logs) stations.push_back(std::move(log.station));
-        std::vector<std::vector<crosscheck::Verdict>> verdicts = crosscheck::cross_check(stations, settings);
-        for (std::size_t l = 0; l < logs.size(); ++l) logs[l].station = std::move(stations[l]);
+        std::vector<std::vector<crosscheck::Verdict>> verdicts = crosscheck::cross_check_logs(logs, settings);
         crosscheck::add_square_bonus(rules, logs, verdicts);
         const report::Published site = report::publish(options.report, rules, logs, verdicts, err);
         if (site == report::Published::nothing) return 2;

@@ -219,31 +219,43 @@ void write_check_summary(std::FILE* out, const std::vector<ContestLog>& logs, co
     }
 }
 
-void write_checked(std::FILE* out, const ContestRules& rules, std::vector<ContestLog>& logs, bool summary) {
+void with_stations(std::vector<ContestLog>& logs, const std::function<void(std::vector<StationLog>&)>& use) {
     std::vector<StationLog> stations;
     stations.reserve(logs.size());
     for (ContestLog& log : logs) stations.push_back(std::move(log.station));
+    use(stations);
+    for (std::size_t l = 0; l < logs.size(); ++l) logs[l].station = std::move(stations[l]);
+}
+
+std::vector<std::vector<Verdict>> cross_check_logs(std::vector<ContestLog>& logs, const CrossCheckSettings& settings) {
+    std::vector<std::vector<Verdict>> verdicts;
+    with_stations(logs, [&](std::vector<StationLog>& stations) { verdicts = cross_check(stations, settings); });
+    return verdicts;
+}
+
+void write_checked(std::FILE* out, const ContestRules& rules, std::vector<ContestLog>& logs, bool summary) {
     // The verdicts come a log at a time and go at once into its rows or its
     // tally, so that a contest's notes are never all held. The rows are made
     // beside the judging of other logs and written in the order of the logs.
     if (!summary) std::fprintf(out, "%s\n", check_row_columns);
     std::vector<LogTally> tallies(summary ? logs.size() : 0);
     std::vector<std::string> rows(summary ? 0 : logs.size());
-    cross_check_each(
-        stations, rules.matching,
-        [&](std::size_t l, std::vector<Verdict>& /*verdicts*/) {
-            if (summary) return;
-            std::fwrite(rows[l].data(), 1, rows[l].size(), out);
-            std::string().swap(rows[l]);
-        },
-        [&](std::size_t l, std::vector<Verdict>& verdicts) {
-            add_square_bonus(rules, stations[l], verdicts);
-            if (summary)
-                tallies[l] = tally_log(rules, l, logs[l], stations[l], verdicts);
-            else
-                rows[l] = check_rows_text(logs[l], stations[l], verdicts);
-        });
-    for (std::size_t l = 0; l < logs.size(); ++l) logs[l].station = std::move(stations[l]);
+    with_stations(logs, [&](std::vector<StationLog>& stations) {
+        cross_check_each(
+            stations, rules.matching,
+            [&](std::size_t l, std::vector<Verdict>& /*verdicts*/) {
+                if (summary) return;
+                std::fwrite(rows[l].data(), 1, rows[l].size(), out);
+                std::string().swap(rows[l]);
+            },
+            [&](std::size_t l, std::vector<Verdict>& verdicts) {
+                add_square_bonus(rules, stations[l], verdicts);
+                if (summary)
+                    tallies[l] = tally_log(rules, l, logs[l], stations[l], verdicts);
+                else
+                    rows[l] = check_rows_text(logs[l], stations[l], verdicts);
+            });
+    });
     if (summary) {
         rank_tallies(logs, tallies);
         write_check_summary(out, logs, tallies);

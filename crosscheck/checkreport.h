@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "crosscheck/contestlogs.h"
@@ -18,6 +19,12 @@ inline constexpr const char* check_row_columns =
 // count of each status, points, squares, multiplier, claimed, checked,
 // odx, odxkm, note.
 std::string check_summary_columns();
+
+// use(stations) over the logs' stations, which the cross-check takes on
+// their own: each is lent to it and put back in its log after.
+void with_stations(std::vector<ContestLog>& logs, const std::function<void(std::vector<StationLog>&)>& use);
+// The verdicts of every log's QSOs, cross_check() over the logs' stations.
+std::vector<std::vector<Verdict>> cross_check_logs(std::vector<ContestLog>& logs, const CrossCheckSettings& settings);
 
 // The rows of one log, whose QSOs are `station` wherever it is held now.
 std::string check_rows_text(const ContestLog& log, const StationLog& station, const std::vector<Verdict>& verdicts);

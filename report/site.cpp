@@ -12,7 +12,9 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/devicewait.h"
 #include "platform/faults.h"
+#include "platform/fileio.h"
 #include "platform/filecalls.h"
 #include "platform/paths.h"
 #include "platform/tempfiles.h"
@@ -24,17 +26,6 @@ namespace {
 bool name_byte(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
            c == '.';
-}
-
-// The whole of bytes to fd, however many calls it takes.
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(wrote));
-    }
-    return true;
 }
 
 // True when path is a regular file (not a link) holding exactly bytes.
@@ -66,8 +57,8 @@ std::string write_whole(const std::string& path, std::string_view bytes) {
     static const platform::FileCalls calls = platform::system_file_calls();
     platform::TempFile temp(calls, platform::dir_of(path));
     if (temp.error() != 0) return std::string("cannot be written: ") + std::strerror(temp.error());
-    if (!write_all(temp.fd(), bytes)) return std::string("cannot be written: ") + std::strerror(errno);
     try {
+        platform::write_all(calls, temp.fd(), bytes, platform::default_device_limit);
         temp.close();
     } catch (const platform::DiskFault&) {
         return std::string("cannot be written: ") + std::strerror(errno);

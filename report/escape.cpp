@@ -3,17 +3,12 @@
 
 #include <algorithm>
 
+#include "text/ascii.h"
+#include "text/printable.h"
+
 namespace qrb::report {
 
 namespace {
-
-constexpr char hex_digits[] = "0123456789ABCDEF";
-
-void add_hex(std::string& out, unsigned char byte) {
-    out += "\\x";
-    out += hex_digits[byte >> 4];
-    out += hex_digits[byte & 15];
-}
 
 // The length of the well-formed UTF-8 character at the start of text
 // (RFC 3629: no overlong form, no surrogate, nothing above U+10FFFF), and
@@ -51,25 +46,19 @@ bool hidden(char32_t c) {
            (c >= 0x2066 && c <= 0x2069) || c == 0x061C || c == 0xFFFE || c == 0xFFFF;
 }
 
-}  // namespace
-
-namespace {
-
-bool printable_ascii(char c) { return c >= 0x20 && c < 0x7F; }
-
 // Printable ASCII that means nothing in HTML or XML: most of every page,
 // copied as it is.
-bool plain(char c) { return printable_ascii(c) && c != '<' && c != '>' && c != '&' && c != '"' && c != '\''; }
+bool plain(char c) { return text::is_printable(c) && c != '<' && c != '>' && c != '&' && c != '"' && c != '\''; }
 
 }  // namespace
 
 std::string shown_text(std::string_view text) {
-    if (std::all_of(text.begin(), text.end(), printable_ascii)) return std::string(text);
+    if (std::all_of(text.begin(), text.end(), text::is_printable)) return std::string(text);
     std::string shown;
     shown.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
         const auto byte = static_cast<unsigned char>(text[at]);
-        if (byte >= 0x20 && byte < 0x7F) {
+        if (text::is_printable(text[at])) {
             shown += text[at++];
             continue;
         }
@@ -80,8 +69,10 @@ std::string shown_text(std::string_view text) {
             at += length;
             continue;
         }
-        for (std::size_t n = 0; n < std::max<std::size_t>(length, 1); ++n)
-            add_hex(shown, static_cast<unsigned char>(text[at + n]));
+        for (std::size_t n = 0; n < std::max<std::size_t>(length, 1); ++n) {
+            shown += "\\x";
+            text::append_hex(shown, static_cast<unsigned char>(text[at + n]));
+        }
         at += std::max<std::size_t>(length, 1);
     }
     return shown;
@@ -115,13 +106,11 @@ std::string file_name_of_call(std::string_view call) {
     std::string name;
     name.reserve(call.size());
     for (const char c : call) {
-        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+        if ((c >= 'A' && c <= 'Z') || text::is_digit(c)) {
             name += c;
         } else {
-            const auto byte = static_cast<unsigned char>(c);
             name += '_';
-            name += hex_digits[byte >> 4];
-            name += hex_digits[byte & 15];
+            text::append_hex(name, static_cast<unsigned char>(c));
         }
     }
     // An empty call still names a file.

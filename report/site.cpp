@@ -18,15 +18,13 @@
 #include "platform/filecalls.h"
 #include "platform/paths.h"
 #include "platform/tempfiles.h"
+#include "text/ascii.h"
 
 namespace qrb::report {
 
 namespace {
 
-bool name_byte(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-           c == '.';
-}
+bool name_byte(char c) { return text::is_letter_or_digit(c) || c == '_' || c == '-' || c == '.'; }
 
 // True when path is a regular file (not a link) holding exactly bytes.
 bool holds(const std::string& path, std::string_view bytes) {

@@ -16,6 +16,9 @@ constexpr char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c
 constexpr bool is_letter(char c) { return upper(c) >= 'A' && upper(c) <= 'Z'; }
 constexpr bool is_letter_or_digit(char c) { return is_digit(c) || is_letter(c); }
 
+// Printable ASCII: a space to a tilde.
+constexpr bool is_printable(char c) { return c >= 0x20 && c < 0x7F; }
+
 // The white space of the C locale: blank, tab, line feed, vertical tab,
 // form feed and carriage return.
 constexpr bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }

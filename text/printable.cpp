@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/printable.h"
 
+#include "text/ascii.h"
+
 namespace qrb::text {
 
 namespace {
@@ -8,15 +10,12 @@ namespace {
 // Appends the text with every byte outside printable ASCII written as \xHH,
 // save the bytes of `kept`; runs of bytes kept as they are go in whole.
 void append_escaped(std::string& out, std::string_view text, std::string_view kept) {
-    static constexpr char hex[] = "0123456789ABCDEF";
     std::size_t run = 0;  // where the bytes kept but not yet appended start
     for (std::size_t at = 0; at < text.size(); ++at) {
-        const auto byte = static_cast<unsigned char>(text[at]);
-        if ((byte >= 0x20 && byte < 0x7F) || kept.find(text[at]) != std::string_view::npos) continue;
+        if (is_printable(text[at]) || kept.find(text[at]) != std::string_view::npos) continue;
         out.append(text, run, at - run);
         out += "\\x";
-        out += hex[byte >> 4];
-        out += hex[byte & 15];
+        append_hex(out, static_cast<unsigned char>(text[at]));
         run = at + 1;
     }
     out.append(text, run);
@@ -30,6 +29,12 @@ std::string escaped(std::string_view text, std::string_view kept) {
 }
 
 }  // namespace
+
+void append_hex(std::string& out, unsigned char byte) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    out += hex[byte >> 4];
+    out += hex[byte & 15];
+}
 
 void append_printable(std::string& out, std::string_view text) { append_escaped(out, text, {}); }
 

@@ -9,6 +9,9 @@
 
 namespace qrb::text {
 
+// The byte as two upper-case hex digits, appended to out: the HH of \xHH.
+void append_hex(std::string& out, unsigned char byte);
+
 // The text with every byte outside printable ASCII (0x20 to 0x7E) written
 // as \xHH.
 std::string printable(std::string_view text);

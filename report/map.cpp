@@ -14,8 +14,6 @@ namespace qrb::report {
 
 namespace {
 
-constexpr double degree = 3.14159265358979323846 / 180.0;
-constexpr double km_per_degree = 111.2;
 // Squares are drawn once one is this many units high, and labelled from
 // the second size on; fields are always drawn.
 constexpr double square_lines_from = 16;

@@ -10,14 +10,6 @@
 
 namespace qrb::report {
 
-namespace {
-
-constexpr double degree = 3.14159265358979323846 / 180.0;
-
-constexpr double km_per_degree = 111.2;
-
-}  // namespace
-
 Projection::Projection(scoring::LocatorCentre centre, double km_per_unit)
     : centre_(centre),
       km_per_unit_(km_per_unit), sin_lat_(std::sin(centre.lat * degree)),

@@ -13,6 +13,10 @@
 
 namespace qrb::report {
 
+// The maps measure the globe as the iaru rule does.
+inline constexpr double degree = scoring::radians_per_degree;
+inline constexpr double km_per_degree = scoring::iaru_km_per_degree;
+
 struct Polar {
     double km = 0;
     double bearing = 0;  // degrees clockwise from north

@@ -39,7 +39,7 @@ std::optional<LocatorCentre> locator_centre(std::string_view text) {
 }
 
 double iaru_distance(const LocatorCentre& a, const LocatorCentre& b) {
-    constexpr double degree = 3.14159265358979323846 / 180.0;
+    constexpr double degree = radians_per_degree;
     const double lat1 = a.lat * degree, lat2 = b.lat * degree;
     const double dlon = (b.lon - a.lon) * degree;
     // The arc from its sine and cosine: as exact for neighbours as for
@@ -47,7 +47,7 @@ double iaru_distance(const LocatorCentre& a, const LocatorCentre& b) {
     const double y = std::hypot(std::cos(lat2) * std::sin(dlon),
                                 std::cos(lat1) * std::sin(lat2) - std::sin(lat1) * std::cos(lat2) * std::cos(dlon));
     const double x = std::sin(lat1) * std::sin(lat2) + std::cos(lat1) * std::cos(lat2) * std::cos(dlon);
-    return std::atan2(y, x) / degree * 111.2;
+    return std::atan2(y, x) / degree * iaru_km_per_degree;
 }
 
 long iaru_km(double km) { return static_cast<long>(std::floor(km)); }

@@ -20,7 +20,12 @@ struct LocatorCentre {
 // any case; nothing when the text is neither.
 std::optional<LocatorCentre> locator_centre(std::string_view text);
 
-// Great-circle distance in km, 111.2 km per degree of arc.
+// The rule's measure of the globe: radians to a degree, and km to a
+// degree of arc.
+inline constexpr double radians_per_degree = 3.14159265358979323846 / 180.0;
+inline constexpr double iaru_km_per_degree = 111.2;
+
+// Great-circle distance in km, iaru_km_per_degree km per degree of arc.
 double iaru_distance(const LocatorCentre& a, const LocatorCentre& b);
 
 // Whole km of a distance (cut down), and the points the rule gives for it.

@@ -24,9 +24,7 @@ TEST(Projection, DistanceAndBearingReadTrueFromTheCentre) {
         const Polar polar = projection.polar(p.lat, p.lon);
         const MapPoint at = projection.place(polar);
         EXPECT_NEAR(std::hypot(at.x, at.y) * km_per_unit, polar.km, 1e-6);
-        double bearing = std::atan2(at.x, -at.y) * 180 / 3.14159265358979323846;
-        if (bearing < 0) bearing += 360;
-        EXPECT_NEAR(bearing, polar.bearing, 1e-6);
+        EXPECT_NEAR(bearing_on_map(at.x, at.y), polar.bearing, 1e-6);
         // The grid's own formula puts it at the same place.
         const MapPoint grid = projection.place(p.lat, p.lon);
         EXPECT_NEAR(grid.x, at.x, 1e-6);

@@ -9,15 +9,18 @@
 
 namespace qrb::report {
 
+// The bearing of a point of the drawing from its centre: degrees
+// clockwise from up (SVG's y grows downwards).
+inline double bearing_on_map(double x, double y) {
+    const double b = std::atan2(x, -y) * 180 / 3.14159265358979323846;
+    return b < 0 ? b + 360 : b;
+}
+
 struct DrawnLine {
     double x = 0, y = 0;
     std::string colour, title;
     double radius() const { return std::hypot(x, y); }
-    // Degrees clockwise from up.
-    double bearing() const {
-        const double b = std::atan2(x, -y) * 180 / 3.14159265358979323846;
-        return b < 0 ? b + 360 : b;
-    }
+    double bearing() const { return bearing_on_map(x, y); }
 };
 
 // The value of attribute name="..." in the element text, or "".

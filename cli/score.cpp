@@ -20,6 +20,7 @@
 #include "edi/batchlog.h"
 #include "edi/linereader.h"
 #include "flow/scoreprint.h"
+#include "platform/fileio.h"
 #include "platform/paths.h"
 #include "platform/tempfiles.h"
 #include "record/limits.h"
@@ -311,7 +312,7 @@ struct Run {
     bool several = false;
     bool written = false;
     std::map<int, int> maps_of_band;  // maps drawn so far, by band
-    std::optional<std::pair<dev_t, ino_t>> input;  // the file read, never to be replaced by a map
+    int input = -1;  // the regular file read, never to be replaced by a map; -1 for a stream
 };
 
 // A log with nothing to score writes nothing, not even its header; among
@@ -360,9 +361,7 @@ std::vector<report::MarkedQso> printed_marks(const edi::EdiLog& log, const std::
 void draw_log_map(const ScoreSettings& settings, const edi::EdiLog& log, const LogPlan& plan,
                   const std::vector<report::MarkedQso>& marks, Run& run, Messages& messages) {
     const std::string path = map_file(settings.map, run.several, plan.band, ++run.maps_of_band[plan.band]);
-    struct stat there {};
-    if (run.input && ::lstat(path.c_str(), &there) == 0 && there.st_dev == run.input->first &&
-        there.st_ino == run.input->second) {
+    if (run.input >= 0 && platform::still_named(run.input, path)) {
         messages.command(path + ": is the log being scored; no map is drawn over it");
         messages.flag();
         return;
@@ -449,9 +448,9 @@ int score_stream(const ScoreSettings& settings, std::FILE* in, std::FILE* out, s
         messages.now(0, why);
         return 2;
     }
-    Run run{input.edi, input.logs.size() > 1, false, {}, std::nullopt};
+    Run run{input.edi, input.logs.size() > 1, false, {}, -1};
     if (struct stat read {}; ::fstat(fileno(in), &read) == 0 && S_ISREG(read.st_mode))
-        run.input = std::pair{read.st_dev, read.st_ino};
+        run.input = fileno(in);
     for (const edi::EdiLog& log : input.logs) {
         const Outcome outcome = score_one(settings, log, run, out, messages);
         if (outcome.failed) return 1;

@@ -22,6 +22,7 @@
 #include "crosscheck/crosscheck.h"
 #include "tests/support/commandrun.h"
 #include "tests/support/contestgen.h"
+#include "tests/support/tempfolder.h"
 
 namespace qrb::cli {
 
@@ -196,9 +197,8 @@ TEST(CheckCommand, TheSummaryRanksTheLogsByCheckedScore) {
 TEST(CheckCommand, ALargeContestInADirectory) {
     test::contest_gen::Generator generator(2026);
     const std::vector<test::contest_gen::Station> stations = generator.contest(160, 130, 40);
-    char pattern[] = "/tmp/qrbcheck-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::filesystem::path dir = pattern;
+    const test::TempFolder folder("qrbcheck");
+    const std::filesystem::path& dir = folder.path();
     std::map<std::string, const test::contest_gen::Record*> expected;
     std::size_t records = 0;
     for (const test::contest_gen::Station& s : stations) {
@@ -232,7 +232,6 @@ TEST(CheckCommand, ALargeContestInADirectory) {
     ASSERT_EQ(summary.size(), 130u);
     for (std::size_t n = 1; n < summary.size(); ++n)
         EXPECT_GE(std::stol(summary[n - 1].at("checked")), std::stol(summary[n].at("checked")));
-    std::filesystem::remove_all(dir);
 }
 
 std::string log(const std::string& call, const std::string& band, const std::vector<std::string>& records,
@@ -297,9 +296,8 @@ TEST(CheckCommand, WhatCannotBeUsedIsSaidAndTheRestChecked) {
 }
 
 TEST(CheckCommand, OfTwoSubmissionsTheOneWrittenLastIsChecked) {
-    char pattern[] = "/tmp/qrbcheck-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::filesystem::path dir = pattern;
+    const test::TempFolder folder("qrbcheck");
+    const std::filesystem::path& dir = folder.path();
     const auto write = [&](const std::string& name, const std::string& text, int age) {
         std::ofstream(dir / name, std::ios::binary) << text;
         std::filesystem::last_write_time(dir / name,
@@ -331,7 +329,6 @@ TEST(CheckCommand, OfTwoSubmissionsTheOneWrittenLastIsChecked) {
     EXPECT_EQ(all[1].at("time"), "20260502 1401");
     EXPECT_EQ(all[1].at("status"), "confirmed");
     EXPECT_EQ(all[2].at("file"), d + "/e.edi");
-    std::filesystem::remove_all(dir);
 }
 
 TEST(CheckCommand, AnOutputThatCannotBeWrittenEndsWithStatusOne) {
@@ -388,25 +385,18 @@ TEST(ContestReader, AContestPastTheLimitsIsRefusedWhole) {
     }
 }
 
-// A folder of its own under /tmp, removed afterwards.
+// A folder of its own (test::TempFolder), and files written into it.
 class ScratchDir {
 public:
-    ScratchDir() {
-        char pattern[] = "/tmp/qrbcheck-XXXXXX";
-        path_ = mkdtemp(pattern);
-    }
-    ~ScratchDir() { std::filesystem::remove_all(path_); }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
     std::string file(const std::string& name, const std::string& text) const {
-        std::string path = (path_ / name).string();
+        std::string path = (this->path() / name).string();
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return folder_.path(); }
 
 private:
-    std::filesystem::path path_;
+    test::TempFolder folder_{"qrbcheck"};
 };
 
 // The verdicts of a run, each QSO by its log and place in the log (lines

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "edi/editime.h"
+#include "tests/support/tempfolder.h"
 
 namespace qrb::crosscheck {
 
@@ -15,22 +15,17 @@ namespace {
 
 std::string shipped(const std::string& name) { return std::string(QRB_TEST_DATA) + "/../../doc/rules/" + name; }
 
-// A rules file of the text, in a folder of its own removed afterwards.
+// A rules file of the text, in a folder of its own (test::TempFolder).
 class RulesFile {
 public:
-    explicit RulesFile(const std::string& text) {
-        char pattern[] = "/tmp/qrbrules-XXXXXX";
-        dir_ = mkdtemp(pattern);
-        path_ = dir_ + "/contest.toml";
+    explicit RulesFile(const std::string& text) : path_((folder_.path() / "contest.toml").string()) {
         std::ofstream(path_, std::ios::binary) << text;
     }
-    ~RulesFile() { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-    RulesFile(const RulesFile&) = delete;
-    RulesFile& operator=(const RulesFile&) = delete;
     const std::string& path() const { return path_; }
 
 private:
-    std::string dir_, path_;
+    test::TempFolder folder_{"qrbrules"};
+    std::string path_;
 };
 
 long minute(const char* day, const char* time) { return *edi::edi_minute(day, time); }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/tempfolder.h"
+
 namespace qrb::edi {
 
 namespace {
@@ -281,9 +283,8 @@ TEST(LineReader, ADirectoryIsRefused) {
 }
 
 TEST(OpenRegular, OpensARegularFileAndNeverWaitsOnAnythingElse) {
-    char pattern[] = "/tmp/qrbopen-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    const test::TempFolder folder("qrbopen");
+    const std::string dir = folder.path().string();
     std::FILE* made = std::fopen((dir + "/log.edi").c_str(), "wb");
     ASSERT_NE(made, nullptr);
     std::fputs("[REG1TEST;1]\n", made);
@@ -302,9 +303,6 @@ TEST(OpenRegular, OpensARegularFileAndNeverWaitsOnAnythingElse) {
     }
     EXPECT_EQ(open_regular(dir + "/none.edi", why), nullptr);
     EXPECT_EQ(why, "cannot be opened: No such file or directory");
-    std::remove((dir + "/fifo.edi").c_str());
-    std::remove((dir + "/log.edi").c_str());
-    rmdir(dir.c_str());
 }
 
 }  // namespace

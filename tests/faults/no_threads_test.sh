@@ -6,6 +6,7 @@
 # same site. Usage: no_threads_test.sh QRBTALLY
 set -euo pipefail
 qrbtally=$1
+source "$(dirname "$0")/madeuplog.sh"
 if [ "${QRB_SANITIZED:-0}" = 1 ]; then
     echo "the sanitizers' own threads need the process limit this test takes away" >&2
     exit 77
@@ -25,24 +26,13 @@ qrbtally=$dir/qrbtally
 # records for the work to be shared out; and a third that works the second
 # 50 times and logs its call as G4BCB each time, busted calls whose search
 # falls in the last part of the records.
-log() {  # CALL LOCATOR FIRST-MINUTE COUNT LOGGED-CALL LOGGED-LOCATOR
-    awk -v call=$1 -v home=$2 -v first=$3 -v count=$4 -v other=$5 -v there=$6 'BEGIN {
-        printf "[REG1TEST;1]\r\nTName=Made-up\r\nPCall=%s\r\nPWWLo=%s\r\nPBand=144 MHz\r\n", call, home
-        printf "[QSORecords;%d]\r\n", count
-        for (i = 0; i < count; i++) {
-            at = first + i; day = 1 + int(at / 1440); minute = at % 1440
-            printf "2605%02d;%02d%02d;%s;1;59;%03d;59;%03d;;%s;;;;;\r\n", day, int(minute / 60), minute % 60, other, i + 1, i + 1, there
-        }
-        printf "[END;]\r\n"
-    }'
-}
-log G4AAA IO91WM 0 15000 G4BBB JO01AA > "$dir/G4AAA.edi"
-log G4BBB JO01AA 0 15000 G4AAA IO91WM > "$dir/G4BBB.edi"
-log G4BBB JO01AA 20000 50 G4CCC JO22AA | sed '1,/QSORecords/d; /END/d' > "$dir/more"
+made_up_log G4AAA IO91WM 0 15000 G4BBB JO01AA > "$dir/G4AAA.edi"
+made_up_log G4BBB JO01AA 0 15000 G4AAA IO91WM > "$dir/G4BBB.edi"
+made_up_log G4BBB JO01AA 20000 50 G4CCC JO22AA | sed '1,/QSORecords/d; /END/d' > "$dir/more"
 # The second station's log holds both: its records of the third after the first's.
 sed -i "s/\[QSORecords;15000\]/[QSORecords;15050]/; /\[END;\]/e cat $dir/more" "$dir/G4BBB.edi"
 rm "$dir/more"
-log G4CCC JO22AA 20000 50 G4BCB JO01AA > "$dir/G4CCC.edi"
+made_up_log G4CCC JO22AA 20000 50 G4BCB JO01AA > "$dir/G4CCC.edi"
 chmod 644 "$dir"/*.edi
 
 "$qrbtally" check "$dir" > "$dir/threads.tsv"

@@ -4,6 +4,7 @@
 # does not abort. Usage: out_of_memory_test.sh QRBTALLY
 set -euo pipefail
 qrbtally=$1
+source "$(dirname "$0")/madeuplog.sh"
 if [ "${QRB_SANITIZED:-0}" = 1 ]; then
     echo "the sanitizers reserve more address space than the limit this test sets" >&2
     exit 77
@@ -12,17 +13,8 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
 # Two stations working each other 100,000 times: more than 30 MB to check.
-for call in G4AAA G4BBB; do
-    other=$([ $call = G4AAA ] && echo G4BBB || echo G4AAA)
-    awk -v call=$call -v other=$other 'BEGIN {
-        printf "[REG1TEST;1]\r\nPCall=%s\r\nPWWLo=IO91WM\r\nPBand=144 MHz\r\n[QSORecords;100000]\r\n", call
-        for (i = 0; i < 100000; i++) {
-            day = 1 + int(i / 1440) % 28; minute = i % 1440
-            printf "2605%02d;%02d%02d;%s;1;59;%03d;59;%03d;;JO01AA;;;;;\r\n", day, int(minute / 60), minute % 60, other, i + 1, i + 1
-        }
-        printf "[END;]\r\n"
-    }' > "$dir/$call.edi"
-done
+made_up_log G4AAA IO91WM 0 100000 G4BBB JO01AA > "$dir/G4AAA.edi"
+made_up_log G4BBB IO91WM 0 100000 G4AAA JO01AA > "$dir/G4BBB.edi"
 
 limit=30000  # KiB of address space: the program starts, the check does not fit
 status=0

@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <set>
 
 #include <sys/stat.h>
 
@@ -256,10 +257,13 @@ private:
 
     // A PSect value names one category or the check logs, never two.
     void sections_apart() const {
+        std::set<std::string> check;
+        for (const std::string& s : rules_.check_sections) check.insert(check_section_text(s));
         std::map<std::string, std::string> owner;
-        for (const std::string& s : rules_.check_sections) owner[s] = "the check logs";
         for (std::size_t c = 0; c < rules_.categories.size(); ++c)
             for (const std::string& s : rules_.categories[c].sections) {
+                if (check.contains(check_section_text(s)))
+                    throw refusal(*category_nodes_[c], "PSect " + quoted(s) + " is also in the check logs");
                 const auto [at, fresh] = owner.emplace(s, "category " + quoted(rules_.categories[c].name));
                 if (!fresh) throw refusal(*category_nodes_[c], "PSect " + quoted(s) + " is also in " + at->second);
             }
@@ -282,6 +286,20 @@ std::string rule_text(std::string_view text) {
     }
     if (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
+}
+
+std::string check_section_text(std::string_view text) {
+    std::string out;
+    for (const char c : text)
+        if (text::is_letter_or_digit(c)) out += text::upper(c);
+    return out;
+}
+
+bool is_check_log(const ContestRules& rules, std::string_view section, std::string_view call) {
+    const std::string letters = check_section_text(section);
+    const auto named = [&](const std::string& s) { return !letters.empty() && check_section_text(s) == letters; };
+    return std::any_of(rules.check_sections.begin(), rules.check_sections.end(), named) ||
+           std::find(rules.check_calls.begin(), rules.check_calls.end(), rule_text(call)) != rules.check_calls.end();
 }
 
 std::optional<ContestRules> read_rules(const std::string& path, std::string& problem) {

@@ -43,7 +43,8 @@ struct ContestRules {
     std::vector<BandRule> bands;
     // Empty: each PSect (upper case, blanks as one) is its own category.
     std::vector<Category> categories;
-    std::vector<std::string> check_sections = {"CHECK", "CHECKLOG"};  // upper case
+    // Compared by their letters and digits alone (check_section_text).
+    std::vector<std::string> check_sections = {"CHECK", "CHECKLOG"};
     std::vector<std::string> check_calls;         // late logs: checked, never ranked; upper case
     std::vector<std::string> disqualified_calls;  // left out; upper case
 };
@@ -58,5 +59,12 @@ std::optional<ContestRules> rules_of_text(std::string_view text, const std::stri
 // A PSect or a call as rules compare them: upper case, blanks around it
 // removed and runs of blanks inside as one.
 std::string rule_text(std::string_view text);
+
+// A PSect as the check-log sections compare it: its letters and digits
+// alone, in upper case, as loggers write one section many ways ("CHECK LOG",
+// "Check-Log", "checklog").
+std::string check_section_text(std::string_view text);
+// Whether the rules make a log of this PSect and PCall a check log.
+bool is_check_log(const ContestRules& rules, std::string_view section, std::string_view call);
 
 }  // namespace qrb::crosscheck

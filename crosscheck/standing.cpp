@@ -75,7 +75,7 @@ bool apply_rules(const ContestRules& rules, std::vector<ContestLog>& logs, std::
             log.multiplier = band->multiplier;
         }
         const std::string section = rule_text(log.section);
-        log.check_log = listed(rules.check_sections, section) || listed(rules.check_calls, call);
+        log.check_log = is_check_log(rules, log.section, log.station.call);
         log.category = section;
         if (!log.check_log && !rules.categories.empty()) {
             const auto category = std::find_if(rules.categories.begin(), rules.categories.end(),

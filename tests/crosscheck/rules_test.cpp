@@ -119,6 +119,7 @@ TEST(ContestRules, ABadFileIsRefusedAtItsLineAndColumn) {
         {"serial = true\n", "1:10", "expected one of 'lose', 'note'"},
         {"[categories]\nSINGLE = [\"SO\"]\nMULTI = [\"MO\", \"so\"]\n", "3:9", "PSect 'SO' is also in category"},
         {"[categories]\nSINGLE = [\"CHECK\"]\n", "2:10", "PSect 'CHECK' is also in the check logs"},
+        {"[categories]\nSINGLE = [\"Check-Log\"]\n", "2:10", "PSect 'CHECK-LOG' is also in the check logs"},
         {"name = \"x\n", "1:", ""},  // a TOML error, as toml++ words it
         {"bands = 3\n", "1:9", "expected a table"},
     };

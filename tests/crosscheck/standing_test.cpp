@@ -79,6 +79,10 @@ TEST(LogStanding, CheckLogsCategoriesAndDisqualifiedCalls) {
     const Case cases[] = {
         {"a check log by its PSect, any case", false, "G4AAA", "checklog", true, true, "CHECKLOG", ""},
         {"CHECK", false, "G4AAA", " Check ", true, true, "CHECK", ""},
+        // Loggers spell it with blanks and punctuation; its letters decide.
+        {"CHECK LOG, as loggers write it", false, "G4AAA", "CHECK LOG", true, true, "CHECK LOG", ""},
+        {"Check-Log", false, "G4AAA", "Check-Log", true, true, "CHECK-LOG", ""},
+        {"letters beyond CHECKLOG are a section", false, "G4AAA", "CHECK LOGS", true, false, "CHECK LOGS", ""},
         {"each PSect its own category", false, "G4AAA", "single  op", true, false, "SINGLE OP", ""},
         {"a category of the rules", true, "G4AAA", "so", true, false, "SINGLE", ""},
         {"a PSect in no category", true, "G4AAA", "QRP", true, false, "QRP",

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/endoutput.h"
@@ -13,6 +14,7 @@
 #include "crosscheck/rules.h"
 #include "crosscheck/standing.h"
 #include "report/publish.h"
+#include "report/standings.h"
 #include "text/printable.h"
 #include "text/whole.h"
 
@@ -124,6 +126,23 @@ std::string parse(int argc, char** argv, CheckOptions& options, bool& help) {
     return {};
 }
 
+// Without a rules file's period the contest ran on the days of the TDate=
+// most logs give, whole UTC days: said once, since a contest's own hours
+// are often fewer (14:00 to 14:00 is two days so).
+void period_from_tdates(const std::vector<crosscheck::ContestLog>& logs, crosscheck::CrossCheckSettings& settings,
+                        std::FILE* err) {
+    std::vector<std::string_view> tdates;
+    tdates.reserve(logs.size());
+    for (const crosscheck::ContestLog& log : logs) tdates.emplace_back(log.station.tdate);
+    const std::optional<crosscheck::DatedPeriod> dated = crosscheck::dated_period(tdates);
+    if (!dated) return;
+    settings.period = dated->period;
+    std::fprintf(err,
+                 "qrbtally check: the contest period is taken from the logs' TDate=: %s, whole UTC days, as %zu of "
+                 "the %zu logs give it; a rules file's [period] gives the contest's own hours\n",
+                 report::period_text(dated->period).c_str(), dated->agreeing, logs.size());
+}
+
 }  // namespace
 
 int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err) {
@@ -159,6 +178,7 @@ int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
         std::fputs("qrbtally check: nothing to check\n", err);
         return 2;
     }
+    if (!settings.period) period_from_tdates(logs, settings, err);
     if (!options.report.empty()) {
         std::vector<std::vector<crosscheck::Verdict>> verdicts = crosscheck::cross_check_logs(logs, settings);
         crosscheck::add_square_bonus(rules, logs, verdicts);

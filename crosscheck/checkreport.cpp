@@ -93,6 +93,8 @@ void claim_notes(const std::vector<ContestLog>& logs, std::vector<LogTally>& tal
 
 }  // namespace
 
+long row_points(const ContestLog& log, const Verdict& verdict) { return verdict.points * log.multiplier; }
+
 std::string check_rows_text(const ContestLog& log, const StationLog& station, const std::vector<Verdict>& verdicts) {
     TsvRow row;
     for (std::size_t q = 0; q < station.qsos.size(); ++q) {
@@ -107,7 +109,7 @@ std::string check_rows_text(const ContestLog& log, const StationLog& station, co
         row.add(qso.locator());
         row.add(verdict.km ? std::to_string(*verdict.km) : "");
         row.add(status_name(verdict.status));
-        row.add(verdict.points);
+        row.add(row_points(log, verdict));
         row.add(qso.claimed());
         row.add(verdict.note);
         row.end();

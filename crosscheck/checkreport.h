@@ -26,6 +26,11 @@ void with_stations(std::vector<ContestLog>& logs, const std::function<void(std::
 // The verdicts of every log's QSOs, cross_check() over the logs' stations.
 std::vector<std::vector<Verdict>> cross_check_logs(std::vector<ContestLog>& logs, const CrossCheckSettings& settings);
 
+// A QSO's points as its row shows them: with the band's multiplier, as a
+// log's own QSO points are, so that they compare with what it claims. A
+// log's checked score multiplies the sum of its verdicts' points once.
+long row_points(const ContestLog& log, const Verdict& verdict);
+
 // The rows of one log, whose QSOs are `station` wherever it is held now.
 std::string check_rows_text(const ContestLog& log, const StationLog& station, const std::vector<Verdict>& verdicts);
 

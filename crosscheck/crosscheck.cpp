@@ -854,20 +854,22 @@ std::optional<Period> contest_period(const std::vector<StationLog>& logs) {
 }
 
 std::optional<Period> contest_period(const std::vector<std::string_view>& tdates) {
-    std::map<std::pair<long, long>, int> counts;
+    const std::optional<DatedPeriod> dated = dated_period(tdates);
+    if (!dated) return std::nullopt;
+    return dated->period;
+}
+
+std::optional<DatedPeriod> dated_period(const std::vector<std::string_view>& tdates) {
+    std::map<std::pair<long, long>, std::size_t> counts;
     for (const std::string_view tdate : tdates) {
         const std::optional<long> first = day_of(edi::value_part(tdate, 0));
         const std::string second = edi::value_part(tdate, 1);
         const std::optional<long> last = second.empty() ? first : day_of(second);
         if (first && last && *last >= *first) ++counts[{*first, *last + 1440}];
     }
-    std::optional<Period> best;
-    int most = 0;
+    std::optional<DatedPeriod> best;
     for (const auto& [days, count] : counts)
-        if (count > most) {
-            most = count;
-            best = Period{days.first, days.second};
-        }
+        if (!best || count > best->agreeing) best = DatedPeriod{Period{days.first, days.second}, count};
     return best;
 }
 

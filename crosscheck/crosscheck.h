@@ -158,6 +158,12 @@ void cross_check_each(const std::vector<StationLog>& logs, const CrossCheckSetti
 std::optional<Period> contest_period(const std::vector<StationLog>& logs);
 // The same from the logs' TDate= values.
 std::optional<Period> contest_period(const std::vector<std::string_view>& tdates);
+// That period, with how many logs gave it.
+struct DatedPeriod {
+    Period period;
+    std::size_t agreeing = 0;
+};
+std::optional<DatedPeriod> dated_period(const std::vector<std::string_view>& tdates);
 
 // The other station's record as a verdict's note names it: its log and
 // line, time, the call it logged, what it sent and that station's PWWLo

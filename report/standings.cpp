@@ -38,6 +38,10 @@ std::string dashed(const std::string& when, bool timed) {
     return text;
 }
 
+}  // namespace
+
+std::string minute_text(long minute) { return dashed(edi::edi_when(minute), true); }
+
 // Whole UTC days as dates, "2026-05-02 to 2026-05-03"; else from and to the minute.
 std::string period_text(const crosscheck::Period& period) {
     constexpr long day = 1440;
@@ -49,9 +53,6 @@ std::string period_text(const crosscheck::Period& period) {
     return minute_text(period.begin) + " to " + minute_text(period.end) + " UTC";
 }
 
-}  // namespace
-
-std::string minute_text(long minute) { return dashed(edi::edi_when(minute), true); }
 
 std::string time_text(const crosscheck::CheckQso& qso) { return qso.minute ? minute_text(*qso.minute) : std::string(qso.when()); }
 

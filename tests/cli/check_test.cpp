@@ -96,7 +96,10 @@ void expect_symmetry(const std::vector<Row>& all) {
 TEST(CheckCommand, HandMadeLogsGetTheStatusesOfTheTable) {
     const test::CommandRun run = check({fixtures()});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    // Without a rules file the period is the TDate the logs give, said once.
+    EXPECT_EQ(run.err,
+              "qrbtally check: the contest period is taken from the logs' TDate=: 2026-05-02 to 2026-05-03, whole UTC "
+              "days, as 8 of the 8 logs give it; a rules file's [period] gives the contest's own hours\n");
     struct Expected {
         const char* log;
         const char* band;
@@ -342,7 +345,10 @@ TEST(CheckCommand, AnOutputThatCannotBeWrittenEndsWithStatusOne) {
     EXPECT_EQ(check_command(1, argv, stdin, full, err), 1);
     std::fclose(full);
     std::fclose(err);
-    EXPECT_EQ(std::string(text, size), "qrbtally check: cannot write the output: No space left on device\n");
+    const std::string said(text, size);
+    const std::string why = "qrbtally check: cannot write the output: No space left on device\n";
+    ASSERT_GE(said.size(), why.size()) << said;
+    EXPECT_EQ(said.substr(said.size() - why.size()), why);
     std::free(text);
 }
 
@@ -577,6 +583,29 @@ TEST(CheckCommand, TheSummaryRanksWithinBandAndCategoryCheckLogsApart) {
     EXPECT_EQ(all[1].at("note"), "CToSc is the sum of this entrant's 2 bands (CQSOP x multiplier); this band's is 9800");
     EXPECT_EQ(all[4].at("note"), "CToSc is the sum of this entrant's 2 bands (CQSOP x multiplier); this band's is 199");
     EXPECT_EQ(all[2].at("note"), "");
+}
+
+// EDI QSO points include the band multiplier; so do a row's points, so
+// that a QSO checked as logged shows the points it claims.
+TEST(CheckCommand, ARowsPointsIncludeTheBandMultiplier) {
+    const auto pair = [](const std::string& qsos) {
+        return sectioned("G4AAA", "SINGLE", qsos, "", {"260502;1400;G4BBB;1;59;001;59;001;;IO92AA;;;;;"}) +
+               sectioned("G4BBB", "SINGLE", qsos, "", {"260502;1400;G4AAA;1;59;001;59;001;;IO91WM;;;;;"}, "144 MHz",
+                         "IO92AA");
+    };
+    const std::vector<Row> plain = rows(check({"-"}, pair("1;1")).out);
+    const std::vector<Row> times_four = rows(check({"-"}, pair("1;4")).out);
+    ASSERT_EQ(plain.size(), 2u);
+    ASSERT_EQ(times_four.size(), 2u);
+    for (std::size_t n = 0; n < plain.size(); ++n) {
+        EXPECT_EQ(plain[n].at("status"), "confirmed");
+        EXPECT_GT(std::stol(plain[n].at("points")), 0);
+        EXPECT_EQ(std::stol(times_four[n].at("points")), 4 * std::stol(plain[n].at("points")));
+    }
+    const std::vector<Row> summary = rows(check({"--summary", "-"}, pair("1;4")).out);
+    ASSERT_EQ(summary.size(), 2u);
+    EXPECT_EQ(summary[0].at("points"), plain[0].at("points"));
+    EXPECT_EQ(std::stol(summary[0].at("checked")), std::stol(times_four[0].at("points")));
 }
 
 TEST(CheckCommand, TheRulesFileDecidesIdentitySerialAndPeriod) {

@@ -54,11 +54,18 @@ std::optional<long> day_of(std::string_view date) { return edi::edi_minute(date,
 
 }  // namespace
 
-std::optional<Period> contest_period(const std::vector<StationLog>& logs) {
+std::optional<Period> contest_period(const std::vector<StationLog>& logs) { return contest_period({}, logs); }
+
+std::optional<Period> contest_period(const CrossCheckSettings& settings, const std::vector<StationLog>& logs) {
+    if (settings.period) return settings.period;
     std::vector<std::string_view> tdates;
     tdates.reserve(logs.size());
     for (const StationLog& log : logs) tdates.emplace_back(log.tdate);
     return contest_period(tdates);
+}
+
+std::optional<Period> contest_period(const CrossCheckSettings& settings, const std::vector<std::string_view>& tdates) {
+    return settings.period ? settings.period : contest_period(tdates);
 }
 
 std::optional<Period> contest_period(const std::vector<std::string_view>& tdates) {

@@ -36,8 +36,7 @@ std::string logged_when(const CheckQso& qso) {
 }
 
 void Judge::each_log(const JudgedLog& each, const JudgedLog& side_by_side) const {
-    const std::optional<Period> period = matching_.settings().period ? matching_.settings().period
-                                                                     : contest_period(matching_.logs());
+    const std::optional<Period> period = contest_period(matching_.settings(), matching_.logs());
     const std::size_t workers = matching_.worker_count();
     std::vector<edi::StationDupes> dupes(workers, edi::StationDupes(matching_.station_count() + 1));  // and an empty call
     const std::size_t batch = workers == 1 ? 1 : 16 * workers;
@@ -75,8 +74,7 @@ void Judge::judge_log(std::size_t l, const std::optional<Period>& period, edi::S
             continue;
         }
         Verdict verdict = judge(at);
-        const bool counts = verdict.status == QsoStatus::confirmed || verdict.status == QsoStatus::unique;
-        const edi::RecordStanding standing = dupes.next(station, false, qso.line, counts);
+        const edi::RecordStanding standing = dupes.next(station, false, qso.line, status_scores(verdict.status));
         if (standing.kind == edi::RecordKind::dupe)
             verdict = {QsoStatus::dupe, 0, {}, "repeats line " + std::to_string(standing.first_line)};
         verdicts.push_back(std::move(verdict));

@@ -102,6 +102,11 @@ enum class QsoStatus {
 const char* status_name(QsoStatus status);
 inline constexpr int status_count = static_cast<int>(QsoStatus::out_of_period) + 1;  // out_of_period is the last
 
+// Whether a QSO of this status scores by the rule: confirmed and unique
+// ones do; every other status costs the QSO. The checker's dupes, the
+// summary and the results site all ask this.
+constexpr bool status_scores(QsoStatus status) { return status == QsoStatus::confirmed || status == QsoStatus::unique; }
+
 struct Verdict {
     QsoStatus status = QsoStatus::unique;
     long points = 0;
@@ -164,6 +169,11 @@ struct DatedPeriod {
     std::size_t agreeing = 0;
 };
 std::optional<DatedPeriod> dated_period(const std::vector<std::string_view>& tdates);
+// The period the QSOs are judged in: the settings' own when they give one,
+// else the TDates' (above). The checker and the results site both take it
+// from here, so that a page never names another period than the verdicts'.
+std::optional<Period> contest_period(const CrossCheckSettings& settings, const std::vector<std::string_view>& tdates);
+std::optional<Period> contest_period(const CrossCheckSettings& settings, const std::vector<StationLog>& logs);
 
 // The other station's record as a verdict's note names it: its log and
 // line, time, the call it logged, what it sent and that station's PWWLo

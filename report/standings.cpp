@@ -65,14 +65,11 @@ Standings standings(const crosscheck::ContestRules& rules, const std::vector<cro
     Standings result;
     result.rule = rules.matching.rule;
     result.contest = rules.name.empty() ? most_given(logs, "TName") : rules.name;
-    std::optional<crosscheck::Period> period = rules.matching.period;
-    if (!period) {
-        std::vector<std::string_view> tdates;
-        tdates.reserve(logs.size());
-        for (const crosscheck::ContestLog& log : logs) tdates.emplace_back(log.station.tdate);
-        period = crosscheck::contest_period(tdates);
-    }
-    if (period) result.period = period_text(*period);
+    std::vector<std::string_view> tdates;
+    tdates.reserve(logs.size());
+    for (const crosscheck::ContestLog& log : logs) tdates.emplace_back(log.station.tdate);
+    if (const std::optional<crosscheck::Period> period = crosscheck::contest_period(rules.matching, tdates))
+        result.period = period_text(*period);
 
     const std::vector<crosscheck::LogTally> ranked = crosscheck::rank_logs(rules, logs, verdicts);
     result.entries.reserve(ranked.size());

@@ -45,12 +45,15 @@ TEST(BandMultiplier, FromCqsosOnlyWhereEveryLogOfTheBandAgrees) {
         entry("G4CCC", 432, "", ""),     entry("G4AAA", 1296, "", "5;2"),        // one log
         entry("G4BBB", 1296, "", ""),    entry("G4AAA", 2320, "", "3"),          // not stated at all
         entry("G4BBB", 2320, "", ""),
+        entry("G4AAA", 50, "", "9;2"),   entry("G4BBB", 50, "", "6;3"),         // disagree, both stated
     };
     const Applied applied = rules_on(ContestRules{}, logs);
-    const int expected[] = {4, 4, 1, 1, 1, 1, 1, 1, 1};
+    const int expected[] = {4, 4, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     for (std::size_t n = 0; n < logs.size(); ++n) EXPECT_EQ(logs[n].multiplier, expected[n]) << n;
     EXPECT_TRUE(applied.flagged);
     EXPECT_EQ(applied.said,
+              "qrbtally check: 50 MHz: the logs' CQSOs= do not agree on the band's multiplier (2 in 1 log, 3 in 1 "
+              "log): 1 is used; a rules file's [bands] sets it\n"
               "qrbtally check: 432 MHz: the logs' CQSOs= do not agree on the band's multiplier (none in 1 log, 2 in 1 "
               "log, 3 in 1 log): 1 is used; a rules file's [bands] sets it\n"
               "qrbtally check: 1296 MHz: the logs' CQSOs= do not agree on the band's multiplier (none in 1 log, 2 in 1 "

@@ -109,6 +109,8 @@ TEST(EdiReader, OddLinesAreSaidWithTheirNumbers) {
     } cases[] = {
         {"a record with too few fields", head + "[QSORecords;2]\n" + good + "261223;1201;G4BCD;1;59\n", 1, {1},
          {"-6:a QSO record needs at least 10 fields, date to locator; this one has 5; skipped"}},
+        {"a record without its locator field", head + "[QSORecords;2]\n" + good + "261223;1201;G4BCD;1;59;002;59;002;\n",
+         1, {1}, {"-6:a QSO record needs at least 10 fields, date to locator; this one has 9; skipped"}},
         {"no call", head + "[QSORecords;1]\n261223;1200;;1;59;001;59;001;;JO01AA;57;;;;\n", 1, {0},
          {"-5:a QSO record without a call; skipped"}},
         {"a record in the header", head + "261223;1200;G4ABC;1;59;001;59;001;;JO01AA;57\n[QSORecords;1]\n" + good, 1,
@@ -143,6 +145,9 @@ TEST(EdiReader, OddLinesAreSaidWithTheirNumbers) {
          {"3:no [REG1TEST;1] line: the header is taken from the lines above"}},
         {"a second header after records", head + "[QSORecords;1]\n" + good + "PBand=432 MHz\n[QSORecords;1]\n" + good,
          2, {1, 1}, {}},
+        {"a KEY=value line among the records is no header of a new log",
+         head + "[QSORecords;3]\n" + good + "Note=QRT at 1300\n" + good, 1, {2},
+         {"-6:a QSO record needs at least 10 fields, date to locator; this one has 1; skipped"}},
         {"no records section", head, 1, {0}, {"1:this log has no [QSORecords section"}},
         {"a list is no EDI", "G4ABC JO01AA\nF6XYZ JN18AA\n", 0, {}, {}},
         {"mail words before are passed over", "Hello,\nmy log: 3 QSOs; 2 new; 1 dupe\n\n" + head +

@@ -13,6 +13,7 @@
 
 #include <toml++/toml.h>
 
+#include "crosscheck/tomldepth.h"
 #include "edi/callidentity.h"
 #include "edi/edireader.h"
 #include "edi/editime.h"
@@ -301,6 +302,11 @@ std::optional<ContestRules> rules_of_text(std::string_view text, const std::stri
         problem = text::printable(path) + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " +
                   text::printable(what);
     };
+    // The library would recurse as deep as the text nests.
+    if (const std::optional<TooDeep> deep = too_deep_toml(text)) {
+        place({static_cast<toml::source_index>(deep->line), static_cast<toml::source_index>(deep->column)}, deep->what);
+        return std::nullopt;
+    }
     try {
         const toml::table top = toml::parse(text, path);
         RulesReader(rules).read(top);

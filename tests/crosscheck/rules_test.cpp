@@ -137,6 +137,62 @@ TEST(ContestRules, ABadFileIsRefusedAtItsLineAndColumn) {
     EXPECT_EQ(problem, "/dev/null: is not a regular file");
 }
 
+std::string repeated(const std::string& piece, int times) {
+    std::string text;
+    for (int n = 0; n < times; ++n) text += piece;
+    return text;
+}
+
+// The TOML library reads nesting by recursion, without a limit: a file that
+// nests deeper than any rules file is refused before it sees it, at the
+// place where it goes too deep, and one as deep as the limit is read.
+TEST(ContestRules, AFileNestedTooDeepIsRefusedBeforeItIsParsed) {
+    struct Case {
+        std::string text;
+        const char* place;  // LINE:COLUMN
+        const char* what;
+    };
+    // 31,000 parts ran the library out of stack; 33 levels are already too deep.
+    const Case cases[] = {
+        {"[" + repeated("a.", 31000) + "a]\n", "1:65", "a table header"},
+        {"[[" + repeated("a.", 40) + "a]]\n", "1:66", "a table header"},
+        {repeated("a.", 31000) + "a = 1\n", "1:66", "a dotted key"},
+        {"x = " + repeated("[", 40000), "1:37", "an array"},
+        {"x = " + repeated("{a = ", 20000), "1:165", "an inline table"},
+        {"x = " + repeated("[\n", 40), "33:1", "an array"},
+        {"x = [{a = [{b = [" + repeated("c.", 40) + "c = 1", "1:73", "a dotted key"},
+        // Brackets and dots in strings and comments count for nothing.
+        {"# [[[[[.....\nname = \"[[[{{{...\\\"[[[\"\nother = '''a\n" + repeated("[", 40) + "'''\n" +
+             repeated("a.", 40),
+         "5:66", "a dotted key"},
+    };
+    for (const Case& c : cases) {
+        const RulesFile file(c.text);
+        std::string problem;
+        EXPECT_FALSE(read_rules(file.path(), problem)) << c.text.substr(0, 80);
+        EXPECT_EQ(problem, file.path() + ":" + c.place + ": " + c.what +
+                               " nested more than 32 deep (dotted parts, arrays and inline tables); no rules file "
+                               "needs so many")
+            << c.text.substr(0, 80);
+    }
+    // As deep as the limit: the library reads it, and the rules say what is wrong.
+    const Case deep_enough[] = {
+        {repeated("a.", 31) + "a = 1\n", "1:1", "unknown key 'a'"},
+        {"[" + repeated("a.", 30) + "a]\n", "1:2", "unknown key 'a'"},
+        {"name = " + repeated("[", 32) + repeated("]", 32) + "\n", "1:8", "expected a text"},
+        {"name = \"" + repeated("[{.", 1000) + "\"\n# " + repeated("[{.", 1000) + "\nwindow = 1441\n", "3:10",
+         "from 0 to 1440"},
+    };
+    for (const Case& c : deep_enough) {
+        const RulesFile file(c.text);
+        std::string problem;
+        EXPECT_FALSE(read_rules(file.path(), problem));
+        const std::string place = file.path() + ":" + c.place + ": ";
+        EXPECT_EQ(problem.substr(0, place.size()), place) << c.text.substr(0, 80) << problem;
+        EXPECT_NE(problem.find(c.what), std::string::npos) << c.text.substr(0, 80) << problem;
+    }
+}
+
 }  // namespace
 
 }  // namespace qrb::crosscheck

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "edi/editime.h"
 #include "tests/support/tempfolder.h"
@@ -133,8 +138,77 @@ TEST(ContestRules, ABadFileIsRefusedAtItsLineAndColumn) {
     std::string problem;
     EXPECT_FALSE(read_rules("/nonexistent/rules.toml", problem));
     EXPECT_EQ(problem, "/nonexistent/rules.toml: cannot be opened: No such file or directory");
-    EXPECT_FALSE(read_rules("/dev/null", problem));
-    EXPECT_EQ(problem, "/dev/null: is not a regular file");
+}
+
+// A rules file may come through a pipe (<(...), or "-" for standard input),
+// read to its end and bounded as a file is; a FIFO or a device named is
+// refused at once, never waited on or read for ever.
+TEST(ContestRules, RulesComeFromAFileOrAPipeAndNothingIsWaitedOn) {
+    const test::TempFolder folder("qrbrulesin");
+    const std::string fifo = (folder.path() / "rules.toml").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);  // no writer: an open would wait for one
+    const std::string large(2u << 20, '#');
+    const struct {
+        std::string path;
+        std::string piped;  // what a pipe handed over holds, for "" the path as it is
+        std::string problem;
+    } cases[] = {
+        {fifo, "", fifo + ": is a FIFO, not a file (a pipe is read when handed over: - or <(...))"},
+        {"/dev/zero", "", "/dev/zero: is a device, not a file"},
+        {"/dev/null", "", "/dev/null: is a device, not a file"},
+        {folder.path().string(), "", folder.path().string() + ": is a directory, not a file"},
+        {"<(...)", "name = \"Pipe\"\n", ""},
+        {"<(...)", "window = 5000\n", ":1:10: "},
+        {"<(...)", large, ": is larger than any rules file"},
+        {"-", "name = \"Standard input\"\n", ""},
+        {"-", "window = 5000\n", "<stdin>:1:10: "},
+    };
+    for (const auto& c : cases) {
+        std::string path = c.path;
+        std::string problem;
+        std::FILE* standard_input = nullptr;
+        int ends[2] = {-1, -1};
+        std::thread writer;
+        if (!c.piped.empty()) {
+            ASSERT_EQ(pipe(ends), 0);
+            // The writer goes on while the rules are read: a pipe holds 64 KiB.
+            writer = std::thread([&] {
+                for (std::size_t at = 0; at < c.piped.size();) {
+                    const ssize_t n = write(ends[1], c.piped.data() + at, c.piped.size() - at);
+                    if (n <= 0) break;
+                    at += static_cast<std::size_t>(n);
+                }
+                close(ends[1]);
+            });
+            if (path == "-") standard_input = fdopen(ends[0], "rb");
+            else path = "/dev/fd/" + std::to_string(ends[0]);
+        }
+        const std::optional<ContestRules> rules = read_rules(path, problem, standard_input ? standard_input : stdin);
+        if (writer.joinable()) {
+            // What the reading left is drained: a write to a pipe nobody
+            // reads would end the tests by SIGPIPE.
+            char rest[1 << 14];
+            if (standard_input) {
+                while (std::fread(rest, 1, sizeof rest, standard_input) > 0) {
+                }
+                std::fclose(standard_input);
+            } else {
+                while (read(ends[0], rest, sizeof rest) > 0) {
+                }
+                close(ends[0]);
+            }
+            writer.join();
+        }
+        SCOPED_TRACE(c.path + " " + c.piped.substr(0, 40));
+        if (c.problem.empty()) {
+            ASSERT_TRUE(rules) << problem;
+            EXPECT_NE(c.piped.find("name = \"" + rules->name + "\""), std::string::npos) << rules->name;
+        } else {
+            EXPECT_FALSE(rules);
+            const std::string expected = c.problem[0] == ':' ? path + c.problem : c.problem;
+            EXPECT_EQ(problem.substr(0, expected.size()), expected) << problem;
+        }
+    }
 }
 
 std::string repeated(const std::string& piece, int times) {

@@ -19,6 +19,7 @@
 #include "cli/score.h"
 #include "console/console.h"
 #include "flow/flow.h"
+#include "platform/commandprocess.h"
 #include "platform/faults.h"
 #include "platform/filedisk.h"
 #include "platform/printertarget.h"
@@ -79,6 +80,7 @@ void tell_left_running(platform::PrinterTarget& printer, const std::string& targ
 // A command that meets what it cannot go on from (no memory left, most
 // likely) says so and ends with status 2 rather than aborting.
 int run_command(const char* name, int (*command)(int, char**), int argc, char** argv) {
+    platform::prepare_command_process();
     try {
         return command(argc, argv);
     } catch (const std::bad_alloc&) {

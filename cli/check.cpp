@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/check.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,10 +52,11 @@ constexpr const char* usage_text =
     "station's record that decided it. A prefix or suffix (/P, PA/) makes no\n"
     "other station, unless the rules file's identity is distinct.\n"
     "\n"
-    "  --rules FILE      the contest's rules, a TOML file: its name, period,\n"
-    "                    window, bands and multipliers, categories, check logs,\n"
-    "                    disqualified calls, call identity, serial and report\n"
-    "                    rules, quorum and scoring (see qrbtally(1)). Without\n"
+    "  --rules FILE      the contest's rules, a TOML file (- for standard\n"
+    "                    input): its name, period, window, bands and\n"
+    "                    multipliers, categories, check logs, disqualified\n"
+    "                    calls, call identity, serial and report rules,\n"
+    "                    quorum and scoring (see qrbtally(1)). Without\n"
     "                    it the IARU Region 1 VHF rules apply, the period being\n"
     "                    the TDate most logs give\n"
     "  --rule RULE       iaru (the default): whole km between the centres of\n"
@@ -123,6 +125,8 @@ std::string parse(int argc, char** argv, CheckOptions& options, bool& help) {
     }
     for (const std::string_view word : parsed.words) options.paths.emplace_back(word);
     if (options.paths.empty() && !help) return "give the logs to check: files or directories of *.edi files";
+    if (options.rules_file == "-" && std::find(options.paths.begin(), options.paths.end(), "-") != options.paths.end())
+        return "standard input cannot be both the rules file and a log";
     return {};
 }
 
@@ -154,7 +158,7 @@ int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
     crosscheck::ContestRules rules;
     if (options.rules_file) {
         std::string why;
-        std::optional<crosscheck::ContestRules> read = crosscheck::read_rules(*options.rules_file, why);
+        std::optional<crosscheck::ContestRules> read = crosscheck::read_rules(*options.rules_file, why, in);
         if (!read) {
             std::fprintf(err, "%s\n", why.c_str());
             return 2;

@@ -61,7 +61,7 @@ void ContestReader::read_path(const std::string& path, std::FILE* in) {
         if (std::filesystem::is_regular_file(kind))
             names.push_back(entry->path());
         else if (!std::filesystem::is_directory(kind))
-            say(entry->path().string(), 0, "is not a regular file (a FIFO, socket or device); skipped");
+            say(entry->path().string(), 0, edi::why_not_read(entry->path().string()) + "; skipped");
     }
     if (error) say(path, 0, "cannot be listed: " + error.message());
     std::sort(names.begin(), names.end());

@@ -3,6 +3,7 @@
 // in a small TOML file, or the IARU Region 1 VHF rules when none is given.
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,10 +50,13 @@ struct ContestRules {
     std::vector<std::string> disqualified_calls;  // left out; upper case
 };
 
-// Reads a rules file. Any problem (a TOML error, an unknown key, a bad
-// period, band or value) gives nothing, and `problem` says
-// "FILE:LINE:COLUMN: what", printable.
-std::optional<ContestRules> read_rules(const std::string& path, std::string& problem);
+// Reads a rules file: a file, a pipe handed over (<(...)) or, for "-",
+// standard_input, read to its end (named <stdin>). Any problem (a TOML
+// error, an unknown key, a bad period, band or value) gives nothing, and
+// `problem` says "FILE:LINE:COLUMN: what", printable; a FIFO, a socket or a
+// device is refused before it is opened.
+std::optional<ContestRules> read_rules(const std::string& path, std::string& problem,
+                                       std::FILE* standard_input = stdin);
 // The same for a rules file's text, named `path` in the problem.
 std::optional<ContestRules> rules_of_text(std::string_view text, const std::string& path, std::string& problem);
 

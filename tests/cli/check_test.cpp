@@ -505,12 +505,13 @@ TEST(CheckCommand, OnlyRegularFilesAreReadFromAFolder) {
     // A FIFO opened would wait for a writer for ever.
     ASSERT_EQ(mkfifo((dir.path() / "zz.edi").c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", dir.path() / "zero.edi");
+    std::filesystem::create_symlink(dir.path() / "gone.edi", dir.path() / "dangling.edi");
     const test::CommandRun run = check({dir.path().string()});
     EXPECT_EQ(run.status, 1);
-    for (const char* name : {"zz.edi", "zero.edi"})
-        EXPECT_NE(run.err.find((dir.path() / name).string() + ": is not a regular file (a FIFO, socket or device); "
-                                                              "skipped\n"),
-                  std::string::npos)
+    for (const auto& [name, what] : {std::pair{"zz.edi", "is a FIFO, not a file"},
+                                     std::pair{"zero.edi", "is a device, not a file"},
+                                     std::pair{"dangling.edi", "is a link to nothing"}})
+        EXPECT_NE(run.err.find((dir.path() / name).string() + ": " + what + "; skipped\n"), std::string::npos)
             << run.err;
     EXPECT_EQ(rows(run.out).size(), 1u);
 }

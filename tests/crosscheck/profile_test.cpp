@@ -114,7 +114,7 @@ void shift(Station& s, std::size_t from, long minutes) {
     for (std::size_t n = from; n < s.records.size(); ++n) s.records[n].minute += minutes;
 }
 
-TEST(LogProfile, AConsistentFaultOfOneLogIsReadAsItsOwnAndItsPartnersAreConfirmed) {
+TEST(LogProfile, HandMadeContestsBlameOnlyTheSideThatLoggedWrong) {
     // In the round robin G4XXX works the others at 14:07, 14:14, 14:21,
     // 14:28 and 14:35; each of them works four more stations.
     const std::string all_right = "ccccc";
@@ -163,6 +163,22 @@ TEST(LogProfile, AConsistentFaultOfOneLogIsReadAsItsOwnAndItsPartnersAreConfirme
         {"two of five records an hour late: no majority",
          [](std::vector<Station>& s) { shift(s[0], 3, 60); },
          {}, {"ccctt", all_right, all_right, all_right, "tcccc", "tcccc"}, ""},
+        // Busts no single pair of records shows.
+        {"a double bust: G4XXX logged G4AAB, G4AAA logged G4XXY, the serials and locators agreeing crosswise",
+         [](std::vector<Station>& s) {
+             s[0].records[0].call = "G4AAB";
+             s[1].records[0].call = "G4XXY";
+         },
+         {}, {"bcccc", "bcccc", all_right, all_right, all_right, all_right}, ""},
+        {"a call far from the partner's, every other field agreeing both ways",
+         [](std::vector<Station>& s) { s[0].records[1].call = "M0ZZZ/P"; },
+         {}, {"cbccc", all_right, all_right, all_right, all_right, all_right}, ""},
+        {"the same with the serial miscopied: no bust, its partner's record not in its log",
+         [](std::vector<Station>& s) {
+             s[0].records[1].call = "M0ZZZ/P";
+             s[0].records[1].received_serial = "009";
+         },
+         {}, {"cuccc", all_right, "ncccc", all_right, all_right, all_right}, ""},
     };
     for (const Case& c : cases) {
         std::vector<Station> stations = round_robin();

@@ -184,13 +184,13 @@ int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
     }
     if (!settings.period) period_from_tdates(logs, settings, err);
     if (!options.report.empty()) {
-        std::vector<std::vector<crosscheck::Verdict>> verdicts = crosscheck::cross_check_logs(logs, settings);
+        std::vector<std::vector<crosscheck::Verdict>> verdicts = crosscheck::cross_check_logs(logs, settings, err);
         crosscheck::add_square_bonus(rules, logs, verdicts);
         const report::Published site = report::publish(options.report, rules, logs, verdicts, err);
         if (site == report::Published::nothing) return 2;
         return site == report::Published::whole && !reader.flagged() && !ruled ? 0 : 1;
     }
-    crosscheck::write_checked(out, rules, logs, options.summary);
+    crosscheck::write_checked(out, rules, logs, options.summary, err);
     if (end_output(out, err, "qrbtally check") != 0) return 1;
     return reader.flagged() || ruled ? 1 : 0;
 }

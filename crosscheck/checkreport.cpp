@@ -229,19 +229,28 @@ void with_stations(std::vector<ContestLog>& logs, const std::function<void(std::
     for (std::size_t l = 0; l < logs.size(); ++l) logs[l].station = std::move(stations[l]);
 }
 
-std::vector<std::vector<Verdict>> cross_check_logs(std::vector<ContestLog>& logs, const CrossCheckSettings& settings) {
+std::vector<std::vector<Verdict>> cross_check_logs(std::vector<ContestLog>& logs, const CrossCheckSettings& settings,
+                                                   std::FILE* err) {
     std::vector<std::vector<Verdict>> verdicts;
-    with_stations(logs, [&](std::vector<StationLog>& stations) { verdicts = cross_check(stations, settings); });
+    std::vector<ProfileNote> profiles;
+    with_stations(logs, [&](std::vector<StationLog>& stations) { verdicts = cross_check(stations, settings, profiles); });
+    for (std::size_t l = 0; l < logs.size(); ++l) say_profile(err, logs[l], profiles[l]);
     return verdicts;
 }
 
-void write_checked(std::FILE* out, const ContestRules& rules, std::vector<ContestLog>& logs, bool summary) {
+void say_profile(std::FILE* err, const ContestLog& log, const ProfileNote& note) {
+    if (err && note.found) text::report_line(err, log.file, 0, note.text);
+}
+
+void write_checked(std::FILE* out, const ContestRules& rules, std::vector<ContestLog>& logs, bool summary,
+                   std::FILE* err) {
     // The verdicts come a log at a time and go at once into its rows or its
     // tally, so that a contest's notes are never all held. The rows are made
     // beside the judging of other logs and written in the order of the logs.
     if (!summary) std::fprintf(out, "%s\n", check_row_columns);
     std::vector<LogTally> tallies(summary ? logs.size() : 0);
     std::vector<std::string> rows(summary ? 0 : logs.size());
+    std::vector<std::string> profiles(summary ? logs.size() : 0);
     with_stations(logs, [&](std::vector<StationLog>& stations) {
         cross_check_each(
             stations, rules.matching,
@@ -256,10 +265,17 @@ void write_checked(std::FILE* out, const ContestRules& rules, std::vector<Contes
                     tallies[l] = tally_log(rules, l, logs[l], stations[l], verdicts);
                 else
                     rows[l] = check_rows_text(logs[l], stations[l], verdicts);
+            },
+            [&](std::size_t l, const ProfileNote& note) {
+                say_profile(err, logs[l], note);
+                if (summary) profiles[l] = note.text;
             });
     });
     if (summary) {
         rank_tallies(logs, tallies);
+        for (LogTally& tally : tallies)
+            if (const std::string& note = profiles[tally.log]; !note.empty())
+                tally.note += (tally.note.empty() ? "" : "; ") + note;
         write_check_summary(out, logs, tallies);
     }
 }

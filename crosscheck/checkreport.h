@@ -23,8 +23,13 @@ std::string check_summary_columns();
 // use(stations) over the logs' stations, which the cross-check takes on
 // their own: each is lent to it and put back in its log after.
 void with_stations(std::vector<ContestLog>& logs, const std::function<void(std::vector<StationLog>&)>& use);
-// The verdicts of every log's QSOs, cross_check() over the logs' stations.
-std::vector<std::vector<Verdict>> cross_check_logs(std::vector<ContestLog>& logs, const CrossCheckSettings& settings);
+// The verdicts of every log's QSOs, cross_check() over the logs' stations;
+// each profile that changes how a log is read said on err (when given) as
+// FILE: what.
+std::vector<std::vector<Verdict>> cross_check_logs(std::vector<ContestLog>& logs, const CrossCheckSettings& settings,
+                                                   std::FILE* err = nullptr);
+// A log's profile note on err as FILE: what, when it changes how the log is read.
+void say_profile(std::FILE* err, const ContestLog& log, const ProfileNote& note);
 
 // A QSO's points as its row shows them: with the band's multiplier, as a
 // log's own QSO points are, so that they compare with what it claims. A
@@ -71,8 +76,10 @@ std::vector<LogTally> rank_logs(const ContestRules& rules, const std::vector<Con
 void write_check_summary(std::FILE* out, const std::vector<ContestLog>& logs, const std::vector<LogTally>& ranked);
 
 // What "qrbtally check" writes: the logs checked under the rules and their
-// rows, or with `summary` their ranked tallies, written as the verdicts
-// come, a log at a time.
-void write_checked(std::FILE* out, const ContestRules& rules, std::vector<ContestLog>& logs, bool summary);
+// rows, or with `summary` their ranked tallies (each log's profile in its
+// note), written as the verdicts come, a log at a time. Each profile that
+// changes how a log is read is said on err (when given), before any row.
+void write_checked(std::FILE* out, const ContestRules& rules, std::vector<ContestLog>& logs, bool summary,
+                   std::FILE* err = nullptr);
 
 }  // namespace qrb::crosscheck

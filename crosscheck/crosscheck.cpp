@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "crosscheck/matching.h"
+#include "crosscheck/profile.h"
 #include "crosscheck/verdicts.h"
 #include "edi/edireader.h"
 #include "edi/editime.h"
@@ -118,15 +119,27 @@ std::string record_reference(const StationLog& log, const CheckQso& qso, std::st
 }
 
 void cross_check_each(const std::vector<StationLog>& logs, const CrossCheckSettings& settings, const JudgedLog& each,
-                      const JudgedLog& side_by_side) {
+                      const JudgedLog& side_by_side, const ProfiledLog& profiled) {
     const Matching matching(logs, settings);
-    Judge(matching).each_log(each, side_by_side);
+    const Profiles profiles(matching);
+    if (profiled)
+        for (std::size_t l = 0; l < logs.size(); ++l) profiled(l, profiles.note(l));
+    Judge(matching, profiles).each_log(each, side_by_side);
+}
+
+std::vector<std::vector<Verdict>> cross_check(const std::vector<StationLog>& logs, const CrossCheckSettings& settings,
+                                              std::vector<ProfileNote>& profiles) {
+    std::vector<std::vector<Verdict>> all(logs.size());
+    profiles.assign(logs.size(), {});
+    cross_check_each(
+        logs, settings, [&](std::size_t l, std::vector<Verdict>& verdicts) { all[l] = std::move(verdicts); }, {},
+        [&](std::size_t l, const ProfileNote& note) { profiles[l] = note; });
+    return all;
 }
 
 std::vector<std::vector<Verdict>> cross_check(const std::vector<StationLog>& logs, const CrossCheckSettings& settings) {
-    std::vector<std::vector<Verdict>> all(logs.size());
-    cross_check_each(logs, settings, [&](std::size_t l, std::vector<Verdict>& verdicts) { all[l] = std::move(verdicts); });
-    return all;
+    std::vector<ProfileNote> profiles;
+    return cross_check(logs, settings, profiles);
 }
 
 }  // namespace qrb::crosscheck

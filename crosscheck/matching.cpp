@@ -11,21 +11,12 @@
 
 namespace qrb::crosscheck {
 
-namespace {
-
-// A record weighs at most this many records of the other log on either side
-// of it in time, so a log that repeats one call thousands of times costs no
-// more than that.
-constexpr std::size_t neighbours = 4;
-constexpr std::ptrdiff_t scanned = 64;  // records looked at on either side, used ones included
-
-}  // namespace
-
 Matching::Matching(const std::vector<StationLog>& logs, const CrossCheckSettings& settings)
     : logs_(logs), settings_(settings) {
     intern();
     match_exact(false);
-    match_near();
+    match_near();  // with double busts
+    match_far();
     match_exact(true);
 }
 

@@ -582,8 +582,10 @@ TEST(CheckCommand, TheSummaryRanksWithinBandAndCategoryCheckLogsApart) {
         EXPECT_EQ(std::stol(row.at("checked")), std::stol(row.at("points")) * std::stol(row.at("multiplier")))
             << row.at("log");
     EXPECT_EQ(all[1].at("note"), "CToSc is the sum of this entrant's 2 bands (CQSOP x multiplier); this band's is 9800");
-    EXPECT_EQ(all[4].at("note"), "CToSc is the sum of this entrant's 2 bands (CQSOP x multiplier); this band's is 199");
-    EXPECT_EQ(all[2].at("note"), "");
+    // Logs of a QSO or two are too short to profile, and say so.
+    EXPECT_EQ(all[4].at("note"), "CToSc is the sum of this entrant's 2 bands (CQSOP x multiplier); this band's is 199; "
+                                 "too few matched QSOs to profile (0, at least 3 needed): judged QSO by QSO");
+    EXPECT_EQ(all[2].at("note"), "too few matched QSOs to profile (1, at least 3 needed): judged QSO by QSO");
 }
 
 // EDI QSO points include the band multiplier; so do a row's points, so
@@ -682,5 +684,60 @@ TEST(CheckCommand, SquaresMultiplyOrAddABonusUnderTheRules) {
 }
 
 }  // namespace
+
+}  // namespace qrb::cli
+
+namespace qrb::cli {
+
+namespace {
+
+// Six stations that all work each other once, G4XXX writing its serials
+// swapped in every record: one EDI text of six logs.
+std::string swapped_round_robin() {
+    const char* const calls[] = {"G4XXX", "G4AAA", "DL1BBB", "F6CCC", "PA3DDD", "OK1EEE"};
+    const char* const locators[] = {"IO91WM", "JO01AA", "JO31AA", "JN18AA", "JO22AA", "JO70AA"};
+    std::vector<std::vector<std::string>> records(6);
+    int sent[6] = {};
+    int minute = 0;
+    for (int a = 0; a < 6; ++a)
+        for (int b = a + 1; b < 6; ++b) {
+            minute += 3;
+            const std::string when = "260502;14" + std::string(minute < 10 ? "0" : "") + std::to_string(minute);
+            const std::string from_a = std::to_string(++sent[a]), from_b = std::to_string(++sent[b]);
+            const auto record = [&](int s, const std::string& mine, const std::string& theirs, int other) {
+                const bool swapped = s == 0;
+                records[s].push_back(when + ";" + calls[other] + ";1;59;" + (swapped ? theirs : mine) + ";59;" +
+                                     (swapped ? mine : theirs) + ";;" + locators[other] + ";;;;;");
+            };
+            record(a, from_a, from_b, b);
+            record(b, from_b, from_a, a);
+        }
+    std::string text;
+    for (int s = 0; s < 6; ++s) {
+        text += std::string("[REG1TEST;1]\nPCall=") + calls[s] + "\nPWWLo=" + locators[s] + "\nPBand=144 MHz\n" +
+                "[QSORecords;" + std::to_string(records[s].size()) + "]\n";
+        for (const std::string& r : records[s]) text += r + "\n";
+        text += "[END;]\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+// A log's profile is said once: on standard error as FILE: what, and in
+// its summary note; its partners are confirmed.
+TEST(CheckCommand, ALogsProfileIsSaidOnceAndItsPartnersAreConfirmed) {
+    const std::string contest = swapped_round_robin();
+    const test::CommandRun run = check({"-"}, contest);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "<stdin>: sent and received serials are swapped in 4 of 5 records: read swapped\n");
+    for (const Row& row : rows(run.out)) EXPECT_EQ(row.at("status"), "confirmed") << row.at("log") << row.at("note");
+    const test::CommandRun summary = check({"--summary", "-"}, contest);
+    for (const Row& row : rows(summary.out))
+        EXPECT_EQ(row.at("note"), row.at("log") == "G4XXX"
+                                      ? "sent and received serials are swapped in 4 of 5 records: read swapped"
+                                      : "")
+            << row.at("log");
+}
 
 }  // namespace qrb::cli

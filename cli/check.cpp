@@ -7,6 +7,7 @@
 
 #include "cli/endoutput.h"
 #include "cli/options.h"
+#include "crosscheck/batches.h"
 #include "crosscheck/checkreport.h"
 #include "crosscheck/contestlogs.h"
 #include "crosscheck/crosscheck.h"
@@ -22,7 +23,7 @@ namespace {
 
 constexpr const char* usage_text =
     "Usage: qrbtally check [--rules FILE] [--rule rsgb|km|iaru] [--window MINUTES]\n"
-    "                      [--summary | --report DIR] LOG...\n"
+    "                      [--jobs N] [--summary | --report DIR] LOG...\n"
     "\n"
     "Cross-checks the EDI logs of a whole contest against each other. Each LOG\n"
     "is an EDI (REG1TEST) file, a directory whose *.edi files are all read, or\n"
@@ -62,6 +63,9 @@ constexpr const char* usage_text =
     "  --window MINUTES  how far apart the two records of one QSO may be\n"
     "                    (0 to 1440, default 10); given, it stands over the\n"
     "                    rules file's\n"
+    "  --jobs N          work on N threads at most (1 to 256); by default on\n"
+    "                    as many as the CPUs the run may use (taskset), and\n"
+    "                    at least two. The output is the same for any N\n"
     "  --summary         one row per log instead: its counts of each status,\n"
     "                    points, multiplier, claimed (CToSc) and checked score\n"
     "                    and best DX, ranked by checked score within each band\n"
@@ -86,6 +90,7 @@ struct CheckOptions {
     std::optional<std::string> rules_file;
     std::optional<scoring::Rule> rule;
     std::optional<int> window;
+    std::optional<int> jobs;
     bool summary = false;
     std::string report;  // the site's directory; "" for none
     std::vector<std::string> paths;
@@ -97,6 +102,7 @@ std::string parse(int argc, char** argv, CheckOptions& options, bool& help) {
         {"--rules", "a rules file"},
         {"--rule", "rsgb, km or iaru"},
         {"--window", "a number of minutes from 0 to 1440"},
+        {"--jobs", "a number of threads from 1 to 256"},
         {"--summary", ""},
         {"--report", "a directory"},
     };
@@ -112,6 +118,10 @@ std::string parse(int argc, char** argv, CheckOptions& options, bool& help) {
         options.window = text::whole_number(*window, 0, 1440);
         if (!options.window)
             return "--window takes a number of minutes from 0 to 1440, not '" + text::printable(*window) + "'";
+    }
+    if (const auto jobs = parsed.value("--jobs")) {
+        options.jobs = text::whole_number(*jobs, 1, 256);
+        if (!options.jobs) return "--jobs takes a number of threads from 1 to 256, not '" + text::printable(*jobs) + "'";
     }
     options.summary = parsed.has("--summary");
     if (const auto report = parsed.value("--report")) {
@@ -142,6 +152,7 @@ int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
         }
         rules = std::move(*read);
     }
+    crosscheck::set_jobs(options.jobs ? static_cast<std::size_t>(*options.jobs) : 0);
     crosscheck::CrossCheckSettings& settings = rules.matching;
     if (options.rule) settings.rule = *options.rule;
     if (options.window) settings.window = *options.window;

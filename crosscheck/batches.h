@@ -2,6 +2,9 @@
 // Work side by side on a few threads: a fixed set of workers, or many items
 // a batch at a time, the results handed over on the calling thread in the
 // items' order, so that what is made for a batch is all that is held.
+// The threads are one pool for the whole run, started when first needed,
+// each with a bounded stack; a job given from inside a job, or while
+// another thread's job is under way, is done by its caller alone.
 #pragma once
 
 #include <cstddef>
@@ -29,7 +32,15 @@ void in_batches(std::size_t count, std::size_t workers, std::size_t batch,
                 const std::function<void(std::size_t, std::size_t)>& make,
                 const std::function<void(std::size_t)>& hand);
 
-// The threads worth running: the machine's cores, from 1 to `most`.
+// The CPUs this process may run on (its affinity mask, as taskset sets it).
+std::size_t usable_cpus();
+// The workers of a run, the calling thread among them: as set by
+// set_jobs (--jobs N), else the usable CPUs, and at least two, so that
+// under a mask of one CPU a worker still runs beside the main thread.
+// Set before the first job; 0 goes back to the CPUs.
+void set_jobs(std::size_t jobs);
+std::size_t worker_limit();
+// The threads worth running: worker_limit(), from 1 to `most`.
 std::size_t cores_up_to(std::size_t most);
 
 }  // namespace qrb::crosscheck

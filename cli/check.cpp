@@ -159,7 +159,7 @@ int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
 
     crosscheck::ContestReader reader(err, settings.rule);
     reader.set_identity(settings.identity);
-    for (const std::string& path : options.paths) reader.read_path(path, in);
+    reader.read_paths(options.paths, in);
     if (!reader.refused().empty()) {
         std::fprintf(err, "%s\n", reader.refused().c_str());
         return 2;

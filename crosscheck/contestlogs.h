@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -56,6 +57,9 @@ public:
     // A file, or the *.edi files of a directory in the order of their names;
     // "-" is `in`.
     void read_path(const std::string& path, std::FILE* in);
+    // The same for each path in turn. The files are read side by side, and
+    // what is said of them and kept is as if read one by one.
+    void read_paths(const std::vector<std::string>& paths, std::FILE* in);
     // One input already open, named `name` in messages, last written at
     // `written` when known.
     void read_stream(const std::string& name, std::FILE* in,
@@ -65,6 +69,11 @@ public:
     // unless set before the reading.
     void set_identity(edi::CallIdentity identity) { identity_ = identity; }
 
+    // Called with the count of inputs read so far, after each, on the
+    // calling thread.
+    void on_progress(std::function<void(std::size_t)> progress) { progress_ = std::move(progress); }
+    std::size_t inputs_read() const { return inputs_read_; }
+
     std::vector<ContestLog>& logs() { return logs_; }
     // Something was said: lines skipped or flagged, or logs left out.
     bool flagged() const { return flagged_; }
@@ -73,9 +82,15 @@ public:
     const std::string& refused() const { return refused_; }
 
 private:
+    struct Input;
     void say(const std::string& file, long line, const std::string& what);
-    // The file opened by opener (edi::open_input or edi::open_regular), read.
-    void read_file(const std::string& path, std::FILE* (*opener)(const std::string&, std::string&));
+    // The inputs a path names, in the order they are read.
+    static void list_path(const std::string& path, std::vector<Input>& inputs);
+    // Reads the input within the limits given; pure, so side by side.
+    void open_and_read(Input& input, long records, std::uint64_t bytes) const;
+    void read_input(Input& input, std::FILE* in, long records, std::uint64_t bytes) const;
+    // An input read, taken in its turn: what is said of it, its logs kept.
+    void hand(Input&& input);
     // A log read, its records already made compact.
     void take(const std::string& file, edi::EdiLog&& log, std::vector<CheckQso>&& qsos,
               std::optional<std::filesystem::file_time_type> written);
@@ -93,6 +108,8 @@ private:
     std::uint64_t bytes_ = 0;
     std::string refused_;
     bool flagged_ = false;
+    std::size_t inputs_read_ = 0;
+    std::function<void(std::size_t)> progress_;
     std::vector<ContestLog> logs_;
     std::unordered_map<std::string, std::size_t> stations_;  // "band STATION" -> its log
 };

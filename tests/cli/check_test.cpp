@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "crosscheck/batches.h"
 #include "crosscheck/contestlogs.h"
 #include "crosscheck/crosscheck.h"
 #include "tests/support/commandrun.h"
@@ -353,6 +354,20 @@ TEST(CheckCommand, HelpNamesEveryStatus) {
         EXPECT_NE(run.out.find(crosscheck::status_name(static_cast<crosscheck::QsoStatus>(n))), std::string::npos) << n;
 }
 
+// A folder of its own (test::TempFolder), and files written into it.
+class ScratchDir {
+public:
+    std::string file(const std::string& name, const std::string& text) const {
+        std::string path = (this->path() / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    const std::filesystem::path& path() const { return folder_.path(); }
+
+private:
+    test::TempFolder folder_{"qrbcheck"};
+};
+
 TEST(ContestReader, AContestPastTheLimitsIsRefusedWhole) {
     const std::string logs = log("G4AAA", "144", {"260502;1400;G4BBB;1;59;1;59;1;;JO01AA;;;;;",
                                                   "260502;1410;G4CCC;1;59;2;59;1;;JO01AA;;;;;"}) +
@@ -385,19 +400,6 @@ TEST(ContestReader, AContestPastTheLimitsIsRefusedWhole) {
     }
 }
 
-// A folder of its own (test::TempFolder), and files written into it.
-class ScratchDir {
-public:
-    std::string file(const std::string& name, const std::string& text) const {
-        std::string path = (this->path() / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-    const std::filesystem::path& path() const { return folder_.path(); }
-
-private:
-    test::TempFolder folder_{"qrbcheck"};
-};
 
 // The verdicts of a run, each QSO by its log and place in the log (lines
 // counted from the log's first QSO, in the notes too: "CALL line N" from
@@ -427,6 +429,73 @@ std::multiset<std::string> verdicts_of(const std::string& out) {
                         " " + row.at("call") + " " + row.at("status") + " " + row.at("points") + " " + note);
     }
     return verdicts;
+}
+
+// Files read side by side are taken as if read one by one: the same limit
+// is passed at the same file, however the files fall into the batches read
+// together.
+TEST(ContestReader, FilesReadSideBySidePassTheLimitsAtTheSameFile) {
+    const ScratchDir dir;
+    for (int n = 0; n < 70; ++n)
+        dir.file("log" + std::to_string(100 + n) + ".edi",
+                 log("G" + std::to_string(n) + "AAA", "144",
+                     {"260502;1400;G4BBB;1;59;1;59;1;;JO01AA;;;;;", "260502;1410;G4CCC;1;59;2;59;1;;JO01AA;;;;;"}));
+    const std::uintmax_t size = std::filesystem::file_size(dir.path() / "log100.edi");
+    struct Case {
+        crosscheck::ContestLimits limits;
+        std::string refused;
+    };
+    const Case cases[] = {
+        {{140, 1 << 20}, ""},
+        {{21, 1 << 20}, "log110.edi: the logs given hold more than 21 QSO records"},
+        {{139, 1 << 20}, "log169.edi: the logs given hold more than 139 QSO records"},
+        {{140, 66 * size - 1}, "log165.edi: the logs given hold more than 0 MiB"},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t jobs : {1, 4}) {
+            crosscheck::set_jobs(jobs);
+            test::MemoryStream err;
+            crosscheck::ContestReader reader(err.file(), scoring::Rule::iaru, c.limits);
+            reader.read_paths({dir.path().string()}, stdin);
+            const std::string refused = reader.refused();
+            const std::size_t slash = refused.rfind('/', refused.find(':'));
+            EXPECT_EQ(refused.substr(slash == std::string::npos ? 0 : slash + 1, c.refused.size()), c.refused)
+                << jobs << " jobs: " << refused;
+            if (c.refused.empty()) {
+                EXPECT_EQ(reader.logs().size(), 70u);
+            }
+        }
+    }
+    crosscheck::set_jobs(0);
+}
+
+// The rows and messages of a run are the same on one thread or many.
+TEST(CheckCommand, TheSameOutputOnAnyNumberOfThreads) {
+    test::contest_gen::Generator generator(33);
+    const std::vector<test::contest_gen::Station> stations = generator.contest(200, 150, 40);
+    const ScratchDir dir;
+    int n = 0;
+    for (const test::contest_gen::Station& s : stations) {
+        std::string text = test::contest_gen::edi(s);
+        // Some logs with something to say: a record cut short, a second
+        // submission, a file that is no log.
+        if (n % 17 == 3) text.insert(text.find("[END;]"), "260502;14\n");
+        dir.file("log" + std::to_string(1000 + n) + ".edi", text);
+        if (n % 41 == 5) dir.file("log" + std::to_string(1000 + n) + "b.edi", text);
+        if (n % 53 == 7) dir.file("log" + std::to_string(1000 + n) + "c.edi", "not a log\n");
+        ++n;
+    }
+    const test::CommandRun one = check({"--jobs", "1", dir.path().string()});
+    EXPECT_EQ(one.status, 1);
+    EXPECT_NE(one.err.find("a second log of"), std::string::npos) << one.err.substr(0, 2000);
+    EXPECT_NE(one.err.find("no EDI log in this file"), std::string::npos);
+    for (const char* jobs : {"2", "7", "64"}) {
+        const test::CommandRun many = check({"--jobs", jobs, dir.path().string()});
+        EXPECT_EQ(many.status, one.status) << jobs;
+        EXPECT_TRUE(many.out == one.out) << jobs << " jobs: the rows differ";
+        EXPECT_EQ(many.err, one.err) << jobs;
+    }
+    crosscheck::set_jobs(0);
 }
 
 TEST(CheckCommand, TheSameLogsGetTheSameVerdictsInOneFileOrOnStandardInput) {

@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/check.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/endoutput.h"
 #include "cli/options.h"
+#include "cli/progress.h"
 #include "crosscheck/batches.h"
 #include "crosscheck/checkreport.h"
 #include "crosscheck/contestlogs.h"
 #include "crosscheck/crosscheck.h"
+#include "crosscheck/notes.h"
 #include "crosscheck/rules.h"
 #include "crosscheck/standing.h"
 #include "report/publish.h"
@@ -79,12 +82,18 @@ constexpr const char* usage_text =
     "Output is tab-separated with a header row; columns of a QSO row: log,\n"
     "band, file, line, time, call, locator, km, status, points, claimed, note.\n"
     "Read it with column -t -s \"$(printf '\\t')\". Messages about the logs go\n"
-    "to standard error as FILE:LINE: what.\n"
+    "to standard error as FILE:LINE: what; on a terminal a run of more than a\n"
+    "second shows there how far it has gone (logs read, checked, files of the\n"
+    "site written), and every run that checks ends with one line: the logs\n"
+    "and QSOs checked, the count of each status, the problems and notes said,\n"
+    "and with --report where the site's index.html is.\n"
     "\n"
-    "Exit status: 0 every log read cleanly; 1 checked, but lines were skipped\n"
-    "or flagged, or logs left out (or the output could not be written); 2 a\n"
-    "usage error, a bad rules file, more logs than any contest, or nothing to\n"
-    "check.\n";
+    "Exit status: 0 checked, with at most advisory notes (a band multiplier\n"
+    "the logs' headers do not agree on, an older submission set aside, a log\n"
+    "left out by the rules); 1 checked, but with problems in the logs: lines\n"
+    "skipped or flagged, a record count that disagrees, a file cut short, a\n"
+    "log left out for a fault (or the output could not be written); 2 a usage\n"
+    "error, a bad rules file, more logs than any contest, or nothing to check.\n";
 
 struct CheckOptions {
     std::optional<std::string> rules_file;
@@ -134,6 +143,28 @@ std::string parse(int argc, char** argv, CheckOptions& options, bool& help) {
     return {};
 }
 
+// The run's last line: what was checked, the counts of the statuses that
+// occur, the problems and notes said, and the site's index.
+void say_done(std::FILE* err, const crosscheck::CheckedCounts& counts, const crosscheck::Notes& notes,
+              const std::string& index) {
+    std::string line = "qrbtally check: " + grouped(counts.logs) + (counts.logs == 1 ? " log, " : " logs, ") +
+                       grouped(counts.qsos) + (counts.qsos == 1 ? " QSO" : " QSOs") + " checked";
+    const char* between = ": ";
+    for (int status = 0; status < crosscheck::status_count; ++status) {
+        if (counts.statuses[status] == 0) continue;
+        line += between + grouped(counts.statuses[status]) + " " +
+                crosscheck::status_name(static_cast<crosscheck::QsoStatus>(status));
+        between = ", ";
+    }
+    const auto counted = [](long n, const char* one, const char* many) {
+        return grouped(n) + " " + (n == 1 ? one : many);
+    };
+    line += "; " + counted(notes.problems(), "problem", "problems") + " and " +
+            counted(notes.advisories(), "note", "notes") + " said";
+    if (!index.empty()) line += "; the results site: " + index;
+    std::fprintf(err, "%s\n", text::printable(line).c_str());
+}
+
 }  // namespace
 
 int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err) {
@@ -157,29 +188,44 @@ int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
     if (options.rule) settings.rule = *options.rule;
     if (options.window) settings.window = *options.window;
 
+    Progress progress = Progress::on_terminal(err);
     crosscheck::ContestReader reader(err, settings.rule);
+    crosscheck::Notes& notes = reader.notes();
+    notes.before_saying([&] { progress.wipe(); });
     reader.set_identity(settings.identity);
+    reader.on_progress([&](std::size_t read, std::size_t inputs) { progress.update(read, inputs, "logs read"); });
     reader.read_paths(options.paths, in);
+    progress.wipe();
     if (!reader.refused().empty()) {
         std::fprintf(err, "%s\n", reader.refused().c_str());
         return 2;
     }
     std::vector<crosscheck::ContestLog>& logs = reader.logs();
-    const bool ruled = crosscheck::apply_rules(rules, logs, err);
+    crosscheck::apply_rules(rules, logs, notes);
     if (logs.empty()) {
         std::fputs("qrbtally check: nothing to check\n", err);
         return 2;
     }
+    const auto judged = [&](std::size_t done) { progress.update(done, logs.size(), "logs checked"); };
+    const int status = notes.problems() > 0 ? 1 : 0;
     if (!options.report.empty()) {
-        std::vector<std::vector<crosscheck::Verdict>> verdicts = crosscheck::cross_check_logs(logs, settings);
+        std::vector<std::vector<crosscheck::Verdict>> verdicts = crosscheck::cross_check_logs(logs, settings, judged);
         crosscheck::add_square_bonus(rules, logs, verdicts);
-        const report::Published site = report::publish(options.report, rules, logs, verdicts, err);
+        crosscheck::CheckedCounts counts;
+        for (const std::vector<crosscheck::Verdict>& of_log : verdicts) counts.add(of_log);
+        const report::Published site = report::publish(
+            options.report, rules, logs, verdicts, err,
+            [&](std::size_t written, std::size_t files) { progress.update(written, files, "files of the site written"); });
+        progress.wipe();
         if (site == report::Published::nothing) return 2;
-        return site == report::Published::whole && !reader.flagged() && !ruled ? 0 : 1;
+        say_done(err, counts, notes, (std::filesystem::path(options.report) / "index.html").string());
+        return site == report::Published::whole ? status : 1;
     }
-    crosscheck::write_checked(out, rules, logs, options.summary);
+    const crosscheck::CheckedCounts counts = crosscheck::write_checked(out, rules, logs, options.summary, judged);
+    progress.wipe();
     if (end_output(out, err, "qrbtally check") != 0) return 1;
-    return reader.flagged() || ruled ? 1 : 0;
+    say_done(err, counts, notes, "");
+    return status;
 }
 
 int check_command(int argc, char** argv) {

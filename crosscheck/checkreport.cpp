@@ -227,13 +227,27 @@ void with_stations(std::vector<ContestLog>& logs, const std::function<void(std::
     for (std::size_t l = 0; l < logs.size(); ++l) logs[l].station = std::move(stations[l]);
 }
 
-std::vector<std::vector<Verdict>> cross_check_logs(std::vector<ContestLog>& logs, const CrossCheckSettings& settings) {
-    std::vector<std::vector<Verdict>> verdicts;
-    with_stations(logs, [&](std::vector<StationLog>& stations) { verdicts = cross_check(stations, settings); });
+void CheckedCounts::add(const std::vector<Verdict>& verdicts) {
+    ++logs;
+    qsos += static_cast<long>(verdicts.size());
+    for (const Verdict& verdict : verdicts) ++statuses[static_cast<int>(verdict.status)];
+}
+
+std::vector<std::vector<Verdict>> cross_check_logs(std::vector<ContestLog>& logs, const CrossCheckSettings& settings,
+                                                   const JudgedCount& judged) {
+    std::vector<std::vector<Verdict>> verdicts(logs.size());
+    with_stations(logs, [&](std::vector<StationLog>& stations) {
+        cross_check_each(stations, settings, [&](std::size_t l, std::vector<Verdict>& of_log) {
+            verdicts[l] = std::move(of_log);
+            if (judged) judged(l + 1);
+        });
+    });
     return verdicts;
 }
 
-void write_checked(std::FILE* out, const ContestRules& rules, std::vector<ContestLog>& logs, bool summary) {
+CheckedCounts write_checked(std::FILE* out, const ContestRules& rules, std::vector<ContestLog>& logs, bool summary,
+                            const JudgedCount& judged) {
+    CheckedCounts counts;
     // The verdicts come a log at a time and go at once into its rows or its
     // tally, so that a contest's notes are never all held. The rows are made
     // beside the judging of other logs and written in the order of the logs.
@@ -243,7 +257,9 @@ void write_checked(std::FILE* out, const ContestRules& rules, std::vector<Contes
     with_stations(logs, [&](std::vector<StationLog>& stations) {
         cross_check_each(
             stations, rules.matching,
-            [&](std::size_t l, std::vector<Verdict>& /*verdicts*/) {
+            [&](std::size_t l, std::vector<Verdict>& verdicts) {
+                counts.add(verdicts);
+                if (judged) judged(l + 1);
                 if (summary) return;
                 std::fwrite(rows[l].data(), 1, rows[l].size(), out);
                 std::string().swap(rows[l]);
@@ -260,6 +276,7 @@ void write_checked(std::FILE* out, const ContestRules& rules, std::vector<Contes
         rank_tallies(logs, tallies);
         write_check_summary(out, logs, tallies);
     }
+    return counts;
 }
 
 }  // namespace qrb::crosscheck

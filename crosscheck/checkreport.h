@@ -23,8 +23,20 @@ std::string check_summary_columns();
 // use(stations) over the logs' stations, which the cross-check takes on
 // their own: each is lent to it and put back in its log after.
 void with_stations(std::vector<ContestLog>& logs, const std::function<void(std::vector<StationLog>&)>& use);
+// What a run checked: its logs, their QSOs and how many got each status.
+struct CheckedCounts {
+    long logs = 0;
+    long qsos = 0;
+    long statuses[status_count] = {};
+    void add(const std::vector<Verdict>& verdicts);
+};
+
+// Called on the calling thread with the count of logs judged so far.
+using JudgedCount = std::function<void(std::size_t)>;
+
 // The verdicts of every log's QSOs, cross_check() over the logs' stations.
-std::vector<std::vector<Verdict>> cross_check_logs(std::vector<ContestLog>& logs, const CrossCheckSettings& settings);
+std::vector<std::vector<Verdict>> cross_check_logs(std::vector<ContestLog>& logs, const CrossCheckSettings& settings,
+                                                   const JudgedCount& judged = {});
 
 // The rows of one log, whose QSOs are `station` wherever it is held now.
 std::string check_rows_text(const ContestLog& log, const StationLog& station, const std::vector<Verdict>& verdicts);
@@ -67,7 +79,8 @@ void write_check_summary(std::FILE* out, const std::vector<ContestLog>& logs, co
 
 // What "qrbtally check" writes: the logs checked under the rules and their
 // rows, or with `summary` their ranked tallies, written as the verdicts
-// come, a log at a time.
-void write_checked(std::FILE* out, const ContestRules& rules, std::vector<ContestLog>& logs, bool summary);
+// come, a log at a time; what was checked.
+CheckedCounts write_checked(std::FILE* out, const ContestRules& rules, std::vector<ContestLog>& logs, bool summary,
+                            const JudgedCount& judged = {});
 
 }  // namespace qrb::crosscheck

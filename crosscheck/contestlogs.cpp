@@ -34,11 +34,10 @@ CheckQso check_qso(const edi::EdiQso& qso) {
 std::string band_text(int band) { return std::to_string(band) + " MHz"; }
 
 ContestReader::ContestReader(std::FILE* err, scoring::Rule rule, ContestLimits limits)
-    : err_(err), rule_(rule), limits_(limits) {}
+    : notes_(err), rule_(rule), limits_(limits) {}
 
-void ContestReader::say(const std::string& file, long line, const std::string& what) {
-    text::report_line(err_, file, line, what);
-    flagged_ = true;
+void ContestReader::say(const std::string& file, long line, const std::string& what, Weight weight) {
+    notes_.say(file, line, what, weight);
 }
 
 // One input as the reading side by side leaves it: read, its records made
@@ -103,6 +102,7 @@ void ContestReader::list_path(const std::string& path, std::vector<Input>& input
 void ContestReader::read_paths(const std::vector<std::string>& paths, std::FILE* in) {
     std::vector<Input> inputs;
     for (const std::string& path : paths) list_path(path, inputs);
+    for (const Input& input : inputs) inputs_listed_ += input.kind == Input::Kind::said ? 0 : 1;
     // The files of a batch are read side by side, each within a share of
     // what the run has left, then taken in their order as if read one by
     // one. A file past its share (far larger than any log) is read again
@@ -130,6 +130,7 @@ void ContestReader::read_paths(const std::vector<std::string>& paths, std::FILE*
             }
             if (input.kind == Input::Kind::stream) {
                 read_stream(input.name, in);
+                if (progress_) progress_(++inputs_read_, inputs_listed_);
                 continue;
             }
             if (!input.read || input.records > limits_.records - records_ || input.bytes > limits_.bytes - bytes_ ||
@@ -141,6 +142,7 @@ void ContestReader::read_paths(const std::vector<std::string>& paths, std::FILE*
                 input = std::move(again);
             }
             hand(std::move(input));
+            if (progress_) progress_(++inputs_read_, inputs_listed_);
         }
     }
 }
@@ -200,14 +202,12 @@ void ContestReader::hand(Input&& input) {
                    ", more than any contest; nothing is checked";
         return;
     }
-    ++inputs_read_;
     if (!input.stopped.empty()) {
         say(input.name, 0, input.stopped + "; its logs are left out");
         return;
     }
     if (input.logs.empty()) say(input.name, 0, "no EDI log in this file: no [REG1TEST;1] or [QSORecords line");
     for (auto& [log, qsos] : input.logs) take(input.name, std::move(log), std::move(qsos), input.written);
-    if (progress_) progress_(inputs_read_);
 }
 
 std::string ContestReader::refusal(const edi::EdiLog& log, int band) const {
@@ -237,7 +237,8 @@ bool ContestReader::replaces(const ContestLog& kept, const ContestLog& taken, co
                                                       : "it comes later in the same input";
     say(left.file, left.line,
         "a second log of " + checked.station.call + " on " + band + ": the one at " + checked.file + ":" +
-            std::to_string(checked.line) + " is checked (" + why + ") and this one left out");
+            std::to_string(checked.line) + " is checked (" + why + ") and this one left out",
+        Weight::advisory);
     return newer;
 }
 

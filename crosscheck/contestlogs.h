@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "crosscheck/crosscheck.h"
+#include "crosscheck/notes.h"
 #include "edi/callidentity.h"
 #include "edi/edireader.h"
 #include "scoring/scorerule.h"
@@ -69,21 +70,24 @@ public:
     // unless set before the reading.
     void set_identity(edi::CallIdentity identity) { identity_ = identity; }
 
-    // Called with the count of inputs read so far, after each, on the
-    // calling thread.
-    void on_progress(std::function<void(std::size_t)> progress) { progress_ = std::move(progress); }
-    std::size_t inputs_read() const { return inputs_read_; }
+    // Called with the count of inputs read so far, and of those to read,
+    // after each, on the calling thread.
+    void on_progress(std::function<void(std::size_t, std::size_t)> progress) { progress_ = std::move(progress); }
+
 
     std::vector<ContestLog>& logs() { return logs_; }
-    // Something was said: lines skipped or flagged, or logs left out.
-    bool flagged() const { return flagged_; }
+    // A problem was said: lines skipped or flagged, or logs left out for a
+    // fault (an older submission set aside is an advisory note).
+    bool flagged() const { return notes_.problems() > 0; }
+    // What was said, counted; the rules applied after the reading say on.
+    Notes& notes() { return notes_; }
     // Why the whole run is refused, a limit of ContestLimits passed; "" when
     // it is not. Once refused nothing more is read.
     const std::string& refused() const { return refused_; }
 
 private:
     struct Input;
-    void say(const std::string& file, long line, const std::string& what);
+    void say(const std::string& file, long line, const std::string& what, Weight weight = Weight::problem);
     // The inputs a path names, in the order they are read.
     static void list_path(const std::string& path, std::vector<Input>& inputs);
     // Reads the input within the limits given; pure, so side by side.
@@ -100,16 +104,16 @@ private:
     // Why the log cannot be checked, or "".
     std::string refusal(const edi::EdiLog& log, int band) const;
 
-    std::FILE* err_;
+    Notes notes_;
     scoring::Rule rule_;
     edi::CallIdentity identity_ = edi::CallIdentity::iaru;
     ContestLimits limits_;
     long records_ = 0;        // read so far, every input together
     std::uint64_t bytes_ = 0;
     std::string refused_;
-    bool flagged_ = false;
     std::size_t inputs_read_ = 0;
-    std::function<void(std::size_t)> progress_;
+    std::size_t inputs_listed_ = 0;
+    std::function<void(std::size_t, std::size_t)> progress_;
     std::vector<ContestLog> logs_;
     std::unordered_map<std::string, std::size_t> stations_;  // "band STATION" -> its log
 };

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -106,6 +107,26 @@ TEST(WorkerPool, WorkersFromJobsOrTheMask) {
     });
     one.join();
     EXPECT_EQ(held, 1U);
+}
+
+// Sorted side by side, in parts merged a pair at a time, the items come
+// out as std::sort leaves them, for any count of workers and of items
+// (parts of every size, one part, none).
+TEST(WorkerPool, SortedSideBySideAsStdSortLeavesThem) {
+    std::mt19937 random(33);
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{1000}, std::size_t{100'003}}) {
+        std::vector<std::pair<int, std::size_t>> items(size);
+        // Many equal first values: the second makes the order total.
+        for (std::size_t i = 0; i < size; ++i) items[i] = {static_cast<int>(random() % 97), i};
+        std::shuffle(items.begin(), items.end(), random);
+        std::vector<std::pair<int, std::size_t>> expected = items;
+        std::sort(expected.begin(), expected.end());
+        for (const std::size_t workers : {1, 2, 3, 5, 8, 15}) {
+            std::vector<std::pair<int, std::size_t>> sorted = items;
+            sort_side_by_side(sorted, workers);
+            EXPECT_TRUE(sorted == expected) << size << " items on " << workers << " workers";
+        }
+    }
 }
 
 }  // namespace

@@ -42,6 +42,11 @@ public:
             for (const pthread_t thread : threads_) pthread_join(thread, nullptr);
     }
 
+    std::size_t threads() {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        return threads_.size();
+    }
+
     void run(std::size_t workers, const std::function<void(std::size_t)>& work) {
         std::unique_lock<std::mutex> one_job(busy_, std::try_to_lock);
         // A child forked after the threads started has none of them.
@@ -179,6 +184,8 @@ WorkerPool& the_pool() {
 }  // namespace
 
 void run_workers(std::size_t workers, const std::function<void(std::size_t)>& work) { the_pool().run(workers, work); }
+
+std::size_t pool_threads() { return the_pool().threads(); }
 
 void share_out(std::size_t begin, std::size_t end, std::size_t workers,
                const std::function<void(std::size_t, std::size_t)>& work) {

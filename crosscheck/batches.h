@@ -34,6 +34,9 @@ void in_batches(std::size_t count, std::size_t workers, std::size_t batch,
                 const std::function<void(std::size_t, std::size_t)>& make,
                 const std::function<void(std::size_t)>& hand);
 
+// The threads the pool has started so far, the calling threads not counted.
+std::size_t pool_threads();
+
 // The CPUs this process may run on (its affinity mask, as taskset sets it).
 std::size_t usable_cpus();
 // The workers of a run, the calling thread among them: as set by

@@ -20,9 +20,9 @@ namespace qrb::crosscheck {
 namespace {
 
 // Each share of every job is done once, and the jobs of a run share one
-// set of threads: a hundred jobs of eight workers run on the few threads
-// of the pool (as many as the largest job of the run wanted), not on eight
-// hundred.
+// set of threads: a hundred jobs of eight workers run on the caller and
+// the few threads of the pool (as many as the largest job of the run
+// wanted), not on eight hundred.
 TEST(WorkerPool, EveryShareOnceOnThreadsKeptForTheRun) {
     std::mutex guard;
     std::set<std::thread::id> threads;
@@ -35,7 +35,8 @@ TEST(WorkerPool, EveryShareOnceOnThreadsKeptForTheRun) {
         });
         for (std::size_t w = 0; w < done.size(); ++w) ASSERT_EQ(done[w], 1) << "job " << job << " worker " << w;
     }
-    EXPECT_LE(threads.size(), std::max<std::size_t>(8, worker_limit()));
+    EXPECT_LE(threads.size(), pool_threads() + 1);
+    EXPECT_LE(pool_threads(), 15U) << "no job of the run had more than 16 workers";
     EXPECT_TRUE(threads.count(std::this_thread::get_id())) << "share 0 is the calling thread's";
 }
 

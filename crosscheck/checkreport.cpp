@@ -229,21 +229,34 @@ void with_stations(std::vector<ContestLog>& logs, const std::function<void(std::
     for (std::size_t l = 0; l < logs.size(); ++l) logs[l].station = std::move(stations[l]);
 }
 
+void CheckedCounts::add(const std::vector<Verdict>& verdicts) {
+    ++logs;
+    qsos += static_cast<long>(verdicts.size());
+    for (const Verdict& verdict : verdicts) ++statuses[static_cast<int>(verdict.status)];
+}
+
 std::vector<std::vector<Verdict>> cross_check_logs(std::vector<ContestLog>& logs, const CrossCheckSettings& settings,
-                                                   std::FILE* err) {
-    std::vector<std::vector<Verdict>> verdicts;
-    std::vector<ProfileNote> profiles;
-    with_stations(logs, [&](std::vector<StationLog>& stations) { verdicts = cross_check(stations, settings, profiles); });
-    for (std::size_t l = 0; l < logs.size(); ++l) say_profile(err, logs[l], profiles[l]);
+                                                   Notes* notes, const JudgedCount& judged) {
+    std::vector<std::vector<Verdict>> verdicts(logs.size());
+    with_stations(logs, [&](std::vector<StationLog>& stations) {
+        cross_check_each(
+            stations, settings,
+            [&](std::size_t l, std::vector<Verdict>& of_log) {
+                verdicts[l] = std::move(of_log);
+                if (judged) judged(l + 1);
+            },
+            {}, [&](std::size_t l, const ProfileNote& note) { say_profile(notes, logs[l], note); });
+    });
     return verdicts;
 }
 
-void say_profile(std::FILE* err, const ContestLog& log, const ProfileNote& note) {
-    if (err && note.found) text::report_line(err, log.file, 0, note.text);
+void say_profile(Notes* notes, const ContestLog& log, const ProfileNote& note) {
+    if (notes && note.found) notes->advise(log.file, 0, note.text);
 }
 
-void write_checked(std::FILE* out, const ContestRules& rules, std::vector<ContestLog>& logs, bool summary,
-                   std::FILE* err) {
+CheckedCounts write_checked(std::FILE* out, const ContestRules& rules, std::vector<ContestLog>& logs, bool summary,
+                            Notes* notes, const JudgedCount& judged) {
+    CheckedCounts counts;
     // The verdicts come a log at a time and go at once into its rows or its
     // tally, so that a contest's notes are never all held. The rows are made
     // beside the judging of other logs and written in the order of the logs.
@@ -254,7 +267,9 @@ void write_checked(std::FILE* out, const ContestRules& rules, std::vector<Contes
     with_stations(logs, [&](std::vector<StationLog>& stations) {
         cross_check_each(
             stations, rules.matching,
-            [&](std::size_t l, std::vector<Verdict>& /*verdicts*/) {
+            [&](std::size_t l, std::vector<Verdict>& verdicts) {
+                counts.add(verdicts);
+                if (judged) judged(l + 1);
                 if (summary) return;
                 std::fwrite(rows[l].data(), 1, rows[l].size(), out);
                 std::string().swap(rows[l]);
@@ -267,7 +282,7 @@ void write_checked(std::FILE* out, const ContestRules& rules, std::vector<Contes
                     rows[l] = check_rows_text(logs[l], stations[l], verdicts);
             },
             [&](std::size_t l, const ProfileNote& note) {
-                say_profile(err, logs[l], note);
+                say_profile(notes, logs[l], note);
                 if (summary) profiles[l] = note.text;
             });
     });
@@ -278,6 +293,7 @@ void write_checked(std::FILE* out, const ContestRules& rules, std::vector<Contes
                 tally.note += (tally.note.empty() ? "" : "; ") + note;
         write_check_summary(out, logs, tallies);
     }
+    return counts;
 }
 
 }  // namespace qrb::crosscheck

@@ -123,7 +123,6 @@ private:
     static int interned(std::string&& name, std::deque<std::string>& names,
                         std::unordered_map<std::string_view, int>& ids);
     int id_of(std::string&& name) { return interned(std::move(name), names_, ids_); }
-    int station_id(std::string_view logged);
     void intern();
     static std::uint64_t station_key(int band, int id) {
         return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(band)) << 32) | static_cast<std::uint32_t>(id);
@@ -177,7 +176,6 @@ private:
     const CrossCheckSettings& settings_;
     std::deque<std::string> names_;                          // interned stations, by id
     std::unordered_map<std::string_view, int> ids_;         // views names_
-    std::unordered_map<std::string_view, int> logged_ids_;  // calls as logged (views the logs) -> station
     std::deque<std::string> locators_;                       // interned locators logged, in upper case
     std::unordered_map<std::string_view, int> locator_ids_;  // views locators_
     std::vector<int> self_;                                  // each log's own station

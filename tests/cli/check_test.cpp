@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "crosscheck/batches.h"
 #include "crosscheck/contestlogs.h"
 #include "crosscheck/crosscheck.h"
 #include "tests/support/commandrun.h"
@@ -28,8 +29,22 @@ namespace qrb::cli {
 
 namespace {
 
-test::CommandRun check(std::vector<std::string> words, const std::string& input = "") {
-    return test::run_command(check_command, std::move(words), input);
+// A run of check, its last line on standard error (what was checked) taken
+// apart from the messages before it.
+struct CheckRun : test::CommandRun {
+    std::string closing;
+};
+
+CheckRun check(std::vector<std::string> words, const std::string& input = "") {
+    CheckRun run;
+    static_cast<test::CommandRun&>(run) = test::run_command(check_command, std::move(words), input);
+    const std::size_t last = run.err.rfind('\n', run.err.size() >= 2 ? run.err.size() - 2 : 0);
+    const std::size_t start = last == std::string::npos || run.err.size() < 2 ? 0 : last + 1;
+    if (run.err.compare(start, 16, "qrbtally check: ") == 0 && run.err.find(" checked", start) != std::string::npos) {
+        run.closing = run.err.substr(start);
+        run.err.erase(start);
+    }
+    return run;
 }
 
 std::string fixtures() { return std::string(QRB_TEST_DATA) + "/check"; }
@@ -244,6 +259,44 @@ std::string log(const std::string& call, const std::string& band, const std::vec
     return text + "[END;]\n";
 }
 
+// Every run that checks ends with one line: the logs and QSOs checked, the
+// count of each status that occurs, the problems and advisory notes said,
+// and for --report the site's index. Advisory notes alone leave status 0:
+// the fixtures' period taken from their TDate= is one.
+TEST(CheckCommand, EveryRunEndsWithWhatWasChecked) {
+    const CheckRun clean = check({fixtures()});
+    EXPECT_EQ(clean.status, 0);
+    EXPECT_EQ(clean.closing,
+              "qrbtally check: 8 logs, 20 QSOs checked: 9 confirmed, 1 not-in-log, 1 busted-call, 1 wrong-locator, 3 "
+              "unique, 1 dupe, 1 error, 1 wrong-serial, 2 time-mismatch; 0 problems and 1 note said\n");
+
+    const std::string good = "260502;1400;G4BBB;1;59;001;59;001;;JO01AA;57;;;;";
+    const CheckRun flagged = check({"-"}, log("G4AAA", "144", {good, "260502;2460;G4BBB;1;59;1;59;1;;JO01AA;;;;;"}));
+    EXPECT_EQ(flagged.status, 1);
+    EXPECT_EQ(flagged.closing, "qrbtally check: 1 log, 2 QSOs checked: 1 unique, 1 dupe; 1 problem and 0 notes said\n");
+
+    // The band's multiplier not agreed among the headers: a note, status 0.
+    std::string logs = log("G4AAA", "144", {good});
+    logs.insert(logs.find("[QSORecords]"), "CQSOs=1;2\n");
+    logs += log("G4BBB", "144", {"260502;1400;G4AAA;1;59;001;59;001;;IO91WM;;;;;"}, "JO01AA");
+    const CheckRun advised = check({"-"}, logs);
+    EXPECT_EQ(advised.status, 0) << advised.err;
+    EXPECT_NE(advised.err.find("do not agree on the band's multiplier"), std::string::npos) << advised.err;
+    EXPECT_EQ(advised.closing, "qrbtally check: 2 logs, 2 QSOs checked: 2 confirmed; 0 problems and 1 note said\n");
+
+    const test::TempFolder folder("qrbcheck");
+    const std::string site = (folder.path() / "site").string();
+    const CheckRun report = check({"--report", site, fixtures()});
+    EXPECT_EQ(report.status, 0) << report.err;
+    EXPECT_EQ(report.out, "");
+    EXPECT_EQ(report.closing.substr(report.closing.find(';')), "; 0 problems and 1 note said; the results site: " +
+                                                                    site + "/index.html\n");
+    EXPECT_TRUE(std::filesystem::exists(site + "/index.html"));
+    // Where standard error is no terminal, no progress is drawn on it.
+    for (const CheckRun* run : {&clean, &flagged, &advised, &report})
+        EXPECT_EQ(run->err.find('\r'), std::string::npos);
+}
+
 TEST(CheckCommand, WhatCannotBeUsedIsSaidAndTheRestChecked) {
     const std::string good = "260502;1400;G4BBB;1;59;001;59;001;;JO01AA;57;;;;";
     struct Case {
@@ -266,7 +319,7 @@ TEST(CheckCommand, WhatCannotBeUsedIsSaidAndTheRestChecked) {
         {"a microwave band by rsgb", {"--rule", "rsgb", "-"}, log("G4AAA", "10 GHz", {good}), 2,
          "<stdin>:1: PBand=10 GHz is above 1296 MHz", 0},
         {"a microwave band by iaru", {"-"}, log("G4AAA", "10 GHz", {good}), 0, "", 1},
-        {"two logs of one call and band", {"-"}, log("G4AAA", "144", {good}) + log("g4aaa", "2m", {good}), 1,
+        {"two logs of one call and band", {"-"}, log("G4AAA", "144", {good}) + log("g4aaa", "2m", {good}), 0,
          "<stdin>:1: a second log of g4aaa on 144 MHz: the one at <stdin>:8 is checked (it comes later in the same "
          "input) and this one left out\n",
          1},
@@ -316,8 +369,9 @@ TEST(CheckCommand, OfTwoSubmissionsTheOneWrittenLastIsChecked) {
     write("e.edi", log("G4CCC", "432", {"260502;1500;G4AAA;1;59;001;59;001;;IO91WM;;;;;"}), 3);
     std::filesystem::last_write_time(dir / "d.edi", std::filesystem::last_write_time(dir / "e.edi"));
 
-    const test::CommandRun run = check({dir.string()});
-    EXPECT_EQ(run.status, 1);
+    const CheckRun run = check({dir.string()});
+    EXPECT_EQ(run.status, 0) << "an older submission set aside is an advisory note";
+    EXPECT_EQ(run.closing, "qrbtally check: 3 logs, 3 QSOs checked: 2 confirmed, 1 unique; 0 problems and 2 notes said\n");
     const std::string d = dir.string();
     EXPECT_EQ(run.err, d + "/b.edi:1: a second log of G4AAA on 144 MHz: the one at " + d +
                            "/a.edi:1 is checked (it was written later) and this one left out\n" + d +
@@ -359,6 +413,20 @@ TEST(CheckCommand, HelpNamesEveryStatus) {
         EXPECT_NE(run.out.find(crosscheck::status_name(static_cast<crosscheck::QsoStatus>(n))), std::string::npos) << n;
 }
 
+// A folder of its own (test::TempFolder), and files written into it.
+class ScratchDir {
+public:
+    std::string file(const std::string& name, const std::string& text) const {
+        std::string path = (this->path() / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    const std::filesystem::path& path() const { return folder_.path(); }
+
+private:
+    test::TempFolder folder_{"qrbcheck"};
+};
+
 TEST(ContestReader, AContestPastTheLimitsIsRefusedWhole) {
     const std::string logs = log("G4AAA", "144", {"260502;1400;G4BBB;1;59;1;59;1;;JO01AA;;;;;",
                                                   "260502;1410;G4CCC;1;59;2;59;1;;JO01AA;;;;;"}) +
@@ -391,19 +459,6 @@ TEST(ContestReader, AContestPastTheLimitsIsRefusedWhole) {
     }
 }
 
-// A folder of its own (test::TempFolder), and files written into it.
-class ScratchDir {
-public:
-    std::string file(const std::string& name, const std::string& text) const {
-        std::string path = (this->path() / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-    const std::filesystem::path& path() const { return folder_.path(); }
-
-private:
-    test::TempFolder folder_{"qrbcheck"};
-};
 
 // The verdicts of a run, each QSO by its log and place in the log (lines
 // counted from the log's first QSO, in the notes too: "CALL line N" from
@@ -433,6 +488,73 @@ std::multiset<std::string> verdicts_of(const std::string& out) {
                         " " + row.at("call") + " " + row.at("status") + " " + row.at("points") + " " + note);
     }
     return verdicts;
+}
+
+// Files read side by side are taken as if read one by one: the same limit
+// is passed at the same file, however the files fall into the batches read
+// together.
+TEST(ContestReader, FilesReadSideBySidePassTheLimitsAtTheSameFile) {
+    const ScratchDir dir;
+    for (int n = 0; n < 70; ++n)
+        dir.file("log" + std::to_string(100 + n) + ".edi",
+                 log("G" + std::to_string(n) + "AAA", "144",
+                     {"260502;1400;G4BBB;1;59;1;59;1;;JO01AA;;;;;", "260502;1410;G4CCC;1;59;2;59;1;;JO01AA;;;;;"}));
+    const std::uintmax_t size = std::filesystem::file_size(dir.path() / "log100.edi");
+    struct Case {
+        crosscheck::ContestLimits limits;
+        std::string refused;
+    };
+    const Case cases[] = {
+        {{140, 1 << 20}, ""},
+        {{21, 1 << 20}, "log110.edi: the logs given hold more than 21 QSO records"},
+        {{139, 1 << 20}, "log169.edi: the logs given hold more than 139 QSO records"},
+        {{140, 66 * size - 1}, "log165.edi: the logs given hold more than 0 MiB"},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t jobs : {1, 4}) {
+            crosscheck::set_jobs(jobs);
+            test::MemoryStream err;
+            crosscheck::ContestReader reader(err.file(), scoring::Rule::iaru, c.limits);
+            reader.read_paths({dir.path().string()}, stdin);
+            const std::string refused = reader.refused();
+            const std::size_t slash = refused.rfind('/', refused.find(':'));
+            EXPECT_EQ(refused.substr(slash == std::string::npos ? 0 : slash + 1, c.refused.size()), c.refused)
+                << jobs << " jobs: " << refused;
+            if (c.refused.empty()) {
+                EXPECT_EQ(reader.logs().size(), 70u);
+            }
+        }
+    }
+    crosscheck::set_jobs(0);
+}
+
+// The rows and messages of a run are the same on one thread or many.
+TEST(CheckCommand, TheSameOutputOnAnyNumberOfThreads) {
+    test::contest_gen::Generator generator(33);
+    const std::vector<test::contest_gen::Station> stations = generator.contest(200, 150, 40);
+    const ScratchDir dir;
+    int n = 0;
+    for (const test::contest_gen::Station& s : stations) {
+        std::string text = test::contest_gen::edi(s);
+        // Some logs with something to say: a record cut short, a second
+        // submission, a file that is no log.
+        if (n % 17 == 3) text.insert(text.find("[END;]"), "260502;14\n");
+        dir.file("log" + std::to_string(1000 + n) + ".edi", text);
+        if (n % 41 == 5) dir.file("log" + std::to_string(1000 + n) + "b.edi", text);
+        if (n % 53 == 7) dir.file("log" + std::to_string(1000 + n) + "c.edi", "not a log\n");
+        ++n;
+    }
+    const test::CommandRun one = check({"--jobs", "1", dir.path().string()});
+    EXPECT_EQ(one.status, 1);
+    EXPECT_NE(one.err.find("a second log of"), std::string::npos) << one.err.substr(0, 2000);
+    EXPECT_NE(one.err.find("no EDI log in this file"), std::string::npos);
+    for (const char* jobs : {"2", "7", "64"}) {
+        const test::CommandRun many = check({"--jobs", jobs, dir.path().string()});
+        EXPECT_EQ(many.status, one.status) << jobs;
+        EXPECT_TRUE(many.out == one.out) << jobs << " jobs: the rows differ";
+        EXPECT_EQ(many.err, one.err) << jobs;
+    }
+    crosscheck::set_jobs(0);
 }
 
 TEST(CheckCommand, TheSameLogsGetTheSameVerdictsInOneFileOrOnStandardInput) {

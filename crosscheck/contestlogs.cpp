@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "edi/linereader.h"
+#include "edi/logfile.h"
 #include "record/limits.h"
 #include "scoring/points.h"
 #include "text/ascii.h"
@@ -15,10 +16,6 @@
 namespace qrb::crosscheck {
 
 namespace {
-
-bool edi_file_name(const std::filesystem::path& path) {
-    return text::uppercase(path.extension().string()) == ".EDI";
-}
 
 CheckQso check_qso(const edi::EdiQso& qso) {
     const std::string when = qso.date + " " + qso.time;
@@ -52,7 +49,6 @@ void ContestReader::read_path(const std::string& path, std::FILE* in) {
     }
     std::vector<std::filesystem::path> names;
     for (std::filesystem::directory_iterator entry(path, error), end; !error && entry != end; entry.increment(error)) {
-        if (!edi_file_name(entry->path())) continue;
         // Only regular files are opened: a FIFO would wait for a writer, a
         // device give endless bytes. What changes after this look is
         // caught again when the file is opened.
@@ -65,7 +61,7 @@ void ContestReader::read_path(const std::string& path, std::FILE* in) {
     }
     if (error) say(path, 0, "cannot be listed: " + error.message());
     std::sort(names.begin(), names.end());
-    if (names.empty() && !error) say(path, 0, "holds no *.edi file");
+    if (names.empty() && !error) say(path, 0, "holds no file");
     for (const std::filesystem::path& name : names) read_file(name.string(), edi::open_regular);
 }
 
@@ -90,18 +86,18 @@ void ContestReader::read_stream(const std::string& name, std::FILE* in,
     std::vector<std::pair<edi::EdiLog, std::vector<CheckQso>>> read;
     std::vector<CheckQso> records;  // of the log being read
     // The run's limits are what is left of them for this input.
-    edi::EdiReader reader(
+    edi::LineReader lines(in, {limits_.line_bytes, limits_.bytes - bytes_, edi::NotText::nul_or_control_start});
+    const edi::FileLogs reader = edi::read_file_logs(
+        lines,
         [&](edi::EdiLog&& log) {
             records.shrink_to_fit();
             read.emplace_back(std::move(log), std::move(records));
             records = {};
         },
         [&](const edi::EdiQso& qso) { records.push_back(check_qso(qso)); },
-                          {limits_.records - records_, edi::EdiLimits{}.problems, limits_.call_chars});
-    edi::LineReader lines(in, {limits_.line_bytes, limits_.bytes - bytes_, edi::NotText::nul_or_control_start});
-    const edi::LineReader::Got got = edi::feed_lines(lines, reader);
-    reader.finish();
-    records_ += reader.records();
+        {limits_.records - records_, edi::EdiLimits{}.problems, limits_.call_chars});
+    const edi::LineReader::Got got = reader.ending;
+    records_ += reader.records;
     bytes_ += lines.bytes_read();
     if (records_ > limits_.records || got == edi::LineReader::Got::too_large) {
         refused_ = text::printable(name) + ": the logs given hold more than " +
@@ -114,7 +110,7 @@ void ContestReader::read_stream(const std::string& name, std::FILE* in,
         say(name, 0, why + "; its logs are left out");
         return;
     }
-    if (read.empty()) say(name, 0, "no EDI log in this file: no [REG1TEST;1] or [QSORecords line");
+    if (read.empty()) say(name, 0, "holds no log of a known format (EDI, ADIF or Cabrillo); skipped");
     for (auto& [log, qsos] : read) take(name, std::move(log), std::move(qsos), written);
 }
 

@@ -8,6 +8,7 @@
 
 #include "crosscheck/batches.h"
 #include "edi/linereader.h"
+#include "edi/logfile.h"
 #include "record/limits.h"
 #include "scoring/points.h"
 #include "text/ascii.h"
@@ -16,10 +17,6 @@
 namespace qrb::crosscheck {
 
 namespace {
-
-bool edi_file_name(const std::filesystem::path& path) {
-    return text::uppercase(path.extension().string()) == ".EDI";
-}
 
 CheckQso check_qso(const edi::EdiQso& qso) {
     const std::string when = qso.date + " " + qso.time;
@@ -82,7 +79,6 @@ void ContestReader::list_path(const std::string& path, std::vector<Input>& input
     }
     std::vector<std::filesystem::path> names;
     for (std::filesystem::directory_iterator entry(path, error), end; !error && entry != end; entry.increment(error)) {
-        if (!edi_file_name(entry->path())) continue;
         // Only regular files are opened: a FIFO would wait for a writer, a
         // device give endless bytes. What changes after this look is
         // caught again when the file is opened.
@@ -95,7 +91,7 @@ void ContestReader::list_path(const std::string& path, std::vector<Input>& input
     }
     if (error) said(path, "cannot be listed: " + error.message());
     std::sort(names.begin(), names.end());
-    if (names.empty() && !error) said(path, "holds no *.edi file");
+    if (names.empty() && !error) said(path, "holds no file");
     for (const std::filesystem::path& name : names) file(name.string(), Input::Kind::regular);
 }
 
@@ -160,7 +156,9 @@ void ContestReader::open_and_read(Input& input, long records, std::uint64_t byte
 
 void ContestReader::read_input(Input& input, std::FILE* in, long records, std::uint64_t bytes) const {
     std::vector<CheckQso> qsos;  // of the log being read
-    edi::EdiReader reader(
+    edi::LineReader lines(in, {limits_.line_bytes, bytes, edi::NotText::nul_or_control_start});
+    const edi::FileLogs read = edi::read_file_logs(
+        lines,
         [&](edi::EdiLog&& log) {
             qsos.shrink_to_fit();
             input.logs.emplace_back(std::move(log), std::move(qsos));
@@ -168,10 +166,8 @@ void ContestReader::read_input(Input& input, std::FILE* in, long records, std::u
         },
         [&](const edi::EdiQso& qso) { qsos.push_back(check_qso(qso)); },
         {records, edi::EdiLimits{}.problems, limits_.call_chars});
-    edi::LineReader lines(in, {limits_.line_bytes, bytes, edi::NotText::nul_or_control_start});
-    input.got = edi::feed_lines(lines, reader);
-    reader.finish();
-    input.records = reader.records();
+    input.got = read.ending;
+    input.records = read.records;
     input.bytes = lines.bytes_read();
     input.stopped = edi::why_stopped(lines, input.got);
 }
@@ -206,7 +202,7 @@ void ContestReader::hand(Input&& input) {
         say(input.name, 0, input.stopped + "; its logs are left out");
         return;
     }
-    if (input.logs.empty()) say(input.name, 0, "no EDI log in this file: no [REG1TEST;1] or [QSORecords line");
+    if (input.logs.empty()) say(input.name, 0, "holds no log of a known format (EDI, ADIF or Cabrillo); skipped");
     for (auto& [log, qsos] : input.logs) take(input.name, std::move(log), std::move(qsos), input.written);
 }
 

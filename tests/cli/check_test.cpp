@@ -229,10 +229,12 @@ TEST(CheckCommand, ALargeContestInADirectory) {
             expected[s.call + ":" + std::to_string(7 + n)] = &s.records[n];
         records += s.records.size();
     }
-    std::ofstream(dir / "notes.txt") << "not a log\n";  // only *.edi files are read
+    // Every file is read whatever its name; one that holds no log is named.
+    std::ofstream(dir / "notes.txt") << "not a log\n";
 
     const test::CommandRun run = check({dir.string()});
-    EXPECT_EQ(run.status, 0) << run.err.substr(0, 2000);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, (dir / "notes.txt").string() + ": holds no log of a known format (EDI, ADIF or Cabrillo); skipped\n");
     const std::vector<Row> all = rows(run.out);
     ASSERT_EQ(all.size(), records);
     std::set<std::string> logs;
@@ -330,8 +332,8 @@ TEST(CheckCommand, WhatCannotBeUsedIsSaidAndTheRestChecked) {
         {"escape bytes", {"-"}, log("G4\x1b[2J", "144", {good}, "IO91\x1b"), 1, "PWWLo=IO91\\x1B is not", 1},
         {"not a text file", {"-"}, std::string("[REG1TEST;1]\nPCall=G4AAA") + '\0' + "\n", 2,
          "<stdin>: not a text file: ", 0},
-        {"no log in the file", {"-"}, "hello\n", 2, "<stdin>: no EDI log in this file", 0},
-        {"a directory without logs", {"/"}, "", 2, "/: holds no *.edi file\n", 0},
+        {"no log in the file", {"-"}, "hello\n", 2, "<stdin>: holds no log of a known format", 0},
+        {"a directory without files", {"/proc/sys"}, "", 2, "/proc/sys: holds no file\n", 0},
         {"no logs given", {}, "", 2, "qrbtally check: give the logs to check", 0},
         {"a window too wide", {"--window", "1441", "-"}, "", 2, "--window takes a number of minutes", 0},
         {"a window not a number", {"--window=10m", "-"}, "", 2, "--window takes a number of minutes", 0},
@@ -547,7 +549,7 @@ TEST(CheckCommand, TheSameOutputOnAnyNumberOfThreads) {
     const test::CommandRun one = check({"--jobs", "1", dir.path().string()});
     EXPECT_EQ(one.status, 1);
     EXPECT_NE(one.err.find("a second log of"), std::string::npos) << one.err.substr(0, 2000);
-    EXPECT_NE(one.err.find("no EDI log in this file"), std::string::npos);
+    EXPECT_NE(one.err.find("holds no log of a known format"), std::string::npos);
     for (const char* jobs : {"2", "7", "64"}) {
         const test::CommandRun many = check({"--jobs", jobs, dir.path().string()});
         EXPECT_EQ(many.status, one.status) << jobs;

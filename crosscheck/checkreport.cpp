@@ -237,7 +237,7 @@ std::vector<std::vector<Verdict>> cross_check_logs(std::vector<ContestLog>& logs
 }
 
 void say_profile(std::FILE* err, const ContestLog& log, const ProfileNote& note) {
-    if (err && note.found) text::report_line(err, log.file, 0, note.text);
+    if (err && note.found) text::report_line(err, log.file, log.line, note.text);
 }
 
 void write_checked(std::FILE* out, const ContestRules& rules, std::vector<ContestLog>& logs, bool summary,

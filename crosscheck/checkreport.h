@@ -25,10 +25,10 @@ std::string check_summary_columns();
 void with_stations(std::vector<ContestLog>& logs, const std::function<void(std::vector<StationLog>&)>& use);
 // The verdicts of every log's QSOs, cross_check() over the logs' stations;
 // each profile that changes how a log is read said on err (when given) as
-// FILE: what.
+// FILE:LINE: what, the line where the log's section starts.
 std::vector<std::vector<Verdict>> cross_check_logs(std::vector<ContestLog>& logs, const CrossCheckSettings& settings,
                                                    std::FILE* err = nullptr);
-// A log's profile note on err as FILE: what, when it changes how the log is read.
+// A log's profile note on err as FILE:LINE: what, when it changes how the log is read.
 void say_profile(std::FILE* err, const ContestLog& log, const ProfileNote& note);
 
 // The rows of one log, whose QSOs are `station` wherever it is held now.

@@ -236,7 +236,8 @@ std::vector<std::vector<Verdict>> cross_check_logs(std::vector<ContestLog>& logs
     return verdicts;
 }
 
-void say_profile(std::FILE* err, const ContestLog& log, const ProfileNote& note) {
+void say_profile(std::FILE* err, ContestLog& log, const ProfileNote& note) {
+    log.profile = note.found ? note.text : "";
     if (err && note.found) text::report_line(err, log.file, log.line, note.text);
 }
 

@@ -28,8 +28,9 @@ void with_stations(std::vector<ContestLog>& logs, const std::function<void(std::
 // FILE:LINE: what, the line where the log's section starts.
 std::vector<std::vector<Verdict>> cross_check_logs(std::vector<ContestLog>& logs, const CrossCheckSettings& settings,
                                                    std::FILE* err = nullptr);
-// A log's profile note on err as FILE:LINE: what, when it changes how the log is read.
-void say_profile(std::FILE* err, const ContestLog& log, const ProfileNote& note);
+// A log's profile note kept in the log (ContestLog::profile) and said on
+// err as FILE:LINE: what, when it changes how the log is read.
+void say_profile(std::FILE* err, ContestLog& log, const ProfileNote& note);
 
 // The rows of one log, whose QSOs are `station` wherever it is held now.
 std::string check_rows_text(const ContestLog& log, const StationLog& station, const std::vector<Verdict>& verdicts);

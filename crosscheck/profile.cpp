@@ -233,9 +233,12 @@ void Profiles::read_sequence(std::size_t l, const std::vector<std::uint32_t>& re
                     "): judged by what they received");
 }
 
-// A clock off by one offset from some record on, against partner logs
-// whose own clocks agree with their other partners'.
-void Profiles::read_clock(std::size_t l, const std::vector<std::uint32_t>& records) {
+// A clock off by one offset from some record on (in the log's order, as a
+// clock is reset at one QSO), against partner logs whose own clocks agree
+// with their other partners'.
+void Profiles::read_clock(std::size_t l, const std::vector<std::uint32_t>& by_time) {
+    std::vector<std::uint32_t> records = by_time;
+    std::sort(records.begin(), records.end());
     struct Off {
         long minutes;  // this record's time minus its partner's
         int partner;   // the partner's log

@@ -66,7 +66,7 @@ private:
     void read_report_field(std::size_t l, const std::vector<std::uint32_t>& records);
     void read_swapped(std::size_t l, const std::vector<std::uint32_t>& records);
     void read_sequence(std::size_t l, const std::vector<std::uint32_t>& records);
-    void read_clock(std::size_t l, const std::vector<std::uint32_t>& records);
+    void read_clock(std::size_t l, const std::vector<std::uint32_t>& by_time);
     void add_note(std::size_t l, const std::string& text, bool found = true);
 
     const Matching& matching_;

@@ -158,13 +158,22 @@ void Matching::match_near() {
     match_double(sides);
 }
 
-// Both serials logged are the ones sent, crosswise, and were sent.
+// Both serials logged are the ones sent, crosswise, and were sent. The
+// logs' profiles are drawn after the matching, so the two ways a whole log
+// may write its serials wrong and still be read are allowed here: a serial
+// in the report field, and the columns swapped.
 bool Matching::serials_cross(const PairRecord* x, const PairRecord* y) const {
     const CheckQso& a = qso_at(x->at);
     const CheckQso& b = qso_at(y->at);
-    const std::string_view a_sent = serial_number(a.sent_serial()), b_sent = serial_number(b.sent_serial());
-    return !a_sent.empty() && !b_sent.empty() && serial_number(b.received_serial()) == a_sent &&
-           serial_number(a.received_serial()) == b_sent;
+    const auto number = [](std::string_view serial, std::string_view report) {
+        if (!serial.empty() || report.size() < 4) return serial_number(serial);
+        return serial_number(report.substr(2));  // 59001, the serial field empty
+    };
+    const std::string_view a_sent = number(a.sent_serial(), a.sent_rst()), b_sent = number(b.sent_serial(), b.sent_rst());
+    const std::string_view a_got = number(a.received_serial(), a.received_rst()),
+                           b_got = number(b.received_serial(), b.received_rst());
+    if (a_sent.empty() || b_sent.empty()) return false;
+    return (b_got == a_sent && a_got == b_sent) || (a_sent == b_sent && a_got == b_got);
 }
 
 // Double busts: each side logged a call near the other's, at the other's

@@ -250,8 +250,9 @@ std::vector<std::vector<Verdict>> cross_check_logs(std::vector<ContestLog>& logs
     return verdicts;
 }
 
-void say_profile(Notes* notes, const ContestLog& log, const ProfileNote& note) {
-    if (notes && note.found) notes->advise(log.file, 0, note.text);
+void say_profile(Notes* notes, ContestLog& log, const ProfileNote& note) {
+    log.profile = note.found ? note.text : "";
+    if (notes && note.found) notes->advise(log.file, log.line, note.text);
 }
 
 CheckedCounts write_checked(std::FILE* out, const ContestRules& rules, std::vector<ContestLog>& logs, bool summary,

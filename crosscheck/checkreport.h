@@ -37,11 +37,13 @@ using JudgedCount = std::function<void(std::size_t)>;
 
 // The verdicts of every log's QSOs, cross_check() over the logs' stations;
 // each profile that changes how a log is read is an advisory note (when
-// notes are given), FILE: what.
+// notes are given), FILE:LINE: what, the line where the log's section
+// starts.
 std::vector<std::vector<Verdict>> cross_check_logs(std::vector<ContestLog>& logs, const CrossCheckSettings& settings,
                                                    Notes* notes = nullptr, const JudgedCount& judged = {});
-// A log's profile note, advised as FILE: what when it changes how the log is read.
-void say_profile(Notes* notes, const ContestLog& log, const ProfileNote& note);
+// A log's profile note kept in the log (ContestLog::profile) and advised as
+// FILE:LINE: what, when it changes how the log is read.
+void say_profile(Notes* notes, ContestLog& log, const ProfileNote& note);
 
 // A QSO's points as its row shows them: with the band's multiplier, as a
 // log's own QSO points are, so that they compare with what it claims. A

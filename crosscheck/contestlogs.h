@@ -36,6 +36,9 @@ struct ContestLog {
     std::string category;        // its results category
     bool check_log = false;      // checked, its QSOs confirm others, never ranked
     int multiplier = 1;          // of its band
+    // What the cross-check's profile of the log found, where it changes how
+    // the log is read (profile.h); set by the cross-check.
+    std::string profile;
 };
 
 // A band as messages name it: "144 MHz".

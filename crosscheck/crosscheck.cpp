@@ -3,7 +3,9 @@
 
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <map>
+#include <stdexcept>
 #include <utility>
 
 #include "crosscheck/matching.h"
@@ -15,15 +17,20 @@
 namespace qrb::crosscheck {
 
 CheckQso::CheckQso(long at_line, std::optional<long> at_minute, const QsoTexts& texts, bool marked_bad)
-    : line(at_line), minute(at_minute), error(marked_bad) {
+    : line(at_line),
+      minute(at_minute ? std::optional<std::int32_t>(static_cast<std::int32_t>(*at_minute)) : std::nullopt),
+      error(marked_bad) {
     const std::string_view all[fields] = {texts.call,         texts.locator,         texts.sent_rst, texts.sent_serial,
                                           texts.received_rst, texts.received_serial, texts.when,     texts.claimed};
     std::size_t size = 0;
     for (const std::string_view text : all) size += text.size();
+    // The fields of one record line, which the reader keeps to 65,536 bytes
+    // with its separators, fit the ends' 16 bits.
+    if (size > std::numeric_limits<std::uint16_t>::max()) throw std::length_error("a QSO record longer than any line");
     texts_.reserve(size);
     for (std::size_t field = 0; field < fields; ++field) {
         texts_.append(all[field]);
-        ends_[field] = static_cast<std::uint32_t>(texts_.size());
+        ends_[field] = static_cast<std::uint16_t>(texts_.size());
     }
 }
 

@@ -50,7 +50,10 @@ public:
     CheckQso(long at_line, std::optional<long> at_minute, const QsoTexts& texts, bool marked_bad = false);
 
     long line = 0;
-    std::optional<long> minute;  // minutes since 2000-01-01 00:00 UTC; none without a good date and time
+    // Minutes since 2000-01-01 00:00 UTC (32 bits hold the century EDI
+    // dates reach, and a contest holds millions of records); none without
+    // a good date and time.
+    std::optional<std::int32_t> minute;
     bool error = false;          // the logger marked the record bad (call "ERROR")
 
     std::string_view call() const { return text(0); }
@@ -66,12 +69,12 @@ public:
 private:
     static constexpr std::size_t fields = 8;
     std::string_view text(std::size_t field) const {
-        const std::uint32_t begin = field == 0 ? 0 : ends_[field - 1];
+        const std::size_t begin = field == 0 ? 0 : ends_[field - 1];
         return {texts_.data() + begin, ends_[field] - begin};
     }
 
     std::string texts_;                // every text, in the order of QsoTexts
-    std::uint32_t ends_[fields] = {};  // where each ends in texts_
+    std::uint16_t ends_[fields] = {};  // where each ends in texts_: a record's line is at most 65,536 bytes
 };
 
 struct StationLog {

@@ -14,9 +14,9 @@ namespace qrb::crosscheck {
 
 namespace {
 
-// Partners' clocks differ from each other by a minute or two: offsets this
-// close are one offset.
-constexpr long clock_slack = 2;
+// Partners' clocks differ from each other by a minute or two, each way:
+// offsets this close are one offset.
+constexpr long clock_slack = 4;
 
 // A serial as a number, or -1 when it holds no digits (or too many).
 long serial_value(std::string_view serial) {
@@ -97,8 +97,11 @@ Profiles::Profiles(const Matching& matching)
     share_out(0, count, workers, [&](std::size_t l, std::size_t /*worker*/) {
         if (!logs_[l].drawn) return;
         const std::vector<std::uint32_t> records = matched(l);
-        read_serials(l, records);
+        read_swapped(l, records);
         read_clock(l, records);
+    });
+    share_out(0, count, workers, [&](std::size_t l, std::size_t /*worker*/) {
+        if (logs_[l].renumbered) read_sequence(l, matched(l));
     });
 }
 
@@ -148,6 +151,14 @@ void Profiles::add_note(std::size_t l, const std::string& text, bool found) {
 // when the partners' serials agree with it, after a report of two digits
 // (59) or three (599).
 void Profiles::read_report_field(std::size_t l, const std::vector<std::uint32_t>& records) {
+    // Most logs hold no such record: their partners are not read for it.
+    std::size_t written = 0;
+    for (const std::uint32_t at : records) {
+        const CheckQso& qso = matching_.qso_at(at);
+        written += !serial_in_report(qso.received_rst(), qso.received_serial(), 2).empty() ||
+                   !serial_in_report(qso.sent_rst(), qso.sent_serial(), 2).empty();
+    }
+    if (!enough(written, records.size(), matching_.settings().profile_qsos)) return;
     for (const std::size_t digits : {std::size_t{2}, std::size_t{3}}) {
         std::size_t agree = 0;
         for (const std::uint32_t at : records) {
@@ -170,35 +181,51 @@ void Profiles::read_report_field(std::size_t l, const std::vector<std::uint32_t>
     }
 }
 
-// What the log sent against what its partners received: swapped columns,
-// or a sequence of its own that its partners received.
-void Profiles::read_serials(std::size_t l, const std::vector<std::uint32_t>& records) {
+// What the log sent against what its partners received: both columns
+// swapped.
+void Profiles::read_swapped(std::size_t l, const std::vector<std::uint32_t>& records) {
     std::size_t judged = 0, straight = 0, swapped = 0;
-    std::vector<long> received;       // what the partners received, by time
-    std::vector<std::uint32_t> from;  // and from which record
     for (const std::uint32_t at : records) {
         const Exchange mine = read(at, false), theirs = read(matching_.link_of(at).at, false);
         const long sent = serial_value(mine.sent_serial), got = serial_value(theirs.received_serial);
         if (sent < 0 || got < 0) continue;
         ++judged;
-        if (sent == got)
-            ++straight;
-        else if (serial_value(mine.received_serial) == got)
-            ++swapped;
-        received.push_back(got);
-        from.push_back(at);
+        // Swapped where both columns hold the other's. Serials counted
+        // alike in time often agree by chance: such a record reads alike
+        // either way, and counts for both.
+        straight += sent == got ? 1 : 0;
+        swapped += serial_value(mine.received_serial) == got && sent == serial_value(theirs.sent_serial) ? 1 : 0;
     }
     const int least = matching_.settings().profile_qsos;
     if (swapped > straight && enough(swapped, judged, least)) {
         logs_[l].serials = Serials::swapped;
         add_note(l, "sent and received serials are swapped in " + count_text(swapped, judged) +
                         " records: read swapped");
-        return;
+    } else if (!enough(straight, judged, 1) && judged >= static_cast<std::size_t>(least)) {
+        // Renumbered, perhaps: read_sequence decides, once every log's
+        // columns are known.
+        logs_[l].renumbered = true;
+    }
+}
+
+// What the log sent against what its partners received, as their profiles
+// read them: a sequence rising in time that is not the one it wrote.
+void Profiles::read_sequence(std::size_t l, const std::vector<std::uint32_t>& records) {
+    std::size_t judged = 0, straight = 0;
+    std::vector<long> received;       // what the partners received, by time
+    std::vector<std::uint32_t> from;  // and from which record
+    for (const std::uint32_t at : records) {
+        const long sent = serial_value(read(at, false).sent_serial);
+        const long got = serial_value(read(matching_.link_of(at).at, true).received_serial);
+        if (sent < 0 || got < 0) continue;
+        ++judged;
+        straight += sent == got ? 1 : 0;
+        received.push_back(got);
+        from.push_back(at);
     }
     if (enough(straight, judged, 1)) return;
     const std::vector<std::size_t> rise = longest_rise(received);
-    if (!enough(rise.size(), judged, least)) return;
-    logs_[l].serials = Serials::renumbered;
+    if (!enough(rise.size(), judged, matching_.settings().profile_qsos)) return;
     for (const std::size_t i : rise) marks_[from[i]] |= sequence_mark;
     add_note(l, "its partners received serials rising in time in " + count_text(rise.size(), judged) +
                     " records, not those sent (" + std::to_string(received[rise.front()]) + " where it wrote " +
@@ -206,9 +233,12 @@ void Profiles::read_serials(std::size_t l, const std::vector<std::uint32_t>& rec
                     "): judged by what they received");
 }
 
-// A clock off by one offset from some record on, against partner logs
-// whose own clocks agree with their other partners'.
-void Profiles::read_clock(std::size_t l, const std::vector<std::uint32_t>& records) {
+// A clock off by one offset from some record on (in the log's order, as a
+// clock is reset at one QSO), against partner logs whose own clocks agree
+// with their other partners'.
+void Profiles::read_clock(std::size_t l, const std::vector<std::uint32_t>& by_time) {
+    std::vector<std::uint32_t> records = by_time;
+    std::sort(records.begin(), records.end());
     struct Off {
         long minutes;  // this record's time minus its partner's
         int partner;   // the partner's log

@@ -50,12 +50,13 @@ public:
     const ProfileNote& note(std::size_t l) const { return logs_[l].note; }
 
 private:
-    enum class Serials : std::uint8_t { as_written, swapped, renumbered };
+    enum class Serials : std::uint8_t { as_written, swapped };
     struct LogProfile {
         Serials serials = Serials::as_written;
         std::uint8_t report_digits = 0;  // a serial in the report field after this many digits; 0 for none
         long clock = 0;                  // the minutes its clock is off where its records are marked
         bool drawn = false;              // enough matched QSOs to draw it from
+        bool renumbered = false;         // its sent serials are mostly not what its partners received
         ProfileNote note;
     };
     static constexpr std::uint8_t sequence_mark = 1, clock_mark = 2;
@@ -63,8 +64,9 @@ private:
     Exchange read(std::uint32_t at, bool swapped) const;
     std::vector<std::uint32_t> matched(std::size_t l) const;
     void read_report_field(std::size_t l, const std::vector<std::uint32_t>& records);
-    void read_serials(std::size_t l, const std::vector<std::uint32_t>& records);
-    void read_clock(std::size_t l, const std::vector<std::uint32_t>& records);
+    void read_swapped(std::size_t l, const std::vector<std::uint32_t>& records);
+    void read_sequence(std::size_t l, const std::vector<std::uint32_t>& records);
+    void read_clock(std::size_t l, const std::vector<std::uint32_t>& by_time);
     void add_note(std::size_t l, const std::string& text, bool found = true);
 
     const Matching& matching_;

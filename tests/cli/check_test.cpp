@@ -96,9 +96,12 @@ void expect_symmetry(const std::vector<Row>& all) {
         const auto other = by_line.find(row.at("band") + " " + note.substr(3, colon - 3));
         ASSERT_NE(other, by_line.end()) << note;
         const Row& theirs = *other->second;
+        // A partner whose clock its profile found off loses as time-mismatch.
+        const bool clock_off = note.find("'s clock is off") != std::string::npos;
         EXPECT_TRUE(std::set<std::string>({"confirmed", "busted-call", "wrong-locator", "wrong-serial", "wrong-report",
                                            "dupe"})
-                        .count(theirs.at("status")))
+                        .count(theirs.at("status")) ||
+                    (clock_off && theirs.at("status") == "time-mismatch"))
             << row.at("log") << " line " << row.at("line") << ": partner " << note << " is " << theirs.at("status");
         if (theirs.at("status") != "dupe") {
             EXPECT_NE(theirs.at("note").find(row.at("log") + " line " + row.at("line") + ":"), std::string::npos)
@@ -234,7 +237,14 @@ TEST(CheckCommand, ALargeContestInADirectory) {
 
     const test::CommandRun run = check({dir.string()});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, (dir / "notes.txt").string() + ": holds no log of a known format (EDI, ADIF or Cabrillo); skipped\n");
+    // The file of no log is named; every other word is a log's profile, said
+    // at the line its log starts.
+    const std::string skipped =
+        (dir / "notes.txt").string() + ": holds no log of a known format (EDI, ADIF or Cabrillo); skipped\n";
+    EXPECT_EQ(run.err.substr(0, skipped.size()), skipped) << run.err;
+    std::istringstream said(run.err.substr(std::min(skipped.size(), run.err.size())));
+    for (std::string line; std::getline(said, line);)
+        EXPECT_TRUE(line.find(".edi:1: ") != std::string::npos || line.find(".EDI:1: ") != std::string::npos) << line;
     const std::vector<Row> all = rows(run.out);
     ASSERT_EQ(all.size(), records);
     std::set<std::string> logs;
@@ -559,6 +569,14 @@ TEST(CheckCommand, TheSameOutputOnAnyNumberOfThreads) {
     crosscheck::set_jobs(0);
 }
 
+// Messages without the FILE:LINE: they start with.
+std::string without_places(const std::string& messages) {
+    std::istringstream in(messages);
+    std::string line, out;
+    while (std::getline(in, line)) out += line.substr(line.find(": ") == std::string::npos ? 0 : line.find(": ") + 2) + "\n";
+    return out;
+}
+
 TEST(CheckCommand, TheSameLogsGetTheSameVerdictsInOneFileOrOnStandardInput) {
     test::contest_gen::Generator generator(19);
     const ScratchDir dir;
@@ -580,7 +598,8 @@ TEST(CheckCommand, TheSameLogsGetTheSameVerdictsInOneFileOrOnStandardInput) {
     EXPECT_GT(together.size(), 100000u);
     for (const test::CommandRun* run : {&joined, &piped}) {
         EXPECT_EQ(run->status, apart.status) << run->err.substr(0, 1000);
-        EXPECT_EQ(run->err, apart.err);
+        // The messages name the file each log was read from.
+        EXPECT_EQ(without_places(run->err), without_places(apart.err));
         EXPECT_TRUE(verdicts_of(run->out) == expected);
     }
 }
@@ -848,18 +867,18 @@ std::string swapped_round_robin() {
 
 }  // namespace
 
-// A log's profile is said once: on standard error as FILE: what, and in
+// A log's profile is said once: on standard error as FILE:LINE: what, and in
 // its summary note; its partners are confirmed.
 TEST(CheckCommand, ALogsProfileIsSaidOnceAndItsPartnersAreConfirmed) {
     const std::string contest = swapped_round_robin();
     const test::CommandRun run = check({"-"}, contest);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "<stdin>: sent and received serials are swapped in 4 of 5 records: read swapped\n");
+    EXPECT_EQ(run.err, "<stdin>:1: sent and received serials are swapped in 5 of 5 records: read swapped\n");
     for (const Row& row : rows(run.out)) EXPECT_EQ(row.at("status"), "confirmed") << row.at("log") << row.at("note");
     const test::CommandRun summary = check({"--summary", "-"}, contest);
     for (const Row& row : rows(summary.out))
         EXPECT_EQ(row.at("note"), row.at("log") == "G4XXX"
-                                      ? "sent and received serials are swapped in 4 of 5 records: read swapped"
+                                      ? "sent and received serials are swapped in 5 of 5 records: read swapped"
                                       : "")
             << row.at("log");
 }

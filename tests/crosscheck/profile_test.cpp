@@ -125,7 +125,7 @@ TEST(LogProfile, HandMadeContestsBlameOnlyTheSideThatLoggedWrong) {
          [](std::vector<Station>& s) {
              for (Written& r : s[0].records) std::swap(r.sent_serial, r.received_serial);
          },
-         {}, {all_right, all_right, all_right, all_right, all_right, all_right}, "swapped in 4 of 5 records: read swapped"},  // 1 and 001 read alike either way
+         {}, {all_right, all_right, all_right, all_right, all_right, all_right}, "swapped in 5 of 5 records: read swapped"},
         {"serials counted over bands: it wrote 19 to 23, its partners received 1 to 5",
          [](std::vector<Station>& s) {
              for (Written& r : s[0].records) r.sent_serial = std::to_string(std::stoi(r.sent_serial) + 18);

@@ -21,8 +21,10 @@ bool edi_file_name(const std::filesystem::path& path) {
     return text::uppercase(path.extension().string()) == ".EDI";
 }
 
-CheckQso check_qso(const edi::EdiQso& qso) {
-    const std::string when = qso.date + " " + qso.time;
+// `when` is scratch room for the date and time, kept from record to record
+// so that a record costs no allocation for it.
+CheckQso check_qso(const edi::EdiQso& qso, std::string& when) {
+    when.assign(qso.date).append(" ").append(qso.time);
     return CheckQso(qso.line, edi::edi_minute(qso.date, qso.time),
                     {qso.call, qso.locator, qso.sent_rst, qso.sent_serial, qso.received_rst, qso.received_serial, when,
                      qso.claimed_text},
@@ -160,13 +162,14 @@ void ContestReader::open_and_read(Input& input, long records, std::uint64_t byte
 
 void ContestReader::read_input(Input& input, std::FILE* in, long records, std::uint64_t bytes) const {
     std::vector<CheckQso> qsos;  // of the log being read
+    std::string when;
     edi::EdiReader reader(
         [&](edi::EdiLog&& log) {
             qsos.shrink_to_fit();
             input.logs.emplace_back(std::move(log), std::move(qsos));
             qsos = {};
         },
-        [&](const edi::EdiQso& qso) { qsos.push_back(check_qso(qso)); },
+        [&](const edi::EdiQso& qso) { qsos.push_back(check_qso(qso, when)); },
         {records, edi::EdiLimits{}.problems, limits_.call_chars});
     edi::LineReader lines(in, {limits_.line_bytes, bytes, edi::NotText::nul_or_control_start});
     input.got = edi::feed_lines(lines, reader);

@@ -309,7 +309,9 @@ void BM_CheckGrowth(benchmark::State& state) {
             const ContestOnDisk& contest = contest_on_disk(logs);
             double best = 0;
             for (int run = 0; run < 3; ++run) {
-                const double seconds = run_check(contest.dir, false).seconds;
+                const CommandRun checked = run_check(contest.dir, false);
+                if (checked.status != 0) state.SkipWithError("check did not end with status 0");
+                const double seconds = checked.seconds;
                 best = run == 0 ? seconds : std::min(best, seconds);
             }
             const double x = std::log(static_cast<double>(contest.qsos)), y = std::log(best);

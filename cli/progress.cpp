@@ -36,8 +36,9 @@ void Progress::wipe() {
 
 std::string grouped(long long number) {
     std::string digits = std::to_string(number < 0 ? -number : number);
-    for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-    return number < 0 ? "-" + digits : digits;
+    for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, 1, ',');
+    if (number < 0) digits.insert(0, 1, '-');
+    return digits;
 }
 
 }  // namespace qrb::cli

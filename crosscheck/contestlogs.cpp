@@ -18,8 +18,10 @@ namespace qrb::crosscheck {
 
 namespace {
 
-CheckQso check_qso(const edi::EdiQso& qso) {
-    const std::string when = qso.date + " " + qso.time;
+// `when` is scratch room for the date and time, kept from record to record
+// so that a record costs no allocation for it.
+CheckQso check_qso(const edi::EdiQso& qso, std::string& when) {
+    when.assign(qso.date).append(" ").append(qso.time);
     return CheckQso(qso.line, edi::edi_minute(qso.date, qso.time),
                     {qso.call, qso.locator, qso.sent_rst, qso.sent_serial, qso.received_rst, qso.received_serial, when,
                      qso.claimed_text},
@@ -156,6 +158,7 @@ void ContestReader::open_and_read(Input& input, long records, std::uint64_t byte
 
 void ContestReader::read_input(Input& input, std::FILE* in, long records, std::uint64_t bytes) const {
     std::vector<CheckQso> qsos;  // of the log being read
+    std::string when;
     edi::LineReader lines(in, {limits_.line_bytes, bytes, edi::NotText::nul_or_control_start});
     const edi::FileLogs read = edi::read_file_logs(
         lines,
@@ -164,7 +167,7 @@ void ContestReader::read_input(Input& input, std::FILE* in, long records, std::u
             input.logs.emplace_back(std::move(log), std::move(qsos));
             qsos = {};
         },
-        [&](const edi::EdiQso& qso) { qsos.push_back(check_qso(qso)); },
+        [&](const edi::EdiQso& qso) { qsos.push_back(check_qso(qso, when)); },
         {records, edi::EdiLimits{}.problems, limits_.call_chars});
     input.got = read.ending;
     input.records = read.records;

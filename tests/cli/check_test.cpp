@@ -508,8 +508,8 @@ std::multiset<std::string> verdicts_of(const std::string& out) {
 TEST(ContestReader, FilesReadSideBySidePassTheLimitsAtTheSameFile) {
     const ScratchDir dir;
     for (int n = 0; n < 70; ++n)
-        dir.file("log" + std::to_string(100 + n) + ".edi",
-                 log("G" + std::to_string(n) + "AAA", "144",
+        dir.file(std::string("log").append(std::to_string(100 + n)) + ".edi",
+                 log(std::string("G").append(std::to_string(n)) + "AAA", "144",
                      {"260502;1400;G4BBB;1;59;1;59;1;;JO01AA;;;;;", "260502;1410;G4CCC;1;59;2;59;1;;JO01AA;;;;;"}));
     const std::uintmax_t size = std::filesystem::file_size(dir.path() / "log100.edi");
     struct Case {
@@ -551,9 +551,9 @@ TEST(CheckCommand, TheSameOutputOnAnyNumberOfThreads) {
         // Some logs with something to say: a record cut short, a second
         // submission, a file that is no log.
         if (n % 17 == 3) text.insert(text.find("[END;]"), "260502;14\n");
-        dir.file("log" + std::to_string(1000 + n) + ".edi", text);
-        if (n % 41 == 5) dir.file("log" + std::to_string(1000 + n) + "b.edi", text);
-        if (n % 53 == 7) dir.file("log" + std::to_string(1000 + n) + "c.edi", "not a log\n");
+        dir.file(std::string("log").append(std::to_string(1000 + n)) + ".edi", text);
+        if (n % 41 == 5) dir.file(std::string("log").append(std::to_string(1000 + n)) + "b.edi", text);
+        if (n % 53 == 7) dir.file(std::string("log").append(std::to_string(1000 + n)) + "c.edi", "not a log\n");
         ++n;
     }
     const test::CommandRun one = check({"--jobs", "1", dir.path().string()});

@@ -157,10 +157,20 @@ private:
                                                "OM3", "I2",  "EA3", "SM6", "LA8", "OH2", "ES5", "YL2"};
 
     // A sender's call: the prefix and four letters of a code whose words differ
-    // in three places at least; 12,696 before they repeat.
+    // in three places at least; 12,696 before the prefixes run out. Past them
+    // the prefix is four characters of C, J, Q, R, T, V and W (a code of its
+    // own, its words three places apart), none of which any of the prefixes
+    // above holds, so a call of either kind is three edits from every other:
+    // 25,921 more.
     static std::string call_of(int i) {
         const int a = i % 23, b = (i / 23) % 23;
         std::string call = prefixes[(i / 529) % 24];
+        if (const int past = i / 529 - 24; past >= 0) {
+            static constexpr char letters[] = "CJQRTVW";
+            const int c = past % 7, d = (past / 7) % 7;
+            call.clear();
+            for (const int letter : {c, d, (c + d) % 7, (c + 2 * d) % 7}) call += letters[letter];
+        }
         for (const int letter : {a, b, (a + b) % 23, (a + 2 * b) % 23}) call += static_cast<char>('A' + letter);
         if (i % 10 == 7) call += "/P";
         return call;

@@ -8,6 +8,7 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -21,9 +22,11 @@
 #include "flow/flow.h"
 #include "platform/faults.h"
 #include "platform/filedisk.h"
+#include "platform/paths.h"
 #include "platform/printertarget.h"
 #include "platform/stdfds.h"
 #include "record/contest.h"
+#include "store/journal.h"
 #include "store/rescue.h"
 #include "terminal/terminal.h"
 
@@ -129,7 +132,16 @@ int run_program(int argc, char** argv) {
     terminal.attach(console.screen());
     running = &terminal;
     std::set_terminate(restore_and_abort);
-    flow::Program program{contest, console, printer, disk};
+    // The journal of a contest not yet saved is in the working directory,
+    // else the home directory; a contest's own is beside its data file.
+    std::vector<std::string> unnamed = {"QRBTALLY.JNL"};
+    if (const char* home = std::getenv("HOME"); home && *home) unnamed.push_back(platform::join_path(home, "QRBTALLY.JNL"));
+    store::Journal journal(disk, unnamed,
+                           std::to_string(::getpid()) + "-" + std::to_string(std::time(nullptr)));
+    std::vector<std::string> kept = platform::files_ending_in("", ".JNL", 100);
+    if (unnamed.size() > 1) kept.push_back(unnamed[1]);
+    journal.look(kept);
+    flow::Program program{contest, console, printer, disk, &journal};
     int status = 0;
     try {
         terminal.start();

@@ -34,6 +34,10 @@ public:
     std::string read_all(const std::string& name) override;
     void replace(const std::string& name, std::string_view bytes) override;
     bool read_finished_save() const override { return finished_; }
+    bool plain_file(const std::string& name) override;
+    void append(const std::string& name, std::string_view bytes) override;
+    void remove(const std::string& name) override;
+    std::string set_aside(const std::string& name) override;
 
 private:
     void write_in_place(int fd, const std::string& path, std::string_view bytes);

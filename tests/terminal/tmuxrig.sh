@@ -48,6 +48,9 @@ rig_start() {
     infocmp "$term" >/dev/null 2>&1 || term=screen
     rig_tmux kill-server >/dev/null 2>&1 || true
     rm -f "$RIG_DIR/pid" "$RIG_DIR/status" "$RIG_DIR/stty-before" "$RIG_DIR/stty-after"
+    # A run stopped by a signal leaves its crash journal, which the next start
+    # offers back; a test of that keeps it with RIG_KEEP_JOURNAL=1.
+    [ "${RIG_KEEP_JOURNAL:-0}" = 1 ] || rm -f "$RIG_DIR"/*.JNL
     printf 'set -g default-terminal %s\nset -g status off\n' "$term" >"$RIG_DIR/tmux.conf"
     cat >"$RIG_DIR/run.sh" <<SCRIPT
 cd "$RIG_DIR"

@@ -22,6 +22,7 @@
 #include "flow/flow.h"
 #include "platform/faults.h"
 #include "platform/filedisk.h"
+#include "platform/memoryreserve.h"
 #include "platform/paths.h"
 #include "platform/printertarget.h"
 #include "platform/stdfds.h"
@@ -64,11 +65,44 @@ void usage(std::FILE* out) {
                  "the main menu.\n");
 }
 
-// The terminal in use, for the last way out: an exception that nothing
-// catches still leaves the terminal usable.
+// The terminal and the contest in use, for the last way out: an exception
+// that nothing catches still leaves the terminal usable.
 terminal::Terminal* running = nullptr;
+record::Contest* running_contest = nullptr;
+
+// What the rescue needs when memory has run out, held from the start.
+constexpr std::size_t rescue_reserve = 8u << 20;
+
+store::Rescued rescue_now(const record::Contest& contest) {
+    return store::rescue_contest(contest, store::rescue_places(std::getenv("HOME")), std::time(nullptr));
+}
+
+// Out of memory: the reserve is let go first, so the rescue and the message
+// have room; a shortage that outlasts it is tried again a few times.
+void rescue_out_of_memory(const record::Contest& contest) {
+    platform::release_memory_reserve();
+    if (running) running->restore();
+    std::fputs("qrbtally: out of memory\n", stderr);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        try {
+            const store::Rescued rescued = rescue_now(contest);
+            std::fputs(store::rescue_notice(contest, rescued).c_str(), stderr);
+            return;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    if (store::needs_rescue(contest)) std::fputs("qrbtally: could not write a rescue file\n", stderr);
+}
 
 [[noreturn]] void restore_and_abort() {
+    if (running_contest) {
+        try {
+            if (const std::exception_ptr current = std::current_exception()) std::rethrow_exception(current);
+        } catch (const std::bad_alloc&) {
+            rescue_out_of_memory(*running_contest);
+        } catch (...) {
+        }
+    }
     if (running) running->restore();
     std::abort();
 }
@@ -131,6 +165,8 @@ int run_program(int argc, char** argv) {
     console::Console console(terminal, terminal, &terminal);
     terminal.attach(console.screen());
     running = &terminal;
+    running_contest = &contest;
+    platform::hold_memory_reserve(rescue_reserve);
     std::set_terminate(restore_and_abort);
     // The journal of a contest not yet saved is in the working directory,
     // else the home directory; a contest's own is beside its data file.
@@ -148,20 +184,23 @@ int run_program(int argc, char** argv) {
         flow::run_flow(program);
         terminal.restore();
     } catch (const platform::Interrupted& stop) {
-        const store::Rescued rescued =
-            store::rescue_contest(contest, store::rescue_places(std::getenv("HOME")), std::time(nullptr));
+        const store::Rescued rescued = rescue_now(contest);
         terminal.restore();
         std::fputs(store::rescue_notice(contest, rescued).c_str(), stderr);
         status = 128 + stop.signo;
+    } catch (const std::bad_alloc&) {
+        rescue_out_of_memory(contest);
+        status = 1;
     } catch (const std::exception& error) {
-        const store::Rescued rescued =
-            store::rescue_contest(contest, store::rescue_places(std::getenv("HOME")), std::time(nullptr));
+        const store::Rescued rescued = rescue_now(contest);
         terminal.restore();
         std::fprintf(stderr, "qrbtally: %s\n", error.what());
         std::fputs(store::rescue_notice(contest, rescued).c_str(), stderr);
         status = 1;
     }
     running = nullptr;
+    running_contest = nullptr;
+    platform::release_memory_reserve();
     printer.close();
     tell_left_running(printer, options.printer);
     return status;

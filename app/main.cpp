@@ -25,6 +25,7 @@
 #include "platform/memoryreserve.h"
 #include "platform/paths.h"
 #include "platform/printertarget.h"
+#include "platform/savecopy.h"
 #include "platform/stdfds.h"
 #include "record/contest.h"
 #include "store/journal.h"
@@ -74,7 +75,7 @@ record::Contest* running_contest = nullptr;
 constexpr std::size_t rescue_reserve = 8u << 20;
 
 store::Rescued rescue_now(const record::Contest& contest) {
-    return store::rescue_contest(contest, store::rescue_places(std::getenv("HOME")), std::time(nullptr));
+    return store::rescue_contest(contest, store::rescue_places(std::getenv("HOME"), platform::private_directory(std::getenv("XDG_STATE_HOME"))), std::time(nullptr));
 }
 
 // Out of memory: the reserve is let go first, so the rescue and the message

@@ -91,7 +91,7 @@ void refuse_past_size_limit(size_t size) {
 FileDisk::FileDisk() : FileDisk(system_file_calls()) {}
 FileDisk::FileDisk(std::chrono::milliseconds limit) : FileDisk(system_file_calls(), limit) {}
 FileDisk::FileDisk(FileCalls calls, std::chrono::milliseconds limit)
-    : FileDisk(std::move(calls), limit, spare_places(std::getenv("HOME"))) {}
+    : FileDisk(std::move(calls), limit, spare_places(std::getenv("XDG_STATE_HOME"))) {}
 FileDisk::FileDisk(FileCalls calls, std::chrono::milliseconds limit, std::vector<std::string> spare)
     : calls_(std::move(calls)), limit_(limit), spare_(std::move(spare)) {}
 

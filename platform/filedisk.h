@@ -28,7 +28,7 @@ public:
     explicit FileDisk(std::chrono::milliseconds limit);
     // The system calls a save uses; tests pass calls that fail on demand.
     // The spare places are where a copy goes when the file's directory takes
-    // none (by default the home directory, then /tmp).
+    // none (by default this user's private directory, savecopy.h).
     explicit FileDisk(FileCalls calls, std::chrono::milliseconds limit = default_device_limit);
     FileDisk(FileCalls calls, std::chrono::milliseconds limit, std::vector<std::string> spare);
     std::string read_all(const std::string& name) override;

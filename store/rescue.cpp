@@ -42,10 +42,10 @@ std::string write_rescue(const record::Contest& contest, const std::string& dir,
     throw platform::DiskFault{platform::disk_codes::cannot_create};
 }
 
-std::vector<std::string> rescue_places(const char* home) {
+std::vector<std::string> rescue_places(const char* home, const std::string& private_dir) {
     std::vector<std::string> places = {"."};
     if (home && *home) places.emplace_back(home);
-    places.emplace_back("/tmp");
+    if (!private_dir.empty()) places.push_back(private_dir);
     return places;
 }
 

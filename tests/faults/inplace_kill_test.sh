@@ -23,26 +23,26 @@ install -m 755 "$1" "$work/savedriver"
 slow=(env LD_PRELOAD="$work/slowio.so" QRB_SLOW_WRITE_MS=1 QRB_SPLIT_BYTES=64 QRB_SLOW_SYNC_MS=2)
 
 # The case, its user (root cannot be kept out of a directory: the
-# read-only-directory case runs as nobody) and its HOME, where a copy goes
-# when the directory takes none.
+# read-only-directory case runs as nobody) and its XDG_STATE_HOME, where a
+# copy goes when the directory takes none.
 setup_case() {
     local case=$1
     as=()
     rm -rf "${work:?}/case"
-    mkdir -p "$work/case/logs" "$work/case/home"
+    mkdir -p "$work/case/logs" "$work/case/home" "$work/case/state"
     cd "$work/case"
     "$work/savedriver" save logs/contest.dat 300 >/dev/null || fail "first save"
     case $case in
     linked) ln logs/contest.dat other.dat ;;
     readonly)
         if [ "$(id -u)" = 0 ]; then
-            chown -R 65534:65534 logs home
+            chown -R 65534:65534 logs home state
             as=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
         fi
         chmod 555 logs
         ;;
     esac
-    export HOME=$work/case/home
+    export HOME=$work/case/home XDG_STATE_HOME=$work/case/state
 }
 
 loads() { "${as[@]}" "$work/savedriver" load logs/contest.dat; }
@@ -69,10 +69,10 @@ kill_rounds() {
     done
     # The kills must have landed inside the in-place write, not only around it.
     [ "$finished" -gt 0 ] || fail "$case: no kill cut an in-place write in $rounds rounds"
-    ls -A logs home | grep -q '\.copy$' && fail "$case: a copy is left after the loads"
+    ls -A logs home state/qrbtally 2>/dev/null | grep -q '\.copy$' && fail "$case: a copy is left after the loads"
     # A save that runs to its end removes the temporary files the kills left.
     "${as[@]}" "$work/savedriver" save logs/contest.dat 250 >/dev/null || fail "$case: the last save"
-    if ls -A logs home | grep -q '^\.qrbtally-.*\.tmp$'; then fail "$case: temporary files left: $(ls -A logs home)"; fi
+    if ls -A logs home state/qrbtally 2>/dev/null | grep -q '^\.qrbtally-.*\.tmp$'; then fail "$case: temporary files left: $(ls -A logs home)"; fi
     echo "$case: $rounds kills, $finished cut in the middle of the in-place write"
 }
 

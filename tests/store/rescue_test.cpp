@@ -119,9 +119,10 @@ TEST(Rescue, ACtrlZInACallsignNeverMakesAFileUnloadable) {
 }
 
 TEST(Rescue, GoesToTheFirstPlaceThatTakesItAndSaysWhere) {
-    EXPECT_EQ(rescue_places("/home/op"), (std::vector<std::string>{".", "/home/op", "/tmp"}));
-    EXPECT_EQ(rescue_places(""), (std::vector<std::string>{".", "/tmp"}));
-    EXPECT_EQ(rescue_places(nullptr), (std::vector<std::string>{".", "/tmp"}));
+    EXPECT_EQ(rescue_places("/home/op", "/var/tmp/qrbtally-1000"),
+              (std::vector<std::string>{".", "/home/op", "/var/tmp/qrbtally-1000"}));
+    EXPECT_EQ(rescue_places("", "/s/qrbtally"), (std::vector<std::string>{".", "/s/qrbtally"}));
+    EXPECT_EQ(rescue_places(nullptr, ""), (std::vector<std::string>{"."}));
 
     Contesting nothing;
     EXPECT_FALSE(rescue_contest(nothing.contest, {"/nonexistent"}, 0).needed);

@@ -18,8 +18,9 @@ bool needs_rescue(const record::Contest& contest);
 // contact being entered when the program stopped is left out.
 std::string rescue_bytes(const record::Contest& contest);
 
-// Writes the rescue file in dir (a new name, never an existing file) and
-// returns its path; throws DiskFault when it cannot be written.
+// Writes the rescue file in dir (a new name, never an existing file), with
+// its contacts' companion file beside it, and returns its path; throws
+// DiskFault when it cannot be written.
 std::string write_rescue(const record::Contest& contest, const std::string& dir, std::time_t now);
 
 // Where a rescue file may go, in the order tried: the working directory,

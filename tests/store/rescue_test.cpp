@@ -9,8 +9,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "store/companion.h"
 #include "store/datafile.h"
 #include "tests/support/flowrig.h"
+#include "tests/support/tempfolder.h"
 
 namespace qrb::store {
 
@@ -36,6 +38,20 @@ TEST(Rescue, HoldsEveryShownContactAndNotTheOneHalfEntered) {
     EXPECT_EQ(back.pageqsos, 2);
     EXPECT_EQ(back.maxdx, 1651);
     EXPECT_EQ(back.homeloc, "IO91WM");
+}
+
+TEST(Rescue, KeepsTheDetailsOfItsContactsBesideIt) {
+    Contesting c;
+    c.run(record::Step::homeloc, "IO91WM<CR>G4ABC<CR>JO01AA<CR>yF6XYZ<CR>KN05AA<CR>yG0HALF<CR>");
+    test::TempFolder dir("qrbrescue");
+    const std::string path = write_rescue(c.contest, dir.path().string(), 1798020000);
+    record::Contest back;
+    read_datafile(test::file_bytes(path), back);
+    EXPECT_EQ(take_details(test::file_bytes(path + ".QSO"), back), "");
+    ASSERT_EQ(back.qsocount, 2);
+    EXPECT_EQ(back.details[2].locator, "KN05AA");
+    EXPECT_EQ(back.details[2].points, c.contest.details[2].points);
+    EXPECT_EQ(back.details[3].known, 0) << "the contact half entered is in neither file";
 }
 
 TEST(Rescue, EveryTotalComesFromTheCheckpoint) {

@@ -155,8 +155,19 @@ Parsed parse(std::string_view bytes) {
     return parsed;
 }
 
+constexpr std::string_view superseded = "its contacts are all in a later save";
+
+// Whether the contest read from a data file holds every contact of the
+// records: a save that ended, killed before it could clear the journal.
+bool holds_all(const record::Contest& contest, const std::vector<Record>& records) {
+    for (const Record& r : records)
+        if (r.contact.n > contest.qsocount || contest.calltable[r.contact.n] != r.contact.call) return false;
+    return true;
+}
+
 // The contest the journal's first line names, or why there is none.
-std::string rebuild_base(const std::vector<std::string_view>& base, record::Contest& contest, platform::Disk& disk) {
+std::string rebuild_base(const std::vector<std::string_view>& base, const std::vector<Record>& records,
+                         record::Contest& contest, platform::Disk& disk) {
     if (base.size() == 7 && base[0] == "new") {
         const auto band = number(base[2], 9999);
         const auto rule = number(base[3], 1);
@@ -185,8 +196,9 @@ std::string rebuild_base(const std::vector<std::string_view>& base, record::Cont
         std::string bytes;
         try {
             bytes = disk.read_all(*name);
-            if (hex16(text_hash(bytes)) != base[4]) return "its data file was changed since";
+            const bool same = hex16(text_hash(bytes)) == base[4];
             read_datafile(bytes, contest);
+            if (!same) return holds_all(contest, records) ? std::string(superseded) : "its data file was changed since";
         } catch (const platform::DiskFault&) {
             return "its data file cannot be read";
         }
@@ -224,7 +236,8 @@ bool Journal::look(const std::vector<std::string>& names) {
         kept->contest = std::make_unique<record::Contest>();
         record::Contest& contest = *kept->contest;
         const Parsed parsed = bytes.size() > longest_journal ? Parsed{{}, {}, {}, "too long"} : parse(bytes);
-        std::string why = parsed.base.empty() ? parsed.problem : rebuild_base(parsed.base, contest, disk_);
+        std::string why =
+            parsed.base.empty() ? parsed.problem : rebuild_base(parsed.base, parsed.records, contest, disk_);
         size_t taken = 0;
         if (why.empty()) {
             why = parsed.problem;
@@ -255,7 +268,7 @@ bool Journal::look(const std::vector<std::string>& names) {
             for (size_t i = 0; i < taken + 2; ++i) lines_.push_back(std::string(parsed.lines[i]) + "\n");
             return true;
         }
-        if (why.empty()) {
+        if (why.empty() || why == superseded) {
             // Nothing counted since the last save: there is nothing to offer.
             try {
                 disk_.remove(name);

@@ -235,6 +235,22 @@ TEST(Journal, AJournalOnAFileChangedSinceIsSetAside) {
     }
 }
 
+TEST(Journal, OneASaveEndedWithoutClearingIsRemovedQuietly) {
+    // Killed after the data file was renamed into place, before the
+    // journal was cleared: the file holds every contact of the journal.
+    Journalled before;
+    before.setup(144, "N");
+    before.run(record::Step::homeloc, three + "n1log.dat<CR><IDLE>2DL1AA<CR>JO40AA<CR>");
+    const std::string journal = before.disk.files.at("LOG.DAT.JNL");
+    before.run(record::Step::another, "<F2><IDLE>");
+    Journalled after("run2");
+    after.disk.files = before.disk.files;
+    after.disk.files["LOG.DAT.JNL"] = journal;
+    EXPECT_FALSE(after.journal.look({"LOG.DAT.JNL"}));
+    EXPECT_TRUE(after.journal.set_aside().empty());
+    EXPECT_EQ(after.disk.files.count("LOG.DAT.JNL"), 0u);
+}
+
 TEST(Journal, OneThatCannotBeWrittenIsToldOnceAndTheContestGoesOn) {
     Journalled j;
     j.setup(144, "N");

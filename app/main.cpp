@@ -12,12 +12,10 @@
 
 #include <unistd.h>
 
+#include "app/commands.h"
 #include "app/programoptions.h"
 #include "app/version.h"
-#include "cli/check.h"
 #include "cli/endoutput.h"
-#include "cli/qrb.h"
-#include "cli/score.h"
 #include "console/console.h"
 #include "flow/flow.h"
 #include "platform/faults.h"
@@ -31,6 +29,7 @@
 #include "store/journal.h"
 #include "store/rescue.h"
 #include "terminal/terminal.h"
+#include "text/printable.h"
 
 namespace qrb::app {
 
@@ -41,9 +40,12 @@ void usage(std::FILE* out) {
                  "Usage: qrbtally [--printer TARGET] [--printer-timeout SECONDS]\n"
                  "       qrbtally qrb HOME OTHER [--band MHZ] [--per-km] [--tsv]\n"
                  "       qrbtally qrb [--band MHZ] [--per-km] [--tsv] -\n"
-                 "       qrbtally score [--home LOCATOR] [--band MHZ] [--rule rsgb|km] [--per-page N] [FILE|-]\n"
+                 "       qrbtally score [--home LOCATOR] [--band MHZ] [--rule rsgb|km] [--per-page N]\n"
+                 "                      [--map FILE.svg] [FILE|-]\n"
                  "       qrbtally score --check [--summary] [--rule rsgb|km|iaru] [--multiplier N] ...\n"
-                 "       qrbtally check [--rule rsgb|km|iaru] [--window MINUTES] [--summary] LOG...\n"
+                 "       qrbtally check [--rules FILE] [--rule rsgb|km|iaru] [--window MINUTES]\n"
+                 "                      [--summary | --report DIR] LOG...\n"
+                 "       qrbtally help\n"
                  "\n"
                  "Scores a VHF/UHF contest log by distance on an 80x25 colour terminal.\n"
                  "\n"
@@ -58,12 +60,16 @@ void usage(std::FILE* out) {
                  "                    print command is waited for at the end (1 to 3600;\n"
                  "                    default $QRBTALLY_PRINTER_TIMEOUT, else 10).\n"
                  "  --help            show this help and exit\n"
-                 "  --version         show the version and exit\n"
+                 "  -V, --version     show the version and exit\n"
                  "\n"
-                 "'qrbtally qrb --help', 'qrbtally score --help' and 'qrbtally check --help'\n"
-                 "tell more of the three commands. Closed or stopped with contacts not saved,\n"
-                 "the program writes them to a new rescue-YYMMDD-HHMMSS.dat, which loads from\n"
-                 "the main menu.\n");
+                 "Every contact counted is also kept in a crash journal (QRBTALLY.JNL, or\n"
+                 "the data file's name with .JNL added) until the next save; a start in the\n"
+                 "same directory offers back what it holds. Closed or stopped with contacts\n"
+                 "not saved, the program writes them to a new rescue-YYMMDD-HHMMSS.dat, which\n"
+                 "loads from the main menu. The manual is QRBT22.DOC among the documents.\n"
+                 "\n"
+                 "Commands:\n");
+    list_commands(out);
 }
 
 // The terminal and the contest in use, for the last way out: an exception
@@ -131,11 +137,19 @@ int run_command(const char* name, int (*command)(int, char**), int argc, char** 
 
 int run_program(int argc, char** argv) {
     platform::ensure_standard_descriptors();
-    if (argc > 1 && std::strcmp(argv[1], "qrb") == 0) return run_command("qrb", cli::qrb_command, argc - 2, argv + 2);
-    if (argc > 1 && std::strcmp(argv[1], "score") == 0)
-        return run_command("score", cli::score_command, argc - 2, argv + 2);
-    if (argc > 1 && std::strcmp(argv[1], "check") == 0)
-        return run_command("check", cli::check_command, argc - 2, argv + 2);
+    if (argc > 1 && argv[1][0] != '-') {
+        if (const Command* command = find_command(argv[1]))
+            return run_command(command->name, command->run, argc - 2, argv + 2);
+        if (std::strcmp(argv[1], "help") == 0) {
+            std::fputs("Usage: qrbtally [COMMAND] [ARGUMENT]...\n\n", stdout);
+            list_commands(stdout);
+            return cli::end_output(stdout, stderr, programname);
+        }
+        std::fprintf(stderr, "qrbtally: '%s' is not a command; the commands are:\n",
+                     text::printable(argv[1]).c_str());
+        list_commands(stderr);
+        return 2;
+    }
 
     ProgramOptions options;
     const std::string problem = parse_program_options(argc - 1, argv + 1, std::getenv("QRBTALLY_PRINTER"),

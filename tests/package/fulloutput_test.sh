@@ -32,6 +32,8 @@ done <<CASES
 --help|qrbtally
 -h|qrbtally
 --version|qrbtally
+-V|qrbtally
+help|qrbtally
 qrb --help|qrbtally qrb
 qrb -h|qrbtally qrb
 score --help|qrbtally score

@@ -78,7 +78,7 @@ terminal::Terminal* running = nullptr;
 record::Contest* running_contest = nullptr;
 
 // What the rescue needs when memory has run out, held from the start.
-constexpr std::size_t rescue_reserve = 8u << 20;
+constexpr std::size_t rescue_reserve = 1u << 20;  // a contest copy and its files take a third of it
 
 store::Rescued rescue_now(const record::Contest& contest) {
     return store::rescue_contest(contest, store::rescue_places(std::getenv("HOME"), platform::private_directory(std::getenv("XDG_STATE_HOME"))), std::time(nullptr));

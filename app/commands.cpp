@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "cli/check.h"
+#include "cli/export.h"
 #include "cli/qrb.h"
 #include "cli/score.h"
 
@@ -16,6 +17,7 @@ constexpr Command table[] = {
     {"qrb", cli::qrb_command, "distance, bearing and points between locators"},
     {"score", cli::score_command, "scores a contest log (--check, --map FILE.svg)"},
     {"check", cli::check_command, "cross-checks a contest's EDI logs (--rules FILE, --report DIR)"},
+    {"export", cli::export_command, "a contest of the screen as an EDI, ADIF or Cabrillo log"},
 };
 
 }  // namespace

@@ -20,7 +20,7 @@ grep -qF "'\\x1B[2Jx' is not a command" "$WORK/err2" || fail "the word is not es
 
 "$BIN" help >"$WORK/help" || fail "'qrbtally help' ended with $?"
 "$BIN" --help >"$WORK/usage" || fail "'qrbtally --help' ended with $?"
-for command in qrb score check help; do
+for command in qrb score check export help; do
     for list in "$WORK/err" "$WORK/help" "$WORK/usage"; do
         grep -q "^  qrbtally $command " "$list" || fail "$(basename "$list") does not name $command"
     done

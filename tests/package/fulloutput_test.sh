@@ -38,6 +38,7 @@ qrb --help|qrbtally qrb
 qrb -h|qrbtally qrb
 score --help|qrbtally score
 score -h|qrbtally score
+export --help|qrbtally export
 qrb IO91WM JO01AA|qrbtally qrb
 score --home IO91WM $WORK/log|qrbtally score
 score --check --home IO91WM $WORK/log|qrbtally score

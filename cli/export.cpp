@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/export.h"
 
+#include <algorithm>
 #include <ctime>
 #include <vector>
 
@@ -68,10 +69,7 @@ std::string edi_band_text(int band) {
 bool station_key(std::string_view key) {
     for (const char* own : {"PWWLo", "PBand", "CQSOs", "CQSOP", "CToSc", "CODXC", "CExc1", "CWWLs", "CDXCs"})
         if (text::same_ignoring_case(key, own)) return false;
-    if (key.empty() || key.size() > 16) return false;
-    for (const char c : key)
-        if (!text::is_letter_or_digit(c)) return false;
-    return true;
+    return !key.empty() && key.size() <= 16 && std::ranges::all_of(key, text::is_letter_or_digit);
 }
 
 // Reads KEY=VALUE lines; a line that is not one is said and left out.

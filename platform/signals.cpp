@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/signals.h"
 
+#include <algorithm>
 #include <csignal>
 
 namespace qrb::platform {
@@ -24,7 +25,7 @@ bool installed = false;
 
 extern "C" void note(int signo) { arrived = signo; }
 
-extern "C" void note_if_sent(int signo, siginfo_t* info, void*) {
+extern "C" void note_if_sent(int signo, siginfo_t* info, void* /*context*/) {
     if (info && info->si_code <= 0) {  // SI_USER, SI_QUEUE, SI_TKILL: from another process
         arrived = signo;
         return;
@@ -34,9 +35,7 @@ extern "C" void note_if_sent(int signo, siginfo_t* info, void*) {
 }
 
 bool is_sent_stop(int signo) {
-    for (const int stop : sent_stops)
-        if (signo == stop) return true;
-    return false;
+    return std::ranges::any_of(sent_stops, [signo](int stop) { return stop == signo; });
 }
 
 template <class Each>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/companion.h"
 
+#include <algorithm>
 #include <ctime>
 #include <vector>
 
@@ -120,10 +121,8 @@ std::optional<int64_t> utc_seconds(std::string_view text) {
 
 bool typed_locator(std::string_view text) {
     if (text == "NIL") return true;
-    if (text.size() != record::locator_length) return false;
-    for (const char c : text)
-        if (!text::is_digit(c) && !(c >= 'A' && c <= 'Z')) return false;
-    return true;
+    return text.size() == record::locator_length &&
+           std::ranges::all_of(text, [](char c) { return text::is_digit(c) || (c >= 'A' && c <= 'Z'); });
 }
 
 // The settings lines of the file, in their order.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/journal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -17,7 +18,6 @@ namespace qrb::store {
 namespace {
 
 constexpr std::string_view header = "qrbtally journal 1";
-constexpr std::string_view unnamed_journal = "QRBTALLY.JNL";
 // A journal holds at most a whole contest's lines; a bigger file is not one.
 constexpr size_t longest_journal = 1u << 20;
 
@@ -160,9 +160,9 @@ constexpr std::string_view superseded = "its contacts are all in a later save";
 // Whether the contest read from a data file holds every contact of the
 // records: a save that ended, killed before it could clear the journal.
 bool holds_all(const record::Contest& contest, const std::vector<Record>& records) {
-    for (const Record& r : records)
-        if (r.contact.n > contest.qsocount || contest.calltable[r.contact.n] != r.contact.call) return false;
-    return true;
+    return std::ranges::all_of(records, [&](const Record& r) {
+        return r.contact.n <= contest.qsocount && contest.calltable[r.contact.n] == r.contact.call;
+    });
 }
 
 // The contest the journal's first line names, or why there is none.

@@ -40,8 +40,8 @@ struct Saved {
         return test::run_command(export_command, words);
     }
     // The file of a command's output, for the commands that read files.
-    std::string written(const std::string& name, const std::string& bytes) {
-        const std::string path = (folder.path() / name).string();
+    std::string written(const std::string& name, const std::string& bytes) const {
+        std::string path = (folder.path() / name).string();
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }

@@ -5,20 +5,8 @@
 # the new contest whole. Two programs saving one hard-linked name at once:
 # one saves, the other is refused with 70, and the file loads whole.
 # Arguments: the save driver, the source of the slow-disk library.
-set -euo pipefail
-
-if [ "${QRB_SANITIZED:-0}" = 1 ]; then
-    echo "SKIP: the sanitizers' runtime must be loaded first"
-    exit 77
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-chmod 755 "$work"
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-g++ -shared -fPIC -O2 -o "$work/slowio.so" "$2" -ldl || fail "cannot build the slow-disk library"
+source "$(dirname "$0")/preloadrig.sh"
+build_preload slowio "$2"
 install -m 755 "$1" "$work/savedriver"
 slow=(env LD_PRELOAD="$work/slowio.so" QRB_SLOW_WRITE_MS=1 QRB_SPLIT_BYTES=64 QRB_SLOW_SYNC_MS=2)
 

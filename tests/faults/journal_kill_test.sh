@@ -8,20 +8,9 @@
 # with a power cut: the bytes not yet flushed to the disk are lost.
 # Arguments: the journal driver, the slow-disk library's source, the
 # power-cut library's source.
-set -euo pipefail
-
-if [ "${QRB_SANITIZED:-0}" = 1 ]; then
-    echo "SKIP: the sanitizers' runtime must be loaded first"
-    exit 77
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-g++ -shared -fPIC -O2 -o "$work/slowio.so" "$2" -ldl || fail "cannot build the slow-disk library"
-g++ -shared -fPIC -O2 -o "$work/powercut.so" "$3" -ldl || fail "cannot build the power-cut library"
+source "$(dirname "$0")/preloadrig.sh"
+build_preload slowio "$2"
+build_preload powercut "$3"
 driver=$1
 # The power cut loses what was not flushed, and keeps what was.
 if command -v python3 >/dev/null; then

@@ -71,7 +71,7 @@ private:
 // The printer question is answered no: nothing is printed.
 class NoPrinter : public qrb::platform::Printer {
 public:
-    void print(std::string_view) override {}
+    void print(std::string_view /*bytes*/) override {}
     void close() override {}
 };
 

@@ -3,18 +3,8 @@
 # a save written in place (the data file has a second name) still saves,
 # and loads whole under both names. Arguments: the save driver, the source
 # of the library that refuses fallocate.
-set -euo pipefail
-if [ "${QRB_SANITIZED:-0}" = 1 ]; then
-    echo "SKIP: the sanitizers' runtime must be loaded first"
-    exit 77
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-g++ -shared -fPIC -O2 -o "$work/nofallocate.so" "$2" || fail "cannot build the library"
+source "$(dirname "$0")/preloadrig.sh"
+build_preload nofallocate "$2"
 cd "$work"
 "$1" save contest.dat 300 >/dev/null || fail "first save"
 ln contest.dat other.dat

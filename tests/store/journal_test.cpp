@@ -44,6 +44,17 @@ std::string question_rows(const test::FlowRig& rig) {
     return dump.substr(from, dump.find("13|") - from);
 }
 
+// The question's rows for a contest on 144 MHz at IO91WB whose first row is
+// the one given.
+std::string question_of(const std::string& row8) {
+    return "08|" + row8 +
+           "\n"
+           "09|                             (144 MHz, home IO91WB)\n"
+           "10|                        were kept when Qrbtally stopped.\n"
+           "11|\n"
+           "12|                 Take them back and go on with the contest? Y/N\n";
+}
+
 void same_contest(const record::Contest& got, const record::Contest& want) {
     EXPECT_EQ(got.qsocount, want.qsocount);
     for (int n = 1; n <= want.qsocount; ++n) {
@@ -76,11 +87,7 @@ TEST(Journal, ContactsOfAContestNeverSavedAreTakenBack) {
     after.start_on(before.disk);
     ASSERT_TRUE(after.journal.offered());
     after.run(record::Step::start, "");
-    EXPECT_EQ(question_rows(after), "08|                   Contacts 1 to 3 of a contest not yet saved\n"
-                                    "09|                             (144 MHz, home IO91WB)\n"
-                                    "10|                        were kept when Qrbtally stopped.\n"
-                                    "11|\n"
-                                    "12|                 Take them back and go on with the contest? Y/N\n");
+    EXPECT_EQ(question_rows(after), question_of("                   Contacts 1 to 3 of a contest not yet saved"));
     EXPECT_EQ(test::colours(after.screen(), 12, 18, 42), "4/0");
     EXPECT_EQ(test::colours(after.screen(), 12, 61, 3), "7/0");
     after.run(record::Step::kept_question, "yn");
@@ -115,11 +122,8 @@ TEST(Journal, ContactsAfterASaveComeBackOnTheSavedFile) {
     Journalled after("run2");
     after.start_on(before.disk);
     after.run(record::Step::start, "");
-    EXPECT_EQ(question_rows(after), "08|              Contacts 4 to 5 typed after the last save of LOG.DAT\n"
-                                    "09|                             (144 MHz, home IO91WB)\n"
-                                    "10|                        were kept when Qrbtally stopped.\n"
-                                    "11|\n"
-                                    "12|                 Take them back and go on with the contest? Y/N\n");
+    EXPECT_EQ(question_rows(after),
+              question_of("              Contacts 4 to 5 typed after the last save of LOG.DAT"));
     after.run(record::Step::kept_question, "yn");
     same_contest(after.contest, before.contest);
     EXPECT_EQ(after.contest.details[1].known, 1) << "the saved contacts' details, from the companion file";

@@ -54,7 +54,7 @@ public:
         files[name] = std::string(bytes);
     }
     bool read_finished_save() const override { return finished_save; }
-    bool plain_file(const std::string& name) override { return devices.count(name) == 0; }
+    bool plain_file(const std::string& name) override { return !devices.contains(name); }
     void append(const std::string& name, std::string_view bytes) override {
         if (fail_code) throw platform::DiskFault{fail_code};
         if (append_fail_code) throw platform::DiskFault{append_fail_code};
@@ -66,7 +66,7 @@ public:
         const auto found = files.find(name);
         if (found == files.end()) throw platform::DiskFault{53};
         std::string aside = name + ".BAD";
-        for (int n = 2; files.count(aside) != 0; ++n) aside = name + ".BAD" + std::to_string(n);
+        for (int n = 2; files.contains(aside); ++n) aside = name + ".BAD" + std::to_string(n);
         files[aside] = found->second;
         files.erase(found);
         return aside;

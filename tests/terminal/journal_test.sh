@@ -7,12 +7,7 @@ source "$(dirname "$0")/tmuxrig.sh"
 
 rig_start
 rig_new_contest
-rig_keys G4ABC Enter JO01AA Enter
-rig_wait_for 'Another station\? Y/N' 23
-rig_keys y DL1XYZ Enter KN05AA Enter
-rig_wait_for 'Distance to KN05AA' 15
-rig_keys y G0HALF Enter
-rig_wait_for 'Other Station Locator: ■' 11
+rig_two_contacts_and_a_half
 kill -KILL "$QRB_PID"
 rig_wait_file status
 [ -s "$RIG_DIR/QRBTALLY.JNL" ] || fail "no journal after kill -9"

@@ -113,3 +113,15 @@ rig_new_contest() {
     rig_keys IO91WM Enter
     rig_wait_for 'QSO Number:    1' 7
 }
+
+# Two contacts shown (G4ABC at JO01AA and DL1XYZ at KN05AA: 70 points, the
+# longest 1651 km), then a third callsign typed and no locator yet.
+rig_two_contacts_and_a_half() {
+    rig_keys G4ABC Enter JO01AA Enter
+    rig_wait_for 'Another station\? Y/N' 23
+    rig_keys y DL1XYZ Enter KN05AA Enter
+    rig_wait_for 'Distance to KN05AA' 15
+    rig_keys y G0HALF Enter
+    rig_wait_for 'QSO Number:    3' 7
+    rig_wait_for 'Other Station Locator: ■' 11
+}

@@ -8,26 +8,29 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
+#include "app/commands.h"
 #include "app/programoptions.h"
 #include "app/version.h"
-#include "cli/check.h"
-#include "cli/convert.h"
 #include "cli/endoutput.h"
-#include "cli/qrb.h"
-#include "cli/score.h"
 #include "console/console.h"
 #include "flow/flow.h"
 #include "platform/commandprocess.h"
 #include "platform/faults.h"
 #include "platform/filedisk.h"
+#include "platform/memoryreserve.h"
+#include "platform/paths.h"
 #include "platform/printertarget.h"
+#include "platform/savecopy.h"
 #include "platform/stdfds.h"
 #include "record/contest.h"
+#include "store/journal.h"
 #include "store/rescue.h"
 #include "terminal/terminal.h"
+#include "text/printable.h"
 
 namespace qrb::app {
 
@@ -38,10 +41,14 @@ void usage(std::FILE* out) {
                  "Usage: qrbtally [--printer TARGET] [--printer-timeout SECONDS]\n"
                  "       qrbtally qrb HOME OTHER [--band MHZ] [--per-km] [--tsv]\n"
                  "       qrbtally qrb [--band MHZ] [--per-km] [--tsv] -\n"
-                 "       qrbtally score [--home LOCATOR] [--band MHZ] [--rule rsgb|km] [--per-page N] [FILE|-]\n"
+                 "       qrbtally score [--home LOCATOR] [--band MHZ] [--rule rsgb|km] [--per-page N]\n"
+                 "                      [--map FILE.svg] [FILE|-]\n"
                  "       qrbtally score --check [--summary] [--rule rsgb|km|iaru] [--multiplier N] ...\n"
-                 "       qrbtally check [--rule rsgb|km|iaru] [--window MINUTES] [--summary] LOG...\n"
+                 "       qrbtally check [--rules FILE] [--rule rsgb|km|iaru] [--window MINUTES]\n"
+                 "                      [--summary | --report DIR] LOG...\n"
                  "       qrbtally convert --to edi|adif|cabrillo [--output DIR] [--rules FILE] LOG...\n"
+                 "       qrbtally export DATAFILE --to edi|adif|cabrillo [-o FILE] [--call CALL] ...\n"
+                 "       qrbtally help\n"
                  "\n"
                  "Scores a VHF/UHF contest log by distance on an 80x25 colour terminal.\n"
                  "\n"
@@ -56,19 +63,56 @@ void usage(std::FILE* out) {
                  "                    print command is waited for at the end (1 to 3600;\n"
                  "                    default $QRBTALLY_PRINTER_TIMEOUT, else 10).\n"
                  "  --help            show this help and exit\n"
-                 "  --version         show the version and exit\n"
+                 "  -V, --version     show the version and exit\n"
                  "\n"
-                 "'qrbtally COMMAND --help' tells more of each command (qrb, score, check,\n"
-                 "convert). Closed or stopped with contacts not saved,\n"
-                 "the program writes them to a new rescue-YYMMDD-HHMMSS.dat, which loads from\n"
-                 "the main menu.\n");
+                 "Every contact counted is also kept in a crash journal (QRBTALLY.JNL, or\n"
+                 "the data file's name with .JNL added) until the next save; a start in the\n"
+                 "same directory offers back what it holds. Closed or stopped with contacts\n"
+                 "not saved, the program writes them to a new rescue-YYMMDD-HHMMSS.dat, which\n"
+                 "loads from the main menu. The manual is QRBT22.DOC among the documents.\n"
+                 "\n"
+                 "Commands:\n");
+    list_commands(out);
 }
 
-// The terminal in use, for the last way out: an exception that nothing
-// catches still leaves the terminal usable.
+// The terminal and the contest in use, for the last way out: an exception
+// that nothing catches still leaves the terminal usable.
 terminal::Terminal* running = nullptr;
+record::Contest* running_contest = nullptr;
+
+// What the rescue needs when memory has run out, held from the start.
+constexpr std::size_t rescue_reserve = 1u << 20;  // a contest copy and its files take a third of it
+
+store::Rescued rescue_now(const record::Contest& contest) {
+    return store::rescue_contest(contest, store::rescue_places(std::getenv("HOME"), platform::private_directory(std::getenv("XDG_STATE_HOME"))), std::time(nullptr));
+}
+
+// Out of memory: the reserve is let go first, so the rescue and the message
+// have room; a shortage that outlasts it is tried again a few times.
+void rescue_out_of_memory(const record::Contest& contest) {
+    platform::release_memory_reserve();
+    if (running) running->restore();
+    std::fputs("qrbtally: out of memory\n", stderr);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        try {
+            const store::Rescued rescued = rescue_now(contest);
+            std::fputs(store::rescue_notice(contest, rescued).c_str(), stderr);
+            return;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    if (store::needs_rescue(contest)) std::fputs("qrbtally: could not write a rescue file\n", stderr);
+}
 
 [[noreturn]] void restore_and_abort() {
+    if (running_contest) {
+        try {
+            if (const std::exception_ptr current = std::current_exception()) std::rethrow_exception(current);
+        } catch (const std::bad_alloc&) {
+            rescue_out_of_memory(*running_contest);
+        } catch (...) {
+        }
+    }
     if (running) running->restore();
     std::abort();
 }
@@ -97,13 +141,19 @@ int run_command(const char* name, int (*command)(int, char**), int argc, char** 
 
 int run_program(int argc, char** argv) {
     platform::ensure_standard_descriptors();
-    if (argc > 1 && std::strcmp(argv[1], "qrb") == 0) return run_command("qrb", cli::qrb_command, argc - 2, argv + 2);
-    if (argc > 1 && std::strcmp(argv[1], "score") == 0)
-        return run_command("score", cli::score_command, argc - 2, argv + 2);
-    if (argc > 1 && std::strcmp(argv[1], "check") == 0)
-        return run_command("check", cli::check_command, argc - 2, argv + 2);
-    if (argc > 1 && std::strcmp(argv[1], "convert") == 0)
-        return run_command("convert", cli::convert_command, argc - 2, argv + 2);
+    if (argc > 1 && argv[1][0] != '-') {
+        if (const Command* command = find_command(argv[1]))
+            return run_command(command->name, command->run, argc - 2, argv + 2);
+        if (std::strcmp(argv[1], "help") == 0) {
+            std::fputs("Usage: qrbtally [COMMAND] [ARGUMENT]...\n\n", stdout);
+            list_commands(stdout);
+            return cli::end_output(stdout, stderr, programname);
+        }
+        std::fprintf(stderr, "qrbtally: '%s' is not a command; the commands are:\n",
+                     text::printable(argv[1]).c_str());
+        list_commands(stderr);
+        return 2;
+    }
 
     ProgramOptions options;
     const std::string problem = parse_program_options(argc - 1, argv + 1, std::getenv("QRBTALLY_PRINTER"),
@@ -134,28 +184,42 @@ int run_program(int argc, char** argv) {
     console::Console console(terminal, terminal, &terminal);
     terminal.attach(console.screen());
     running = &terminal;
+    running_contest = &contest;
+    platform::hold_memory_reserve(rescue_reserve);
     std::set_terminate(restore_and_abort);
-    flow::Program program{contest, console, printer, disk};
+    // The journal of a contest not yet saved is in the working directory,
+    // else the home directory; a contest's own is beside its data file.
+    std::vector<std::string> unnamed = {"QRBTALLY.JNL"};
+    if (const char* home = std::getenv("HOME"); home && *home) unnamed.push_back(platform::join_path(home, "QRBTALLY.JNL"));
+    store::Journal journal(disk, unnamed,
+                           std::to_string(::getpid()) + "-" + std::to_string(std::time(nullptr)));
+    std::vector<std::string> kept = platform::files_ending_in("", ".JNL", 100);
+    if (unnamed.size() > 1) kept.push_back(unnamed[1]);
+    journal.look(kept);
+    flow::Program program{contest, console, printer, disk, &journal};
     int status = 0;
     try {
         terminal.start();
         flow::run_flow(program);
         terminal.restore();
     } catch (const platform::Interrupted& stop) {
-        const store::Rescued rescued =
-            store::rescue_contest(contest, store::rescue_places(std::getenv("HOME")), std::time(nullptr));
+        const store::Rescued rescued = rescue_now(contest);
         terminal.restore();
         std::fputs(store::rescue_notice(contest, rescued).c_str(), stderr);
         status = 128 + stop.signo;
+    } catch (const std::bad_alloc&) {
+        rescue_out_of_memory(contest);
+        status = 1;
     } catch (const std::exception& error) {
-        const store::Rescued rescued =
-            store::rescue_contest(contest, store::rescue_places(std::getenv("HOME")), std::time(nullptr));
+        const store::Rescued rescued = rescue_now(contest);
         terminal.restore();
         std::fprintf(stderr, "qrbtally: %s\n", error.what());
         std::fputs(store::rescue_notice(contest, rescued).c_str(), stderr);
         status = 1;
     }
     running = nullptr;
+    running_contest = nullptr;
+    platform::release_memory_reserve();
     printer.close();
     tell_left_running(printer, options.printer);
     return status;

@@ -30,12 +30,13 @@ std::string parse_program_options(int argc, char** argv, const char* env_printer
         {"--printer", "a file, a device or '|command'"},
         {"--printer-timeout", "whole seconds"},
         {"--version", ""},
+        {"-V", ""},
     };
     cli::ParsedWords parsed;
     if (std::string problem = cli::parse_words(argc, argv, known, parsed); !problem.empty()) return problem;
     if (!parsed.words.empty()) return "unexpected word '" + text::printable(parsed.words.front()) + "'";
     options.help = parsed.help;
-    options.version = parsed.has("--version");
+    options.version = parsed.has("--version") || parsed.has("-V");
     if (const auto printer = parsed.value("--printer")) {
         if (printer->empty()) return "--printer needs a file, a device or '|command'";
         options.printer = std::string(*printer);

@@ -491,6 +491,8 @@ int score_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
     settings.escaped = isatty(fileno(out)) == 1;
     std::string why;
     std::FILE* log = settings.name == "-" ? in : edi::open_input(settings.name, why);
+    // Someone at a terminal who gave no file is told what the wait is for.
+    if (log == in && isatty(fileno(in)) == 1) std::fputs("qrbtally score: reading the log from standard input\n", err);
     if (!log) {
         text::report_line(err, settings.name, 0, why);
         return 2;

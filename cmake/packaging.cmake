@@ -25,8 +25,9 @@ install(TARGETS qrbtally RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${QRB_MANPAGE_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The licence in Debian's machine-readable form, which points to the
 # system's copy of the GPL rather than carrying a second one.
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/doc/copyright ${QRB_CHANGELOG_GZ}
-  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# QRBT22.DOC is the manual the information screen names.
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/doc/QRBT22.DOC ${CMAKE_SOURCE_DIR}/doc/copyright
+  ${QRB_CHANGELOG_GZ} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The example rules files of `qrbtally check --rules`.
 install(FILES ${CMAKE_SOURCE_DIR}/doc/rules/iaru-r1-vhf.toml ${CMAKE_SOURCE_DIR}/doc/rules/uk-activity.toml
   DESTINATION ${CMAKE_INSTALL_DOCDIR}/rules)

@@ -13,18 +13,21 @@ namespace qrb::flow {
 
 namespace {
 
-record::Step program_start(console::Console& console) {
+record::Step program_start(console::Console& console, const store::Journal* journal) {
     // The screen starts as the text mode leaves it: all 25 rows blank in
     // white on black.
     console.setcolour(7, 0);
     console.cls();
-    return record::Step::title;
+    if (journal && !journal->set_aside().empty())
+        console::show_at(console, 25, 1, 7, 4, "A damaged journal was set aside", false);
+    return journal && journal->offered() ? record::Step::kept_question : record::Step::title;
 }
 
 void restart(Program& program) {
     program.console.stop_tone();
     program.printer.close();
     record::reset_contest(program.contest);
+    if (program.journal) program.journal->discard();
 }
 
 void quit(Program& program) {
@@ -33,13 +36,27 @@ void quit(Program& program) {
     program.printer.close();
 }
 
+// A counted contact: its details kept, and the journal told before the
+// next key is read.
+record::Step counted(Program& p, record::Step next) {
+    log::keep_details(p.contest, p.clock());
+    if (!p.journal) return next;
+    p.console.present();  // the result is seen while the journal is flushed
+    if (!p.journal->counted(p.contest))
+        console::show_at(p.console, 25, 1, 7, 4, "Crash journal cannot be written", false);
+    return next;
+}
+
 }  // namespace
 
 record::Step run_step(Program& p, record::Step step) {
     record::Contest& c = p.contest;
     console::Console& con = p.console;
     switch (step) {
-        case record::Step::start: return program_start(con);
+        case record::Step::start: return program_start(con, p.journal);
+        case record::Step::kept_question:
+            return p.journal ? kept_question(c, con, *p.journal) : record::Step::title;
+        case record::Step::kept_printer: return kept_printer_question(c, con);
         case record::Step::title: return title_screen(c, con);
         case record::Step::info: return info_screen(c, con);
         case record::Step::printer_question: return printer_question(c, con);
@@ -48,18 +65,22 @@ record::Step run_step(Program& p, record::Step step) {
         case record::Step::scoring_menu: return scoring_menu(c, con);
         case record::Step::pagetotals_question: return pagetotals_question(c, con);
         case record::Step::perpage_menu: return perpage_menu(c, con);
-        case record::Step::homeloc: return log::home_locator_entry(c, con);
+        case record::Step::homeloc: {
+            const record::Step next = log::home_locator_entry(c, con);
+            if (next == record::Step::details && p.journal) p.journal->new_contest(c);
+            return next;
+        }
         case record::Step::details: return log::details_step(c, con, p.printer);
         case record::Step::callsign: return log::callsign_step(c, con);
         case record::Step::locator: return log::locator_step(c, con, p.scorer);
-        case record::Step::results: return log::results_step(c, con, p.printer);
+        case record::Step::results: return counted(p, log::results_step(c, con, p.printer));
         case record::Step::another: return log::another_station(c, con);
         case record::Step::log_menu: return log_menu(c, con, true);
         case record::Step::log_menu_again: return log_menu(c, con, false);
         case record::Step::total_score: return log::total_score_step(c, con, p.printer);
         case record::Step::save_name: return store::save_name_step(c, con);
-        case record::Step::saving: return store::saving_step(c, con, p.disk);
-        case record::Step::load_name: return store::load_name_step(c, con, p.disk);
+        case record::Step::saving: return store::saving_step(c, con, p.disk, p.journal);
+        case record::Step::load_name: return store::load_name_step(c, con, p.disk, p.journal);
         case record::Step::quit: return record::Step::quit;
     }
     return record::Step::quit;
@@ -68,7 +89,7 @@ record::Step run_step(Program& p, record::Step step) {
 void run_flow(Program& given, record::Step first) {
     PresentingPrinter printer(given.printer, given.console);
     PresentingDisk disk(given.disk, given.console);
-    Program program{given.contest, given.console, printer, disk, given.scorer};
+    Program program{given.contest, given.console, printer, disk, given.journal, given.clock, given.scorer};
     record::Step step = first;
     while (step != record::Step::quit) {
         try {
@@ -81,6 +102,7 @@ void run_flow(Program& given, record::Step first) {
             restart(program);
             step = record::Step::title;
         } catch (const record::QuitRequest&) {
+            if (program.journal) program.journal->discard();
             step = record::Step::quit;
         }
     }

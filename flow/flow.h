@@ -2,12 +2,17 @@
 // The flow: one loop runs step after step; each step returns the next.
 #pragma once
 
+#include <cstdint>
+#include <ctime>
+#include <functional>
+
 #include "console/console.h"
 #include "log/entrycycle.h"
 #include "platform/disk.h"
 #include "platform/printer.h"
 #include "record/contest.h"
 #include "record/step.h"
+#include "store/journal.h"
 
 namespace qrb::flow {
 
@@ -16,6 +21,10 @@ struct Program {
     console::Console& console;
     platform::Printer& printer;
     platform::Disk& disk;
+    // The crash journal, where the program keeps one.
+    store::Journal* journal = nullptr;
+    // The time a contact is counted at, seconds since 1970 (UTC).
+    std::function<int64_t()> clock = [] { return static_cast<int64_t>(std::time(nullptr)); };
     // The points of a contact, where not the screen's rule (log::locator_step).
     const log::ContactScorer* scorer = nullptr;
 };

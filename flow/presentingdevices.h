@@ -86,6 +86,13 @@ public:
         disk_.replace(name, bytes);
     }
     bool read_finished_save() const override { return disk_.read_finished_save(); }
+    bool plain_file(const std::string& name) override { return disk_.plain_file(name); }
+    void append(const std::string& name, std::string_view bytes) override {
+        console_.present();
+        disk_.append(name, bytes);
+    }
+    void remove(const std::string& name) override { disk_.remove(name); }
+    std::string set_aside(const std::string& name) override { return disk_.set_aside(name); }
 
 private:
     platform::Disk& disk_;

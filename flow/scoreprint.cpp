@@ -71,7 +71,8 @@ std::string print_log(const PrintedContest& settings, const std::vector<TypedCon
         c.maxdx = scoring::score(c.distkm, scoring::scoring_per_km, c.band, c.maxdx).maxdx;
         c.points = static_cast<float>(measured.points);
     };
-    Program program{contest, console, printer, disk, settings.iaru ? &iaru : nullptr};
+    Program program{contest, console, printer, disk};
+    program.scorer = settings.iaru ? &iaru : nullptr;
     try {
         run_flow(program, record::Step::homeloc);
         printer.close();

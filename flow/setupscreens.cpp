@@ -146,6 +146,15 @@ record::Step printer_question(record::Contest& contest, console::Console& consol
     }
 }
 
+record::Step kept_printer_question(record::Contest& contest, console::Console& console) {
+    const std::string datafile = contest.datafile;
+    const record::Step next = printer_question(contest, console);
+    contest.datafile = datafile;
+    if (next == record::Step::info) return record::Step::kept_printer;  // ESC: there is no screen before it
+    open_screen(console);
+    return record::Step::details;
+}
+
 record::Step main_menu(record::Contest& contest, console::Console& console) {
     open_screen(console);
     show_item(console, 6, 30, "<1>", " Continue      ");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "log/entrycycle.h"
 
+#include <cstdint>
 #include <string>
 
 #include "console/confirm.h"
@@ -210,6 +211,18 @@ record::Step another_station(record::Contest& contest, console::Console& console
         return record::Step::log_menu;
     }
     return record::Step::another;
+}
+
+void keep_details(record::Contest& contest, int64_t counted_at) {
+    if (contest.qsocount < 1 || contest.qsocount > record::max_contacts) return;
+    record::ContactDetails& kept = contest.details[static_cast<std::size_t>(contest.qsocount)];
+    kept.known = 1;
+    kept.counted_at = counted_at;
+    kept.locator = contest.otherloc == "NIL   " ? std::string("NIL") : contest.otherloc;
+    kept.km = scoring::shown_km(contest.distkm);
+    kept.bearing = static_cast<int16_t>(scoring::shown_bearing(contest.bearing));
+    kept.points = scoring::to_whole(contest.points, INT32_MAX);
+    kept.dupe = contest.isdupe;
 }
 
 }  // namespace qrb::log

@@ -23,4 +23,8 @@ record::Step locator_step(record::Contest& contest, console::Console& console, c
 record::Step results_step(record::Contest& contest, console::Console& console, platform::Printer& printer);
 record::Step another_station(record::Contest& contest, console::Console& console);
 
+// Keeps what the screen shows of the contact whose result was just shown,
+// counted at the given time (seconds since 1970, UTC).
+void keep_details(record::Contest& contest, int64_t counted_at);
+
 }  // namespace qrb::log

@@ -18,6 +18,18 @@ public:
     // Whether the last read_all found a save cut off while it wrote the file
     // in place, and finished it before the read.
     virtual bool read_finished_save() const { return false; }
+
+    // Whether a file of that name is (or would be made) a plain file, beside
+    // which the program's own files can lie; a device is not.
+    virtual bool plain_file(const std::string& name) = 0;
+    // Adds the bytes at the end of the file (made when missing), flushed to
+    // the disk before it returns.
+    virtual void append(const std::string& name, std::string_view bytes) = 0;
+    // Removes the file; one that is not there is no fault.
+    virtual void remove(const std::string& name) = 0;
+    // Renames the file to a new name beside it (name.BAD, name.BAD2, ...)
+    // and returns that name; an existing file is never replaced.
+    virtual std::string set_aside(const std::string& name) = 0;
 };
 
 }  // namespace qrb::platform

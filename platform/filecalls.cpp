@@ -19,8 +19,13 @@ FileCalls system_file_calls() {
             // Kept to its size, a file cut off right after the reservation
             // still holds its old bytes alone.
             if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length) == 0) return 0;
-            if (errno != EOPNOTSUPP) return errno;
-            return ::posix_fallocate(fd, 0, length);
+            // A file system that reserves nothing (ext2, ext3, NFSv3) is not
+            // asked another way: glibc's fallback reads the file, which a
+            // save holds open for writing only. The write meets a full disk
+            // itself then, with the copy standing for the file until it is
+            // done.
+            if (errno == EOPNOTSUPP || errno == ENOSYS) return 0;
+            return errno;
         },
     };
 }

@@ -91,7 +91,7 @@ void refuse_past_size_limit(size_t size) {
 FileDisk::FileDisk() : FileDisk(system_file_calls()) {}
 FileDisk::FileDisk(std::chrono::milliseconds limit) : FileDisk(system_file_calls(), limit) {}
 FileDisk::FileDisk(FileCalls calls, std::chrono::milliseconds limit)
-    : FileDisk(std::move(calls), limit, spare_places(std::getenv("HOME"))) {}
+    : FileDisk(std::move(calls), limit, spare_places(std::getenv("XDG_STATE_HOME"))) {}
 FileDisk::FileDisk(FileCalls calls, std::chrono::milliseconds limit, std::vector<std::string> spare)
     : calls_(std::move(calls)), limit_(limit), spare_(std::move(spare)) {}
 
@@ -202,6 +202,53 @@ void FileDisk::replace(const std::string& name, std::string_view bytes) {
     sync_directory(calls_, dir);
     if (!stale.empty()) ::unlink(stale.c_str());
     remove_left_temp_files(dir);
+}
+
+bool FileDisk::plain_file(const std::string& name) {
+    const ResolvedName found = resolve_name(name);
+    if (!found.exists) return true;
+    struct stat st {};
+    return ::stat(follow_links(found.path).c_str(), &st) != 0 || S_ISREG(st.st_mode);
+}
+
+// The program's own files (the journal) are appended to through no link:
+// one planted under their name is refused, not followed.
+void FileDisk::append(const std::string& name, std::string_view bytes) {
+    const ResolvedName found = resolve_name(name);
+    const int flags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    bool made = false;
+    Descriptor file(calls_.open(found.path.c_str(), flags | O_CREAT | O_EXCL, 0666));
+    if (file.open()) {
+        made = true;
+    } else if (errno == EEXIST) {
+        file.reset(calls_.open(found.path.c_str(), flags, 0666));
+    }
+    if (!file.open()) fail_creating();
+    struct stat st {};
+    if (::fstat(file.get(), &st) != 0) fail_errno();
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) disk_fault(disk_codes::access_mode);
+    refuse_past_size_limit(static_cast<size_t>(st.st_size) + bytes.size());
+    write_flushed(calls_, file, bytes, limit_);
+    if (made) sync_directory(calls_, dir_of(found.path));
+}
+
+void FileDisk::remove(const std::string& name) {
+    const ResolvedName found = resolve_name(name);
+    if (found.exists && ::unlink(found.path.c_str()) != 0 && errno != ENOENT) fail_errno();
+}
+
+std::string FileDisk::set_aside(const std::string& name) {
+    const ResolvedName found = resolve_name(name);
+    if (!found.exists) disk_fault(disk_codes::not_found);
+    for (int n = 1; n < 100; ++n) {
+        std::string aside = found.path + ".BAD" + (n > 1 ? std::to_string(n) : std::string());
+        if (::renameat2(AT_FDCWD, found.path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+            sync_directory(calls_, dir_of(found.path));
+            return aside;
+        }
+        if (errno != EEXIST) fail_errno();
+    }
+    disk_fault(disk_codes::cannot_create);
 }
 
 }  // namespace qrb::platform

@@ -28,12 +28,16 @@ public:
     explicit FileDisk(std::chrono::milliseconds limit);
     // The system calls a save uses; tests pass calls that fail on demand.
     // The spare places are where a copy goes when the file's directory takes
-    // none (by default the home directory, then /tmp).
+    // none (by default this user's private directory, savecopy.h).
     explicit FileDisk(FileCalls calls, std::chrono::milliseconds limit = default_device_limit);
     FileDisk(FileCalls calls, std::chrono::milliseconds limit, std::vector<std::string> spare);
     std::string read_all(const std::string& name) override;
     void replace(const std::string& name, std::string_view bytes) override;
     bool read_finished_save() const override { return finished_; }
+    bool plain_file(const std::string& name) override;
+    void append(const std::string& name, std::string_view bytes) override;
+    void remove(const std::string& name) override;
+    std::string set_aside(const std::string& name) override;
 
 private:
     void write_in_place(int fd, const std::string& path, std::string_view bytes);

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/cp437.h"
 #include "platform/errcodes.h"
 #include "platform/faults.h"
+#include "text/ascii.h"
 
 namespace qrb::platform {
 
@@ -123,6 +125,24 @@ ResolvedName resolve_name(std::string_view typed) {
         dir = path;
     }
     disk_fault(disk_codes::bad_name);  // parts_of never gives an empty list
+}
+
+std::vector<std::string> files_ending_in(const std::string& dir, std::string_view ending, size_t most) {
+    std::vector<std::string> names;
+    DIR* listing = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!listing) return names;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() <= ending.size() || !text::same_ignoring_case(name.substr(name.size() - ending.size()), ending))
+            continue;
+        struct stat st {};
+        const std::string path = join_path(dir, std::string(name));
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(path);
+    }
+    ::closedir(listing);
+    std::sort(names.begin(), names.end());
+    if (names.size() > most) names.resize(most);
+    return names;
 }
 
 }  // namespace qrb::platform

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qrb::platform {
 
@@ -26,5 +27,9 @@ ResolvedName resolve_name(std::string_view typed);
 // name inside a directory given that way.
 std::string dir_of(const std::string& path);
 std::string join_path(const std::string& dir, const std::string& name);
+
+// The plain files of a directory whose names end in `ending` (A-Z in any
+// case), in byte order, at most `most` of them; none when it cannot be read.
+std::vector<std::string> files_ending_in(const std::string& dir, std::string_view ending, size_t most);
 
 }  // namespace qrb::platform

@@ -68,10 +68,24 @@ FileIdentity identity_of(int fd) {
     return file;
 }
 
-std::vector<std::string> spare_places(const char* home) {
+std::string private_directory(const char* state_home) {
+    std::string dir;
+    if (state_home && *state_home) {
+        ::mkdir(state_home, 0700);  // the base directory may not be there yet
+        dir = join_path(state_home, "qrbtally");
+    } else {
+        dir = "/var/tmp/qrbtally-" + std::to_string(::geteuid());
+    }
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return "";
+    struct stat st {};
+    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
+        return "";
+    return dir;
+}
+
+std::vector<std::string> spare_places(const char* state_home) {
     std::vector<std::string> spare;
-    if (home && *home) spare.emplace_back(home);
-    spare.emplace_back("/tmp");
+    if (std::string dir = private_directory(state_home); !dir.empty()) spare.push_back(std::move(dir));
     return spare;
 }
 

@@ -29,10 +29,19 @@ struct FileIdentity {
 };
 FileIdentity identity_of(int fd);
 
-// Where a copy goes when the file's own directory takes no new files, in the
-// order tried: the home directory (null or "" when unknown), /tmp. The
-// working directory is not one: a later load may start elsewhere.
-std::vector<std::string> spare_places(const char* home);
+// This user's own directory for what must outlast a reboot and that no one
+// else may put a file into: $XDG_STATE_HOME/qrbtally when that is set, else
+// /var/tmp/qrbtally-UID (/tmp is emptied at boot). Made 0700 when missing;
+// "" when it is not a directory (a link is not one) owned by this user that
+// only this user can reach, or cannot be made.
+std::string private_directory(const char* state_home);
+
+// Where a copy goes when the file's own directory takes no new files: the
+// private directory, when there is one. The working directory is not one
+// (a later load may start elsewhere), nor a directory another user can
+// write, where a file planted under the copy's name would stop the save or
+// stand for the file at a load.
+std::vector<std::string> spare_places(const char* state_home);
 
 // Writes the copy beside the file (in dir) or else in the first spare place
 // that takes it, flushed, and returns its path. Throws DiskFault with the

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/signals.h"
 
+#include <algorithm>
 #include <csignal>
 
 namespace qrb::platform {
@@ -13,6 +14,10 @@ namespace {
 constexpr int fixed_stops[] = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM,
                                SIGPWR,  SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGSTKFLT};
 constexpr int ignored[] = {SIGPIPE, SIGXFSZ};
+// Sent with kill(2) these ask the program to stop like the others; raised by
+// the kernel (a breakpoint, a system call a filter refuses) they are the
+// program's own fault and keep their default.
+constexpr int sent_stops[] = {SIGTRAP, SIGSYS};
 
 volatile std::sig_atomic_t arrived = 0;
 struct sigaction earlier[NSIG];  // by signal number
@@ -20,9 +25,23 @@ bool installed = false;
 
 extern "C" void note(int signo) { arrived = signo; }
 
+extern "C" void note_if_sent(int signo, siginfo_t* info, void* /*context*/) {
+    if (info && info->si_code <= 0) {  // SI_USER, SI_QUEUE, SI_TKILL: from another process
+        arrived = signo;
+        return;
+    }
+    std::signal(signo, SIG_DFL);
+    std::raise(signo);
+}
+
+bool is_sent_stop(int signo) {
+    return std::ranges::any_of(sent_stops, [signo](int stop) { return stop == signo; });
+}
+
 template <class Each>
 void for_each_handled(Each each) {
     for (const int signo : fixed_stops) each(signo);
+    for (const int signo : sent_stops) each(signo);
     for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) each(signo);
     for (const int signo : ignored) each(signo);
 }
@@ -32,6 +51,7 @@ void for_each_handled(Each each) {
 bool is_stop_signal(int signo) {
     for (const int stop : fixed_stops)
         if (signo == stop) return true;
+    if (is_sent_stop(signo)) return true;
     return signo >= SIGRTMIN && signo <= SIGRTMAX;
 }
 
@@ -43,8 +63,14 @@ void catch_stop_signals() {
     // restarted after a handler, with the flag or without; it fails with EINTR.
     act.sa_flags = 0;
     for_each_handled([&](int signo) {
-        act.sa_handler = is_stop_signal(signo) ? note : SIG_IGN;
-        sigaction(signo, &act, &earlier[signo]);
+        struct sigaction one = act;
+        if (is_sent_stop(signo)) {
+            one.sa_flags = SA_SIGINFO;
+            one.sa_sigaction = note_if_sent;
+        } else {
+            one.sa_handler = is_stop_signal(signo) ? note : SIG_IGN;
+        }
+        sigaction(signo, &one, &earlier[signo]);
     });
     arrived = 0;
     installed = true;

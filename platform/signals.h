@@ -2,7 +2,8 @@
 // The signals that ask the program to stop: every signal sent from outside
 // whose default would end the program (SIGTERM, SIGHUP, SIGINT, SIGQUIT,
 // SIGUSR1, SIGUSR2, SIGALRM, SIGPWR, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,
-// SIGSTKFLT and the real-time signals; at the keyboard Ctrl-C and Ctrl-\ are
+// SIGSTKFLT, the real-time signals, and SIGTRAP and SIGSYS when another
+// process sends them; at the keyboard Ctrl-C and Ctrl-\ are
 // ordinary keys in raw mode). The handlers only note the signal; every wait
 // of the program (a key, a device) asks for it and leaves the flow at a safe
 // point, so the contest is rescued and the terminal put back.
@@ -10,8 +11,10 @@
 // SIGPIPE and SIGXFSZ are ignored meanwhile: the write that met a reader
 // gone or the file-size limit fails with EPIPE or EFBIG, a disk fault like
 // any other. The program's own faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
-// SIGABRT, SIGTRAP, SIGSYS) are left at their defaults: the state they
-// leave may be corrupt, and nothing is written from it.
+// SIGABRT, and SIGTRAP and SIGSYS raised by the kernel) are left at their
+// defaults: the state they leave may be corrupt, and nothing is written from
+// it. SIGKILL and SIGSTOP cannot be caught: the crash journal keeps the
+// contacts then.
 #pragma once
 
 namespace qrb::platform {

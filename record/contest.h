@@ -26,6 +26,18 @@ struct Checkpoint {
     int16_t pageqsos = 0;
 };
 
+// What the screen showed of one counted contact, kept beside its callsign in
+// the callsign table (the data file keeps only the callsign).
+struct ContactDetails {
+    int16_t known = 0;          // 1 once the result was shown, or read back
+    int64_t counted_at = 0;     // seconds since 1970, UTC, when it was counted
+    std::string locator;        // as typed, or "NIL"
+    int32_t km = 0;             // distance as shown, whole km
+    int16_t bearing = 0;        // as shown, whole degrees
+    int32_t points = 0;         // as shown
+    int16_t dupe = 0;           // 1 = a duplicate, scored 0
+};
+
 struct Contest {
     // keyboard and set-up
     std::string keyin;
@@ -91,6 +103,9 @@ struct Contest {
     int16_t page_counted = 0;
 
     Checkpoint checkpoint;
+
+    // The details of contact n at n, entries as the callsign table's.
+    std::array<ContactDetails, CallTable::entries> details{};
 };
 
 // Every number 0, every string and table entry "", nothing armed.

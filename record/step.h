@@ -7,6 +7,8 @@ namespace qrb::record {
 
 enum class Step {
     start,                 // program start
+    kept_question,         // contacts kept by the crash journal: take them back?
+    kept_printer,          // the printer question for a contest taken back
     title,                 // title screen
     info,                  // information screen
     printer_question,      // printer question

@@ -7,6 +7,7 @@
 #include "platform/errcodes.h"
 #include "platform/faults.h"
 #include "record/limits.h"
+#include "store/companion.h"
 #include "store/fieldreader.h"
 
 namespace qrb::store {
@@ -66,12 +67,18 @@ void read_datafile(std::string_view bytes, record::Contest& contest) {
     contest.pagesum = static_cast<float>(contest.loadpage);
 }
 
-void savedata(const record::Contest& contest, platform::Disk& disk) {
-    disk.replace(contest.datafile, datafile_bytes(contest));
+std::string savedata(const record::Contest& contest, platform::Disk& disk) {
+    if (disk.plain_file(contest.datafile))
+        disk.replace(companion_name(contest.datafile), companion_bytes(contest, contest.qsocount));
+    std::string bytes = datafile_bytes(contest);
+    disk.replace(contest.datafile, bytes);
+    return bytes;
 }
 
-void loaddata(record::Contest& contest, platform::Disk& disk) {
-    read_datafile(disk.read_all(contest.datafile), contest);
+std::string loaddata(record::Contest& contest, platform::Disk& disk) {
+    std::string bytes = disk.read_all(contest.datafile);
+    read_datafile(bytes, contest);
+    return bytes;
 }
 
 }  // namespace qrb::store

@@ -16,8 +16,12 @@ std::string datafile_bytes(const record::Contest& contest);
 // as it is read. Throws DiskFault (62 end of file, 6 overflow, ...).
 void read_datafile(std::string_view bytes, record::Contest& contest);
 
-// Write or read the file named contest.datafile.
-void savedata(const record::Contest& contest, platform::Disk& disk);
-void loaddata(record::Contest& contest, platform::Disk& disk);
+// Write or read the file named contest.datafile; each returns the file's
+// bytes. A save writes the contacts' companion file first (store/companion.h)
+// where the data file is a plain file, so that a save cut off between the
+// two leaves a companion file that still holds every contact of the data
+// file. A load reads the data file alone.
+std::string savedata(const record::Contest& contest, platform::Disk& disk);
+std::string loaddata(record::Contest& contest, platform::Disk& disk);
 
 }  // namespace qrb::store

@@ -7,6 +7,7 @@
 #include "platform/faults.h"
 #include "platform/newfile.h"
 #include "record/limits.h"
+#include "store/companion.h"
 #include "store/datafile.h"
 
 namespace qrb::store {
@@ -37,15 +38,23 @@ std::string write_rescue(const record::Contest& contest, const std::string& dir,
         std::string name = std::string("rescue-").append(stamp);
         if (n) name.append(1, '-').append(std::to_string(n));
         name += ".dat";
-        if (platform::create_new_file(prefix + name, bytes)) return prefix + name;
+        if (!platform::create_new_file(prefix + name, bytes)) continue;
+        // The details of its contacts beside it; without them the file
+        // still loads.
+        try {
+            platform::create_new_file(prefix + companion_name(name),
+                                      companion_bytes(contest, contest.checkpoint.qsocount));
+        } catch (const platform::DiskFault&) {
+        }
+        return prefix + name;
     }
     throw platform::DiskFault{platform::disk_codes::cannot_create};
 }
 
-std::vector<std::string> rescue_places(const char* home) {
+std::vector<std::string> rescue_places(const char* home, const std::string& private_dir) {
     std::vector<std::string> places = {"."};
     if (home && *home) places.emplace_back(home);
-    places.emplace_back("/tmp");
+    if (!private_dir.empty()) places.push_back(private_dir);
     return places;
 }
 

@@ -18,13 +18,16 @@ bool needs_rescue(const record::Contest& contest);
 // contact being entered when the program stopped is left out.
 std::string rescue_bytes(const record::Contest& contest);
 
-// Writes the rescue file in dir (a new name, never an existing file) and
-// returns its path; throws DiskFault when it cannot be written.
+// Writes the rescue file in dir (a new name, never an existing file), with
+// its contacts' companion file beside it, and returns its path; throws
+// DiskFault when it cannot be written.
 std::string write_rescue(const record::Contest& contest, const std::string& dir, std::time_t now);
 
 // Where a rescue file may go, in the order tried: the working directory,
-// the home directory (null or "" when unknown), /tmp.
-std::vector<std::string> rescue_places(const char* home);
+// the home directory (null or "" when unknown), this user's private
+// directory (platform/savecopy.h; "" when there is none), which outlasts a
+// reboot as /tmp does not.
+std::vector<std::string> rescue_places(const char* home, const std::string& private_dir);
 
 struct Rescued {
     bool needed = false;  // there were shown contacts in no saved file

@@ -6,11 +6,15 @@
 #include "platform/disk.h"
 #include "record/contest.h"
 #include "record/step.h"
+#include "store/journal.h"
 
 namespace qrb::store {
 
 record::Step save_name_step(record::Contest& contest, console::Console& console);
-record::Step saving_step(record::Contest& contest, console::Console& console, platform::Disk& disk);
-record::Step load_name_step(record::Contest& contest, console::Console& console, platform::Disk& disk);
+// A contest saved or loaded clears the journal, when there is one.
+record::Step saving_step(record::Contest& contest, console::Console& console, platform::Disk& disk,
+                         Journal* journal = nullptr);
+record::Step load_name_step(record::Contest& contest, console::Console& console, platform::Disk& disk,
+                            Journal* journal = nullptr);
 
 }  // namespace qrb::store

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
+#include <new>
 #include <stdexcept>
 
 #include "platform/cp437.h"
@@ -133,8 +134,12 @@ void Terminal::start() {
 void Terminal::restore() {
     if (!started_) return;
     // The last frame, so that a terminal without an alternate screen is left
-    // showing what the program last drew.
-    render();
+    // showing what the program last drew; with no memory left to draw it,
+    // the terminal is put back all the same.
+    try {
+        render();
+    } catch (const std::bad_alloc&) {
+    }
     started_ = false;
     if (active == this) active = nullptr;
     curs_set(1);

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Fuzzes the data-file reader, the log readers (EDI, ADIF, Cabrillo) and writers, "qrbtally qrb -",
+# Fuzzes the data-file reader, the contacts' companion file and crash
+# journal readers, the log readers (EDI, ADIF, Cabrillo) and writers,
+# "qrbtally qrb -",
 # "qrbtally score" with its options, the rules-file reader of qrbtally check
 # and whole check runs: builds the fuzz targets with clang (libFuzzer,
 # AddressSanitizer, UndefinedBehaviorSanitizer, leaks found at exit) in
 # build-fuzz and runs them side by side, each for FUZZ_SECONDS (default 60),
-# so the whole run takes about FUZZ_SECONDS: the data-file reader from seeds
-# the writer produced in a temporary directory, the log reader and score from
+# so the whole run takes about FUZZ_SECONDS: the data-file reader, the
+# companion file and the journal from seeds the writers produced in a
+# temporary directory, the log reader and score from
 # the EDI fixtures, qrb from a few streams of pairs, the rules reader from the
 # example rules files and seeds of deep nesting (with the dictionary
 # fuzz/rules.dict), check from the hand-made contest with and without each
@@ -18,7 +21,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 QRB_NEED_CLANG=1 bash tools/ensure-deps.sh
 seconds="${FUZZ_SECONDS:-60}"
-targets=(fuzz_datafile fuzz_edireader fuzz_qrbstream fuzz_score fuzz_rules fuzz_check)
+targets=(fuzz_datafile fuzz_contacts fuzz_edireader fuzz_qrbstream fuzz_score fuzz_rules fuzz_check)
 CXX=clang++ cmake -S . -B build-fuzz -DQRB_FUZZ=ON -DQRB_BENCH=OFF -DQRB_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" >/dev/null
 cmake --build build-fuzz --target "${targets[@]}" -j "$(nproc 2>/dev/null || echo 2)"

@@ -5,44 +5,32 @@
 # the new contest whole. Two programs saving one hard-linked name at once:
 # one saves, the other is refused with 70, and the file loads whole.
 # Arguments: the save driver, the source of the slow-disk library.
-set -euo pipefail
-
-if [ "${QRB_SANITIZED:-0}" = 1 ]; then
-    echo "SKIP: the sanitizers' runtime must be loaded first"
-    exit 77
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-chmod 755 "$work"
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-g++ -shared -fPIC -O2 -o "$work/slowio.so" "$2" -ldl || fail "cannot build the slow-disk library"
+source "$(dirname "$0")/preloadrig.sh"
+build_preload slowio "$2"
 install -m 755 "$1" "$work/savedriver"
 slow=(env LD_PRELOAD="$work/slowio.so" QRB_SLOW_WRITE_MS=1 QRB_SPLIT_BYTES=64 QRB_SLOW_SYNC_MS=2)
 
 # The case, its user (root cannot be kept out of a directory: the
-# read-only-directory case runs as nobody) and its HOME, where a copy goes
-# when the directory takes none.
+# read-only-directory case runs as nobody) and its XDG_STATE_HOME, where a
+# copy goes when the directory takes none.
 setup_case() {
     local case=$1
     as=()
     rm -rf "${work:?}/case"
-    mkdir -p "$work/case/logs" "$work/case/home"
+    mkdir -p "$work/case/logs" "$work/case/home" "$work/case/state"
     cd "$work/case"
     "$work/savedriver" save logs/contest.dat 300 >/dev/null || fail "first save"
     case $case in
     linked) ln logs/contest.dat other.dat ;;
     readonly)
         if [ "$(id -u)" = 0 ]; then
-            chown -R 65534:65534 logs home
+            chown -R 65534:65534 logs home state
             as=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
         fi
         chmod 555 logs
         ;;
     esac
-    export HOME=$work/case/home
+    export HOME=$work/case/home XDG_STATE_HOME=$work/case/state
 }
 
 loads() { "${as[@]}" "$work/savedriver" load logs/contest.dat; }
@@ -69,10 +57,10 @@ kill_rounds() {
     done
     # The kills must have landed inside the in-place write, not only around it.
     [ "$finished" -gt 0 ] || fail "$case: no kill cut an in-place write in $rounds rounds"
-    ls -A logs home | grep -q '\.copy$' && fail "$case: a copy is left after the loads"
+    ls -A logs home state/qrbtally 2>/dev/null | grep -q '\.copy$' && fail "$case: a copy is left after the loads"
     # A save that runs to its end removes the temporary files the kills left.
     "${as[@]}" "$work/savedriver" save logs/contest.dat 250 >/dev/null || fail "$case: the last save"
-    if ls -A logs home | grep -q '^\.qrbtally-.*\.tmp$'; then fail "$case: temporary files left: $(ls -A logs home)"; fi
+    if ls -A logs home state/qrbtally 2>/dev/null | grep -q '^\.qrbtally-.*\.tmp$'; then fail "$case: temporary files left: $(ls -A logs home)"; fi
     echo "$case: $rounds kills, $finished cut in the middle of the in-place write"
 }
 

@@ -38,7 +38,10 @@ TEST(Presenting, SavingDataAndTheFinishedNameAreShownDuringTheSave) {
     Contesting c;
     c.run(record::Step::log_menu, "1log.dat<CR><IDLE>");
     ASSERT_EQ(c.disk.files.count("LOG.DAT"), 1u);
-    ASSERT_EQ(c.display.frames.size(), 1u);
+    // Shown before the contacts' companion file, and the same before the
+    // data file.
+    ASSERT_EQ(c.display.frames.size(), 2u);
+    EXPECT_EQ(c.display.frames[1], c.display.frames[0]);
     const std::string& frame = c.display.frames[0];
     EXPECT_EQ(row(frame, 25).substr(0, 11), "Saving data");
     EXPECT_EQ(row(frame, 23), " Enter Filename: LOG.DAT") << "upper case, no cursor mark";

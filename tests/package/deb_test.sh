@@ -3,7 +3,7 @@
 # build type None with dpkg-buildflags' hardening flags, by the compiler of
 # this build): named qrbtally_VERSION_ARCH.deb with the program's own
 # version, its Depends found by dpkg-shlibdeps, holding the program, its
-# manual page, the README, the copyright file and the changelog. Its
+# manual page, the README, QRBT22.DOC, the copyright file and the changelog. Its
 # program is hardened as hardening-check sees it, lintian finds no error,
 # the copyright file is in Debian's machine-readable form and the changelog
 # names the program's version. As root it is installed into a scratch root
@@ -40,7 +40,7 @@ for library in libc6 libncursesw6 libtomlplusplus3; do
 done
 doc=./usr/share/doc/qrbtally
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sort >"$WORK/files"
-printf '%s\n' ./usr/bin/qrbtally $doc/README.md $doc/copyright $doc/changelog.gz $doc/rules/iaru-r1-vhf.toml \
+printf '%s\n' ./usr/bin/qrbtally $doc/README.md $doc/QRBT22.DOC $doc/copyright $doc/changelog.gz $doc/rules/iaru-r1-vhf.toml \
     $doc/rules/uk-activity.toml ./usr/share/man/man1/qrbtally.1.gz |
     sort >"$WORK/expected"
 diff "$WORK/expected" "$WORK/files" >&2 || fail "the package holds other files than expected"

@@ -32,10 +32,13 @@ done <<CASES
 --help|qrbtally
 -h|qrbtally
 --version|qrbtally
+-V|qrbtally
+help|qrbtally
 qrb --help|qrbtally qrb
 qrb -h|qrbtally qrb
 score --help|qrbtally score
 score -h|qrbtally score
+export --help|qrbtally export
 qrb IO91WM JO01AA|qrbtally qrb
 score --home IO91WM $WORK/log|qrbtally score
 score --check --home IO91WM $WORK/log|qrbtally score

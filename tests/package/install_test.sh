@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The install rules put the program, its manual page, the README, the
-# copyright file and the changelog, and nothing else, under the prefix below
+# plain-text manual QRBT22.DOC the information screen names, the copyright
+# file and the changelog, and nothing else, under the prefix below
 # DESTDIR; the installed program runs and the page shows. Uninstalling takes
 # exactly those files away again.
 set -euo pipefail
@@ -19,13 +20,14 @@ for prefix in /usr /usr/local /opt/qrbtally; do
         { fail "$prefix: install failed: $(cat "$WORK/install.log")"; continue; }
     (cd "$stage" && find . -type f | sort) >"$WORK/files"
     doc=$prefix/share/doc/qrbtally
-    printf '.%s\n' "$prefix/bin/qrbtally" "$doc/README.md" "$doc/copyright" "$doc/changelog.gz" \
+    printf '.%s\n' "$prefix/bin/qrbtally" "$doc/README.md" "$doc/QRBT22.DOC" "$doc/copyright" "$doc/changelog.gz" \
         "$doc/rules/iaru-r1-vhf.toml" "$doc/rules/uk-activity.toml" "$prefix/share/man/man1/qrbtally.1.gz" | sort >"$WORK/expected"
     diff "$WORK/expected" "$WORK/files" >&2 || fail "$prefix: other files installed than expected"
 
     [ "$("$root/bin/qrbtally" --version)" = "$version" ] || fail "$prefix: the installed program says another version"
     cmp -s "$SRC/README.md" "$root/share/doc/qrbtally/README.md" || fail "$prefix: README differs"
     cmp -s "$SRC/doc/copyright" "$root/share/doc/qrbtally/copyright" || fail "$prefix: copyright differs"
+    cmp -s "$SRC/doc/QRBT22.DOC" "$root/share/doc/qrbtally/QRBT22.DOC" || fail "$prefix: QRBT22.DOC differs"
     for rules in iaru-r1-vhf.toml uk-activity.toml; do
         cmp -s "$SRC/doc/rules/$rules" "$root/share/doc/qrbtally/rules/$rules" || fail "$prefix: $rules differs"
     done

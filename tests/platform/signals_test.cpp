@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -27,7 +28,8 @@ struct sigaction disposition(int signo) {
 // process goes on, and the key wait finds the signal's number.
 TEST(StopSignals, AreNotedAndTheProcessGoesOn) {
     const int stops[] = {SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGUSR1,   SIGUSR2,  SIGALRM,      SIGPWR,
-                         SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGSTKFLT, SIGRTMIN, SIGRTMIN + 1, SIGRTMAX};
+                         SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGSTKFLT, SIGRTMIN, SIGRTMIN + 1, SIGRTMAX,
+                         SIGTRAP, SIGSYS};
     for (const int signo : stops) {
         catch_stop_signals();
         EXPECT_EQ(stop_signal(), 0);
@@ -41,8 +43,7 @@ TEST(StopSignals, AreNotedAndTheProcessGoesOn) {
 // A fault of the program itself is not caught: nothing is rescued from a
 // state that may be corrupt. (A sanitizer's own handlers stay as they were.)
 TEST(StopSignals, FaultsAndJobControlAreLeftAlone) {
-    const int others[] = {SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,   SIGABRT, SIGTRAP,
-                          SIGSYS,  SIGTSTP, SIGCONT, SIGWINCH, SIGCHLD};
+    const int others[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTSTP, SIGCONT, SIGWINCH, SIGCHLD};
     struct sigaction before[std::size(others)];
     for (std::size_t i = 0; i < std::size(others); ++i) before[i] = disposition(others[i]);
     catch_stop_signals();
@@ -52,6 +53,24 @@ TEST(StopSignals, FaultsAndJobControlAreLeftAlone) {
     }
     release_stop_signals();
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+// SIGTRAP of the program's own (a breakpoint instruction) is a fault: it
+// ends the program as it would have, though a sent one is only noted.
+TEST(StopSignals, ABreakpointOfTheProgramsOwnStillEndsIt) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        catch_stop_signals();
+        asm volatile("int3");
+        _exit(stop_signal() == SIGTRAP ? 3 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exited with " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), SIGTRAP);
+}
+#endif
 
 TEST(StopSignals, ReleaseBringsBackTheEarlierDispositions) {
     for (const int signo : {SIGHUP, SIGPIPE, SIGUSR1}) {

@@ -9,8 +9,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "store/companion.h"
 #include "store/datafile.h"
 #include "tests/support/flowrig.h"
+#include "tests/support/tempfolder.h"
 
 namespace qrb::store {
 
@@ -36,6 +38,20 @@ TEST(Rescue, HoldsEveryShownContactAndNotTheOneHalfEntered) {
     EXPECT_EQ(back.pageqsos, 2);
     EXPECT_EQ(back.maxdx, 1651);
     EXPECT_EQ(back.homeloc, "IO91WM");
+}
+
+TEST(Rescue, KeepsTheDetailsOfItsContactsBesideIt) {
+    Contesting c;
+    c.run(record::Step::homeloc, "IO91WM<CR>G4ABC<CR>JO01AA<CR>yF6XYZ<CR>KN05AA<CR>yG0HALF<CR>");
+    test::TempFolder dir("qrbrescue");
+    const std::string path = write_rescue(c.contest, dir.path().string(), 1798020000);
+    record::Contest back;
+    read_datafile(test::file_bytes(path), back);
+    EXPECT_EQ(take_details(test::file_bytes(path + ".QSO"), back), "");
+    ASSERT_EQ(back.qsocount, 2);
+    EXPECT_EQ(back.details[2].locator, "KN05AA");
+    EXPECT_EQ(back.details[2].points, c.contest.details[2].points);
+    EXPECT_EQ(back.details[3].known, 0) << "the contact half entered is in neither file";
 }
 
 TEST(Rescue, EveryTotalComesFromTheCheckpoint) {
@@ -119,9 +135,10 @@ TEST(Rescue, ACtrlZInACallsignNeverMakesAFileUnloadable) {
 }
 
 TEST(Rescue, GoesToTheFirstPlaceThatTakesItAndSaysWhere) {
-    EXPECT_EQ(rescue_places("/home/op"), (std::vector<std::string>{".", "/home/op", "/tmp"}));
-    EXPECT_EQ(rescue_places(""), (std::vector<std::string>{".", "/tmp"}));
-    EXPECT_EQ(rescue_places(nullptr), (std::vector<std::string>{".", "/tmp"}));
+    EXPECT_EQ(rescue_places("/home/op", "/var/tmp/qrbtally-1000"),
+              (std::vector<std::string>{".", "/home/op", "/var/tmp/qrbtally-1000"}));
+    EXPECT_EQ(rescue_places("", "/s/qrbtally"), (std::vector<std::string>{".", "/s/qrbtally"}));
+    EXPECT_EQ(rescue_places(nullptr, ""), (std::vector<std::string>{"."}));
 
     Contesting nothing;
     EXPECT_FALSE(rescue_contest(nothing.contest, {"/nonexistent"}, 0).needed);

@@ -106,7 +106,8 @@ TEST(LoadSteps, LoadsTheContestAndOffersTheNextContact) {
     EXPECT_EQ(r.text(3, 16, 6), "IO91WB");
     EXPECT_EQ(r.text(3, 35, 8), " +51.063");
     EXPECT_EQ(r.text(7, 72, 4), "   3");
-    EXPECT_EQ(r.text(25, 1, 12), "Loading data");  // stays until the prompt's first key
+    // A data file alone: the details of its contacts are not known.
+    EXPECT_EQ(r.text(25, 1, 37), "Details of earlier QSOs not known    ");
     EXPECT_EQ(test::colours(r.screen(), 1, 1, 80), "7/1");
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 #include "platform/disk.h"
@@ -53,8 +54,28 @@ public:
         files[name] = std::string(bytes);
     }
     bool read_finished_save() const override { return finished_save; }
+    bool plain_file(const std::string& name) override { return !devices.contains(name); }
+    void append(const std::string& name, std::string_view bytes) override {
+        if (fail_code) throw platform::DiskFault{fail_code};
+        if (append_fail_code) throw platform::DiskFault{append_fail_code};
+        files[name].append(bytes);
+        ++appends;
+    }
+    void remove(const std::string& name) override { files.erase(name); }
+    std::string set_aside(const std::string& name) override {
+        const auto found = files.find(name);
+        if (found == files.end()) throw platform::DiskFault{53};
+        std::string aside = name + ".BAD";
+        for (int n = 2; files.contains(aside); ++n) aside = name + ".BAD" + std::to_string(n);
+        files[aside] = found->second;
+        files.erase(found);
+        return aside;
+    }
     std::map<std::string, std::string> files;
+    std::set<std::string> devices;  // names that are devices, not files
     int16_t fail_code = 0;
+    int16_t append_fail_code = 0;  // appends alone fail with this code
+    int appends = 0;
     bool finished_save = false;  // what a load says of a save cut off in place
 };
 

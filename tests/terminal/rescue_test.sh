@@ -8,14 +8,7 @@ run_contest_then() {
     local signal=$1
     rig_start
     rig_new_contest
-    rig_keys G4ABC Enter JO01AA Enter
-    rig_wait_for 'Another station\? Y/N' 23
-    rig_keys y DL1XYZ Enter KN05AA Enter
-    rig_wait_for 'Distance to KN05AA' 15
-    # A third contact half entered: its callsign typed, no locator yet.
-    rig_keys y G0HALF Enter
-    rig_wait_for 'QSO Number:    3' 7
-    rig_wait_for 'Other Station Locator: ■' 11
+    rig_two_contacts_and_a_half
     kill "-$signal" "$QRB_PID"
 }
 

@@ -18,7 +18,7 @@ contact_then() {
 }
 rescued() { (cd "$RIG_DIR" && ls rescue-*.dat 2>/dev/null | head -1); }
 
-for signal in HUP INT QUIT USR1 USR2 ALRM TERM STKFLT IO PROF VTALRM XCPU PWR RTMIN RTMIN+1 RTMAX; do
+for signal in HUP INT QUIT USR1 USR2 ALRM TERM STKFLT IO PROF VTALRM XCPU PWR RTMIN RTMIN+1 RTMAX TRAP SYS; do
     contact_then "$signal"
     rig_expect_exit "$expected"
     file=$(rescued)

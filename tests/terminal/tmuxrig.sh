@@ -48,6 +48,9 @@ rig_start() {
     infocmp "$term" >/dev/null 2>&1 || term=screen
     rig_tmux kill-server >/dev/null 2>&1 || true
     rm -f "$RIG_DIR/pid" "$RIG_DIR/status" "$RIG_DIR/stty-before" "$RIG_DIR/stty-after"
+    # A run stopped by a signal leaves its crash journal, which the next start
+    # offers back; a test of that keeps it with RIG_KEEP_JOURNAL=1.
+    [ "${RIG_KEEP_JOURNAL:-0}" = 1 ] || rm -f "$RIG_DIR"/*.JNL
     printf 'set -g default-terminal %s\nset -g status off\n' "$term" >"$RIG_DIR/tmux.conf"
     cat >"$RIG_DIR/run.sh" <<SCRIPT
 cd "$RIG_DIR"
@@ -109,4 +112,16 @@ rig_new_contest() {
     rig_wait_for 'Home Locator:' 3
     rig_keys IO91WM Enter
     rig_wait_for 'QSO Number:    1' 7
+}
+
+# Two contacts shown (G4ABC at JO01AA and DL1XYZ at KN05AA: 70 points, the
+# longest 1651 km), then a third callsign typed and no locator yet.
+rig_two_contacts_and_a_half() {
+    rig_keys G4ABC Enter JO01AA Enter
+    rig_wait_for 'Another station\? Y/N' 23
+    rig_keys y DL1XYZ Enter KN05AA Enter
+    rig_wait_for 'Distance to KN05AA' 15
+    rig_keys y G0HALF Enter
+    rig_wait_for 'QSO Number:    3' 7
+    rig_wait_for 'Other Station Locator: ■' 11
 }

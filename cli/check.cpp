@@ -161,7 +161,7 @@ int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
     }
     if (!options.report.empty()) {
         std::vector<std::vector<crosscheck::Verdict>> verdicts = crosscheck::cross_check_logs(logs, settings);
-        crosscheck::add_square_bonus(rules, logs, verdicts);
+        crosscheck::score_by_rules(rules, logs, verdicts);
         const report::Published site = report::publish(options.report, rules, logs, verdicts, err);
         if (site == report::Published::nothing) return 2;
         return site == report::Published::whole && !reader.flagged() && !ruled ? 0 : 1;

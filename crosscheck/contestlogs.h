@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "crosscheck/crosscheck.h"
+#include "crosscheck/rules.h"
 #include "edi/callidentity.h"
 #include "edi/edireader.h"
 #include "scoring/scorerule.h"
@@ -34,6 +35,10 @@ struct ContestLog {
     std::string category;        // its results category
     bool check_log = false;      // checked, its QSOs confirm others, never ranked
     int multiplier = 1;          // of its band
+    bool band_ranked = true;     // ranked on its band; false: only in sum_category's sum
+    std::string sum_category;    // the category ranking the sum of its entrant's bands, "" for none
+    std::optional<TimeLimit> limit;  // its category's limit of operating time
+    std::optional<Period> period;    // its category's own period
 };
 
 // A band as messages name it: "144 MHz".

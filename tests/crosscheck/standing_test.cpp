@@ -23,6 +23,16 @@ ContestLog entry(const std::string& call, int band, const std::string& section =
     return log;
 }
 
+Category category(const std::string& name, const std::vector<std::string>& sections, std::vector<int> bands = {},
+                  Total total = Total::band, std::optional<TimeLimit> limit = std::nullopt) {
+    Category made;
+    made.name = name;
+    made.sections = sections;
+    made.bands = std::move(bands);
+    made.total = total;
+    made.limit = limit;
+    return made;
+}
 
 // What apply_rules says, and whether it flags it.
 struct Applied {
@@ -89,7 +99,7 @@ TEST(LogStanding, CheckLogsCategoriesAndDisqualifiedCalls) {
         {"disqualified", true, "G4DQ", "SO", false, false, "", "G4DQ.edi:1: G4DQ is disqualified by the rules: this log is left out\n"},
     };
     ContestRules rules;
-    rules.categories = {{"SINGLE", {"SO", "SINGLE"}}, {"MULTI", {"MO"}}};
+    rules.categories = {category("SINGLE", {"SO", "SINGLE"}), category("MULTI", {"MO"})};
     rules.check_calls = {"G4LATE"};
     rules.disqualified_calls = {"G4DQ"};
     for (const Case& c : cases) {
@@ -101,6 +111,76 @@ TEST(LogStanding, CheckLogsCategoriesAndDisqualifiedCalls) {
         if (!c.kept) continue;
         EXPECT_EQ(logs[0].check_log, c.check_log) << c.what;
         EXPECT_EQ(logs[0].category, c.category) << c.what;
+    }
+}
+
+TEST(LogStanding, ALogEntersABandTableASumOrBothAndOnlyTheCallsRanked) {
+    ContestRules rules;
+    rules.categories = {category("SINGLE", {"SO"}), category("ALL BANDS", {"SO", "MB"}, {144, 432}, Total::sum),
+                        category("6 HOURS", {"6H"}, {}, Total::band, TimeLimit{360, 2, 120})};
+    rules.ranked_calls = {"OK*", "G?A*"};
+    struct Case {
+        const char* call;
+        int band;
+        const char* section;
+        bool check_log, band_ranked;
+        const char* category;
+        const char* sum;
+        bool limited;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"G4AAA", 144, "SO", false, true, "SINGLE", "ALL BANDS", false, ""},
+        {"G4AAA", 1296, "so", false, true, "SINGLE", "", false, ""},  // the sum takes no 1296 MHz
+        {"G4AAA", 432, "MB", false, false, "ALL BANDS", "ALL BANDS", false, ""},
+        {"G4AAA", 1296, "MB", true, true, "MB", "", false,
+         "G4AAA.edi:1: PSect=MB enters only categories that do not take 1296 MHz ('ALL BANDS'): this log is checked, "
+         "not ranked\n"},
+        {"G4AAA", 144, "6H", false, true, "6 HOURS", "", true, ""},
+        {"DL1ABC", 144, "SO", true, true, "SO", "", false, ""},     // not ranked, and nothing to say of it
+        {"DL/OK1ABC", 144, "SO", false, true, "SINGLE", "ALL BANDS", false, ""},  // its base call is ranked
+        {"G4BAA", 144, "SO", true, true, "SO", "", false, ""},      // '?' is one character
+    };
+    for (const Case& c : cases) {
+        std::vector<ContestLog> logs = {entry(c.call, c.band, c.section)};
+        const std::string what = std::string(c.call) + " " + std::to_string(c.band) + " " + c.section;
+        const Applied applied = rules_on(rules, logs);
+        EXPECT_EQ(applied.said, c.said) << what;
+        EXPECT_EQ(applied.flagged, *c.said != 0) << what;
+        ASSERT_EQ(logs.size(), 1u);
+        EXPECT_EQ(logs[0].check_log, c.check_log) << what;
+        EXPECT_EQ(logs[0].band_ranked, c.band_ranked) << what;
+        EXPECT_EQ(logs[0].category, c.category) << what;
+        EXPECT_EQ(logs[0].sum_category, c.sum) << what;
+        EXPECT_EQ(logs[0].limit.has_value(), c.limited) << what;
+    }
+}
+
+TEST(OperatingPeriods, TheFirstPeriodsWorkedWithinTheHours) {
+    struct Case {
+        const char* what;
+        TimeLimit limit;
+        std::vector<long> minutes;
+        std::vector<Period> periods;  // [first QSO, last QSO]
+    };
+    const Case cases[] = {
+        {"no QSO", {360, 2, 120}, {}, {}},
+        {"one period of exactly six hours", {360, 1, 0}, {0, 100, 360}, {{0, 360}}},
+        {"one period: a long gap does not part it, the hours end it", {360, 1, 0}, {0, 300, 361, 900}, {{0, 300}}},
+        {"two periods, a pause of exactly two hours parts them", {360, 2, 120}, {0, 60, 180, 200}, {{0, 60}, {180, 200}}},
+        {"a shorter gap is operating time", {360, 2, 120}, {0, 119, 238, 357, 361}, {{0, 357}}},
+        {"the second period gets what the first left", {360, 2, 120}, {0, 100, 180, 400, 500, 580, 581}, {{0, 180}, {400, 580}}},
+        {"no third period", {360, 2, 120}, {0, 10, 200, 210, 400}, {{0, 10}, {200, 210}}},
+        {"the hours used up, a later period is outside", {360, 3, 60}, {0, 59, 118, 177, 236, 295, 354, 360, 500}, {{0, 360}}},
+        {"in any order", {360, 2, 120}, {200, 0, 60}, {{0, 60}, {200, 200}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Period> got = operating_periods(c.limit, c.minutes);
+        ASSERT_EQ(got.size(), c.periods.size()) << c.what;
+        for (std::size_t n = 0; n < got.size(); ++n) {
+            EXPECT_EQ(got[n].begin, c.periods[n].begin) << c.what;
+            EXPECT_EQ(got[n].end, c.periods[n].end) << c.what;
+        }
     }
 }
 

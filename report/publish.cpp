@@ -7,6 +7,7 @@
 #include "report/map.h"
 #include "report/resultscsv.h"
 #include "report/site.h"
+#include "report/stationpage.h"
 #include "text/printable.h"
 
 namespace qrb::report {
@@ -35,6 +36,11 @@ void write_entrants(SiteWriter& site, const Standings& results, const std::vecto
         site.write(map_path(entries[e]), files.map);
         site.write(text_path(entries[e]), files.text);
     });
+    crosscheck::share_out(0, results.stations.size(), crosscheck::cores_up_to(16), [&](std::size_t s, std::size_t) {
+        const Station& station = results.stations[s];
+        site.write(page_path(station), station_page(results, station, logs));
+        site.write(text_path(station), station_text(results, station, logs, verdicts));
+    });
 }
 
 }  // namespace
@@ -47,6 +53,7 @@ Published publish(const std::string& dir, const crosscheck::ContestRules& rules,
     std::vector<std::string> names = {"results.csv", "index.html"};
     for (const Entry& entry : results.entries)
         names.insert(names.end(), {page_path(entry), map_path(entry), text_path(entry)});
+    for (const Station& station : results.stations) names.insert(names.end(), {page_path(station), text_path(station)});
     site.announce(names);
     write_entrants(site, results, logs, verdicts);
     site.write("results.csv", results_csv(results, logs));

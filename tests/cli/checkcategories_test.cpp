@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "cli/check.h"
 #include "tests/support/checkrows.h"
 #include "tests/support/commandrun.h"
+#include "tests/support/handcontests.h"
 #include "tests/support/tempfolder.h"
 
 namespace qrb::cli {
@@ -18,31 +20,17 @@ namespace qrb::cli {
 namespace {
 
 using Row = test::CheckRow;
+using test::qso;
+using test::a;
+using test::b;
+using test::c;
+using test::d;
 
 std::string shipped(const std::string& name) { return std::string(QRB_TEST_DATA) + "/../../doc/rules/" + name; }
 
 test::CommandRun check(std::vector<std::string> words, const std::string& input) {
     return test::run_command(check_command, std::move(words), input);
 }
-
-// A QSO record: every serial 001 both ways, so only the calls, locators
-// and times decide.
-std::string qso(const std::string& day, const std::string& time, const std::string& call, const std::string& locator) {
-    return day + ";" + time + ";" + call + ";1;59;001;59;001;;" + locator + ";;;;;";
-}
-
-// The four stations of every contest here, and the whole km between the
-// centres of their locators (scoring/distance's own tests hold the
-// distance); the iaru rule gives km + 1 points:
-//   OK1AAA JO70AA - OK1BBB JO70CC  15 km, 16 points
-//   OK1AAA JO70AA - DL1CCC JO60AA 142 km, 143 points
-//   OK1BBB JO70CC - DL1CCC JO60AA 154 km, 155 points
-//   OK1AAA JO70AA - OK1DDD JO70EE  30 km, 31 points
-//   OK1BBB JO70CC - OK1DDD JO70EE  15 km, 16 points
-constexpr const char* a = "JO70AA";
-constexpr const char* b = "JO70CC";
-constexpr const char* c = "JO60AA";
-constexpr const char* d = "JO70EE";
 
 // "rank band category log checked" of each summary row.
 std::vector<std::string> standing(const std::vector<Row>& summary) {
@@ -54,18 +42,7 @@ std::vector<std::string> standing(const std::vector<Row>& summary) {
 }
 
 TEST(ExampleRules, ANationalChampionshipRanksEachBandAndTheSumOfTheBands) {
-    const std::string day = "260606";
-    const std::string contest =
-        test::edi_log("OK1AAA", "SINGLE", "144 MHz", a,
-                      {qso(day, "1400", "OK1BBB", b), qso(day, "1410", "DL1CCC", c), qso(day, "1420", "OK1DDD", d)}) +
-        test::edi_log("OK1BBB", "MULTIBAND", "144 MHz", b, {qso(day, "1400", "OK1AAA", a), qso(day, "1430", "DL1CCC", c)}) +
-        test::edi_log("DL1CCC", "SINGLE", "144 MHz", c, {qso(day, "1410", "OK1AAA", a), qso(day, "1430", "OK1BBB", b)}) +
-        // OK1BBB's log holds no QSO with OK1DDD: not-in-log.
-        test::edi_log("OK1DDD", "SINGLE", "144 MHz", d, {qso(day, "1420", "OK1AAA", a), qso(day, "1440", "OK1BBB", b)}) +
-        test::edi_log("OK1AAA", "SINGLE", "432 MHz", a, {qso(day, "1500", "OK1BBB", b)}) +
-        test::edi_log("OK1BBB", "MULTIBAND", "432 MHz", b, {qso(day, "1500", "OK1AAA", a)}) +
-        // OK1DDD sent no log of 1296 MHz: unique, and it counts.
-        test::edi_log("OK1BBB", "MULTIBAND", "1296 MHz", b, {qso(day, "1600", "OK1DDD", d)});
+    const std::string contest = test::national_contest();
     const test::CommandRun run = check({"--rules", shipped("national-championship.toml"), "--summary", "-"}, contest);
     EXPECT_EQ(run.status, 0) << run.err;
     // 144 MHz x1: OK1AAA 16 + 143 + 31 = 190, OK1DDD 31 + 0 = 31; OK1BBB,
@@ -86,6 +63,43 @@ TEST(ExampleRules, ANationalChampionshipRanksEachBandAndTheSumOfTheBands) {
     EXPECT_EQ(summary[7].at("qsos"), "4");
     EXPECT_EQ(summary[7].at("unique"), "1");
     EXPECT_EQ(summary[7].at("odx"), "DL1CCC");
+}
+
+TEST(ExampleRules, TheSiteShowsTheSumsBesideTheBandsAndEachEntrantsBands) {
+    const test::TempFolder folder("qrbsums");
+    const std::filesystem::path site = folder.path() / "site";
+    const test::CommandRun run = check(
+        {"--rules", shipped("national-championship.toml"), "--report", site.string(), "-"}, test::national_contest());
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string index = test::file_bytes(site / "index.html");
+    // The band tables, then the sum's: OK1BBB, ranked only there, in no band table.
+    const std::size_t sums = index.find("<h2>All bands, ALL BANDS (the sum of the bands)</h2>");
+    ASSERT_NE(sums, std::string::npos);
+    EXPECT_LT(index.find("<h2>144 MHz, SINGLE</h2>"), sums);
+    EXPECT_EQ(index.find("144/OK1BBB.html"), index.find("144/OK1BBB.html", sums));
+    EXPECT_NE(index.find("<a href=\"entrant/OK1BBB.html\">OK1BBB</a></td><td>JO70CC</td><td>"
+                         "<a href=\"144/OK1BBB.html\">144 MHz: 171</a>, <a href=\"432/OK1BBB.html\">432 MHz: 32</a>, "
+                         "<a href=\"1296/OK1BBB.html\">1296 MHz: 64</a></td><td class=\"n\">267</td>",
+                         sums),
+              std::string::npos)
+        << index.substr(sums);
+    // The entrant's page: every band with its score, each linked to its page.
+    const std::string entrant = test::file_bytes(site / "entrant" / "OK1AAA.html");
+    EXPECT_NE(entrant.find("<a href=\"../144/OK1AAA.html\">144 MHz</a>"), std::string::npos);
+    EXPECT_NE(entrant.find("<a href=\"../432/OK1AAA.html\">432 MHz</a>"), std::string::npos);
+    EXPECT_NE(entrant.find("<td>1</td><td class=\"n\">3</td><td class=\"n\">3</td><td></td><td class=\"n\">1</td>"
+                           "<td class=\"n\">190</td>"),
+              std::string::npos)
+        << entrant;
+    EXPECT_NE(entrant.find("ALL BANDS (144+432 MHz): rank 2, 222 points"), std::string::npos);
+    EXPECT_NE(test::file_bytes(site / "144" / "OK1AAA.html").find("<a href=\"../entrant/OK1AAA.html\">"),
+              std::string::npos);
+    // The UBN report of every band in one text: OK1DDD's not-in-log on 144.
+    const std::string text = test::file_bytes(site / "entrant" / "OK1DDD.txt");
+    EXPECT_NE(text.find("==== OK1DDD, 144 MHz ===="), std::string::npos) << text;
+    EXPECT_NE(text.find("OK1BBB JO70CC nr 001: not-in-log"), std::string::npos) << text;
+    const std::string csv = test::file_bytes(site / "results.csv");
+    EXPECT_NE(csv.find("\r\n144+432+1296,ALL BANDS,1,OK1BBB,JO70CC,4,"), std::string::npos) << csv;
 }
 
 TEST(ExampleRules, AnIaruContestKeepsASixHourEntrantToItsFirstSixHours) {

@@ -192,8 +192,10 @@ void apply_entry_rules(const ContestRules& rules, const ContestLog& log, const S
             if (std::any_of(periods.begin(), periods.end(),
                             [&](const Period& p) { return minute >= p.begin && minute <= p.end; }))
                 continue;
-            outside(verdicts[q], "outside this entrant's operating periods (" + std::to_string(log.limit->minutes / 60) +
-                                     " hours in at most " + std::to_string(log.limit->periods) +
+            const int hours = log.limit->minutes / 60;
+            outside(verdicts[q], "outside this entrant's operating periods (" + std::to_string(hours) +
+                                     (hours == 1 ? " hour" : " hours") + " in at most " +
+                                     std::to_string(log.limit->periods) +
                                      (log.limit->periods == 1 ? " period" : " periods") + "; the first worked: " +
                                      worked + ")");
         }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "edi/editime.h"
 #include "tests/support/commandrun.h"
 
 namespace qrb::crosscheck {
@@ -154,6 +155,67 @@ TEST(LogStanding, ALogEntersABandTableASumOrBothAndOnlyTheCallsRanked) {
         EXPECT_EQ(logs[0].sum_category, c.sum) << what;
         EXPECT_EQ(logs[0].limit.has_value(), c.limited) << what;
     }
+}
+
+TEST(EntryRules, ACategorysPeriodItsHoursAndUniquesOverTheVerdicts) {
+    // Six QSOs an hour apart from 14:00; the checker judged them all.
+    const long start = *edi::edi_minute("260502", "1400");
+    ContestLog log = entry("G4AAA", 144, "SO");
+    log.category = "EVENING";
+    std::vector<Verdict> judged;
+    for (int n = 0; n < 6; ++n) {
+        log.station.qsos.emplace_back(10 + n, start + 60L * n, QsoTexts{});
+        judged.push_back({n == 2 ? QsoStatus::unique : QsoStatus::confirmed, 100, 99, "", std::nullopt});
+    }
+    judged[5].status = QsoStatus::error;
+    judged[5].points = 0;
+    struct Case {
+        const char* what;
+        std::optional<Period> period;
+        std::optional<TimeLimit> limit;
+        bool uniques;
+        const char* statuses;  // c confirmed, u unique, o out-of-period, e error
+        std::vector<long> points;
+    };
+    const Case cases[] = {
+        {"nothing to do", std::nullopt, std::nullopt, true, "ccucce", {100, 100, 100, 100, 100, 0}},
+        {"uniques score 0", std::nullopt, std::nullopt, false, "ccucce", {100, 100, 0, 100, 100, 0}},
+        {"the category's period, 15:00 to 17:00", Period{start + 60, start + 180}, std::nullopt, true, "ocuooe",
+         {0, 100, 100, 0, 0, 0}},
+        {"two hours from the first QSO", std::nullopt, TimeLimit{120, 1, 0}, true, "ccuooe", {100, 100, 100, 0, 0, 0}},
+        {"hours within the category's period", Period{start + 60, start + 300}, TimeLimit{60, 1, 0}, false, "ocuooe",
+         {0, 100, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        ContestRules rules;
+        rules.count_uniques = c.uniques;
+        log.period = c.period;
+        log.limit = c.limit;
+        std::vector<Verdict> verdicts = judged;
+        apply_entry_rules(rules, log, log.station, verdicts);
+        std::string statuses;
+        std::vector<long> points;
+        for (const Verdict& v : verdicts) {
+            statuses += v.status == QsoStatus::confirmed ? 'c'
+                        : v.status == QsoStatus::unique  ? 'u'
+                        : v.status == QsoStatus::error   ? 'e'
+                        : v.status == QsoStatus::out_of_period ? 'o' : '?';
+            points.push_back(v.points);
+        }
+        EXPECT_EQ(statuses, c.statuses) << c.what;
+        EXPECT_EQ(points, c.points) << c.what;
+    }
+    // What the notes say.
+    ContestRules rules;
+    rules.count_uniques = false;
+    log.period = Period{start + 60, start + 300};
+    log.limit = TimeLimit{60, 1, 0};
+    std::vector<Verdict> verdicts = judged;
+    apply_entry_rules(rules, log, log.station, verdicts);
+    EXPECT_EQ(verdicts[0].note, "category 'EVENING' ran 20260502 1500 to 20260502 1859");
+    EXPECT_EQ(verdicts[3].note, "outside this entrant's operating periods (1 hour in at most 1 period; the first "
+                                "worked: 20260502 1500 to 20260502 1600)");
+    EXPECT_EQ(verdicts[2].note, "a QSO with a station that sent no log does not count in this contest");
 }
 
 TEST(OperatingPeriods, TheFirstPeriodsWorkedWithinTheHours) {

@@ -35,6 +35,7 @@ test::CommandRun check(std::vector<std::string> words, const std::string& input)
 // "rank band category log checked" of each summary row.
 std::vector<std::string> standing(const std::vector<Row>& summary) {
     std::vector<std::string> lines;
+    lines.reserve(summary.size());
     for (const Row& row : summary)
         lines.push_back(row.at("rank") + " " + row.at("band") + " " + row.at("category") + " " + row.at("log") + " " +
                         row.at("checked"));

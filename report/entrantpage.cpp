@@ -94,11 +94,15 @@ std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn
     start_page(out, entrant_title(view) + ": checked log, " + contest_title(view.standings));
     out += "<p><a href=\"../index.html\">";
     append_escaped(out, contest_title(view.standings));
-    out += "</a> &middot; <a href=\"";
-    append_escaped(out, station_link(view.standings.stations[entry.station]));
-    out += "\">Every band of ";
-    append_escaped(out, view.standings.stations[entry.station].call);
-    out += "</a></p>\n<h1>";
+    out += "</a>";
+    if (const Station& own = view.standings.stations[entry.station]; own.paged) {
+        out += " &middot; <a href=\"";
+        append_escaped(out, station_link(own));
+        out += "\">Every band of ";
+        append_escaped(out, own.call);
+        out += "</a>";
+    }
+    out += "</p>\n<h1>";
     append_escaped(out, entrant_title(view));
     out += "</h1>\n<h2>Summary</h2>\n<div class=\"wide\"><table>\n<thead><tr><th></th><th>Claimed</th>"
            "<th>Checked</th></tr></thead>\n<tbody>\n";

@@ -38,6 +38,7 @@ void write_entrants(SiteWriter& site, const Standings& results, const std::vecto
     });
     crosscheck::share_out(0, results.stations.size(), crosscheck::cores_up_to(16), [&](std::size_t s, std::size_t) {
         const Station& station = results.stations[s];
+        if (!station.paged) return;
         site.write(page_path(station), station_page(results, station, logs));
         site.write(text_path(station), station_text(results, station, logs, verdicts));
     });
@@ -53,7 +54,8 @@ Published publish(const std::string& dir, const crosscheck::ContestRules& rules,
     std::vector<std::string> names = {"results.csv", "index.html"};
     for (const Entry& entry : results.entries)
         names.insert(names.end(), {page_path(entry), map_path(entry), text_path(entry)});
-    for (const Station& station : results.stations) names.insert(names.end(), {page_path(station), text_path(station)});
+    for (const Station& station : results.stations)
+        if (station.paged) names.insert(names.end(), {page_path(station), text_path(station)});
     site.announce(names);
     write_entrants(site, results, logs, verdicts);
     site.write("results.csv", results_csv(results, logs));

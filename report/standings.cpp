@@ -105,6 +105,9 @@ Standings standings(const crosscheck::ContestRules& rules, const std::vector<cro
             return logs[result.entries[a].tally.log].station.band < logs[result.entries[b].tally.log].station.band;
         });
     result.sums = crosscheck::rank_entrants(rules, logs, ranked);
+    for (Station& station : result.stations) station.paged = station.entries.size() > 1;
+    for (const crosscheck::EntrantTally& sum : result.sums)
+        result.stations[result.entries[sum.tallies.front()].station].paged = true;
     return result;
 }
 

@@ -28,6 +28,9 @@ struct Station {
     std::string call;                  // the PCall of its first log
     std::string name;                  // as a file name, without extension
     std::vector<std::size_t> entries;  // its logs' entries, by band
+    // It has a page of its own: it sent logs of several bands or is ranked
+    // on a sum of bands. A station of one band has its band's page alone.
+    bool paged = false;
 };
 
 struct Standings {

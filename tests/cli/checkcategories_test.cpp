@@ -95,6 +95,9 @@ TEST(ExampleRules, TheSiteShowsTheSumsBesideTheBandsAndEachEntrantsBands) {
     EXPECT_NE(entrant.find("ALL BANDS (144+432 MHz): rank 2, 222 points"), std::string::npos);
     EXPECT_NE(test::file_bytes(site / "144" / "OK1AAA.html").find("<a href=\"../entrant/OK1AAA.html\">"),
               std::string::npos);
+    // A station of one band in no sum has its band's page alone.
+    EXPECT_FALSE(std::filesystem::exists(site / "entrant" / "DL1CCC.html"));
+    EXPECT_EQ(test::file_bytes(site / "144" / "DL1CCC.html").find("entrant/"), std::string::npos);
     // The UBN report of every band in one text: OK1DDD's not-in-log on 144.
     const std::string text = test::file_bytes(site / "entrant" / "OK1DDD.txt");
     EXPECT_NE(text.find("==== OK1DDD, 144 MHz ===="), std::string::npos) << text;

@@ -298,6 +298,7 @@ private:
                 if (!sections) throw refusal(*value, "a category needs its sections = [the PSect values that enter it]");
                 category.limit = time_limit(*value, hours, periods, pause);
             }
+            if (category.sections.empty()) throw refusal(*value, "a category no PSect enters");
             rules_.categories.push_back(std::move(category));
             places_.push_back(std::move(places));
         }

@@ -92,7 +92,7 @@ Standings standings(const crosscheck::ContestRules& rules, const std::vector<cro
             entry.kept += !look_of(verdict.status).lost && verdict.points > 0 ? 1 : 0;
         entry.folder = std::to_string(log.station.band);
         entry.name = file_name_of_call(log.station.call);
-        const std::string station = crosscheck::rule_text(edi::station_of(log.station.call, rules.matching.identity));
+        const std::string station = edi::station_of(log.station.call, rules.matching.identity);
         const auto [at, fresh] = stations.emplace(station, result.stations.size());
         if (fresh) result.stations.push_back({log.station.call, file_name_of_call(station), {}});
         entry.station = at->second;

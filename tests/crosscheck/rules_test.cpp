@@ -181,6 +181,7 @@ TEST(ContestRules, ABadFileIsRefusedAtItsLineAndColumn) {
         {"[categories.D]\nsections = [\"D\"]\nbands = [144, \"2m\"]\n", "3:15", "a band given twice"},
         {"[categories.D]\nsections = [\"D\"]\ntotal = \"all\"\n", "3:9", "expected one of 'band', 'sum'"},
         {"[categories.D]\nbands = [\"144\"]\n", "1:1", "a category needs its sections"},
+        {"[categories]\nD = []\n", "2:5", "a category no PSect enters"},
         {"[categories.6H]\nsections = [\"6H\"]\nhours = 0\n", "3:9", "from 1 to 168"},
         {"[categories.6H]\nsections = [\"6H\"]\nhours = 6\nperiods = 25\n", "4:11", "from 1 to 24"},
         {"[categories.6H]\nsections = [\"6H\"]\nperiods = 2\npause = 2\n", "1:1", "give hours too"},

@@ -96,7 +96,7 @@ std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn
     append_escaped(out, contest_title(view.standings));
     out += "</a>";
     if (const Station& own = view.standings.stations[entry.station]; own.paged) {
-        out += " &middot; <a href=\"";
+        out += " | <a href=\"";
         append_escaped(out, station_link(own));
         out += "\">Every band of ";
         append_escaped(out, own.call);

@@ -4,7 +4,10 @@
 # make sanitize  - the tests under AddressSanitizer and UBSan
 # make tsan      - the cross-check's and the site's tests under ThreadSanitizer
 # make clang     - build with clang++ and run the unit tests
-# make release   - the program alone as a Release build, by g++ and by clang++
+# make release   - every target (tests and benchmarks too) as a Release build,
+#                  by g++ and by clang++
+# make portable  - the pair batch as processors other than x86-64 build it,
+#                  and the scoring tests on it
 # make tidy      - clang-tidy over every source (.clang-tidy)
 # make fuzz      - fuzz the data-file, log and rules readers, qrb -, score and
 #                  check, side by side (FUZZ_SECONDS each, default 60)
@@ -28,7 +31,7 @@ DESTDIR ?=
 # The sub-makes of the CMake build print no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure program build run test sanitize tsan clang release tidy bench fuzz clean install uninstall deb
+.PHONY: all deps configure program build run test sanitize tsan clang release portable tidy bench fuzz clean install uninstall deb
 
 all: build
 
@@ -66,7 +69,7 @@ tsan: deps
 	@cmake -S . -B build-tsan -DQRB_BENCH=OFF -DQRB_WERROR=ON -DCMAKE_CXX_FLAGS=-fsanitize=thread >/dev/null
 	@cmake --build build-tsan -j $(JOBS) --target qrbtests
 	@TSAN_OPTIONS=halt_on_error=1 build-tsan/qrbtests --gtest_brief=1 \
-		--gtest_filter='CrossCheck*:CheckCommand*:ContestRules*:BandMultiplier*:LogStanding*:ContestReader*:CheckReport.*:Publish.*:ExampleRules*:EntryRules*'
+		--gtest_filter='WorkerPool*:CrossCheck*:CheckCommand*:ContestRules*:BandMultiplier*:LogStanding*:ContestReader*:CheckReport.*:Publish.*:SiteWriter*:ExampleRules*:EntryRules*'
 
 # The second compiler: everything built by clang++ (warnings are errors),
 # then the unit tests it built.
@@ -77,13 +80,22 @@ clang: deps
 	@ctest --test-dir build-clang --output-on-failure -j $(JOBS) -E '^terminal\.'
 
 # The optimiser's build type, where some compilers warn of what they do not
-# at -O2: each compiler builds the program alone.
+# at -O2: each compiler builds every target, the tests and benchmarks too.
 release: DEPS = ci
 release: deps
 	@for cxx in g++ clang++; do \
 		CXX=$$cxx cmake -S . -B build-release-$$cxx -DCMAKE_BUILD_TYPE=Release -DQRB_WERROR=ON >/dev/null && \
-		cmake --build build-release-$$cxx -j $(JOBS) --target qrbtally || exit 1; \
+		cmake --build build-release-$$cxx -j $(JOBS) || exit 1; \
 	done
+
+# A processor other than x86-64 (a single-board computer in a shack) builds
+# the pair batch's portable branch: built here with the x86 branch forced
+# off, and the scoring tests run on it, so that it cannot rot unseen.
+portable: deps
+	@cmake -S . -B build-portable -DQRB_PORTABLE_BATCH=ON -DQRB_BENCH=OFF -DQRB_WERROR=ON >/dev/null
+	@cmake --build build-portable -j $(JOBS) --target qrbtests
+	@build-portable/qrbtests --gtest_brief=1 \
+		--gtest_filter='PairBatch*:Distance*:Points*:IaruRule*:BoundedMath*:Locator*:Shown*:QrbStream*:Qrb*:Score*'
 
 # clang-tidy over every source of the tree (the checks are in .clang-tidy).
 tidy: DEPS = ci
@@ -108,4 +120,4 @@ fuzz:
 	@bash tools/fuzz.sh
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-clang build-fuzz build-release-g++ build-release-clang++ build-tidy build-deb
+	rm -rf $(BUILD) build-sanitize build-clang build-fuzz build-release-g++ build-release-clang++ build-portable build-tidy build-deb

@@ -140,16 +140,20 @@ void BM_CommonLinesFromABlock(benchmark::State& state) {
 BENCHMARK(BM_CommonLinesFromABlock);
 
 // "qrb -" on a million random pairs from a fixed seed, to /dev/null, as
-// tab-separated rows (1) and as human lines (0); "per_pair" is the time of
-// one pair, reading and writing included. Counted by callgrind on 100,000
-// such pairs, the whole command less its run on an empty input takes about
-// 740 instructions a pair as rows and 570 as lines with the AVX2 batch
-// (970 and 800 with the batch of every x86-64 processor).
+// tab-separated rows (tsv 1) and as human lines (tsv 0), the locators split
+// by a space (tab 0) or by a tab (tab 1), as a spreadsheet exports them;
+// "per_pair" is the time of one pair, reading and writing included.
+// Counted by callgrind on 100,000 such pairs, the whole command less its
+// run on an empty input takes about 756 instructions a pair as rows split
+// by a space, 758 split by a tab and 771 by two spaces, and 570 as lines,
+// with the AVX2 batch (some 230 more with the batch of every x86-64
+// processor).
 void BM_StreamMillionPairs(benchmark::State& state) {
     constexpr int pairs = 1000000;
     std::mt19937 random(2026);
     std::string input;
-    for (int i = 0; i < pairs; ++i) input += random_locator(random) + " " + random_locator(random) + "\n";
+    const char* const blank = state.range(1) == 1 ? "\t" : " ";
+    for (int i = 0; i < pairs; ++i) input.append(random_locator(random)).append(blank).append(random_locator(random)).append("\n");
     std::FILE* sink = std::fopen("/dev/null", "w");
     const cli::QrbSettings settings{144, scoring::scoring_rsgb, state.range(0) == 1};
     for (auto _ : state) {
@@ -162,7 +166,12 @@ void BM_StreamMillionPairs(benchmark::State& state) {
     state.counters["per_pair"] =
         benchmark::Counter(pairs, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_StreamMillionPairs)->ArgName("tsv")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamMillionPairs)
+    ->ArgNames({"tsv", "tab"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

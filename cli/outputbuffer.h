@@ -4,6 +4,7 @@
 // room for one line of up to `line_room` bytes at cursor().
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 
@@ -26,20 +27,29 @@ public:
     }
     void flush() {
         const auto size = static_cast<std::size_t>(end_ - text_);
-        if (size != 0 && std::fwrite(text_, 1, size, out_) != size) failed_ = true;
+        if (size != 0 && std::fwrite(text_, 1, size, out_) != size) fail();
         end_ = text_;
     }
     // Everything written out, and whether any of it failed.
     bool failed() {
         flush();
-        return failed_ || std::fflush(out_) != 0 || std::ferror(out_);
+        if (std::fflush(out_) != 0 || std::ferror(out_)) fail();
+        return failed_;
     }
+    // The errno of the first write that failed, 0 when none said why.
+    int error() const { return error_; }
 
 private:
     std::FILE* out_;
     char text_[1 << 16];
     char* end_ = text_;
     bool failed_ = false;
+    int error_ = 0;
+
+    void fail() {
+        if (!failed_) error_ = errno;
+        failed_ = true;
+    }
 };
 
 }  // namespace qrb::cli

@@ -57,6 +57,18 @@ static_assert(every_index_gathered());
     return true;
 }
 
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// Where the second locator of a common line starts: past six bytes and a
+// run of spaces and tabs, with six bytes left after it; 0 when there is no
+// such run. The single space is tried first, as nearly every line has it.
+[[gnu::always_inline]] inline std::size_t other_locator_at(const char* text, std::size_t size) {
+    if (size < 13 || !is_blank(text[6])) return 0;
+    std::size_t at = 7;
+    while (is_blank(text[at]) && size - at > 6) ++at;
+    return size - at >= 6 && !is_blank(text[at]) ? at : 0;
+}
+
 // Splits a line into its blank-separated words, at most `limit` + 1.
 int split_words(std::string_view line, std::string_view* words, int limit) {
     int count = 0;
@@ -74,18 +86,23 @@ int split_words(std::string_view line, std::string_view* words, int limit) {
 }  // namespace
 
 bool parse_fixed_pair(std::string_view line, ParsedPair& pair) {
+    const std::size_t other = other_locator_at(line.data(), line.size());
+    if (other == 0) return false;
     std::size_t size = line.size();
-    if (size == 14 && line[13] == '\r') size = 13;
-    if (size != 13 || line[6] != ' ') return false;
-    return fixed_locator(line.data(), pair.home) && fixed_locator(line.data() + 7, pair.other);
+    if (size == other + 7 && line[other + 6] == '\r') size = other + 6;
+    if (size != other + 6) return false;
+    return fixed_locator(line.data(), pair.home) && fixed_locator(line.data() + other, pair.other);
 }
 
 std::size_t parse_fixed_line(const char* text, std::size_t size, ParsedPair& pair) {
+    const std::size_t other = other_locator_at(text, size);
+    if (other == 0) return 0;
+    const std::size_t end = other + 6;
     std::size_t taken = 0;
-    if (size >= 14 && text[13] == '\n') taken = 14;
-    else if (size >= 15 && text[13] == '\r' && text[14] == '\n') taken = 15;
-    if (taken == 0 || text[6] != ' ') return 0;
-    return fixed_locator(text, pair.home) && fixed_locator(text + 7, pair.other) ? taken : 0;
+    if (size > end && text[end] == '\n') taken = end + 1;
+    else if (size > end + 1 && text[end] == '\r' && text[end + 1] == '\n') taken = end + 2;
+    if (taken == 0) return 0;
+    return fixed_locator(text, pair.home) && fixed_locator(text + other, pair.other) ? taken : 0;
 }
 
 std::string check_locator(std::string_view word, LocatorCell& cell) {

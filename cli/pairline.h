@@ -23,8 +23,8 @@ struct ParsedPair {
 
 enum class LineKind { pair, blank, refused };
 
-// The common line: two locators of either case split by one blank, with or
-// without a CR at the end (the line end itself is not part of the line).
+// The common line: two locators of either case split by a run of spaces
+// or tabs, with or without a CR at the end (the line end itself is not part of the line).
 // False for anything else, which the general reader then takes.
 bool parse_fixed_pair(std::string_view line, ParsedPair& pair);
 

@@ -222,7 +222,8 @@ private:
 
 int finish(OutputBuffer& output, std::FILE* err, int status) {
     if (output.failed()) {
-        std::fputs("qrbtally qrb: cannot write the output\n", err);
+        std::fprintf(err, "qrbtally qrb: cannot write the output: %s\n",
+                     output.error() != 0 ? std::strerror(output.error()) : "write error");
         return 1;
     }
     return status;

@@ -95,6 +95,8 @@ void claim_notes(const std::vector<ContestLog>& logs, std::vector<LogTally>& tal
 
 }  // namespace
 
+long row_points(const ContestLog& log, const Verdict& verdict) { return verdict.points * log.multiplier; }
+
 std::string check_rows_text(const ContestLog& log, const StationLog& station, const std::vector<Verdict>& verdicts) {
     TsvRow row;
     for (std::size_t q = 0; q < station.qsos.size(); ++q) {
@@ -109,7 +111,7 @@ std::string check_rows_text(const ContestLog& log, const StationLog& station, co
         row.add(qso.locator());
         row.add(verdict.km ? std::to_string(*verdict.km) : "");
         row.add(status_name(verdict.status));
-        row.add(verdict.points);
+        row.add(row_points(log, verdict));
         row.add(qso.claimed());
         row.add(verdict.note);
         row.end();
@@ -314,23 +316,47 @@ void with_stations(std::vector<ContestLog>& logs, const std::function<void(std::
     for (std::size_t l = 0; l < logs.size(); ++l) logs[l].station = std::move(stations[l]);
 }
 
-std::vector<std::vector<Verdict>> cross_check_logs(std::vector<ContestLog>& logs, const CrossCheckSettings& settings) {
-    std::vector<std::vector<Verdict>> verdicts;
-    with_stations(logs, [&](std::vector<StationLog>& stations) { verdicts = cross_check(stations, settings); });
+void CheckedCounts::add(const std::vector<Verdict>& verdicts) {
+    ++logs;
+    qsos += static_cast<long>(verdicts.size());
+    for (const Verdict& verdict : verdicts) ++statuses[static_cast<int>(verdict.status)];
+}
+
+std::vector<std::vector<Verdict>> cross_check_logs(std::vector<ContestLog>& logs, const CrossCheckSettings& settings,
+                                                   Notes* notes, const JudgedCount& judged) {
+    std::vector<std::vector<Verdict>> verdicts(logs.size());
+    with_stations(logs, [&](std::vector<StationLog>& stations) {
+        cross_check_each(
+            stations, settings,
+            [&](std::size_t l, std::vector<Verdict>& of_log) {
+                verdicts[l] = std::move(of_log);
+                if (judged) judged(l + 1);
+            },
+            {}, [&](std::size_t l, const ProfileNote& note) { say_profile(notes, logs[l], note); });
+    });
     return verdicts;
 }
 
-void write_checked(std::FILE* out, const ContestRules& rules, std::vector<ContestLog>& logs, bool summary) {
+void say_profile(Notes* notes, const ContestLog& log, const ProfileNote& note) {
+    if (notes && note.found) notes->advise(log.file, 0, note.text);
+}
+
+CheckedCounts write_checked(std::FILE* out, const ContestRules& rules, std::vector<ContestLog>& logs, bool summary,
+                            Notes* notes, const JudgedCount& judged) {
+    CheckedCounts counts;
     // The verdicts come a log at a time and go at once into its rows or its
     // tally, so that a contest's notes are never all held. The rows are made
     // beside the judging of other logs and written in the order of the logs.
     if (!summary) std::fprintf(out, "%s\n", check_row_columns);
     std::vector<LogTally> tallies(summary ? logs.size() : 0);
     std::vector<std::string> rows(summary ? 0 : logs.size());
+    std::vector<std::string> profiles(summary ? logs.size() : 0);
     with_stations(logs, [&](std::vector<StationLog>& stations) {
         cross_check_each(
             stations, rules.matching,
-            [&](std::size_t l, std::vector<Verdict>& /*verdicts*/) {
+            [&](std::size_t l, std::vector<Verdict>& verdicts) {
+                counts.add(verdicts);
+                if (judged) judged(l + 1);
                 if (summary) return;
                 std::fwrite(rows[l].data(), 1, rows[l].size(), out);
                 std::string().swap(rows[l]);
@@ -341,12 +367,20 @@ void write_checked(std::FILE* out, const ContestRules& rules, std::vector<Contes
                     tallies[l] = tally_log(rules, l, logs[l], stations[l], verdicts);
                 else
                     rows[l] = check_rows_text(logs[l], stations[l], verdicts);
+            },
+            [&](std::size_t l, const ProfileNote& note) {
+                say_profile(notes, logs[l], note);
+                if (summary) profiles[l] = note.text;
             });
     });
     if (summary) {
         rank_tallies(logs, tallies);
+        for (LogTally& tally : tallies)
+            if (const std::string& note = profiles[tally.log]; !note.empty())
+                tally.note += (tally.note.empty() ? "" : "; ") + note;
         write_check_summary(out, logs, tallies, rank_entrants(rules, logs, tallies));
     }
+    return counts;
 }
 
 }  // namespace qrb::crosscheck

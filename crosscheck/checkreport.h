@@ -9,6 +9,7 @@
 
 #include "crosscheck/contestlogs.h"
 #include "crosscheck/crosscheck.h"
+#include "crosscheck/notes.h"
 #include "crosscheck/rules.h"
 
 namespace qrb::crosscheck {
@@ -23,8 +24,29 @@ std::string check_summary_columns();
 // use(stations) over the logs' stations, which the cross-check takes on
 // their own: each is lent to it and put back in its log after.
 void with_stations(std::vector<ContestLog>& logs, const std::function<void(std::vector<StationLog>&)>& use);
-// The verdicts of every log's QSOs, cross_check() over the logs' stations.
-std::vector<std::vector<Verdict>> cross_check_logs(std::vector<ContestLog>& logs, const CrossCheckSettings& settings);
+// What a run checked: its logs, their QSOs and how many got each status.
+struct CheckedCounts {
+    long logs = 0;
+    long qsos = 0;
+    long statuses[status_count] = {};
+    void add(const std::vector<Verdict>& verdicts);
+};
+
+// Called on the calling thread with the count of logs judged so far.
+using JudgedCount = std::function<void(std::size_t)>;
+
+// The verdicts of every log's QSOs, cross_check() over the logs' stations;
+// each profile that changes how a log is read is an advisory note (when
+// notes are given), FILE: what.
+std::vector<std::vector<Verdict>> cross_check_logs(std::vector<ContestLog>& logs, const CrossCheckSettings& settings,
+                                                   Notes* notes = nullptr, const JudgedCount& judged = {});
+// A log's profile note, advised as FILE: what when it changes how the log is read.
+void say_profile(Notes* notes, const ContestLog& log, const ProfileNote& note);
+
+// A QSO's points as its row shows them: with the band's multiplier, as a
+// log's own QSO points are, so that they compare with what it claims. A
+// log's checked score multiplies the sum of its verdicts' points once.
+long row_points(const ContestLog& log, const Verdict& verdict);
 
 // The rows of one log, whose QSOs are `station` wherever it is held now.
 std::string check_rows_text(const ContestLog& log, const StationLog& station, const std::vector<Verdict>& verdicts);
@@ -97,8 +119,11 @@ void write_check_summary(std::FILE* out, const std::vector<ContestLog>& logs, co
                          const std::vector<EntrantTally>& entrants);
 
 // What "qrbtally check" writes: the logs checked under the rules and their
-// rows, or with `summary` their ranked tallies, written as the verdicts
-// come, a log at a time.
-void write_checked(std::FILE* out, const ContestRules& rules, std::vector<ContestLog>& logs, bool summary);
+// rows, or with `summary` their ranked tallies (each log's profile in its
+// note), written as the verdicts come, a log at a time; what was checked.
+// Each profile that changes how a log is read is advised on notes (when
+// given), before any row.
+CheckedCounts write_checked(std::FILE* out, const ContestRules& rules, std::vector<ContestLog>& logs, bool summary,
+                            Notes* notes = nullptr, const JudgedCount& judged = {});
 
 }  // namespace qrb::crosscheck

@@ -80,6 +80,7 @@ struct StationLog {
     int band = 0;         // MHz
     std::vector<CheckQso> qsos;
     std::string tdate;    // TDate= as written: the days the log says the contest ran
+    bool profiled = true;  // false: the manager fixed this log's reading; no profile is drawn for it
 };
 
 enum class QsoStatus {
@@ -102,6 +103,11 @@ enum class QsoStatus {
 const char* status_name(QsoStatus status);
 inline constexpr int status_count = static_cast<int>(QsoStatus::out_of_period) + 1;  // out_of_period is the last
 
+// Whether a QSO of this status scores by the rule: confirmed and unique
+// ones do; every other status costs the QSO. The checker's dupes, the
+// summary and the results site all ask this.
+constexpr bool status_scores(QsoStatus status) { return status == QsoStatus::confirmed || status == QsoStatus::unique; }
+
 struct Verdict {
     QsoStatus status = QsoStatus::unique;
     long points = 0;
@@ -119,8 +125,18 @@ struct Verdict {
     bool remarked = false;
 };
 
+// What a log's profile (profile.h) found, said once for the log.
+struct ProfileNote {
+    std::string text;    // "" when nothing
+    bool found = false;  // it changes how the log is read; else the text says at most why none was drawn
+};
+
 // What a miscopied serial or report costs: the QSO, or only a note.
 enum class ExchangeRule { lose, note };
+
+// What a log's own QSOs in a stretch its clock is off get: time-mismatch,
+// or judged at the time its partners give.
+enum class ClockRule { lose, correct };
 
 // Minutes since 2000-01-01 00:00 UTC, from `begin` up to but not `end`.
 struct Period {
@@ -136,11 +152,20 @@ struct CrossCheckSettings {
     ExchangeRule report = ExchangeRule::note;
     int quorum = 3;                // other logs that make a call logged alike a station
     std::optional<Period> period;  // none: the days of the TDate most logs give
+    // A log's profile (profile.h) re-reads it only on this many matched
+    // QSOs at least (and a majority of them), and a clock offset only
+    // against this many partner logs at least.
+    int profile_qsos = 3;
+    int profile_logs = 3;
+    ClockRule clock = ClockRule::lose;
 };
 
 // One verdict per QSO, in the shape of the logs. Two logs of one station on
 // one band are outside the contract: the caller keeps one of them.
 std::vector<std::vector<Verdict>> cross_check(const std::vector<StationLog>& logs, const CrossCheckSettings& settings);
+// The same, and each log's profile note in profiles.
+std::vector<std::vector<Verdict>> cross_check(const std::vector<StationLog>& logs, const CrossCheckSettings& settings,
+                                              std::vector<ProfileNote>& profiles);
 
 // What is done with one log's verdicts: given the log's index and them.
 using JudgedLog = std::function<void(std::size_t, std::vector<Verdict>&)>;
@@ -150,14 +175,28 @@ using JudgedLog = std::function<void(std::size_t, std::vector<Verdict>&)>;
 // logs, on the calling thread. side_by_side, when given, is called first
 // for the same log on a worker thread, beside the calls for other logs: it
 // may change or read only what belongs to that log.
+// profiled, when given, is called first, on the calling thread, for each
+// log in order with its profile's note.
+using ProfiledLog = std::function<void(std::size_t, const ProfileNote&)>;
 void cross_check_each(const std::vector<StationLog>& logs, const CrossCheckSettings& settings, const JudgedLog& each,
-                      const JudgedLog& side_by_side = {});
+                      const JudgedLog& side_by_side = {}, const ProfiledLog& profiled = {});
 
 // The whole UTC days of the TDate= (YYYYMMDD;YYYYMMDD or YYMMDD;YYMMDD) that
 // most logs give, the earlier on a tie; none when no log gives one.
 std::optional<Period> contest_period(const std::vector<StationLog>& logs);
 // The same from the logs' TDate= values.
 std::optional<Period> contest_period(const std::vector<std::string_view>& tdates);
+// That period, with how many logs gave it.
+struct DatedPeriod {
+    Period period;
+    std::size_t agreeing = 0;
+};
+std::optional<DatedPeriod> dated_period(const std::vector<std::string_view>& tdates);
+// The period the QSOs are judged in: the settings' own when they give one,
+// else the TDates' (above). The checker and the results site both take it
+// from here, so that a page never names another period than the verdicts'.
+std::optional<Period> contest_period(const CrossCheckSettings& settings, const std::vector<std::string_view>& tdates);
+std::optional<Period> contest_period(const CrossCheckSettings& settings, const std::vector<StationLog>& logs);
 
 // The other station's record as a verdict's note names it: its log and
 // line, time, the call it logged, what it sent and that station's PWWLo

@@ -8,15 +8,16 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <tuple>
-
-#include <sys/stat.h>
 
 #include <toml++/toml.h>
 
+#include "crosscheck/tomldepth.h"
 #include "edi/callidentity.h"
 #include "edi/edireader.h"
 #include "edi/editime.h"
+#include "edi/linereader.h"
 #include "text/ascii.h"
 #include "text/printable.h"
 
@@ -25,7 +26,7 @@ namespace qrb::crosscheck {
 namespace {
 
 // No rules file is anywhere near this; a larger one is not one.
-constexpr long largest_rules_file = 1 << 20;
+constexpr std::size_t largest_rules_file = 1 << 20;
 
 // A problem at a place in the rules file.
 struct Refusal {
@@ -40,28 +41,26 @@ Refusal refusal(const Node& node, std::string what) {
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
-// The whole text of a regular file of at most largest_rules_file bytes.
-std::optional<std::string> file_text(const std::string& path, std::string& why) {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (!in) {
-        why = std::string("cannot be opened: ") + std::strerror(errno);
-        return std::nullopt;
-    }
-    struct stat about {};
-    std::optional<std::string> text;
-    if (fstat(fileno(in), &about) != 0 || !S_ISREG(about.st_mode)) {
-        why = "is not a regular file";
-    } else if (about.st_size > largest_rules_file) {
-        why = "is larger than any rules file";
-    } else {
-        text.emplace(static_cast<std::size_t>(about.st_size), '\0');
-        const std::size_t got = std::fread(text->data(), 1, text->size(), in);
-        if (got != text->size() || std::ferror(in)) {
-            why = std::string("cannot be read: ") + std::strerror(errno ? errno : EIO);
+// The whole text of a file, or of a pipe read to its end, of at most
+// largest_rules_file bytes.
+std::optional<std::string> file_text(const std::string& path, std::FILE* standard_input, std::string& why) {
+    std::FILE* in = path == "-" ? standard_input : edi::open_input(path, why);
+    if (!in) return std::nullopt;
+    std::optional<std::string> text(std::in_place);
+    char piece[1 << 14];
+    for (std::size_t got = 0; (got = std::fread(piece, 1, sizeof piece, in)) > 0;) {
+        if (text->size() + got > largest_rules_file) {
+            why = "is larger than any rules file";
             text.reset();
+            break;
         }
+        text->append(piece, got);
     }
-    std::fclose(in);
+    if (text && std::ferror(in)) {
+        why = std::string("cannot be read: ") + std::strerror(errno ? errno : EIO);
+        text.reset();
+    }
+    if (in != standard_input) std::fclose(in);
     return text;
 }
 
@@ -94,6 +93,7 @@ public:
             {"serial", [&](const toml::node& n) { rules_.matching.serial = penalty(n); }},
             {"report", [&](const toml::node& n) { rules_.matching.report = penalty(n); }},
             {"period", [&](const toml::node& n) { period(n); }},
+            {"profile", [&](const toml::node& n) { profile(n); }},
             {"scoring", [&](const toml::node& n) { scoring(n); }},
             {"bands", [&](const toml::node& n) { bands(n); }},
             {"categories", [&](const toml::node& n) { categories(n); }},
@@ -212,6 +212,19 @@ private:
         }
         if (!minute) throw refusal(node, "a period falls within the years 2000 to 2099");
         return *minute;
+    }
+
+    // How much evidence re-reads a log, and what its own QSOs get where
+    // its clock is off.
+    void profile(const toml::node& node) {
+        CrossCheckSettings& m = rules_.matching;
+        each(table(node), {
+            {"qsos", [&](const toml::node& v) { m.profile_qsos = whole(v, 2, 1000, "matched QSOs"); }},
+            {"logs", [&](const toml::node& v) { m.profile_logs = whole(v, 2, 1000, "partner logs"); }},
+            {"clock", [&](const toml::node& v) {
+                 m.clock = choice<ClockRule>(v, {{"lose", ClockRule::lose}, {"correct", ClockRule::correct}});
+             }},
+        });
     }
 
     static Period period_of(const toml::node& node) {
@@ -380,15 +393,15 @@ private:
     // other the sum, and both limit its QSOs alike (a log's QSOs score one
     // way).
     void sections_apart() const {
+        std::set<std::string> check;
+        for (const std::string& s : rules_.check_sections) check.insert(check_section_text(s));
         std::map<std::string, std::size_t> first;  // PSect -> a category holding it
-        for (const std::string& s : rules_.check_sections) first[s] = rules_.categories.size();
         for (std::size_t c = 0; c < rules_.categories.size(); ++c) {
             const Category& category = rules_.categories[c];
             for (const std::string& s : category.sections) {
-                const auto [at, fresh] = first.emplace(s, c);
-                if (fresh) continue;
-                if (at->second == rules_.categories.size())
+                if (check.contains(check_section_text(s)))
                     throw refusal(*places_[c].at, "PSect " + quoted(s) + " is also in the check logs");
+                if (first.emplace(s, c).second) continue;
                 for (std::size_t o = 0; o < c; ++o) {
                     const Category& other = rules_.categories[o];
                     if (std::find(other.sections.begin(), other.sections.end(), s) == other.sections.end() ||
@@ -452,14 +465,29 @@ std::string rule_text(std::string_view text) {
     return out;
 }
 
-std::optional<ContestRules> read_rules(const std::string& path, std::string& problem) {
+std::string check_section_text(std::string_view text) {
+    std::string out;
+    for (const char c : text)
+        if (text::is_letter_or_digit(c)) out += text::upper(c);
+    return out;
+}
+
+bool is_check_log(const ContestRules& rules, std::string_view section, std::string_view call) {
+    const std::string letters = check_section_text(section);
+    const auto named = [&](const std::string& s) { return !letters.empty() && check_section_text(s) == letters; };
+    return std::any_of(rules.check_sections.begin(), rules.check_sections.end(), named) ||
+           std::find(rules.check_calls.begin(), rules.check_calls.end(), rule_text(call)) != rules.check_calls.end();
+}
+
+std::optional<ContestRules> read_rules(const std::string& path, std::string& problem, std::FILE* standard_input) {
     std::string why;
-    const std::optional<std::string> text = file_text(path, why);
+    const std::string name = path == "-" ? "<stdin>" : path;
+    const std::optional<std::string> text = file_text(path, standard_input, why);
     if (!text) {
-        problem = text::printable(path) + ": " + why;
+        problem = text::printable(name) + ": " + why;
         return std::nullopt;
     }
-    return rules_of_text(*text, path, problem);
+    return rules_of_text(*text, name, problem);
 }
 
 std::optional<ContestRules> rules_of_text(std::string_view text, const std::string& path, std::string& problem) {
@@ -469,6 +497,11 @@ std::optional<ContestRules> rules_of_text(std::string_view text, const std::stri
         problem = text::printable(path) + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " +
                   text::printable(what);
     };
+    // The library would recurse as deep as the text nests.
+    if (const std::optional<TooDeep> deep = too_deep_toml(text)) {
+        place({static_cast<toml::source_index>(deep->line), static_cast<toml::source_index>(deep->column)}, deep->what);
+        return std::nullopt;
+    }
     try {
         const toml::table top = toml::parse(text, path);
         RulesReader(rules).read(top);

@@ -3,6 +3,7 @@
 // in a small TOML file, or the IARU Region 1 VHF rules when none is given.
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,7 +65,8 @@ struct ContestRules {
     std::vector<BandRule> bands;
     // Empty: each PSect (upper case, blanks as one) is its own category.
     std::vector<Category> categories;
-    std::vector<std::string> check_sections = {"CHECK", "CHECKLOG"};  // upper case
+    // Compared by their letters and digits alone (check_section_text).
+    std::vector<std::string> check_sections = {"CHECK", "CHECKLOG"};
     std::vector<std::string> check_calls;         // late logs: checked, never ranked; upper case
     std::vector<std::string> disqualified_calls;  // left out; upper case
     // QSOs with stations that sent no log (unique) score, or score 0.
@@ -79,15 +81,25 @@ struct ContestRules {
 // stands for any run of characters and '?' for one.
 bool call_matches(std::string_view pattern, std::string_view call);
 
-// Reads a rules file. Any problem (a TOML error, an unknown key, a bad
-// period, band or value) gives nothing, and `problem` says
-// "FILE:LINE:COLUMN: what", printable.
-std::optional<ContestRules> read_rules(const std::string& path, std::string& problem);
+// Reads a rules file: a file, a pipe handed over (<(...)) or, for "-",
+// standard_input, read to its end (named <stdin>). Any problem (a TOML
+// error, an unknown key, a bad period, band or value) gives nothing, and
+// `problem` says "FILE:LINE:COLUMN: what", printable; a FIFO, a socket or a
+// device is refused before it is opened.
+std::optional<ContestRules> read_rules(const std::string& path, std::string& problem,
+                                       std::FILE* standard_input = stdin);
 // The same for a rules file's text, named `path` in the problem.
 std::optional<ContestRules> rules_of_text(std::string_view text, const std::string& path, std::string& problem);
 
 // A PSect or a call as rules compare them: upper case, blanks around it
 // removed and runs of blanks inside as one.
 std::string rule_text(std::string_view text);
+
+// A PSect as the check-log sections compare it: its letters and digits
+// alone, in upper case, as loggers write one section many ways ("CHECK LOG",
+// "Check-Log", "checklog").
+std::string check_section_text(std::string_view text);
+// Whether the rules make a log of this PSect and PCall a check log.
+bool is_check_log(const ContestRules& rules, std::string_view section, std::string_view call);
 
 }  // namespace qrb::crosscheck

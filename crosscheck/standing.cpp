@@ -20,20 +20,15 @@ bool listed(const std::vector<std::string>& list, const std::string& text) {
     return std::find(list.begin(), list.end(), text) != list.end();
 }
 
-void say(std::FILE* err, const std::string& file, long line, const std::string& what) {
-    text::report_line(err, file, line, what);
-}
-
 // The multiplier of each band from the logs' CQSOs=, where every log of the
 // band states the same one; else 1, said.
-bool header_multipliers(std::vector<ContestLog>& logs, std::FILE* err) {
+void header_multipliers(std::vector<ContestLog>& logs, Notes& notes) {
     // Band -> each multiplier stated ("" for none or not one) -> the logs stating it.
     std::map<int, std::map<std::string, int>> bands;
     for (const ContestLog& log : logs) {
         const std::optional<int> m = text::whole_number(edi::value_part(log.claimed_qsos, 1), 1, 1000);
         ++bands[log.station.band][m ? std::to_string(*m) : ""];
     }
-    bool said = false;
     std::map<int, int> multiplier;
     for (const auto& [band, values] : bands) {
         if (values.size() == 1 && !values.begin()->first.empty()) {
@@ -43,14 +38,12 @@ bool header_multipliers(std::vector<ContestLog>& logs, std::FILE* err) {
             for (const auto& [value, count] : values)
                 counts += (counts.empty() ? "" : ", ") + (value.empty() ? std::string("none") : value) + " in " +
                           std::to_string(count) + (count == 1 ? " log" : " logs");
-            say(err, "qrbtally check", 0,
-                band_text(band) + ": the logs' CQSOs= do not agree on the band's multiplier (" + counts +
-                    "): 1 is used; a rules file's [bands] sets it");
-            said = true;
+            notes.advise("qrbtally check", 0,
+                         band_text(band) + ": the logs' CQSOs= do not agree on the band's multiplier (" + counts +
+                             "): 1 is used; a rules file's [bands] sets it");
         }
     }
     for (ContestLog& log : logs) log.multiplier = multiplier.contains(log.station.band) ? multiplier[log.station.band] : 1;
-    return said;
 }
 
 // Whether the rules rank a log of this call (ranked_calls).
@@ -68,8 +61,8 @@ bool takes_band(const Category& category, int band) {
 
 // The categories the log's section enters on its band: one ranking the
 // band, one the sum of the entrant's bands, or both (the rules file keeps
-// them from clashing). True when something was said.
-bool enter_categories(const ContestRules& rules, ContestLog& log, const std::string& section, std::FILE* err) {
+// them from clashing).
+void enter_categories(const ContestRules& rules, ContestLog& log, const std::string& section, Notes& notes) {
     const Category* band_category = nullptr;
     const Category* sum_category = nullptr;
     std::string refused;  // categories of the section that do not take the band
@@ -86,57 +79,53 @@ bool enter_categories(const ContestRules& rules, ContestLog& log, const std::str
         // A section of no category is ranked on its own; one whose
         // categories leave out this band is a log sent in error.
         if (!refused.empty()) {
-            say(err, log.file, log.line,
-                "PSect=" + log.section + " enters only categories that do not take " + band_text(log.station.band) + " (" + refused + ")" +
-                    ": this log is checked, not ranked");
+            notes.say(log.file, log.line,
+                      "PSect=" + log.section + " enters only categories that do not take " +
+                          band_text(log.station.band) + " (" + refused + "): this log is checked, not ranked");
             log.check_log = true;
         } else {
-            say(err, log.file, log.line,
-                log.section.empty() ? std::string("no PSect=: in no category of the rules, ranked on its own")
-                                    : "PSect=" + log.section + " is in no category of the rules: ranked on its own");
+            notes.say(log.file, log.line,
+                      log.section.empty()
+                          ? std::string("no PSect=: in no category of the rules, ranked on its own")
+                          : "PSect=" + log.section + " is in no category of the rules: ranked on its own");
         }
-        return true;
+        return;
     }
     log.category = entered->name;
     log.band_ranked = band_category != nullptr;
     log.sum_category = sum_category ? sum_category->name : "";
     log.limit = entered->limit;
     log.period = entered->period;
-    return false;
 }
 
 }  // namespace
 
-bool apply_rules(const ContestRules& rules, std::vector<ContestLog>& logs, std::FILE* err) {
-    bool said = false;
+void apply_rules(const ContestRules& rules, std::vector<ContestLog>& logs, Notes& notes) {
     std::vector<ContestLog> kept;
     kept.reserve(logs.size());
     for (ContestLog& log : logs) {
         const std::string call = rule_text(log.station.call);
         if (listed(rules.disqualified_calls, call)) {
-            say(err, log.file, log.line, log.station.call + " is disqualified by the rules: this log is left out");
+            notes.advise(log.file, log.line, log.station.call + " is disqualified by the rules: this log is left out");
             continue;
         }
         if (!rules.bands.empty()) {
             const auto band = std::find_if(rules.bands.begin(), rules.bands.end(),
                                            [&](const BandRule& b) { return b.band == log.station.band; });
             if (band == rules.bands.end()) {
-                say(err, log.file, log.line, band_text(log.station.band) + " is no band of this contest: left out");
-                said = true;
+                notes.say(log.file, log.line, band_text(log.station.band) + " is no band of this contest: left out");
                 continue;
             }
             log.multiplier = band->multiplier;
         }
         const std::string section = rule_text(log.section);
-        log.check_log = listed(rules.check_sections, section) || listed(rules.check_calls, call) ||
-                        !ranked(rules, call, rules.matching.identity);
+        log.check_log = is_check_log(rules, log.section, log.station.call) || !ranked(rules, call, rules.matching.identity);
         log.category = section;
-        if (!log.check_log && !rules.categories.empty()) said = enter_categories(rules, log, section, err) || said;
+        if (!log.check_log && !rules.categories.empty()) enter_categories(rules, log, section, notes);
         kept.push_back(std::move(log));
     }
     logs = std::move(kept);
-    if (rules.bands.empty()) said = header_multipliers(logs, err) || said;
-    return said;
+    if (rules.bands.empty()) header_multipliers(logs, notes);
 }
 
 std::vector<Period> operating_periods(const TimeLimit& limit, std::vector<long> minutes) {

@@ -168,38 +168,86 @@ std::string too_long_line(const LineReader& in) {
     return "a line of " + std::to_string(in.cut_length()) + " bytes, longer than any log line";
 }
 
-std::FILE* open_input(const std::string& path, std::string& why) {
-    if (path == "-") return stdin;
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (!in) {
-        why = std::string("cannot be opened: ") + std::strerror(errno);
-        return nullptr;
-    }
-    struct stat about {};
-    if (fstat(fileno(in), &about) == 0 && S_ISDIR(about.st_mode)) {
-        std::fclose(in);
-        why = "is a directory, not a log";
-        return nullptr;
-    }
-    return in;
+namespace {
+
+// The device of the kernel's pipes. A pipe handed to the program (the
+// shell's <(...), /dev/stdin on a pipe) lies there; a FIFO made in a folder
+// (mkfifo) lies on the folder's file system, and its open would wait for a
+// writer that may never come.
+dev_t pipe_device() {
+    static const dev_t device = [] {
+        int ends[2];
+        struct stat about {};
+        if (pipe2(ends, O_CLOEXEC) != 0) return static_cast<dev_t>(-1);
+        const bool known = fstat(ends[0], &about) == 0;
+        close(ends[0]);
+        close(ends[1]);
+        return known ? about.st_dev : static_cast<dev_t>(-1);
+    }();
+    return device;
 }
 
-std::FILE* open_regular(const std::string& path, std::string& why) {
-    // Without O_NONBLOCK the open of a FIFO would wait for a writer.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        why = std::string("cannot be opened: ") + std::strerror(errno);
+bool handed_pipe(const struct stat& about) { return S_ISFIFO(about.st_mode) && about.st_dev == pipe_device(); }
+
+// Why what is there is not read, or "" for a file to read.
+std::string refusal(const struct stat& about, bool pipes) {
+    if (S_ISREG(about.st_mode) || (pipes && handed_pipe(about))) return "";
+    if (S_ISDIR(about.st_mode)) return "is a directory, not a file";
+    if (S_ISFIFO(about.st_mode))
+        return pipes ? "is a FIFO, not a file (a pipe is read when handed over: - or <(...))" : "is a FIFO, not a file";
+    if (S_ISSOCK(about.st_mode)) return "is a socket, not a file";
+    if (S_ISCHR(about.st_mode) || S_ISBLK(about.st_mode)) return "is a device, not a file";
+    return "is not a file";
+}
+
+// Why path cannot be looked at: a link to nothing is said to be one.
+std::string unreachable(const std::string& path, int error) {
+    struct stat link {};
+    if (error == ENOENT && lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) return "is a link to nothing";
+    return std::string("cannot be opened: ") + std::strerror(error);
+}
+
+// The file at path, looked at before it is opened, so that a FIFO or a
+// device is never opened, and again once open, in case it was swapped.
+std::FILE* open_named(const std::string& path, std::string& why, bool pipes) {
+    struct stat about {};
+    if (stat(path.c_str(), &about) != 0) {
+        why = unreachable(path, errno);
         return nullptr;
     }
-    struct stat about {};
+    if (why = refusal(about, pipes); !why.empty()) return nullptr;
+    // Without O_NONBLOCK the open of a FIFO put there since would wait.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        why = unreachable(path, errno);
+        return nullptr;
+    }
     const int flags = fcntl(fd, F_GETFL);
     std::FILE* in = nullptr;
-    if (fstat(fd, &about) != 0 || !S_ISREG(about.st_mode))
-        why = "is not a regular file (a FIFO, socket or device); skipped";
-    else if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || !(in = fdopen(fd, "rb")))
+    why = fstat(fd, &about) == 0 ? refusal(about, pipes) : std::string("cannot be opened: ") + std::strerror(errno);
+    if (why.empty() && (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || !(in = fdopen(fd, "rb"))))
         why = std::string("cannot be opened: ") + std::strerror(errno);
     if (!in) close(fd);
     return in;
+}
+
+}  // namespace
+
+std::FILE* open_input(const std::string& path, std::string& why) {
+    if (path == "-") return stdin;
+    return open_named(path, why, true);
+}
+
+std::FILE* open_regular(const std::string& path, std::string& why) {
+    std::FILE* in = open_named(path, why, false);
+    if (!in) why += "; skipped";
+    return in;
+}
+
+std::string why_not_read(const std::string& path) {
+    struct stat about {};
+    if (stat(path.c_str(), &about) != 0) return unreachable(path, errno);
+    return refusal(about, false);
 }
 
 }  // namespace qrb::edi

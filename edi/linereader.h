@@ -101,11 +101,17 @@ std::string why_stopped(const LineReader& in, LineReader::Got got);
 // What a line cut at the limit is said to be.
 std::string too_long_line(const LineReader& in);
 
-// The log at path, or standard input for "-"; nullptr, with why, when it
-// cannot be opened or is a directory.
+// The file at path, or standard input for "-"; nullptr, with why, when it
+// cannot be opened or is not a file to read: a FIFO made in a folder (its
+// open would wait for a writer), a socket, a device, a directory, a link
+// to nothing. A pipe handed to the program (<(...), /dev/stdin) is read.
+// Nothing is opened before it is looked at, so nothing refused is waited on.
 std::FILE* open_input(const std::string& path, std::string& why);
-// The regular file at path; nullptr, with why, for anything else (a FIFO,
-// a socket, a device, a directory), which is never waited on.
+// The regular file at path, of a folder read whole; nullptr, with why and
+// "; skipped", for anything else, a pipe too.
 std::FILE* open_regular(const std::string& path, std::string& why);
+// Why the file at path would not be read from a folder ("is a FIFO, not a
+// file", "is a link to nothing", ...), or "" for a regular file.
+std::string why_not_read(const std::string& path);
 
 }  // namespace qrb::edi

@@ -39,7 +39,9 @@ void catch_stop_signals() {
     if (installed) return;
     struct sigaction act {};
     sigemptyset(&act.sa_mask);
-    act.sa_flags = 0;  // no SA_RESTART: a waiting poll(2) returns at once
+    // No SA_RESTART, though the waits do not depend on it: poll(2) is never
+    // restarted after a handler, with the flag or without; it fails with EINTR.
+    act.sa_flags = 0;
     for_each_handled([&](int signo) {
         act.sa_handler = is_stop_signal(signo) ? note : SIG_IGN;
         sigaction(signo, &act, &earlier[signo]);

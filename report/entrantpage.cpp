@@ -36,8 +36,9 @@ void summary_row(std::string& out, std::string_view item, std::string_view claim
     out += "</tr>\n";
 }
 
-std::string points_text(const crosscheck::CheckQso& qso, const crosscheck::Verdict& verdict) {
-    return (qso.claimed().empty() ? "" : std::string(qso.claimed()) + " -> ") + std::to_string(verdict.points);
+std::string points_text(const EntrantView& view, const crosscheck::CheckQso& qso, const crosscheck::Verdict& verdict) {
+    return (qso.claimed().empty() ? "" : std::string(qso.claimed()) + " -> ") +
+           std::to_string(crosscheck::row_points(log_of(view), verdict));
 }
 
 }  // namespace
@@ -47,7 +48,7 @@ bool in_ubn(const EntrantView& view, std::size_t q) {
     const crosscheck::Verdict& verdict = verdicts_of(view)[q];
     if (look_of(verdict.status).lost) return true;
     const std::optional<int> claimed = text::whole_number(qso.claimed(), 0, 1 << 30);
-    if (claimed && *claimed > verdict.points) return true;
+    if (claimed && *claimed > crosscheck::row_points(log_of(view), verdict)) return true;
     if (verdict.note.empty()) return false;
     return verdict.status != crosscheck::QsoStatus::confirmed || !verdict.decided_by || verdict.remarked;
 }
@@ -145,7 +146,7 @@ std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn
         add_swatch(rows, look_of(verdict.status).colour);
         rows += look_of(verdict.status).name;
         rows += "</td>";
-        add_cell(rows, points_text(qso, verdict), labels[6]);
+        add_cell(rows, points_text(view, qso, verdict), labels[6]);
         add_cell(rows, other.reason, labels[7]);
         const std::string* theirs[] = {&other.call, &other.when, &other.serial, &other.locator};
         for (std::size_t n = 0; n < std::size(theirs); ++n) {
@@ -203,7 +204,7 @@ std::string ubn_text(const EntrantView& view, const std::vector<UbnRow>& ubn) {
         logged.append(" ").append(qso.call()).append(" ").append(qso.locator()).append(" nr ");
         logged.append(qso.received_serial());
         out += shown_text(logged) + ": " + look_of(verdict.status).name + ", points " +
-               shown_text(points_text(qso, verdict));
+               shown_text(points_text(view, qso, verdict));
         if (!other.reason.empty()) out += "; " + shown_text(other.reason);
         if (!other.call.empty())
             out += "\n    " + shown_text(other.call + " logged: " + other.when + " nr " + other.serial + " " +

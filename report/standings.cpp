@@ -40,6 +40,10 @@ std::string dashed(const std::string& when, bool timed) {
     return text;
 }
 
+}  // namespace
+
+std::string minute_text(long minute) { return dashed(edi::edi_when(minute), true); }
+
 // Whole UTC days as dates, "2026-05-02 to 2026-05-03"; else from and to the minute.
 std::string period_text(const crosscheck::Period& period) {
     constexpr long day = 1440;
@@ -51,9 +55,6 @@ std::string period_text(const crosscheck::Period& period) {
     return minute_text(period.begin) + " to " + minute_text(period.end) + " UTC";
 }
 
-}  // namespace
-
-std::string minute_text(long minute) { return dashed(edi::edi_when(minute), true); }
 
 std::string time_text(const crosscheck::CheckQso& qso) { return qso.minute ? minute_text(*qso.minute) : std::string(qso.when()); }
 
@@ -71,14 +72,11 @@ Standings standings(const crosscheck::ContestRules& rules, const std::vector<cro
     Standings result;
     result.rule = rules.matching.rule;
     result.contest = rules.name.empty() ? most_given(logs, "TName") : rules.name;
-    std::optional<crosscheck::Period> period = rules.matching.period;
-    if (!period) {
-        std::vector<std::string_view> tdates;
-        tdates.reserve(logs.size());
-        for (const crosscheck::ContestLog& log : logs) tdates.emplace_back(log.station.tdate);
-        period = crosscheck::contest_period(tdates);
-    }
-    if (period) result.period = period_text(*period);
+    std::vector<std::string_view> tdates;
+    tdates.reserve(logs.size());
+    for (const crosscheck::ContestLog& log : logs) tdates.emplace_back(log.station.tdate);
+    if (const std::optional<crosscheck::Period> period = crosscheck::contest_period(rules.matching, tdates))
+        result.period = period_text(*period);
 
     result.ranked = crosscheck::rank_logs(rules, logs, verdicts);
     const std::vector<crosscheck::LogTally>& ranked = result.ranked;

@@ -55,6 +55,9 @@ Standings standings(const crosscheck::ContestRules& rules, const std::vector<cro
 
 // A minute (since 2000-01-01 00:00 UTC) as the site shows it: "2026-05-02 14:10".
 std::string minute_text(long minute);
+// A period as the site shows it: whole UTC days as dates, "2026-05-02 to
+// 2026-05-03" (one date for one day), else from and to the minute.
+std::string period_text(const crosscheck::Period& period);
 // A QSO's date and time as the site shows it: minute_text() of its minute,
 // else, where they are no real date and time, as logged.
 std::string time_text(const crosscheck::CheckQso& qso);

@@ -20,9 +20,7 @@ const std::vector<StatusLook>& status_looks() {
         all.reserve(crosscheck::status_count);
         for (int n = 0; n < crosscheck::status_count; ++n) {
             const auto status = static_cast<crosscheck::QsoStatus>(n);
-            // Only these two score by the rule; every other status costs the QSO.
-            const bool scores = status == crosscheck::QsoStatus::confirmed || status == crosscheck::QsoStatus::unique;
-            all.push_back({status, crosscheck::status_name(status), palette[n], !scores});
+            all.push_back({status, crosscheck::status_name(status), palette[n], !crosscheck::status_scores(status)});
         }
         return all;
     }();

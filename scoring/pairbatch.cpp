@@ -144,13 +144,16 @@ struct Lanes {
 
 using BatchForm = void (*)(const PairEnds*, GreatCircle*, std::size_t, float, double, Lanes&);
 
-// Two values at a time: every x86-64 processor has the instructions.
+// What every processor of the build's kind runs: two values at a time on
+// x86-64, whose every processor has the instructions.
 void baseline_batch(const PairEnds* in, GreatCircle* out, std::size_t count, float degperrad, double slack,
                    Lanes& lanes) {
     bounded_batch(in, out, count, degperrad, slack, lanes);
 }
 
-#if defined(__x86_64__)
+// QRB_PORTABLE_BATCH builds the other processors' branch on x86-64 too, so
+// that the build proves it still compiles and scores the same.
+#if defined(__x86_64__) && !defined(QRB_PORTABLE_BATCH)
 // Four values at a time. The same operations, each rounded the same way:
 // the build fuses no multiply and add, whatever the processor offers.
 [[gnu::target("avx2")]] void wide_batch(const PairEnds* in, GreatCircle* out, std::size_t count, float degperrad,
@@ -160,7 +163,7 @@ void baseline_batch(const PairEnds* in, GreatCircle* out, std::size_t count, flo
 
 BatchForm widest_form() { return __builtin_cpu_supports("avx2") ? wide_batch : baseline_batch; }
 #else
-BatchForm widestform() { return baselinebatch; }
+BatchForm widest_form() { return baseline_batch; }
 #endif
 
 }  // namespace

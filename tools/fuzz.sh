@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Fuzzes the data-file reader, the log reader, "qrbtally qrb -",
+# Fuzzes the data-file reader, the log readers (EDI, ADIF, Cabrillo) and writers, "qrbtally qrb -",
 # "qrbtally score" with its options, the rules-file reader of qrbtally check
 # and whole check runs: builds the fuzz targets with clang (libFuzzer,
 # AddressSanitizer, UndefinedBehaviorSanitizer, leaks found at exit) in
@@ -8,7 +8,8 @@
 # so the whole run takes about FUZZ_SECONDS: the data-file reader from seeds
 # the writer produced in a temporary directory, the log reader and score from
 # the EDI fixtures, qrb from a few streams of pairs, the rules reader from the
-# example rules files, check from the hand-made contest with and without each
+# example rules files and seeds of deep nesting (with the dictionary
+# fuzz/rules.dict), check from the hand-made contest with and without each
 # example rules file, and check's results site from the hand-made contest with
 # and without a hostile log. score, qrb and check take their options from the first
 # bytes of each input (3, 1 and 1), which the seeds set. Exits non-zero when
@@ -24,7 +25,7 @@ cmake --build build-fuzz --target "${targets[@]}" -j "$(nproc 2>/dev/null || ech
 corpus="$(mktemp -d)"
 trap 'rm -rf "$corpus"' EXIT
 for target in "${targets[@]}"; do mkdir "$corpus/$target"; done
-cp tests/data/edi/* "$corpus/fuzz_edireader/"
+cp tests/data/edi/* tests/data/formats/* "$corpus/fuzz_edireader/"
 
 # score: the option bytes (see fuzz/fuzz_score.cpp) before each fixture:
 # the printed log from IO91WM, the check, the summary under iaru with a
@@ -43,6 +44,14 @@ printf '\x00IO91WM JO01AA\nio91wm kn05aa\r\n\n  IO91WM\tJO01AA  \rIO91WM ZZ00AA\
 printf '\x93\xef\xbb\xbfIO91WM JO01AA\r\nJO01AA IO91WM\r\nKN05AA RR99XX' >"$corpus/fuzz_qrbstream/tsv"
 printf '\xd0IO91WM JO01AA\nIO91WM JO01A\nAA00AA RR99XX\n' >"$corpus/fuzz_qrbstream/band"
 cp doc/rules/*.toml "$corpus/fuzz_rules/"
+# Nesting just past what the reader takes, and far past it: a header and a
+# key of many dotted parts, arrays and inline tables in each other.
+deep() { local piece=$1 times=$2; for ((n = 0; n < times; n++)); do printf '%s' "$piece"; done; }
+for times in 33 5000; do
+  { printf '['; deep a. "$times"; printf 'a]\n'; } >"$corpus/fuzz_rules/header$times"
+  { deep a. "$times"; printf 'a = 1\n'; } >"$corpus/fuzz_rules/key$times"
+  { printf 'x = '; deep '[{a = ' "$times"; } >"$corpus/fuzz_rules/values$times"
+done
 # check: a byte of options (see fuzz/fuzz_check.cpp), a rules file and a NUL
 # (or neither), the logs.
 { printf '\001'; cat tests/data/check/*.edi; } >"$corpus/fuzz_check/plain"
@@ -63,9 +72,10 @@ done
 # Runs one target on its corpus; tests/data/fuzz keeps inputs that once
 # showed a fault.
 fuzz() {
-  local target=$1 seeds=$2
+  local target=$1 seeds=$2 dict=()
+  [ -f "fuzz/${target#fuzz_}.dict" ] && dict=(-dict="fuzz/${target#fuzz_}.dict")
   QRB_FUZZ_SEEDS="$seeds" ./build-fuzz/"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -max_len=65536 -artifact_prefix=build-fuzz/ -print_final_stats=1 "$seeds" tests/data/fuzz \
+    -max_len=65536 -artifact_prefix=build-fuzz/ -print_final_stats=1 "${dict[@]}" "$seeds" tests/data/fuzz \
     >"build-fuzz/$target.log" 2>&1
 }
 pids=()

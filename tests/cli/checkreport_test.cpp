@@ -118,7 +118,7 @@ TEST_F(CheckReport, AConfirmedQsoWithAFaultThatCostNothingIsListed) {
             "260502;1420;PA3EEE;1;59;002;59;001;;JO22AA;;;N;N;\n"   // all as sent
             "260502;1430;F6DDD;1;59;003;57;001;;JN18AA;;;N;N;\n"),  // F6DDD sent 59
         log("G4BBB", "JO01AA", "260502;1410;G4AAA;1;59;005;59;001;;IO91WM;;;N;N;\n"),
-        log("PA3EEE", "JO22AA", "260502;1420;G4AAA;1;59;001;59;002;;IO91WM;;;N;N;\n"),
+        log("PA3EEE", "JO22AA", "260502;1420;G4AAA;1;59;001;59;002;;IO91WM;294;;N;N;\n"),  // a point over
         log("F6DDD", "JN18AA", "260502;1430;G4AAA;1;59;001;59;003;;IO91WM;;;N;N;\n"),
     };
     const fs::path rules = root_ / "contest.toml";
@@ -134,8 +134,11 @@ TEST_F(CheckReport, AConfirmedQsoWithAFaultThatCostNothingIsListed) {
     EXPECT_NE(listed.find("report 57 logged, 59 sent"), std::string::npos) << listed;
     EXPECT_EQ(listed.find("PA3EEE"), std::string::npos) << listed;
     EXPECT_NE(read(site_ / "144" / "G4AAA.html").find("were changed (2)</h2>"), std::string::npos);
-    // The other sides copied all as sent: their confirmations only name the record.
-    for (const char* call : {"G4BBB", "PA3EEE", "F6DDD"})
+    // The other sides copied all as sent: their confirmations only name the
+    // record. PA3EEE claimed one point more than its QSO scores: listed.
+    EXPECT_NE(read(site_ / "144" / "PA3EEE.txt").find("G4AAA IO91WM nr 002: confirmed, points 294 -> 293;"),
+              std::string::npos);
+    for (const char* call : {"G4BBB", "F6DDD"})
         EXPECT_NE(read(site_ / "144" / (std::string(call) + ".txt")).find("None: every QSO stands as logged."),
                   std::string::npos)
             << call;

@@ -22,10 +22,13 @@ std::string parsed(std::vector<std::string> words) {
     std::string problem = parse_words(static_cast<int>(argv.size()), argv.data(), known, read);
     if (!problem.empty()) return problem;
     std::string text = read.help ? "help " : "";
-    for (const GivenOption& option : read.options)
-        text += std::string(option.name) + (option.name == "--tsv" ? "" : "=" + std::string(option.value)) + " ";
+    for (const GivenOption& option : read.options) {
+        text.append(option.name);
+        if (option.name != "--tsv") text.append("=").append(option.value);
+        text.append(" ");
+    }
     text += "|";
-    for (const std::string_view word : read.words) text += " " + std::string(word);
+    for (const std::string_view word : read.words) text.append(" ").append(word);
     return text;
 }
 

@@ -32,7 +32,8 @@ void expect_fast_agrees(std::string_view line) {
 }
 
 TEST(PairLine, TheCommonFormsTakeTheFastWay) {
-    for (const char* line : {"IO91WM JO01AA", "io91wm jo01aa", "Io91Wm jO01aA\r", "AA00AA RR99XX", "RR99XX AA00AA"}) {
+    for (const char* line : {"IO91WM JO01AA", "io91wm jo01aa", "Io91Wm jO01aA\r", "AA00AA RR99XX", "RR99XX AA00AA",
+                             "IO91WM\tJO01AA", "IO91WM  JO01AA", "IO91WM \t \tJO01AA\r"}) {
         ParsedPair pair;
         EXPECT_TRUE(parse_fixed_pair(line, pair)) << line;
         expect_fast_agrees(line);
@@ -46,19 +47,22 @@ TEST(PairLine, TheCommonFormsTakeTheFastWay) {
 
 TEST(PairLine, OddLinesAreLeftToTheWordReaderAndReadAlike) {
     const char* lines[] = {
-        "IO91WM  JO01AA", "IO91WM\tJO01AA", " IO91WM JO01AA", "IO91WM JO01AA ", "IO91WM JO01AA\r\r",
+        " IO91WM JO01AA", "IO91WM\t\t\t\t\tJO01A", "IO91WM\t \r JO01AA", "IO91WM\t", "IO91WM JO01AA ", "IO91WM JO01AA\r\r",
         "IO91WM JO01A", "IO91WM JO01AAA", "IO91WM", "", "   ", "\r", "IO91WM JO01AA KN05AA",
         "IO9AWM JO01AA", "SO91WM JO01AA", "IO91WY JO01AA", "IO91WM JO01A\x01",
         "IO91WM JO01AA\n", "io91wm jo01aa\r",
     };
     for (const char* text : lines) expect_fast_agrees(text);
-    // Every byte at every place of a good line: the fast reader must never
-    // take a line the word reader refuses, nor read it otherwise.
-    for (std::size_t place = 0; place < 14; ++place) {
-        for (int c = 0; c < 256; ++c) {
-            std::string line = "IO91WM JO01AA\r";
-            line[place] = static_cast<char>(c);
-            expect_fast_agrees(line);
+    // Every byte at every place of a good line, one blank or several:
+    // the fast reader must never take a line the word reader refuses, nor
+    // read it otherwise.
+    for (const std::string good : {"IO91WM JO01AA\r", "IO91WM \t JO01AA\r"}) {
+        for (std::size_t place = 0; place < good.size(); ++place) {
+            for (int c = 0; c < 256; ++c) {
+                std::string line = good;
+                line[place] = static_cast<char>(c);
+                expect_fast_agrees(line);
+            }
         }
     }
 }
@@ -79,7 +83,11 @@ TEST(PairLine, CommonLinesTakenFromABlock) {
         {"IO91WM JO01AA\r", 0},        // nor here
         {"IO91WM JO01AA\r\r\n", 0},
         {"IO91WM JO01AA \n", 0},
-        {"IO91WM\tJO01AA\n", 0},
+        {"IO91WM\tJO01AA\n", 14},
+        {"IO91WM \t  JO01AA\r\nIO91WM JO01AA\n", 18},
+        {"IO91WM\t\t", 0},            // the other locator not read yet
+        {"IO91WM\t\tJO01AA\t\n", 0},
+        {"IO91WM\v JO01AA\n", 0},     // only spaces and tabs take the fast way
         {"IO91WM JO01A\n\n", 0},
         {"IO91WM JO0AAA\n", 0},
         {std::string("IO91WM JO01A\0\n", 14), 0},

@@ -137,15 +137,27 @@ TEST(QrbCommand, StandardInputThatCannotBeReadIsAnError) {
     std::free(err_text);
 }
 
-TEST(QrbCommand, OutputThatCannotBeWrittenIsAFailure) {
-    std::FILE* full = std::fopen("/dev/full", "w");
-    ASSERT_NE(full, nullptr);
-    std::FILE* err = std::tmpfile();
-    std::string a = "IO91WM", b = "JO01AA";
-    char* argv[] = {a.data(), b.data()};
-    EXPECT_EQ(qrb_command(2, argv, stdin, full, err), 1);
-    std::fclose(full);
-    std::fclose(err);
+TEST(QrbCommand, OutputThatCannotBeWrittenIsAFailureWithItsReason) {
+    // One pair and a stream of pairs (written through its own buffer).
+    const std::vector<std::vector<std::string>> forms = {{"IO91WM", "JO01AA"}, {"-"}};
+    for (const std::vector<std::string>& form : forms) {
+        std::FILE* full = std::fopen("/dev/full", "w");
+        ASSERT_NE(full, nullptr);
+        std::FILE* in = fmemopen(const_cast<char*>("IO91WM JO01AA\n"), 14, "r");
+        char* err_text = nullptr;
+        std::size_t err_size = 0;
+        std::FILE* err = open_memstream(&err_text, &err_size);
+        std::vector<std::string> words = form;
+        std::vector<char*> argv(words.size());
+        for (std::size_t n = 0; n < words.size(); ++n) argv[n] = words[n].data();
+        EXPECT_EQ(qrb_command(static_cast<int>(argv.size()), argv.data(), in, full, err), 1) << form[0];
+        std::fclose(full);
+        std::fclose(in);
+        std::fclose(err);
+        EXPECT_EQ(std::string(err_text, err_size), "qrbtally qrb: cannot write the output: No space left on device\n")
+            << form[0];
+        std::free(err_text);
+    }
 }
 
 }  // namespace

@@ -418,8 +418,8 @@ TEST(ScoreCommand, InputsThatAreNoLogEndAtOnce) {
         std::string file;
         std::string message;
     } cases[] = {
-        {"/dev/zero", "/dev/zero: not a text file: it holds NUL bytes or many other control bytes\n"},
-        {QRB_TEST_DATA "/edi", QRB_TEST_DATA "/edi: is a directory, not a log\n"},
+        {"/dev/zero", "/dev/zero: is a device, not a file\n"},
+        {QRB_TEST_DATA "/edi", QRB_TEST_DATA "/edi: is a directory, not a file\n"},
         {"/nonexistent.edi", "/nonexistent.edi: cannot be opened: No such file or directory\n"},
     };
     for (const Case& c : cases) {

@@ -43,6 +43,7 @@ TEST(NearCall, TwoEditsOrATranspositionOrUnderDistinctAPrefixOrSuffix) {
         {"g4abd", "G4ABC", true, true},        // case does not count
         {"G4BAC", "G4ABC", true, true},        // two neighbours swapped: one edit
         {"G4BAB", "G4ABB", true, true},
+        {"G4BAD", "G4ABC", true, true},        // a swap and a substitution: two edits, not three
         {"G4XYC", "G4ABC", true, true},        // two edits
         {"G4XYZ", "G4ABC", false, false},      // three
         {"G4ABC/P", "G4ABC", false, true},     // a suffix is the same station under iaru
@@ -457,6 +458,20 @@ TEST(CrossCheck, HandMadeContestsBlameTheSideThatCopiedWrong) {
          {{0, 0, S::busted_call, "the call is G4ABE: "},
           {1, 0, S::not_in_log, ""},
           {2, 0, S::confirmed, "by G4AAA line 1"}}},
+        {"four free records on either side in time are weighed",
+         // Four calls busted at once, each a minute before the next: the
+         // earliest is left the fourth of G4ABC's records after its own.
+         {station("G4AAA", "IO91WM",
+                  {qso("260502 1356", "G4ABD", "JO01AA"), qso("260502 1357", "G4ABE", "JO01AA"),
+                   qso("260502 1358", "G4ABF", "JO01AA"), qso("260502 1359", "G4ABG", "JO01AA")}),
+          station("G4ABC", "JO01AA",
+                  {qso("260502 1400", "G4AAA", "IO91WM"), qso("260502 1401", "G4AAA", "IO91WM"),
+                   qso("260502 1402", "G4AAA", "IO91WM"), qso("260502 1403", "G4AAA", "IO91WM")})},
+         defaults,
+         {{0, 0, S::busted_call, "the call is G4ABC: G4ABC line 4: 20260502 1403"},
+          {0, 1, S::busted_call, "the call is G4ABC: G4ABC line 3: 20260502 1402"},
+          {0, 2, S::busted_call, "the call is G4ABC: G4ABC line 2: 20260502 1401"},
+          {0, 3, S::busted_call, "the call is G4ABC: G4ABC line 1: 20260502 1400"}}},
         {"a serial agreeing is not enough without the locator",
          {station("G4AAA", "IO91WM", {exchanged("260502 1400", "G4ABD", "JO02AA", "59 005", "59 001")}),
           station("G4ABC", "JO01AA", {exchanged("260502 1400", "G4AAA", "IO91WM", "59 001", "59 005")})},
@@ -499,6 +514,20 @@ TEST(CrossCheck, HandMadeContestsBlameTheSideThatCopiedWrong) {
           {0, 1, S::confirmed, "by G4CCC line 1"},
           {0, 2, S::confirmed, "by G4DDD line 1"},
           {1, 0, S::confirmed, "by G4AAA line 1"}}},
+        {"a serial sent without digits is not judged; one sent and not logged is wrong",
+         {station("G4AAA", "IO91WM",
+                  {exchanged("260502 1400", "G4BBB", "JO01AA", "59 001", "59 1"),
+                   exchanged("260502 1410", "G4CCC", "JO02AA", "59", "59 2")}),
+          station("G4BBB", "JO01AA", {exchanged("260502 1400", "G4AAA", "IO91WM", "59 1", "59 ABC")}),
+          station("G4CCC", "JO02AA", {exchanged("260502 1410", "G4AAA", "IO91WM", "59 2", "59 013")})},
+         defaults,
+         {{0, 0, S::confirmed, "by G4BBB line 1: 20260502 1400, G4AAA, sent 59 ABC, JO01AA"},
+          {0, 1, S::wrong_serial, "serial  logged, 013 sent: G4CCC line 1"}}},
+        {"no report sent agrees with any logged, even where a wrong one loses the QSO",
+         {station("G4AAA", "IO91WM", {exchanged("260502 1400", "G4BBB", "JO01AA", "55 1", "59 1")}),
+          station("G4BBB", "JO01AA", {exchanged("260502 1400", "G4AAA", "IO91WM", "59 1", " 1")})},
+         report_lose,
+         {{0, 0, S::confirmed, "by G4BBB line 1: 20260502 1400, G4AAA, sent 1, JO01AA"}}},
         {"a miscopied report, lost",
          {station("G4AAA", "IO91WM", {exchanged("260502 1400", "G4BBB", "JO01AA", "55 1", "59 1")}),
           station("G4BBB", "JO01AA", {exchanged("260502 1400", "G4AAA", "IO91WM", "59 1", "57 1")})},

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "edi/editime.h"
 #include "tests/support/tempfolder.h"
@@ -53,6 +58,20 @@ TEST(ContestRules, TheShippedFilesRead) {
     EXPECT_EQ(uk->square_bonus, 500);
     ASSERT_TRUE(uk->matching.period);
     EXPECT_EQ(uk->matching.period->end - uk->matching.period->begin, 150);
+}
+
+TEST(ContestRules, TheProfileKeysSetHowMuchEvidenceReReadsALog) {
+    const RulesFile file("[profile]\nqsos = 5\nlogs = 4\nclock = \"correct\"\n");
+    std::string problem;
+    const std::optional<ContestRules> rules = read_rules(file.path(), problem);
+    ASSERT_TRUE(rules) << problem;
+    EXPECT_EQ(rules->matching.profile_qsos, 5);
+    EXPECT_EQ(rules->matching.profile_logs, 4);
+    EXPECT_EQ(rules->matching.clock, ClockRule::correct);
+    const ContestRules plain;
+    EXPECT_EQ(plain.matching.profile_qsos, 3);
+    EXPECT_EQ(plain.matching.profile_logs, 3);
+    EXPECT_EQ(plain.matching.clock, ClockRule::lose);
 }
 
 TEST(ContestRules, WhatAFileMaySay) {
@@ -171,6 +190,7 @@ TEST(ContestRules, ABadFileIsRefusedAtItsLineAndColumn) {
         {"serial = true\n", "1:10", "expected one of 'lose', 'note'"},
         {"[categories]\nSINGLE = [\"SO\"]\nMULTI = [\"MO\", \"so\"]\n", "3:9", "PSect 'SO' is also in category"},
         {"[categories]\nSINGLE = [\"CHECK\"]\n", "2:10", "PSect 'CHECK' is also in the check logs"},
+        {"[categories]\nSINGLE = [\"Check-Log\"]\n", "2:10", "PSect 'CHECK-LOG' is also in the check logs"},
         {"name = \"x\n", "1:", ""},  // a TOML error, as toml++ words it
         {"bands = 3\n", "1:9", "expected a table"},
         // Categories as tables: a band the contest has not got, a time
@@ -196,6 +216,10 @@ TEST(ContestRules, ABadFileIsRefusedAtItsLineAndColumn) {
          "3:1", "whose period or hours differ"},
         {"uniques = \"some\"\n", "1:11", "expected one of 'count', 'none'"},
         {"[ranked]\ncalls = [\"OK*\", \"OK[1]*\"]\n", "2:17", "a call or a pattern of calls"},
+        {"[profile]\nqsos = 1\n", "2:8", "expected a whole number of matched QSOs from 2 to 1000"},
+        {"[profile]\nlogs = 1001\n", "2:8", "partner logs from 2 to 1000"},
+        {"[profile]\nclock = \"shift\"\n", "2:9", "expected one of 'lose', 'correct'"},
+        {"[profile]\nserials = 3\n", "2:1", "unknown key 'serials'"},
     };
     for (const Case& c : cases) {
         const RulesFile file(c.text);
@@ -208,8 +232,133 @@ TEST(ContestRules, ABadFileIsRefusedAtItsLineAndColumn) {
     std::string problem;
     EXPECT_FALSE(read_rules("/nonexistent/rules.toml", problem));
     EXPECT_EQ(problem, "/nonexistent/rules.toml: cannot be opened: No such file or directory");
-    EXPECT_FALSE(read_rules("/dev/null", problem));
-    EXPECT_EQ(problem, "/dev/null: is not a regular file");
+}
+
+// A rules file may come through a pipe (<(...), or "-" for standard input),
+// read to its end and bounded as a file is; a FIFO or a device named is
+// refused at once, never waited on or read for ever.
+TEST(ContestRules, RulesComeFromAFileOrAPipeAndNothingIsWaitedOn) {
+    const test::TempFolder folder("qrbrulesin");
+    const std::string fifo = (folder.path() / "rules.toml").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);  // no writer: an open would wait for one
+    const std::string large(2u << 20, '#');
+    const struct {
+        std::string path;
+        std::string piped;  // what a pipe handed over holds, for "" the path as it is
+        std::string problem;
+    } cases[] = {
+        {fifo, "", fifo + ": is a FIFO, not a file (a pipe is read when handed over: - or <(...))"},
+        {"/dev/zero", "", "/dev/zero: is a device, not a file"},
+        {"/dev/null", "", "/dev/null: is a device, not a file"},
+        {folder.path().string(), "", folder.path().string() + ": is a directory, not a file"},
+        {"<(...)", "name = \"Pipe\"\n", ""},
+        {"<(...)", "window = 5000\n", ":1:10: "},
+        {"<(...)", large, ": is larger than any rules file"},
+        {"-", "name = \"Standard input\"\n", ""},
+        {"-", "window = 5000\n", "<stdin>:1:10: "},
+    };
+    for (const auto& c : cases) {
+        std::string path = c.path;
+        std::string problem;
+        std::FILE* standard_input = nullptr;
+        int ends[2] = {-1, -1};
+        std::thread writer;
+        if (!c.piped.empty()) {
+            ASSERT_EQ(pipe(ends), 0);
+            // The writer goes on while the rules are read: a pipe holds 64 KiB.
+            writer = std::thread([&] {
+                for (std::size_t at = 0; at < c.piped.size();) {
+                    const ssize_t n = write(ends[1], c.piped.data() + at, c.piped.size() - at);
+                    if (n <= 0) break;
+                    at += static_cast<std::size_t>(n);
+                }
+                close(ends[1]);
+            });
+            if (path == "-") standard_input = fdopen(ends[0], "rb");
+            else path = "/dev/fd/" + std::to_string(ends[0]);
+        }
+        const std::optional<ContestRules> rules = read_rules(path, problem, standard_input ? standard_input : stdin);
+        if (writer.joinable()) {
+            // What the reading left is drained: a write to a pipe nobody
+            // reads would end the tests by SIGPIPE.
+            char rest[1 << 14];
+            if (standard_input) {
+                while (std::fread(rest, 1, sizeof rest, standard_input) > 0) {
+                }
+                std::fclose(standard_input);
+            } else {
+                while (read(ends[0], rest, sizeof rest) > 0) {
+                }
+                close(ends[0]);
+            }
+            writer.join();
+        }
+        SCOPED_TRACE(c.path + " " + c.piped.substr(0, 40));
+        if (c.problem.empty()) {
+            ASSERT_TRUE(rules) << problem;
+            EXPECT_NE(c.piped.find("name = \"" + rules->name + "\""), std::string::npos) << rules->name;
+        } else {
+            EXPECT_FALSE(rules);
+            const std::string expected = c.problem[0] == ':' ? path + c.problem : c.problem;
+            EXPECT_EQ(problem.substr(0, expected.size()), expected) << problem;
+        }
+    }
+}
+
+std::string repeated(const std::string& piece, int times) {
+    std::string text;
+    for (int n = 0; n < times; ++n) text += piece;
+    return text;
+}
+
+// The TOML library reads nesting by recursion, without a limit: a file that
+// nests deeper than any rules file is refused before it sees it, at the
+// place where it goes too deep, and one as deep as the limit is read.
+TEST(ContestRules, AFileNestedTooDeepIsRefusedBeforeItIsParsed) {
+    struct Case {
+        std::string text;
+        const char* place;  // LINE:COLUMN
+        const char* what;
+    };
+    // 31,000 parts ran the library out of stack; 33 levels are already too deep.
+    const Case cases[] = {
+        {"[" + repeated("a.", 31000) + "a]\n", "1:65", "a table header"},
+        {"[[" + repeated("a.", 40) + "a]]\n", "1:66", "a table header"},
+        {repeated("a.", 31000) + "a = 1\n", "1:66", "a dotted key"},
+        {"x = " + repeated("[", 40000), "1:37", "an array"},
+        {"x = " + repeated("{a = ", 20000), "1:165", "an inline table"},
+        {"x = " + repeated("[\n", 40), "33:1", "an array"},
+        {"x = [{a = [{b = [" + repeated("c.", 40) + "c = 1", "1:73", "a dotted key"},
+        // Brackets and dots in strings and comments count for nothing.
+        {"# [[[[[.....\nname = \"[[[{{{...\\\"[[[\"\nother = '''a\n" + repeated("[", 40) + "'''\n" +
+             repeated("a.", 40),
+         "5:66", "a dotted key"},
+    };
+    for (const Case& c : cases) {
+        const RulesFile file(c.text);
+        std::string problem;
+        EXPECT_FALSE(read_rules(file.path(), problem)) << c.text.substr(0, 80);
+        EXPECT_EQ(problem, file.path() + ":" + c.place + ": " + c.what +
+                               " nested more than 32 deep (dotted parts, arrays and inline tables); no rules file "
+                               "needs so many")
+            << c.text.substr(0, 80);
+    }
+    // As deep as the limit: the library reads it, and the rules say what is wrong.
+    const Case deep_enough[] = {
+        {repeated("a.", 31) + "a = 1\n", "1:1", "unknown key 'a'"},
+        {"[" + repeated("a.", 30) + "a]\n", "1:2", "unknown key 'a'"},
+        {"name = " + repeated("[", 32) + repeated("]", 32) + "\n", "1:8", "expected a text"},
+        {"name = \"" + repeated("[{.", 1000) + "\"\n# " + repeated("[{.", 1000) + "\nwindow = 1441\n", "3:10",
+         "from 0 to 1440"},
+    };
+    for (const Case& c : deep_enough) {
+        const RulesFile file(c.text);
+        std::string problem;
+        EXPECT_FALSE(read_rules(file.path(), problem));
+        const std::string place = file.path() + ":" + c.place + ": ";
+        EXPECT_EQ(problem.substr(0, place.size()), place) << c.text.substr(0, 80) << problem;
+        EXPECT_NE(problem.find(c.what), std::string::npos) << c.text.substr(0, 80) << problem;
+    }
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ Category category(const std::string& name, const std::vector<std::string>& secti
     return made;
 }
 
-// What apply_rules says, and whether it flags it.
+// What apply_rules says, and whether any of it is a problem (status 1)
+// rather than an advisory note.
 struct Applied {
     std::string said;
     bool flagged = false;
@@ -44,7 +45,9 @@ struct Applied {
 Applied rules_on(const ContestRules& rules, std::vector<ContestLog>& logs) {
     test::MemoryStream err;
     Applied applied;
-    applied.flagged = apply_rules(rules, logs, err.file());
+    Notes notes(err.file());
+    apply_rules(rules, logs, notes);
+    applied.flagged = notes.problems() > 0;
     applied.said = err.text();
     return applied;
 }
@@ -56,12 +59,15 @@ TEST(BandMultiplier, FromCqsosOnlyWhereEveryLogOfTheBandAgrees) {
         entry("G4CCC", 432, "", ""),     entry("G4AAA", 1296, "", "5;2"),        // one log
         entry("G4BBB", 1296, "", ""),    entry("G4AAA", 2320, "", "3"),          // not stated at all
         entry("G4BBB", 2320, "", ""),
+        entry("G4AAA", 50, "", "9;2"),   entry("G4BBB", 50, "", "6;3"),         // disagree, both stated
     };
     const Applied applied = rules_on(ContestRules{}, logs);
-    const int expected[] = {4, 4, 1, 1, 1, 1, 1, 1, 1};
+    const int expected[] = {4, 4, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     for (std::size_t n = 0; n < logs.size(); ++n) EXPECT_EQ(logs[n].multiplier, expected[n]) << n;
-    EXPECT_TRUE(applied.flagged);
+    EXPECT_FALSE(applied.flagged) << "a multiplier not agreed is an advisory note";
     EXPECT_EQ(applied.said,
+              "qrbtally check: 50 MHz: the logs' CQSOs= do not agree on the band's multiplier (2 in 1 log, 3 in 1 "
+              "log): 1 is used; a rules file's [bands] sets it\n"
               "qrbtally check: 432 MHz: the logs' CQSOs= do not agree on the band's multiplier (none in 1 log, 2 in 1 "
               "log, 3 in 1 log): 1 is used; a rules file's [bands] sets it\n"
               "qrbtally check: 1296 MHz: the logs' CQSOs= do not agree on the band's multiplier (none in 1 log, 2 in 1 "
@@ -75,6 +81,7 @@ TEST(BandMultiplier, FromCqsosOnlyWhereEveryLogOfTheBandAgrees) {
     ASSERT_EQ(ruled.size(), 1u);
     EXPECT_EQ(ruled[0].multiplier, 3);
     EXPECT_EQ(by_rules.said, "G4AAA.edi:1: 432 MHz is no band of this contest: left out\n");
+    EXPECT_TRUE(by_rules.flagged) << "a log left out for its band is a problem";
 }
 
 TEST(LogStanding, CheckLogsCategoriesAndDisqualifiedCalls) {
@@ -90,6 +97,10 @@ TEST(LogStanding, CheckLogsCategoriesAndDisqualifiedCalls) {
     const Case cases[] = {
         {"a check log by its PSect, any case", false, "G4AAA", "checklog", true, true, "CHECKLOG", ""},
         {"CHECK", false, "G4AAA", " Check ", true, true, "CHECK", ""},
+        // Loggers spell it with blanks and punctuation; its letters decide.
+        {"CHECK LOG, as loggers write it", false, "G4AAA", "CHECK LOG", true, true, "CHECK LOG", ""},
+        {"Check-Log", false, "G4AAA", "Check-Log", true, true, "CHECK-LOG", ""},
+        {"letters beyond CHECKLOG are a section", false, "G4AAA", "CHECK LOGS", true, false, "CHECK LOGS", ""},
         {"each PSect its own category", false, "G4AAA", "single  op", true, false, "SINGLE OP", ""},
         {"a category of the rules", true, "G4AAA", "so", true, false, "SINGLE", ""},
         {"a PSect in no category", true, "G4AAA", "QRP", true, false, "QRP",

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -273,16 +276,11 @@ TEST(LineReader, LinesTakenFromTheBlock) {
     std::fclose(in);
 }
 
-TEST(LineReader, ADirectoryIsRefused) {
-    std::string why;
-    EXPECT_EQ(open_input("/tmp", why), nullptr);
-    EXPECT_EQ(why, "is a directory, not a log");
-    EXPECT_EQ(open_input("/nonexistent/log.edi", why), nullptr);
-    EXPECT_EQ(why, "cannot be opened: No such file or directory");
-    EXPECT_EQ(open_input("-", why), stdin);
-}
-
-TEST(OpenRegular, OpensARegularFileAndNeverWaitsOnAnythingElse) {
+// A file named is read, and a pipe handed over; what would wait (a FIFO
+// made in a folder) or never end (a device), a socket, a directory and a
+// link to nothing are refused before they are opened, each named as what
+// it is. In a folder a pipe is no log either.
+TEST(OpenInput, ReadsFilesAndHandedPipesAndNeverWaitsOnAnythingElse) {
     const test::TempFolder folder("qrbopen");
     const std::string dir = folder.path().string();
     std::FILE* made = std::fopen((dir + "/log.edi").c_str(), "wb");
@@ -290,19 +288,63 @@ TEST(OpenRegular, OpensARegularFileAndNeverWaitsOnAnythingElse) {
     std::fputs("[REG1TEST;1]\n", made);
     std::fclose(made);
     ASSERT_EQ(mkfifo((dir + "/fifo.edi").c_str(), 0600), 0);  // no writer: a plain open would wait
+    ASSERT_EQ(symlink((dir + "/gone.edi").c_str(), (dir + "/dangling.edi").c_str()), 0);
+    const int socket_fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socket_fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socket_path = dir + "/socket.edi";
+    ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+    std::copy(socket_path.begin(), socket_path.end(), address.sun_path);
+    ASSERT_EQ(bind(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(write(ends[1], "[REG1TEST;1]\n", 13), 13);
+    close(ends[1]);
+    const std::string handed = "/dev/fd/" + std::to_string(ends[0]);  // what the shell's <(...) names
+
     std::string why;
-    std::FILE* in = open_regular(dir + "/log.edi", why);
-    ASSERT_NE(in, nullptr) << why;
-    char text[32] = {};
-    EXPECT_NE(std::fgets(text, sizeof text, in), nullptr);
-    EXPECT_STREQ(text, "[REG1TEST;1]\n");
-    std::fclose(in);
-    for (const std::string& path : {dir + "/fifo.edi", std::string("/dev/null"), dir}) {
-        EXPECT_EQ(open_regular(path, why), nullptr) << path;
-        EXPECT_EQ(why, "is not a regular file (a FIFO, socket or device); skipped") << path;
+    for (std::FILE* (*opener)(const std::string&, std::string&) : {open_input, open_regular}) {
+        std::FILE* in = opener(dir + "/log.edi", why);
+        ASSERT_NE(in, nullptr) << why;
+        char text[32] = {};
+        EXPECT_NE(std::fgets(text, sizeof text, in), nullptr);
+        EXPECT_STREQ(text, "[REG1TEST;1]\n");
+        std::fclose(in);
     }
-    EXPECT_EQ(open_regular(dir + "/none.edi", why), nullptr);
-    EXPECT_EQ(why, "cannot be opened: No such file or directory");
+    std::FILE* piped = open_input(handed, why);
+    ASSERT_NE(piped, nullptr) << why;
+    char text[32] = {};
+    EXPECT_NE(std::fgets(text, sizeof text, piped), nullptr);
+    EXPECT_STREQ(text, "[REG1TEST;1]\n");
+    std::fclose(piped);
+    EXPECT_EQ(open_input("-", why), stdin);
+
+    const struct {
+        std::string path;
+        std::string named, in_folder;  // why, by open_input and by open_regular
+    } refused[] = {
+        {dir + "/fifo.edi", "is a FIFO, not a file (a pipe is read when handed over: - or <(...))",
+         "is a FIFO, not a file; skipped"},
+        {"/dev/zero", "is a device, not a file", "is a device, not a file; skipped"},
+        {socket_path, "is a socket, not a file", "is a socket, not a file; skipped"},
+        {dir, "is a directory, not a file", "is a directory, not a file; skipped"},
+        {dir + "/dangling.edi", "is a link to nothing", "is a link to nothing; skipped"},
+        {dir + "/none.edi", "cannot be opened: No such file or directory",
+         "cannot be opened: No such file or directory; skipped"},
+        {handed, "", "is a FIFO, not a file; skipped"},
+    };
+    for (const auto& c : refused) {
+        if (!c.named.empty()) {
+            EXPECT_EQ(open_input(c.path, why), nullptr) << c.path;
+            EXPECT_EQ(why, c.named) << c.path;
+        }
+        EXPECT_EQ(open_regular(c.path, why), nullptr) << c.path;
+        EXPECT_EQ(why, c.in_folder) << c.path;
+        EXPECT_EQ(why_not_read(c.path) + "; skipped", c.in_folder) << c.path;
+    }
+    close(ends[0]);
+    close(socket_fd);
 }
 
 }  // namespace

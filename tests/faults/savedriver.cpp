@@ -29,7 +29,7 @@ void fill(qrb::record::Contest& contest, int count) {
     contest.scoring = 0;
     contest.pagetotals = "N";
     contest.qsocount = static_cast<int16_t>(count);
-    for (int n = 1; n <= count; ++n) contest.calltable.set(n, "G" + std::to_string(n) + "ABC");
+    for (int n = 1; n <= count; ++n) contest.calltable.set(n, std::string("G").append(std::to_string(n)).append("ABC"));
     contest.scoresum = static_cast<float>(3 * count);
     contest.maxdx = static_cast<int16_t>(count);
 }

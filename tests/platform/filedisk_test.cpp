@@ -19,12 +19,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
 #include "platform/errcodes.h"
 #include "platform/faults.h"
 #include "platform/filedisk.h"
+#include "platform/savecopy.h"
 #include "tests/platform/faultof.h"
 
 namespace qrb::platform {
@@ -366,6 +368,48 @@ TEST_F(FileDiskTest, ALoadFinishesAnInPlaceWriteThatWasCutOff) {
     }
 }
 
+// Only a copy that is this user's own regular file finishes a write: one
+// planted under its name in a shared place, as a link or as another user's
+// file, is left as it is, and the file loads as it stands.
+TEST_F(FileDiskTest, ALoadTakesNoCopyAnotherUserPlanted) {
+    fs::create_directory("spare");
+    const std::string spare = (dir / "spare").string();
+    write_file("logs/contest.dat", "the file");
+    write_file("planted.dat", "planted");
+    const int fd = ::open("logs/contest.dat", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const FileIdentity file = identity_of(fd);
+    ::close(fd);
+    const fs::path planted = dir / "planted.dat";
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> plant;
+        bool taken, as_root;  // as_root: only root can give a file away
+    } cases[] = {
+        {"this user's own copy", [](const fs::path&) {}, true, false},
+        {"a link",
+         [&](const fs::path& copy) {
+             fs::remove(copy);
+             fs::create_symlink(planted, copy);
+         },
+         false, false},
+        {"another user's file", [](const fs::path& copy) { ASSERT_EQ(::chown(copy.c_str(), 65534, 65534), 0); }, false,
+         true},
+    };
+    for (const auto& c : cases) {
+        if (c.as_root && ::geteuid() != 0) continue;
+        write_file("logs/contest.dat", "the file");
+        const fs::path copy = write_copy(system_file_calls(), spare, {}, file, "the copy", default_device_limit);
+        c.plant(copy);
+        FileDisk loader(system_file_calls(), default_device_limit, {spare});
+        EXPECT_EQ(loader.read_all("LOGS/CONTEST.DAT"), c.taken ? "the copy" : "the file") << c.what;
+        EXPECT_EQ(loader.read_finished_save(), c.taken) << c.what;
+        EXPECT_EQ(fs::exists(fs::symlink_status(copy)), !c.taken) << c.what;
+        fs::remove(copy);
+        EXPECT_EQ(content_of(planted), "planted");
+    }
+}
+
 // Two programs never write one file at once: a save holds the file with an
 // exclusive lock, a load with a shared one, and a file another program holds
 // fails at once with 70, its own message, leaving the file as it was.
@@ -433,20 +477,21 @@ TEST_F(FileDiskTest, ASaveBeyondTheFileSizeLimitIsADiskFull) {
     write_file("logs/contest.dat", good);
     write_file("logs/linked.dat", good);
     fs::create_hard_link("logs/linked.dat", "backup.dat");
-    for (const char* name : {"LOGS/CONTEST.DAT", "LOGS/LINKED.DAT"}) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            std::signal(SIGXFSZ, SIG_DFL);
-            const rlimit limit{8192, 8192};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-            _exit(fault_of([&] { disk.replace(name, std::string(100000, 'n')); }));
+    for (const char* name : {"LOGS/CONTEST.DAT", "LOGS/LINKED.DAT"})
+        for (const std::size_t size : {std::size_t{8193}, std::size_t{100000}}) {  // one byte over, and far over
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                std::signal(SIGXFSZ, SIG_DFL);
+                const rlimit limit{8192, 8192};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+                _exit(fault_of([&] { disk.replace(name, std::string(size, 'n')); }));
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status)) << name << " " << size << ": ended by signal " << WTERMSIG(status);
+            EXPECT_EQ(WEXITSTATUS(status), 61) << name << " " << size;
         }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status)) << name << ": ended by signal " << WTERMSIG(status);
-        EXPECT_EQ(WEXITSTATUS(status), 61) << name;
-    }
     EXPECT_EQ(content_of("logs/contest.dat"), good);
     EXPECT_EQ(content_of("logs/linked.dat"), good);
     EXPECT_EQ(names_in("logs"), (std::vector<std::string>{"contest.dat", "linked.dat"}));
@@ -500,21 +545,43 @@ TEST_F(FileDiskTest, ASaveSyncsTheDirectoryAfterTheRename) {
     };
     FileDisk recorded(recording);
     write_file("logs/contest.dat", "old");
+    write_file("logs/linked.dat", "old");
+    fs::create_hard_link("logs/linked.dat", "backup.dat");
     const struct {
         std::string name;
         fs::path directory;
+        bool in_place;
     } cases[] = {
-        {"LOGS/CONTEST.DAT", "logs"},  // replaced
-        {"LOGS/NEW.DAT", "logs"},      // created
-        {"TOP.DAT", "."},              // in the working directory
+        {"LOGS/CONTEST.DAT", "logs", false},  // replaced
+        {"LOGS/NEW.DAT", "logs", false},      // created
+        {"TOP.DAT", ".", false},              // in the working directory
+        {"LOGS/LINKED.DAT", "logs", true},    // written in place: its copy is renamed into place first
     };
     for (const auto& c : cases) {
         steps.clear();
         recorded.replace(c.name, "new");
-        const std::vector<std::string> expected = {"sync file", "rename",
-                                                   "sync " + fs::canonical(c.directory).string()};
+        std::vector<std::string> expected = {"sync file", "rename", "sync " + fs::canonical(c.directory).string()};
+        if (c.in_place) expected.emplace_back("sync file");  // the file itself, once the copy is on the disk
         EXPECT_EQ(steps, expected) << c.name;
     }
+}
+
+// A temporary name that another file took between the choice and the
+// creation is passed over for the next one.
+TEST_F(FileDiskTest, ATemporaryNameAlreadyTakenLeadsToTheNext) {
+    std::string taken;
+    FileCalls calls = system_file_calls();
+    calls.open = [&](const char* path, int flags, mode_t mode) {
+        if (taken.empty() && (flags & O_EXCL) != 0) {
+            taken = path;
+            write_file(path, "another's");
+        }
+        return ::open(path, flags, mode);
+    };
+    write_file("logs/contest.dat", "old");
+    FileDisk(calls).replace("LOGS/CONTEST.DAT", "new");
+    EXPECT_TRUE(std::string_view(taken).ends_with(".tmp")) << taken;
+    EXPECT_EQ(content_of("logs/contest.dat"), "new");
 }
 
 TEST_F(FileDiskTest, BlanksAroundANameAreNoPartOfIt) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <string>
 
@@ -34,7 +35,9 @@ TEST(StandardDescriptors, ClosedOnesAreOpenedOnDevNullAndOpenOnesKept) {
             }
             ensure_standard_descriptors();
             const int next = ::open("/proc/self/exe", O_RDONLY);
-            bool ok = next > 2 && target(2) == "/dev/null";
+            bool ok = next > 2 && target(2) == "/dev/null" && (::fcntl(2, F_GETFL) & O_ACCMODE) == O_RDONLY;
+            // What is written there fails, as to a closed descriptor.
+            ok = ok && ::write(2, "x", 1) < 0 && errno == EBADF;
             if (close_all) ok = ok && target(0) == "/dev/null" && target(1) == "/dev/null";
             if (!close_all) ok = ok && target(1) == kept;
             ::_exit(ok ? 0 : 1);

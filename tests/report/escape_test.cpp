@@ -42,10 +42,16 @@ TEST(ShownText, WellFormedCharactersStayAndEveryOtherByteIsWrittenHex) {
         {"\xc3", "\\xC3"},                                 // cut short
         {"\xc3(", "\\xC3("},
         {"\xc0\xaf", "\\xC0\\xAF"},                       // an overlong '/'
+        {"\xe0\x9f\xbf", "\\xE0\\x9F\\xBF"},              // U+07FF in three bytes: overlong
         {"\xed\xa0\x80", "\\xED\\xA0\\x80"},              // a surrogate
         {"\xf4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},     // above U+10FFFF
         {"\xc2\x85", "\\xC2\\x85"},                       // a C1 control
         {"G4\xe2\x80\xae" "CBA", "G4\\xE2\\x80\\xAECBA"},  // right-to-left override
+        {"G4\xe2\x80\x8f" "CBA", "G4\\xE2\\x80\\x8FCBA"},  // right-to-left mark
+        // The other marks, embeddings and isolates of the reading direction:
+        // U+061C, U+200E, U+202A (to U+202E above), U+2066 and U+2069.
+        {"\xd8\x9c\xe2\x80\x8e\xe2\x80\xaa\xe2\x81\xa6\xe2\x81\xa9",
+         "\\xD8\\x9C\\xE2\\x80\\x8E\\xE2\\x80\\xAA\\xE2\\x81\\xA6\\xE2\\x81\\xA9"},
         {"\xef\xbf\xbe", "\\xEF\\xBF\\xBE"},              // not a character in XML
         {"\x7f\x1b", "\\x7F\\x1B"},
     };
@@ -113,6 +119,7 @@ TEST(CsvField, FormulasAreDisarmedAndSpecialsQuoted) {
         {"a,b", "\"a,b\""},
         {"say \"hi\"", "\"say \"\"hi\"\"\""},
         {" lead", "\" lead\""},
+        {"trail ", "\"trail \""},
         {"\tx", "\\x09x"},
         {"line\r\nbreak", "line\\x0D\\x0Abreak"},
         {"", ""},

@@ -25,7 +25,7 @@ struct DrawnLine {
 
 // The value of attribute name="..." in the element text, or "".
 inline std::string attribute(std::string_view element, std::string_view name) {
-    const std::string key = " " + std::string(name) + "=\"";
+    const std::string key = std::string(" ").append(name).append("=\"");
     const std::size_t at = element.find(key);
     if (at == std::string_view::npos) return "";
     const std::size_t start = at + key.size();

@@ -49,14 +49,21 @@ TEST(Standings, RankedAsTheSummaryWithinBandAndCategoryCheckLogsApart) {
     verdicts[0].push_back({crosscheck::QsoStatus::not_in_log, 0, 30, ""});
     verdicts[0].push_back({crosscheck::QsoStatus::unique, 0, {}, "no locator logged"});
     logs[0].station.qsos.resize(3);
+    // A unique QSO scores and is kept, not lost. Of two QSOs equally far,
+    // the first in the log is the ODX.
+    verdicts[4][0].status = crosscheck::QsoStatus::unique;
+    verdicts[4].push_back({crosscheck::QsoStatus::confirmed, 40, 49, ""});
+    logs[4].station.qsos.resize(2);
     const Standings s = standings({}, logs, verdicts);
     EXPECT_EQ(s.contest, "May Contest");
     EXPECT_EQ(s.period, "2026-05-02 to 2026-05-03");
     const struct {
         std::string call;
-        long rank, checked;
+        long rank, checked, kept;
+        std::size_t odx;
     } expected[] = {
-        {"G4FFF", 1, 10}, {"G4BBB", 1, 1000}, {"G4CCC", 1, 500}, {"G4AAA", 2, 300}, {"G4DDD", 0, 900}, {"G4EEE", 1, 50},
+        {"G4FFF", 1, 10, 1, 0},  {"G4BBB", 1, 1000, 1, 0}, {"G4CCC", 1, 500, 1, 0},
+        {"G4AAA", 2, 300, 1, 0}, {"G4DDD", 0, 900, 1, 0},  {"G4EEE", 1, 90, 2, 0},
     };
     ASSERT_EQ(s.entries.size(), std::size(expected));
     for (std::size_t n = 0; n < s.entries.size(); ++n) {
@@ -64,7 +71,8 @@ TEST(Standings, RankedAsTheSummaryWithinBandAndCategoryCheckLogsApart) {
         EXPECT_EQ(logs[entry.tally.log].station.call, expected[n].call) << n;
         EXPECT_EQ(entry.tally.rank, expected[n].rank) << n;
         EXPECT_EQ(entry.tally.checked, expected[n].checked) << n;
-        EXPECT_EQ(entry.kept, 1);
+        EXPECT_EQ(entry.kept, expected[n].kept) << n;
+        EXPECT_EQ(entry.tally.odx, expected[n].odx) << n;
     }
     EXPECT_EQ(page_path(s.entries[0]), "144/G4FFF.html");
     EXPECT_EQ(map_path(s.entries[5]), "432/G4EEE.svg");
@@ -82,6 +90,9 @@ TEST(Standings, TheRulesNameAndPeriodComeFirst) {
     EXPECT_EQ(s.period, "2026-05-02 14:00 to 2026-05-03 14:00 UTC");
     // No rules and no TDate: no period to give.
     EXPECT_EQ(standings({}, {contest_log("G4AAA", 144, "", false, "", "")}, scoring({10})).period, "");
+    // A contest of one day is that day.
+    EXPECT_EQ(standings({}, {contest_log("G4AAA", 144, "", false, "", "20260502;20260502")}, scoring({10})).period,
+              "2026-05-02");
 }
 
 }  // namespace

@@ -1,0 +1,276 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The busted-call pass of the matching: each record left free after the
+// exact pass against the free records of the stations near the call it
+// logged (the near-call index), taken best evidence first; and the quorum
+// of logs that makes a call logged alike a station without a log.
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+#include "crosscheck/batches.h"
+#include "crosscheck/exchange.h"
+#include "crosscheck/matching.h"
+#include "edi/callidentity.h"
+
+namespace qrb::crosscheck {
+
+void Matching::count_quorum() {
+    std::vector<Seen> seen;
+    for (const PairRecord& r : pairs_) {
+        const int l = static_cast<int>(r.log);
+        const int band = logs_[l].band;
+        if (const int call = called(r); station(band, call) < 0)
+            seen.push_back({band, call, locator_id(qso_at(r.at).locator()), l});
+    }
+    std::sort(seen.begin(), seen.end(),
+              [](const Seen& a, const Seen& b) { return std::make_tuple(a.key(), a.logs) < std::make_tuple(b.key(), b.logs); });
+    seen.erase(std::unique(seen.begin(), seen.end(),
+                           [](const Seen& a, const Seen& b) { return a.key() == b.key() && a.logs == b.logs; }),
+               seen.end());
+    for (const Seen& s : seen) {
+        if (quorum_.empty() || quorum_.back().key() != s.key()) quorum_.push_back({s.band, s.call, s.locator, 0});
+        ++quorum_.back().logs;
+    }
+}
+
+int Matching::others_logging(int band, int call, int locator) const {
+    const Seen key{band, call, locator, 0};
+    const auto found = std::lower_bound(quorum_.begin(), quorum_.end(), key,
+                                        [](const Seen& a, const Seen& b) { return a.key() < b.key(); });
+    return found != quorum_.end() && found->key() == key.key() ? found->logs - 1 : 0;
+}
+
+int Matching::others_logging(int band, int call, std::string_view locator) const {
+    const auto found = locator_ids_.find(text::uppercase(locator));
+    return found == locator_ids_.end() ? 0 : others_logging(band, call, found->second);
+}
+
+// A call logged alike at one locator (in upper case) by `quorum` logs
+// besides this one; a locator no log records for a call without a log is
+// never a station's.
+bool Matching::real_station(int band, int call, const std::string& locator) const {
+    const auto found = locator_ids_.find(locator);
+    return found != locator_ids_.end() && others_logging(band, call, found->second) >= settings_.quorum;
+}
+
+void Matching::index_near() {
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> variants;
+    for (std::size_t l = 0; l < logs_.size(); ++l) {
+        const int band = logs_[l].band;
+        const std::string& call = names_[self_[l]];
+        const auto log = static_cast<std::uint32_t>(l);
+        deletions(call, [&](std::string_view variant) { variants.emplace_back(hashed(band, variant), log); });
+        if (settings_.identity == edi::CallIdentity::distinct)
+            variants.emplace_back(hashed(band, "/" + std::string(edi::base_call(call))), log);
+    }
+    near_index_.emplace(std::move(variants));
+}
+
+// The logs on the band of stations near the call, found once per call.
+const std::vector<int>& Matching::near_logs(int band, int call, NearMemo& memo) const {
+    const auto [known, fresh] = memo.try_emplace(station_key(band, call));
+    std::vector<int>& found = known->second;
+    if (!fresh) return found;
+    const auto gather = [&](std::string_view variant) {
+        near_index_->each(hashed(band, variant), [&](std::uint32_t log) { found.push_back(static_cast<int>(log)); });
+    };
+    const std::string& name = names_[call];
+    deletions(name, gather);
+    if (settings_.identity == edi::CallIdentity::distinct) gather("/" + std::string(edi::base_call(name)));
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    std::erase_if(found, [&](int l) { return logs_[l].band != band || !near_stations(name, names_[self_[l]]); });
+    return found;
+}
+
+// Every pair of free records that may be a busted call, for the records in
+// [begin, end), which holds whole runs.
+void Matching::near_candidates(PairRecord* begin, PairRecord* last, std::vector<Candidate>& all,
+                               std::vector<Half>& halves) {
+    NearMemo memo;
+    while (begin != last) {
+        // One station's records of one call.
+        PairRecord* end = run_end(begin, ~std::uint64_t{0});
+        const Run records{begin, end};
+        begin = end;
+        const int l = static_cast<int>(records.first->log);
+        const int band = logs_[l].band;
+        const int call = called(*records.first);
+        bool any_free = false;
+        for (const PairRecord* x = records.first; x != records.second && !any_free; ++x) any_free = free(x);
+        if (!any_free || names_[call].size() > longest_near_call) continue;
+        const bool has_log = station(band, call) >= 0;
+        const std::vector<int>& near = near_logs(band, call, memo);
+        for (PairRecord* x = records.first; x != records.second; ++x) {
+            if (!free(x)) continue;
+            const CheckQso& qso = qso_at(x->at);
+            const std::string locator = text::uppercase(qso.locator());
+            if (!has_log && real_station(band, call, locator)) continue;
+            for (const int other : near) {
+                // Only the locator logged being the station's own makes it a bust.
+                if (other == l || !good_home(other) || locator != homes_[other]) continue;
+                halves.push_back({x, other});
+                const std::size_t first = all.size();
+                nearest_free(run(other, self_[l]), x->minute, settings_.window, x, all);
+                for (std::size_t c = first; c < all.size(); ++c) {
+                    const std::string_view sent = serial_number(qso_at(all[c].y->at).sent_serial());
+                    all[c].serial = !sent.empty() && serial_number(qso.received_serial()) == sent;
+                }
+            }
+        }
+    }
+}
+
+// Busted calls: each free record against the free records of the stations
+// near the call it logged, taken best evidence first.
+void Matching::match_near() {
+    count_quorum();
+    index_near();
+    // The candidates are gathered side by side, each worker over its own
+    // part of the array (whole runs), reading only; then linked here.
+    const std::size_t workers = worker_count();
+    std::vector<std::vector<Candidate>> found(workers);
+    std::vector<std::vector<Half>> halves(workers);
+    std::vector<PairRecord*> bounds{pairs_.data()};
+    for (std::size_t w = 1; w < workers; ++w) {
+        PairRecord* at = pairs_.data() + pairs_.size() * w / workers;
+        if (at < bounds.back()) at = bounds.back();
+        while (at != pairs_.data() + pairs_.size() && at != pairs_.data() && at->key == (at - 1)->key) ++at;
+        bounds.push_back(at);
+    }
+    bounds.push_back(pairs_.data() + pairs_.size());
+    run_workers(workers, [&](std::size_t w) { near_candidates(bounds[w], bounds[w + 1], found[w], halves[w]); });
+    std::vector<Candidate> all;
+    for (std::vector<Candidate>& part : found) all.insert(all.end(), part.begin(), part.end());
+    // The serial agreeing, then the nearer time; then by the calls and
+    // lines, whatever the order of the logs.
+    const auto order = [&](const Candidate& c) {
+        return std::make_tuple(!c.serial, c.gap, std::cref(names_[self_[c.x->log]]), qso_at(c.x->at).line,
+                               std::cref(names_[self_[c.y->log]]), qso_at(c.y->at).line);
+    };
+    std::sort(all.begin(), all.end(), [&](const Candidate& a, const Candidate& b) { return order(a) < order(b); });
+    for (const Candidate& c : all)
+        if (free(c.x) && free(c.y)) link(c, Link::busted, Link::right);
+    std::vector<Half> sides;
+    for (std::vector<Half>& part : halves)
+        for (const Half& h : part)
+            if (free(h.x)) sides.push_back(h);
+    match_double(sides);
+}
+
+// Both serials logged are the ones sent, crosswise, and were sent.
+bool Matching::serials_cross(const PairRecord* x, const PairRecord* y) const {
+    const CheckQso& a = qso_at(x->at);
+    const CheckQso& b = qso_at(y->at);
+    const std::string_view a_sent = serial_number(a.sent_serial()), b_sent = serial_number(b.sent_serial());
+    return !a_sent.empty() && !b_sent.empty() && serial_number(b.received_serial()) == a_sent &&
+           serial_number(a.received_serial()) == b_sent;
+}
+
+// Double busts: each side logged a call near the other's, at the other's
+// PWWLo, within the window, the serials agreeing crosswise. Both sides
+// copied wrong: both are busted.
+void Matching::match_double(std::vector<Half>& halves) {
+    // By the pair of logs, then the side, then time.
+    const auto pair_of = [&](const Half& h) {
+        const int l = static_cast<int>(h.x->log);
+        return std::make_tuple(std::min(l, h.other), std::max(l, h.other), l < h.other, h.x->minute, h.x->at);
+    };
+    std::sort(halves.begin(), halves.end(), [&](const Half& a, const Half& b) { return pair_of(a) < pair_of(b); });
+    std::vector<Candidate> all;
+    for (std::size_t begin = 0, end = 0; begin < halves.size(); begin = end) {
+        const auto logs = [&](const Half& h) { return std::make_pair(std::get<0>(pair_of(h)), std::get<1>(pair_of(h))); };
+        end = begin;
+        while (end < halves.size() && logs(halves[end]) == logs(halves[begin])) ++end;
+        // [begin, split) from the higher log's side (l > other), [split, end) from the lower's.
+        std::size_t split = begin;
+        while (split < end && !std::get<2>(pair_of(halves[split]))) ++split;
+        for (std::size_t i = split; i < end; ++i) {
+            const long minute = halves[i].x->minute;
+            std::size_t j = static_cast<std::size_t>(
+                std::lower_bound(halves.begin() + static_cast<std::ptrdiff_t>(begin),
+                                 halves.begin() + static_cast<std::ptrdiff_t>(split), minute - settings_.window,
+                                 [](const Half& h, long m) { return h.x->minute < m; }) -
+                halves.begin());
+            for (std::size_t found = 0, seen = 0; j < split && found < neighbours && seen < 2 * scanned; ++j, ++seen) {
+                if (halves[j].x->minute - minute > settings_.window) break;
+                if (!serials_cross(halves[i].x, halves[j].x)) continue;
+                all.push_back({halves[i].x, halves[j].x, std::labs(halves[j].x->minute - minute), true});
+                ++found;
+            }
+        }
+    }
+    std::sort(all.begin(), all.end(), [&](const Candidate& a, const Candidate& b) {
+        return std::make_tuple(a.gap, a.x->at, a.y->at) < std::make_tuple(b.gap, b.x->at, b.y->at);
+    });
+    for (const Candidate& c : all)
+        if (free(c.x) && free(c.y)) link(c, Link::busted, Link::busted);
+}
+
+// Far busts: a record left free whose call is no near one, against the
+// free records of its own station in other logs, where every other field
+// agrees both ways: within the window, both serials, and each locator
+// logged the other's PWWLo. Only free records take part, sorted by the
+// station they are of and time, so a log that repeats a call thousands of
+// times costs no more than a few neighbours a record.
+void Matching::match_far() {
+    struct Loose {
+        std::uint64_t station = 0;  // (band, station) the record is of, or whose log holds it
+        long minute = 0;
+        PairRecord* r = nullptr;
+        bool holds = false;  // in that station's log, logging some call; else logging that station
+    };
+    std::vector<Loose> loose;
+    for (PairRecord& r : pairs_) {
+        if (!free(&r)) continue;
+        const int l = static_cast<int>(r.log);
+        const int band = logs_[l].band;
+        loose.push_back({station_key(band, self_[l]), r.minute, &r, true});
+        if (station(band, called(r)) >= 0) loose.push_back({station_key(band, called(r)), r.minute, &r, false});
+    }
+    std::sort(loose.begin(), loose.end(), [](const Loose& a, const Loose& b) {
+        return std::make_tuple(a.station, a.minute, a.r->at, a.holds) <
+               std::make_tuple(b.station, b.minute, b.r->at, b.holds);
+    });
+    std::vector<Candidate> all;
+    for (std::size_t i = 0; i < loose.size(); ++i) {
+        if (!loose[i].holds) continue;
+        PairRecord* x = loose[i].r;
+        const int l = static_cast<int>(x->log);
+        const int band = logs_[l].band;
+        const int call = called(*x);
+        const std::string locator = text::uppercase(qso_at(x->at).locator());
+        if (station(band, call) < 0 && real_station(band, call, locator)) continue;
+        const auto consider = [&](std::size_t j) {
+            const Loose& other = loose[j];
+            if (other.holds || other.station != loose[i].station) return false;
+            PairRecord* y = other.r;
+            const int o = static_cast<int>(y->log);
+            if (o == l || call == self_[o] || !good_home(o) || !good_home(l) || locator != homes_[o] ||
+                !text::same_ignoring_case(qso_at(y->at).locator(), homes_[l]) || !serials_cross(x, y))
+                return false;
+            all.push_back({x, y, std::labs(x->minute - y->minute), true});
+            return true;
+        };
+        std::size_t found = 0;
+        for (std::size_t j = i, seen = 0; j > 0 && found < neighbours && seen < static_cast<std::size_t>(scanned);
+             ++seen) {
+            --j;
+            if (loose[j].station != loose[i].station || x->minute - loose[j].minute > settings_.window) break;
+            found += consider(j) ? 1 : 0;
+        }
+        found = 0;
+        for (std::size_t j = i + 1, seen = 0;
+             j < loose.size() && found < neighbours && seen < static_cast<std::size_t>(scanned); ++j, ++seen) {
+            if (loose[j].station != loose[i].station || loose[j].minute - x->minute > settings_.window) break;
+            found += consider(j) ? 1 : 0;
+        }
+    }
+    std::sort(all.begin(), all.end(), [&](const Candidate& a, const Candidate& b) {
+        return std::make_tuple(a.gap, a.x->at, a.y->at) < std::make_tuple(b.gap, b.x->at, b.y->at);
+    });
+    for (const Candidate& c : all)
+        if (free(c.x) && free(c.y)) link(c, Link::busted, Link::right);
+}
+
+}  // namespace qrb::crosscheck

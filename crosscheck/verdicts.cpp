@@ -1,0 +1,253 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "crosscheck/verdicts.h"
+
+#include <cstdlib>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+
+#include "crosscheck/batches.h"
+#include "crosscheck/exchange.h"
+#include "edi/editime.h"
+#include "scoring/locator.h"
+#include "text/ascii.h"
+
+namespace qrb::crosscheck {
+
+namespace {
+
+// Texts put together in one allocation.
+std::string glued(std::initializer_list<std::string_view> parts) {
+    std::size_t size = 0;
+    for (const std::string_view part : parts) size += part.size();
+    std::string text;
+    text.reserve(size);
+    for (const std::string_view part : parts) text.append(part);
+    return text;
+}
+
+void add_note(Verdict& verdict, const std::string& text) { verdict.note += (verdict.note.empty() ? "" : "; ") + text; }
+
+}  // namespace
+
+std::string logged_when(const CheckQso& qso) {
+    if (!qso.when().empty()) return std::string(qso.when());
+    return qso.minute ? edi::edi_when(*qso.minute) : "no time";
+}
+
+void Judge::each_log(const JudgedLog& each, const JudgedLog& side_by_side) const {
+    const std::optional<Period> period = contest_period(matching_.settings(), matching_.logs());
+    const std::size_t workers = matching_.worker_count();
+    std::vector<edi::StationDupes> dupes(workers, edi::StationDupes(matching_.station_count() + 1));  // and an empty call
+    const std::size_t batch = workers == 1 ? 1 : 16 * workers;
+    std::vector<std::vector<Verdict>> judged(batch);
+    in_batches(
+        matching_.logs().size(), workers, batch,
+        [&](std::size_t l, std::size_t worker) {
+            judge_log(l, period, dupes[worker], judged[l % batch]);
+            if (side_by_side) side_by_side(l, judged[l % batch]);
+        },
+        [&](std::size_t l) { each(l, judged[l % batch]); });
+}
+
+void Judge::judge_log(std::size_t l, const std::optional<Period>& period, edi::StationDupes& dupes,
+                      std::vector<Verdict>& verdicts) const {
+    const StationLog& log = matching_.logs()[l];
+    verdicts.clear();
+    verdicts.reserve(log.qsos.size());
+    dupes.start_log();
+    for (std::size_t q = 0; q < log.qsos.size(); ++q) {
+        const CheckQso& qso = log.qsos[q];
+        const std::uint32_t at = matching_.offset(l) + static_cast<std::uint32_t>(q);
+        const int call = matching_.call_of(at);
+        const std::size_t station = call < 0 ? matching_.station_count() : static_cast<std::size_t>(call);
+        if (qso.error) {
+            dupes.next(station, true, qso.line);
+            verdicts.push_back({QsoStatus::error, 0, {}, "the logger marked this record bad"});
+            continue;
+        }
+        // Outside the period a QSO neither counts nor repeats one.
+        if (period && qso.minute && (*qso.minute < period->begin || *qso.minute >= period->end)) {
+            verdicts.push_back({QsoStatus::out_of_period, 0, {},
+                                "the contest ran " + edi::edi_when(period->begin) + " to " +
+                                    edi::edi_when(period->end - 1)});
+            continue;
+        }
+        Verdict verdict = judge(at);
+        const edi::RecordStanding standing = dupes.next(station, false, qso.line, status_scores(verdict.status));
+        if (standing.kind == edi::RecordKind::dupe)
+            verdict = {QsoStatus::dupe, 0, {}, "repeats line " + std::to_string(standing.first_line)};
+        verdicts.push_back(std::move(verdict));
+    }
+}
+
+// The rule's points from this log's locator, with a note when the locator
+// cannot be measured.
+void Judge::measured(int l, const CheckQso& qso, Verdict& verdict) const {
+    if (!matching_.good_home(l)) {
+        add_note(verdict, "no six-character PWWLo in this log to measure from");
+        return;
+    }
+    if (qso.locator().empty()) {
+        add_note(verdict, "no locator logged");
+        return;
+    }
+    const scoring::Measured m =
+        scoring::measure(matching_.settings().rule, matching_.logs()[l].band, matching_.home(l), qso.locator());
+    if (!m.problem.empty()) {
+        add_note(verdict, m.problem);
+        return;
+    }
+    verdict.km = m.km;
+    verdict.points = m.points;
+    if (m.square) add_note(verdict, "4-character locator");
+}
+
+// The other station's record as the note names it, appended to the note
+// being written, which is then made once.
+void Judge::append_reference(std::string& text, std::uint32_t at) const {
+    const CheckQso& qso = matching_.qso_at(at);
+    append_record_reference(text, matching_.logs()[matching_.log_of(at)], qso, logged_when(qso));
+}
+
+// That record, as a verdict keeps it.
+Verdict::Record Judge::record_of(std::uint32_t at) const {
+    const auto l = static_cast<std::size_t>(matching_.log_of(at));
+    return {l, at - matching_.offset(l)};
+}
+
+// A note: its start, then the reference to the record at `at`.
+std::string Judge::noted(std::string start, std::uint32_t at) const {
+    append_reference(start, at);
+    return start;
+}
+
+Verdict Judge::unmatched(std::uint32_t at) const {
+    const int l = matching_.log_of(at);
+    const StationLog& log = matching_.logs()[l];
+    const CheckQso& qso = matching_.qso_at(at);
+    const int call = matching_.call_of(at);
+    const int self = matching_.self(l);
+    const int other = call < 0 || call == self ? -1 : matching_.station(log.band, call);
+    Verdict verdict;
+    if (other < 0) {
+        verdict.status = QsoStatus::unique;
+        measured(l, qso, verdict);
+        if (call >= 0 && call != self) {
+            const int others = matching_.others_logging(log.band, call, qso.locator());
+            if (others >= matching_.settings().quorum)
+                add_note(verdict, std::to_string(others) + " other logs hold " + matching_.name(call) + " at " +
+                                      text::uppercase(qso.locator()));
+        }
+        return verdict;
+    }
+    verdict.status = QsoStatus::not_in_log;
+    const auto [ys, ys_end] = matching_.records_of(other, self);
+    if (!qso.minute) {
+        verdict.note = "no good date and time to match";
+    } else if (ys == ys_end) {
+        verdict.note = matching_.logs()[other].call + "'s log holds no QSO with " + log.call;
+    } else {
+        const PairRecord* best = ys;
+        for (const PairRecord* it = ys; it != ys_end; ++it)
+            if (std::labs(it->minute - *qso.minute) < std::labs(best->minute - *qso.minute)) best = it;
+        verdict.note =
+            "nearest record " + std::to_string(std::labs(best->minute - *qso.minute)) + " minutes from this: ";
+        append_reference(verdict.note, best->at);
+        verdict.decided_by = record_of(best->at);
+        if (const Match& used = matching_.link_of(best->at); used.kind != Link::none && matching_.log_of(used.at) == l)
+            verdict.note += "; it is line " + std::to_string(matching_.qso_at(used.at).line) + "'s QSO";
+    }
+    return verdict;
+}
+
+// This side logged the other's call right: its own copy is judged.
+Verdict Judge::paired(std::uint32_t at, const Match& match) const {
+    const int l = matching_.log_of(at), them = matching_.log_of(match.at);
+    const CheckQso& qso = matching_.qso_at(at);
+    const StationLog& other = matching_.logs()[them];
+    // The exchange as each log's profile reads it.
+    const Exchange mine = profiles_.exchange(at), theirs = profiles_.exchange(match.at);
+    const CrossCheckSettings& settings = matching_.settings();
+    Verdict verdict;
+    if (matching_.good_home(them) && !text::same_ignoring_case(qso.locator(), matching_.home(them))) {
+        verdict.status = QsoStatus::wrong_locator;
+        verdict.note = noted("the locator is " + other.locator + ": ", match.at);
+        return verdict;
+    }
+    // Where the other log's partners received a sequence of its own, what
+    // they received is what it sent.
+    const bool serial =
+        profiles_.in_sequence(match.at) || serial_agrees(mine.received_serial, theirs.sent_serial);
+    const bool report = report_agrees(mine.received_rst, theirs.sent_rst);
+    const auto serial_text = [&] {
+        return glued({"serial ", mine.received_serial, " logged, ", theirs.sent_serial, " sent"});
+    };
+    const auto report_text = [&] {
+        return glued({"report ", mine.received_rst, " logged, ", theirs.sent_rst, " sent"});
+    };
+    if (!serial && settings.serial == ExchangeRule::lose) {
+        verdict.status = QsoStatus::wrong_serial;
+        verdict.note = noted(serial_text() + ": ", match.at);
+        if (!report) add_note(verdict, report_text());
+        return verdict;
+    }
+    if (!report && settings.report == ExchangeRule::lose) {
+        verdict.status = QsoStatus::wrong_report;
+        verdict.note = noted(report_text() + ": ", match.at);
+        if (!serial) add_note(verdict, serial_text());
+        return verdict;
+    }
+    verdict.status = QsoStatus::confirmed;
+    verdict.note = noted("by ", match.at);
+    const std::size_t named = verdict.note.size();
+    measured(l, qso, verdict);
+    if (!matching_.good_home(them)) add_note(verdict, other.call + "'s log gives no six-character PWWLo to compare");
+    if (!serial) add_note(verdict, serial_text());
+    if (!report) add_note(verdict, report_text());
+    verdict.remarked = verdict.note.size() > named;
+    return verdict;
+}
+
+// The exact call both ways outside the window: a time mismatch on both
+// sides, unless a profile found one log's clock off there. Then that log's
+// partner is judged as within the window, and the log itself too when the
+// rules say its clock is corrected.
+Verdict Judge::late(std::uint32_t at, const Match& match) const {
+    const long gap = *matching_.qso_at(at).minute - *matching_.qso_at(match.at).minute;
+    const std::optional<long> mine = profiles_.clock_off(at), theirs = profiles_.clock_off(match.at);
+    const bool corrected = mine && matching_.settings().clock == ClockRule::correct;
+    if (theirs || corrected) {
+        Verdict verdict = paired(at, match);
+        verdict.decided_by = record_of(match.at);
+        const std::string whose = theirs ? matching_.logs()[matching_.log_of(match.at)].call + "'s" : "this log's";
+        add_note(verdict, std::to_string(std::labs(gap)) + " minutes apart: " + whose + " clock is off " +
+                              std::to_string(std::labs(theirs ? *theirs : *mine)) + " minutes here (its profile)");
+        verdict.remarked = true;
+        return verdict;
+    }
+    std::string note = std::to_string(std::labs(gap)) + " minutes from ";
+    if (mine) note = "this log's clock is off " + std::to_string(std::labs(*mine)) + " minutes here (its profile): " + note;
+    return {QsoStatus::time_mismatch, 0, {}, noted(std::move(note), match.at), record_of(match.at)};
+}
+
+Verdict Judge::judge(std::uint32_t at) const {
+    const Match& match = matching_.link_of(at);
+    switch (match.kind) {
+    case Link::none: return unmatched(at);
+    case Link::busted:
+        return {QsoStatus::busted_call, 0, {},
+                noted("the call is " + matching_.logs()[matching_.log_of(match.at)].call + ": ", match.at),
+                record_of(match.at)};
+    case Link::late: return late(at, match);
+    case Link::exact:
+    case Link::right: {
+        Verdict verdict = paired(at, match);
+        verdict.decided_by = record_of(match.at);
+        return verdict;
+    }
+    }
+    return {};
+}
+
+}  // namespace qrb::crosscheck

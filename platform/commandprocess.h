@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What every command without the screen (qrb, score, check) sets for its
+// whole process before it reads anything.
+#pragma once
+
+namespace qrb::platform {
+
+// The malloc arenas the process may have: the main one and one that the
+// worker threads share. Each further arena reserves 64 MB of address space
+// up front, and glibc would give each of up to 8 per core a thread of its
+// own: 16 workers reserved about 612 MB for a contest that used 30 MB, and
+// a limit of address space (ulimit -v) ran out long before the memory did.
+inline constexpr int command_arenas = 2;
+
+// SIGXFSZ is ignored, so a write past the file-size limit (ulimit -f)
+// fails with EFBIG and is reported as any failed write is, its temporary
+// file removed, instead of ending the process with no word; and malloc
+// keeps to command_arenas arenas. SIGPIPE stays at its default: a command
+// whose reader went away (check | head) ends quietly, as Unix commands do.
+void prepare_command_process();
+
+}  // namespace qrb::platform

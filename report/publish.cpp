@@ -46,6 +46,7 @@ void write_entrants(SiteWriter& site, const Standings& results, const std::vecto
         if (!station.paged) return;
         site.write(page_path(station), station_page(results, station, logs));
         site.write(text_path(station), station_text(results, station, logs, verdicts));
+        if (written) written(done += 2, files);
     });
 }
 

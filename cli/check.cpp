@@ -76,11 +76,13 @@ constexpr const char* usage_text =
     "  --summary         one row per log instead: its counts of each status,\n"
     "                    points, multiplier, claimed (CToSc) and checked score\n"
     "                    and best DX, ranked by checked score within each band\n"
-    "                    and category, check logs after them, unranked\n"
+    "                    and category, check logs after them, unranked; then\n"
+    "                    the sums of the bands, for categories that rank them\n"
     "  --report DIR      write nothing on standard output but the results site\n"
     "                    into DIR: index.html, results.csv, and for each log\n"
     "                    BAND/CALL.html (summary, the QSOs lost and why, map),\n"
-    "                    BAND/CALL.svg and BAND/CALL.txt; files of the last run\n"
+    "                    BAND/CALL.svg and BAND/CALL.txt, entrant/CALL.html and\n"
+    "                    .txt over a station's bands; files of the last run\n"
     "                    not written again are removed, nothing else is touched\n"
     "\n"
     "Output is tab-separated with a header row; columns of a QSO row: log,\n"
@@ -235,7 +237,7 @@ int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
     if (!options.report.empty()) {
         std::vector<std::vector<crosscheck::Verdict>> verdicts =
             crosscheck::cross_check_logs(logs, settings, &notes, judged);
-        crosscheck::add_square_bonus(rules, logs, verdicts);
+        crosscheck::score_by_rules(rules, logs, verdicts);
         crosscheck::CheckedCounts counts;
         for (const std::vector<crosscheck::Verdict>& of_log : verdicts) counts.add(of_log);
         const report::Published site = report::publish(

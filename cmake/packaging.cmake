@@ -30,6 +30,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/doc/QRBT22.DOC $
   ${QRB_CHANGELOG_GZ} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The example rules files of `qrbtally check --rules`.
 install(FILES ${CMAKE_SOURCE_DIR}/doc/rules/iaru-r1-vhf.toml ${CMAKE_SOURCE_DIR}/doc/rules/uk-activity.toml
+  ${CMAKE_SOURCE_DIR}/doc/rules/national-championship.toml ${CMAKE_SOURCE_DIR}/doc/rules/national-activity.toml
   DESTINATION ${CMAKE_INSTALL_DOCDIR}/rules)
 
 add_custom_target(uninstall

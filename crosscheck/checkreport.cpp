@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+#include "crosscheck/standing.h"
+#include "edi/callidentity.h"
 #include "text/ascii.h"
 #include "text/printable.h"
 
@@ -136,9 +138,15 @@ void add_square_bonus(const ContestRules& rules, const StationLog& station, std:
     }
 }
 
-void add_square_bonus(const ContestRules& rules, const std::vector<ContestLog>& logs,
-                      std::vector<std::vector<Verdict>>& verdicts) {
-    for (std::size_t l = 0; l < logs.size(); ++l) add_square_bonus(rules, logs[l].station, verdicts[l]);
+void score_by_rules(const ContestRules& rules, const ContestLog& log, const StationLog& station,
+                    std::vector<Verdict>& verdicts) {
+    apply_entry_rules(rules, log, station, verdicts);
+    add_square_bonus(rules, station, verdicts);
+}
+
+void score_by_rules(const ContestRules& rules, const std::vector<ContestLog>& logs,
+                    std::vector<std::vector<Verdict>>& verdicts) {
+    for (std::size_t l = 0; l < logs.size(); ++l) score_by_rules(rules, logs[l], logs[l].station, verdicts[l]);
 }
 
 LogTally tally_log(const ContestRules& rules, std::size_t l, const ContestLog& log, const StationLog& station,
@@ -163,7 +171,61 @@ LogTally tally_log(const ContestRules& rules, std::size_t l, const ContestLog& l
 }
 
 bool ranked_together(const ContestLog& a, const ContestLog& b) {
-    return a.station.band == b.station.band && a.check_log == b.check_log && a.category == b.category;
+    return a.station.band == b.station.band && a.check_log == b.check_log && a.band_ranked == b.band_ranked &&
+           a.category == b.category;
+}
+
+std::vector<EntrantTally> rank_entrants(const ContestRules& rules, const std::vector<ContestLog>& logs,
+                                        const std::vector<LogTally>& ranked) {
+    std::vector<EntrantTally> entrants;
+    std::map<std::pair<std::string, std::string>, std::size_t> found;  // (category, station) -> entrant
+    // The tallies come by band, so each entrant's logs do too.
+    for (std::size_t t = 0; t < ranked.size(); ++t) {
+        const ContestLog& log = logs[ranked[t].log];
+        if (log.check_log || log.sum_category.empty()) continue;
+        const auto key = std::make_pair(log.sum_category, edi::station_of(log.station.call, rules.matching.identity));
+        const auto [at, fresh] = found.emplace(key, entrants.size());
+        if (fresh) {
+            entrants.emplace_back();
+            entrants.back().category = log.sum_category;
+            entrants.back().call = log.station.call;
+        }
+        EntrantTally& entrant = entrants[at->second];
+        const LogTally& tally = ranked[t];
+        entrant.tallies.push_back(t);
+        entrant.checked += tally.checked;
+        entrant.qsos += static_cast<long>(log.station.qsos.size());
+        entrant.points += tally.points;
+        for (int n = 0; n < status_count; ++n) entrant.counts[n] += tally.counts[n];
+        if (tally.odx_km > entrant.odx_km) {
+            entrant.odx_km = tally.odx_km;
+            entrant.odx = log.station.qsos[tally.odx].call();
+        }
+    }
+    const auto place = [&](const std::string& category) {
+        return std::find_if(rules.categories.begin(), rules.categories.end(),
+                            [&](const Category& c) { return c.name == category; }) -
+               rules.categories.begin();
+    };
+    std::stable_sort(entrants.begin(), entrants.end(), [&](const EntrantTally& a, const EntrantTally& b) {
+        if (a.category != b.category) return place(a.category) < place(b.category);
+        if (a.checked != b.checked) return a.checked > b.checked;
+        return text::uppercase(a.call) < text::uppercase(b.call);
+    });
+    long rank = 0;
+    for (std::size_t e = 0; e < entrants.size(); ++e) {
+        if (e == 0 || entrants[e].category != entrants[e - 1].category) rank = 0;
+        entrants[e].rank = ++rank;
+    }
+    return entrants;
+}
+
+std::string bands_text(const std::vector<ContestLog>& logs, const std::vector<LogTally>& ranked,
+                       const EntrantTally& entrant) {
+    std::string text;
+    for (const std::size_t t : entrant.tallies)
+        text += (text.empty() ? "" : "+") + std::to_string(logs[ranked[t].log].station.band);
+    return text;
 }
 
 void rank_tallies(const std::vector<ContestLog>& logs, std::vector<LogTally>& tallies) {
@@ -173,6 +235,7 @@ void rank_tallies(const std::vector<ContestLog>& logs, std::vector<LogTally>& ta
         const ContestLog& y = logs[b.log];
         if (x.station.band != y.station.band) return x.station.band < y.station.band;
         if (x.check_log != y.check_log) return y.check_log;
+        if (x.band_ranked != y.band_ranked) return x.band_ranked;
         if (!x.check_log && x.category != y.category) return x.category < y.category;
         if (a.checked != b.checked) return a.checked > b.checked;
         return text::uppercase(x.station.call) < text::uppercase(y.station.call);
@@ -183,7 +246,7 @@ void rank_tallies(const std::vector<ContestLog>& logs, std::vector<LogTally>& ta
         const ContestLog& log = logs[tally.log];
         if (!previous || !ranked_together(*previous, log)) rank = 0;
         previous = &log;
-        tally.rank = log.check_log ? 0 : ++rank;
+        tally.rank = log.check_log || !log.band_ranked ? 0 : ++rank;
     }
 }
 
@@ -197,12 +260,13 @@ std::vector<LogTally> rank_logs(const ContestRules& rules, const std::vector<Con
     return tallies;
 }
 
-void write_check_summary(std::FILE* out, const std::vector<ContestLog>& logs, const std::vector<LogTally>& ranked) {
+void write_check_summary(std::FILE* out, const std::vector<ContestLog>& logs, const std::vector<LogTally>& ranked,
+                         const std::vector<EntrantTally>& entrants) {
     std::fprintf(out, "%s\n", check_summary_columns().c_str());
     TsvRow row;
     for (const LogTally& tally : ranked) {
         const ContestLog& log = logs[tally.log];
-        row.add(log.check_log ? "" : std::to_string(tally.rank));
+        row.add(tally.rank > 0 ? std::to_string(tally.rank) : "");
         row.add(log.station.band);
         row.add(log.check_log ? "check log" : log.category);
         row.add(log.station.call);
@@ -217,6 +281,29 @@ void write_check_summary(std::FILE* out, const std::vector<ContestLog>& logs, co
         row.add(tally.odx_km >= 0 ? log.station.qsos[tally.odx].call() : "");
         row.add(tally.odx_km >= 0 ? std::to_string(tally.odx_km) : "");
         row.add(tally.note);
+        row.end(out);
+    }
+    for (const EntrantTally& entrant : entrants) {
+        // The note says what the sum is of.
+        std::string sum;
+        for (const std::size_t t : entrant.tallies)
+            sum += (sum.empty() ? "" : " + ") + band_text(logs[ranked[t].log].station.band) + " " +
+                   std::to_string(ranked[t].checked);
+        row.add(entrant.rank);
+        row.add(bands_text(logs, ranked, entrant));
+        row.add(entrant.category);
+        row.add(entrant.call);
+        row.add(logs[ranked[entrant.tallies.front()].log].station.locator);
+        row.add(entrant.qsos);
+        for (const long count : entrant.counts) row.add(count);
+        row.add(entrant.points);
+        row.add("");
+        row.add("");
+        row.add("");
+        row.add(entrant.checked);
+        row.add(entrant.odx);
+        row.add(entrant.odx_km >= 0 ? std::to_string(entrant.odx_km) : "");
+        row.add("the sum of " + sum);
         row.end(out);
     }
 }
@@ -276,7 +363,7 @@ CheckedCounts write_checked(std::FILE* out, const ContestRules& rules, std::vect
                 std::string().swap(rows[l]);
             },
             [&](std::size_t l, std::vector<Verdict>& verdicts) {
-                add_square_bonus(rules, stations[l], verdicts);
+                score_by_rules(rules, logs[l], stations[l], verdicts);
                 if (summary)
                     tallies[l] = tally_log(rules, l, logs[l], stations[l], verdicts);
                 else
@@ -292,7 +379,7 @@ CheckedCounts write_checked(std::FILE* out, const ContestRules& rules, std::vect
         for (LogTally& tally : tallies)
             if (const std::string& note = profiles[tally.log]; !note.empty())
                 tally.note += (tally.note.empty() ? "" : "; ") + note;
-        write_check_summary(out, logs, tallies);
+        write_check_summary(out, logs, tallies, rank_entrants(rules, logs, tallies));
     }
     return counts;
 }

@@ -56,8 +56,12 @@ std::string check_rows_text(const ContestLog& log, const StationLog& station, co
 // Under Scoring::square_bonus: the first QSO that scores in each large
 // square (IO91) gets the bonus on its points, with a note.
 void add_square_bonus(const ContestRules& rules, const StationLog& station, std::vector<Verdict>& verdicts);
-void add_square_bonus(const ContestRules& rules, const std::vector<ContestLog>& logs,
-                      std::vector<std::vector<Verdict>>& verdicts);
+// What the rules make of a log's verdicts from the checker: its entry's
+// period, hours and uniques (apply_entry_rules), then the square bonus.
+void score_by_rules(const ContestRules& rules, const ContestLog& log, const StationLog& station,
+                    std::vector<Verdict>& verdicts);
+void score_by_rules(const ContestRules& rules, const std::vector<ContestLog>& logs,
+                    std::vector<std::vector<Verdict>>& verdicts);
 
 struct LogTally {
     std::size_t log = 0;  // index into the logs
@@ -68,26 +72,53 @@ struct LogTally {
     long odx_km = -1;     // the farthest QSO that scores; -1 when none does
     std::size_t odx = 0;  // its index in the log
     std::string note;     // how its claimed score reads
-    long rank = 0;        // within its band and category, from 1; 0 for a check log
+    long rank = 0;        // within its band and category, from 1; 0 for a log not ranked on its band
 };
 
 // Whether two logs are ranked in one table: one band, both check logs or
-// neither, one category.
+// neither, both ranked on the band or neither, one category.
 bool ranked_together(const ContestLog& a, const ContestLog& b);
+
+// An entrant of a category that ranks the sum of its bands: a station (its
+// PCall by the identity rule) with its logs in the category.
+struct EntrantTally {
+    std::string category;
+    std::string call;                  // the PCall of its first log
+    std::vector<std::size_t> tallies;  // its logs' tallies, indices into the ranked tallies, by band
+    long checked = 0;                  // the sum of their checked scores
+    long rank = 0;                     // within the category, from 1
+    // Their QSOs, counts of each status and points added up; the best DX
+    // over every band (odx_km -1 when none scores).
+    long qsos = 0;
+    long counts[status_count] = {};
+    long points = 0;
+    long odx_km = -1;
+    std::string odx;
+};
+
+// The entrants of each summing category, in the order of the rules'
+// categories, ranked as the bands are: the higher score first, then by call.
+std::vector<EntrantTally> rank_entrants(const ContestRules& rules, const std::vector<ContestLog>& logs,
+                                        const std::vector<LogTally>& ranked);
+// "144+432+1296": the bands of an entrant's tallies.
+std::string bands_text(const std::vector<ContestLog>& logs, const std::vector<LogTally>& ranked,
+                       const EntrantTally& entrant);
 
 // Log l's tally from its verdicts; its QSOs are `station`.
 LogTally tally_log(const ContestRules& rules, std::size_t l, const ContestLog& log, const StationLog& station,
                    const std::vector<Verdict>& verdicts);
 // Notes on the claimed scores, then ranked: by band, the check logs after
-// the others, then by category, then by checked score, the higher first,
+// the others and the logs ranked only in a sum before them, then by category, then by checked score, the higher first,
 // then by call; each ranked from 1 within its band and category.
 void rank_tallies(const std::vector<ContestLog>& logs, std::vector<LogTally>& tallies);
 // One tally per log, ranked.
 std::vector<LogTally> rank_logs(const ContestRules& rules, const std::vector<ContestLog>& logs,
                                 const std::vector<std::vector<Verdict>>& verdicts);
 
-// The header row and a row per log, in the order of `ranked`.
-void write_check_summary(std::FILE* out, const std::vector<ContestLog>& logs, const std::vector<LogTally>& ranked);
+// The header row, a row per log in the order of `ranked`, then a row per
+// entrant of the categories that rank the sum of the bands.
+void write_check_summary(std::FILE* out, const std::vector<ContestLog>& logs, const std::vector<LogTally>& ranked,
+                         const std::vector<EntrantTally>& entrants);
 
 // What "qrbtally check" writes: the logs checked under the rules and their
 // rows, or with `summary` their ranked tallies (each log's profile in its

@@ -16,6 +16,7 @@
 
 #include "crosscheck/crosscheck.h"
 #include "crosscheck/notes.h"
+#include "crosscheck/rules.h"
 #include "edi/callidentity.h"
 #include "edi/edireader.h"
 #include "scoring/scorerule.h"
@@ -39,6 +40,10 @@ struct ContestLog {
     // What the cross-check's profile of the log found, where it changes how
     // the log is read (profile.h); set by the cross-check.
     std::string profile;
+    bool band_ranked = true;     // ranked on its band; false: only in sum_category's sum
+    std::string sum_category;    // the category ranking the sum of its entrant's bands, "" for none
+    std::optional<TimeLimit> limit;  // its category's limit of operating time
+    std::optional<Period> period;    // its category's own period
 };
 
 // A band as messages name it: "144 MHz".

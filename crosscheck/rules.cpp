@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include <toml++/toml.h>
 
@@ -103,7 +104,13 @@ public:
             {"disqualified", [&](const toml::node& n) {
                  each(table(n), {{"calls", [&](const toml::node& v) { rules_.disqualified_calls = texts(v); }}});
              }},
+            {"uniques",
+             [&](const toml::node& n) { rules_.count_uniques = choice<bool>(n, {{"count", true}, {"none", false}}); }},
+            {"ranked", [&](const toml::node& n) {
+                 each(table(n), {{"calls", [&](const toml::node& v) { rules_.ranked_calls = patterns(v); }}});
+             }},
         });
+        categories_fit();
         sections_apart();
     }
 
@@ -133,7 +140,7 @@ private:
         throw refusal(node, "expected a text in double quotes");
     }
 
-    static int whole(const toml::node& node, int low, int high, const char* unit) {
+    static int whole(const toml::node& node, int low, int high, const std::string& unit) {
         const auto* n = node.as_integer();
         if (!n || n->get() < low || n->get() > high)
             throw refusal(node, "expected a whole number of " + std::string(unit) + " from " + std::to_string(low) +
@@ -149,6 +156,18 @@ private:
             for (const auto& [name, value] : choices)
                 if (s->get() == name) return value;
         throw refusal(node, "expected one of " + names);
+    }
+
+    // Calls or patterns of calls: letters, digits, '/', '*' and '?'.
+    static std::vector<std::string> patterns(const toml::node& node) {
+        std::vector<std::string> all = texts(node);
+        const toml::array& list = *node.as_array();
+        for (std::size_t n = 0; n < all.size(); ++n)
+            for (const char c : all[n])
+                if (!text::is_letter_or_digit(c) && c != '/' && c != '*' && c != '?')
+                    throw refusal(*list.get(n), "a call or a pattern of calls holds only letters, digits, '/', '*' "
+                                                "(any characters) and '?' (one)");
+        return all;
     }
 
     // One of values, by the name its own folder gives it.
@@ -208,15 +227,17 @@ private:
         });
     }
 
-    void period(const toml::node& node) {
+    static Period period_of(const toml::node& node) {
         const toml::table& t = table(node);
         std::optional<long> start, end;
         each(t, {{"start", [&](const toml::node& n) { start = moment(n, false); }},
                  {"end", [&](const toml::node& n) { end = moment(n, true); }}});
         if (!start || !end) throw refusal(t, "a period needs both start and end");
         if (*end <= *start) throw refusal(*t.get("end"), "the period ends before it starts");
-        rules_.matching.period = Period{*start, *end};
+        return {*start, *end};
     }
+
+    void period(const toml::node& node) { rules_.matching.period = period_of(node); }
 
     void scoring(const toml::node& node) {
         each(table(node), {
@@ -260,32 +281,176 @@ private:
         if (rules_.bands.empty()) throw refusal(node, "a [bands] table needs at least one band");
     }
 
+    // A category: NAME = [sections], or a table of its own.
     void categories(const toml::node& node) {
         for (const auto& [key, value] : in_file_order(table(node))) {
-            rules_.categories.push_back({std::string(key->str()), texts(*value)});
-            category_nodes_.push_back(value);
+            Category category;
+            category.name = std::string(key->str());
+            Places places{value, {}, nullptr};
+            if (value->is_array()) {
+                category.sections = texts(*value);
+            } else {
+                bool sections = false;
+                std::optional<int> hours, periods, pause;
+                each(table(*value), {
+                    {"sections", [&](const toml::node& n) { category.sections = texts(n); sections = true; }},
+                    {"bands", [&](const toml::node& n) { category.bands = category_bands(n, places.bands); }},
+                    {"total",
+                     [&](const toml::node& n) {
+                         category.total = choice<Total>(n, {{"band", Total::band}, {"sum", Total::sum}});
+                     }},
+                    {"hours", [&](const toml::node& n) { hours = whole(n, 1, 168, "hours"); }},
+                    {"periods", [&](const toml::node& n) { periods = whole(n, 1, 24, "periods"); }},
+                    {"pause", [&](const toml::node& n) { pause = whole(n, 1, 168, "hours"); }},
+                    {"period",
+                     [&](const toml::node& n) {
+                         category.period = period_of(n);
+                         places.period = &n;
+                     }},
+                });
+                if (!sections) throw refusal(*value, "a category needs its sections = [the PSect values that enter it]");
+                category.limit = time_limit(*value, hours, periods, pause);
+            }
+            if (category.sections.empty()) throw refusal(*value, "a category no PSect enters");
+            rules_.categories.push_back(std::move(category));
+            places_.push_back(std::move(places));
         }
     }
 
-    // A PSect value names one category or the check logs, never two.
+    static std::vector<int> category_bands(const toml::node& node, std::vector<const toml::node*>& at) {
+        const toml::array* list = node.as_array();
+        if (!list || list->empty()) throw refusal(node, "expected a list of bands, such as [\"144\", \"432\"]");
+        std::vector<int> bands;
+        for (const toml::node& item : *list) {
+            const std::optional<int> band = band_of(item);
+            if (!band)
+                throw refusal(item, "expected a band qrbtally knows, in MHz or as a PBand gives it (\"144\", \"70cm\")");
+            if (std::find(bands.begin(), bands.end(), *band) != bands.end()) throw refusal(item, "a band given twice");
+            bands.push_back(*band);
+            at.push_back(&item);
+        }
+        return bands;
+    }
+
+    static std::optional<int> band_of(const toml::node& node) {
+        int band = 0;
+        if (const auto* s = node.as_string()) band = edi::edi_band_mhz(s->get());
+        if (const auto* n = node.as_integer())
+            band = n->get() > 0 && n->get() < 1000000 ? edi::edi_band_mhz(std::to_string(n->get())) : 0;
+        if (band == 0) return std::nullopt;
+        return band;
+    }
+
+    static std::optional<TimeLimit> time_limit(const toml::node& at, std::optional<int> hours,
+                                               std::optional<int> periods, std::optional<int> pause) {
+        if (!hours) {
+            if (periods || pause) throw refusal(at, "periods and pause limit an entry's hours: give hours too");
+            return std::nullopt;
+        }
+        TimeLimit limit{*hours * 60, periods.value_or(1), 0};
+        if (limit.periods > 1 && !pause)
+            throw refusal(at, "an entry of several periods needs the pause between them (pause = hours)");
+        if (limit.periods == 1 && pause) throw refusal(at, "a pause parts periods: give periods = 2 or more");
+        limit.pause = pause.value_or(0) * 60;
+        return limit;
+    }
+
+    // A category's bands are bands of the contest, its period within the
+    // contest's.
+    void categories_fit() const {
+        for (std::size_t c = 0; c < rules_.categories.size(); ++c) {
+            const Category& category = rules_.categories[c];
+            for (std::size_t b = 0; b < category.bands.size() && !rules_.bands.empty(); ++b)
+                if (std::none_of(rules_.bands.begin(), rules_.bands.end(),
+                                 [&](const BandRule& r) { return r.band == category.bands[b]; }))
+                    throw refusal(*places_[c].bands[b], "band " + std::to_string(category.bands[b]) +
+                                                            " is no band of this contest's [bands]");
+            const std::optional<Period>& whole_contest = rules_.matching.period;
+            if (category.period && whole_contest &&
+                (category.period->begin < whole_contest->begin || category.period->end > whole_contest->end))
+                throw refusal(*places_[c].period, "a category's period lies within the contest's [period]");
+        }
+    }
+
+    static bool bands_meet(const Category& a, const Category& b) {
+        if (a.bands.empty() || b.bands.empty()) return true;
+        return std::any_of(a.bands.begin(), a.bands.end(),
+                           [&](int band) { return std::find(b.bands.begin(), b.bands.end(), band) != b.bands.end(); });
+    }
+
+    static bool same_limits(const Category& a, const Category& b) {
+        const auto limit = [](const Category& c) {
+            return c.limit ? std::make_tuple(c.limit->minutes, c.limit->periods, c.limit->pause) : std::make_tuple(0, 0, 0);
+        };
+        const auto period = [](const Category& c) {
+            return c.period ? std::make_pair(c.period->begin, c.period->end) : std::make_pair(0L, 0L);
+        };
+        return limit(a) == limit(b) && period(a) == period(b);
+    }
+
+    // A PSect value names the check logs or categories that can all hold a
+    // log of it: on a band two of them take, one ranks each band and the
+    // other the sum, and both limit its QSOs alike (a log's QSOs score one
+    // way).
     void sections_apart() const {
         std::set<std::string> check;
         for (const std::string& s : rules_.check_sections) check.insert(check_section_text(s));
-        std::map<std::string, std::string> owner;
-        for (std::size_t c = 0; c < rules_.categories.size(); ++c)
-            for (const std::string& s : rules_.categories[c].sections) {
+        std::map<std::string, std::size_t> first;  // PSect -> a category holding it
+        for (std::size_t c = 0; c < rules_.categories.size(); ++c) {
+            const Category& category = rules_.categories[c];
+            for (const std::string& s : category.sections) {
                 if (check.contains(check_section_text(s)))
-                    throw refusal(*category_nodes_[c], "PSect " + quoted(s) + " is also in the check logs");
-                const auto [at, fresh] = owner.emplace(s, "category " + quoted(rules_.categories[c].name));
-                if (!fresh) throw refusal(*category_nodes_[c], "PSect " + quoted(s) + " is also in " + at->second);
+                    throw refusal(*places_[c].at, "PSect " + quoted(s) + " is also in the check logs");
+                if (first.emplace(s, c).second) continue;
+                for (std::size_t o = 0; o < c; ++o) {
+                    const Category& other = rules_.categories[o];
+                    if (std::find(other.sections.begin(), other.sections.end(), s) == other.sections.end() ||
+                        !bands_meet(category, other))
+                        continue;
+                    const std::string clash = "PSect " + quoted(s) + " is also in category " + quoted(other.name);
+                    if (other.total == category.total)
+                        throw refusal(*places_[c].at, clash + ", which ranks its bands alike");
+                    if (!same_limits(category, other))
+                        throw refusal(*places_[c].at, clash + ", whose period or hours differ");
+                }
             }
+        }
     }
 
+    // Where a category's parts are in the file, for what is refused later.
+    struct Places {
+        const toml::node* at;
+        std::vector<const toml::node*> bands;
+        const toml::node* period;
+    };
+
     ContestRules& rules_;
-    std::vector<const toml::node*> category_nodes_;
+    std::vector<Places> places_;
 };
 
 }  // namespace
+
+bool call_matches(std::string_view pattern, std::string_view call) {
+    // The greedy match with one point to return to, as glob matchers do:
+    // after a '*' a failed match retries one character further on.
+    std::size_t p = 0, c = 0, star = std::string_view::npos, resume = 0;
+    while (c < call.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == call[c])) {
+            ++p;
+            ++c;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            resume = c;
+        } else if (star != std::string_view::npos) {
+            p = star + 1;
+            c = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
 
 std::string rule_text(std::string_view text) {
     std::string out;

@@ -25,10 +25,31 @@ struct BandRule {
     int multiplier = 1;
 };
 
-// A results category and the PSect values that enter it, upper case.
+// How a category ranks its entrants: each band alone, or on the sum of
+// an entrant's band scores (each already times its band's multiplier).
+enum class Total { band, sum };
+
+// An entry limited in operating time (the IARU Region 1 "6 hours"): at most
+// `minutes` of operating in at most `periods` periods, a period running
+// from its first QSO to its last, periods apart by at least `pause`
+// minutes from the last QSO of one to the first of the next. The first
+// periods worked count.
+struct TimeLimit {
+    int minutes = 0;
+    int periods = 1;
+    int pause = 0;  // minutes; only where periods > 1
+};
+
+// A results category: the PSect values that enter it (upper case), the
+// bands it takes (empty: every band), how it ranks, and what limits its
+// entries' operating time.
 struct Category {
     std::string name;
     std::vector<std::string> sections;
+    std::vector<int> bands;
+    Total total = Total::band;
+    std::optional<TimeLimit> limit;
+    std::optional<Period> period;  // a period of its own, within the contest's
 };
 
 struct ContestRules {
@@ -48,7 +69,17 @@ struct ContestRules {
     std::vector<std::string> check_sections = {"CHECK", "CHECKLOG"};
     std::vector<std::string> check_calls;         // late logs: checked, never ranked; upper case
     std::vector<std::string> disqualified_calls;  // left out; upper case
+    // QSOs with stations that sent no log (unique) score, or score 0.
+    bool count_uniques = true;
+    // Empty: every log is ranked. Else only the logs whose call matches one
+    // of these (upper case, '*' any run of characters, '?' one); the others
+    // are checked and confirm others, as check logs.
+    std::vector<std::string> ranked_calls;
 };
+
+// Whether `call` (as rule_text gives it) is matched by `pattern`, where '*'
+// stands for any run of characters and '?' for one.
+bool call_matches(std::string_view pattern, std::string_view call);
 
 // Reads a rules file: a file, a pipe handed over (<(...)) or, for "-",
 // standard_input, read to its end (named <stdin>). Any problem (a TOML

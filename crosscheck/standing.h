@@ -19,4 +19,18 @@ namespace qrb::crosscheck {
 // of a band outside the contest or of a section in no category as problems.
 void apply_rules(const ContestRules& rules, std::vector<ContestLog>& logs, Notes& notes);
 
+// What the rules make of a log's verdicts once the checker has given them
+// (so the matching never sees it): a QSO outside its category's own period,
+// or outside the operating periods its category's time limit allows, is
+// out-of-period and scores 0; without count_uniques a unique QSO scores 0.
+// Its QSOs are `station`.
+void apply_entry_rules(const ContestRules& rules, const ContestLog& log, const StationLog& station,
+                       std::vector<Verdict>& verdicts);
+
+// The operating periods of a time-limited entry: the first periods worked,
+// each from its first QSO to its last, a gap of at least limit.pause
+// between two QSOs parting them, cut where the hours or the periods run
+// out. `minutes` are the times of the QSOs that show the station on the
+// air, in any order; the periods come in time order, ends included.
+std::vector<Period> operating_periods(const TimeLimit& limit, std::vector<long> minutes);
 }  // namespace qrb::crosscheck

@@ -22,6 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(matching.window >= 0 && matching.window <= 1440, "a window out of range");
         for (const qrb::crosscheck::BandRule& band : rules->bands)
             check(band.band > 0 && band.multiplier >= 1, "a band out of range");
+        for (const qrb::crosscheck::Category& category : rules->categories) {
+            check(!category.sections.empty(), "a category no section enters");
+            check(!category.period || category.period->begin < category.period->end, "a category's period backwards");
+            check(!category.limit || (category.limit->minutes > 0 && category.limit->periods >= 1 &&
+                                      (category.limit->periods == 1 || category.limit->pause > 0)),
+                  "a time limit out of range");
+        }
     } else {
         check(problem.rfind("rules.toml:", 0) == 0, "a problem without its place");
         check(qrb::fuzz::printable(problem, ""), "a problem with unprintable bytes");

@@ -7,6 +7,7 @@
 #include "report/escape.h"
 #include "report/indexpage.h"
 #include "report/page.h"
+#include "report/stationpage.h"
 #include "report/statuses.h"
 #include "scoring/scorerule.h"
 #include "text/whole.h"
@@ -94,13 +95,21 @@ std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn
     start_page(out, entrant_title(view) + ": checked log, " + contest_title(view.standings));
     out += "<p><a href=\"../index.html\">";
     append_escaped(out, contest_title(view.standings));
-    out += "</a></p>\n<h1>";
+    out += "</a>";
+    if (const Station& own = view.standings.stations[entry.station]; own.paged) {
+        out += " | <a href=\"";
+        append_escaped(out, station_link(own));
+        out += "\">Every band of ";
+        append_escaped(out, own.call);
+        out += "</a>";
+    }
+    out += "</p>\n<h1>";
     append_escaped(out, entrant_title(view));
     out += "</h1>\n<h2>Summary</h2>\n<div class=\"wide\"><table>\n<thead><tr><th></th><th>Claimed</th>"
            "<th>Checked</th></tr></thead>\n<tbody>\n";
     summary_row(out, "Locator", station.locator, station.locator);
     summary_row(out, "Section", log.section, log.category);
-    summary_row(out, "Rank", "", log.check_log ? "check log, not ranked" : std::to_string(entry.tally.rank));
+    summary_row(out, "Rank", "", band_rank_text(entry, log));
     summary_row(out, "QSOs", std::to_string(station.qsos.size()), std::to_string(entry.kept));
     summary_row(out, "Score", log.claimed_score, std::to_string(entry.tally.checked));
     summary_row(out, "Best DX", log.header.value("CODXC"), best_dx(view));

@@ -47,6 +47,44 @@ void table_row(std::string& out, const Entry& entry, const crosscheck::ContestLo
     out += "</tr>\n";
 }
 
+// The categories that rank the sum of an entrant's bands, each a table of
+// its own after the bands': each band's score linked to its page.
+void sum_tables(std::string& out, const Standings& standings, const std::vector<crosscheck::ContestLog>& logs) {
+    for (std::size_t s = 0; s < standings.sums.size(); ++s) {
+        const crosscheck::EntrantTally& sum = standings.sums[s];
+        if (s == 0 || sum.category != standings.sums[s - 1].category) {
+            if (s > 0) out += "</tbody></table></div>\n";
+            out += "<h2>All bands, ";
+            append_escaped(out, sum.category);
+            out += " (the sum of the bands)</h2>\n<div class=\"wide\"><table class=\"results\">\n<thead><tr>";
+            for (const char* name : {"Rank", "Call", "Locator", "Bands", "Checked score"}) add_heading_cell(out, name);
+            out += "</tr></thead>\n<tbody>\n";
+        }
+        const Entry& first = standings.entries[sum.tallies.front()];
+        const Station& station = standings.stations[first.station];
+        out += "<tr>";
+        add_number_cell(out, sum.rank);
+        out += "<td><a href=\"";
+        append_escaped(out, page_path(station));
+        out += "\">";
+        append_escaped(out, sum.call);
+        out += "</a></td>";
+        add_cell(out, logs[first.tally.log].station.locator);
+        out += "<td>";
+        for (std::size_t t = 0; t < sum.tallies.size(); ++t) {
+            const Entry& band = standings.entries[sum.tallies[t]];
+            out += t == 0 ? "<a href=\"" : ", <a href=\"";
+            append_escaped(out, page_path(band));
+            out += "\">" + std::to_string(logs[band.tally.log].station.band) + " MHz: " +
+                   std::to_string(band.tally.checked) + "</a>";
+        }
+        out += "</td>";
+        add_number_cell(out, sum.checked);
+        out += "</tr>\n";
+    }
+    if (!standings.sums.empty()) out += "</tbody></table></div>\n";
+}
+
 }  // namespace
 
 std::string contest_title(const Standings& standings) {
@@ -77,6 +115,7 @@ std::string index_page(const Standings& standings, const std::vector<crosscheck:
     const Entry* previous = nullptr;
     for (const Entry& entry : standings.entries) {
         const crosscheck::ContestLog& log = logs[entry.tally.log];
+        if (!log.band_ranked) continue;  // in its category's sum below
         if (!previous || !crosscheck::ranked_together(logs[previous->tally.log], log)) {
             if (previous) out += "</tbody></table></div>\n";
             out += "<h2>" + std::to_string(log.station.band) + " MHz, ";
@@ -89,6 +128,7 @@ std::string index_page(const Standings& standings, const std::vector<crosscheck:
         previous = &entry;
     }
     if (previous) out += "</tbody></table></div>\n";
+    sum_tables(out, standings, logs);
     end_page(out);
     return out;
 }

@@ -9,6 +9,7 @@
 #include "report/map.h"
 #include "report/resultscsv.h"
 #include "report/site.h"
+#include "report/stationpage.h"
 #include "text/printable.h"
 
 namespace qrb::report {
@@ -40,6 +41,13 @@ void write_entrants(SiteWriter& site, const Standings& results, const std::vecto
         site.write(text_path(entries[e]), made.text);
         if (written) written(done += 3, files);
     });
+    crosscheck::share_out(0, results.stations.size(), crosscheck::cores_up_to(16), [&](std::size_t s, std::size_t) {
+        const Station& station = results.stations[s];
+        if (!station.paged) return;
+        site.write(page_path(station), station_page(results, station, logs));
+        site.write(text_path(station), station_text(results, station, logs, verdicts));
+        if (written) written(done += 2, files);
+    });
 }
 
 }  // namespace
@@ -53,6 +61,8 @@ Published publish(const std::string& dir, const crosscheck::ContestRules& rules,
     std::vector<std::string> names = {"results.csv", "index.html"};
     for (const Entry& entry : results.entries)
         names.insert(names.end(), {page_path(entry), map_path(entry), text_path(entry)});
+    for (const Station& station : results.stations)
+        if (station.paged) names.insert(names.end(), {page_path(station), text_path(station)});
     site.announce(names);
     write_entrants(site, results, logs, verdicts, written, names.size());
     site.write("results.csv", results_csv(results, logs));

@@ -69,6 +69,21 @@ std::string results_csv(const Standings& standings, const std::vector<crosscheck
         row.add(tally.odx_km >= 0 ? std::to_string(tally.odx_km) : "");
         row.end();
     }
+    // The sums of the bands after them, their band the bands summed.
+    for (const crosscheck::EntrantTally& sum : standings.sums) {
+        row.add(crosscheck::bands_text(logs, standings.ranked, sum));
+        row.add(sum.category);
+        row.add(sum.rank);
+        row.add(sum.call);
+        row.add(logs[standings.ranked[sum.tallies.front()].log].station.locator);
+        row.add(sum.qsos);
+        for (const StatusLook& look : status_looks()) row.add(sum.counts[static_cast<int>(look.status)]);
+        row.add("");
+        row.add(sum.checked);
+        row.add(sum.odx);
+        row.add(sum.odx_km >= 0 ? std::to_string(sum.odx_km) : "");
+        row.end();
+    }
     return out;
 }
 

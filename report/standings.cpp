@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/standings.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string_view>
 
 #include "report/escape.h"
 #include "report/statuses.h"
+#include "edi/callidentity.h"
 #include "edi/editime.h"
 
 namespace qrb::report {
@@ -59,6 +61,11 @@ std::string time_text(const crosscheck::CheckQso& qso) { return qso.minute ? min
 std::string page_path(const Entry& entry) { return entry.folder + "/" + entry.name + ".html"; }
 std::string map_path(const Entry& entry) { return entry.folder + "/" + entry.name + ".svg"; }
 std::string text_path(const Entry& entry) { return entry.folder + "/" + entry.name + ".txt"; }
+// A folder whose name is no band's, so it never meets a band's folder.
+std::string page_path(const Station& station) { return "entrant/" + station.name + ".html"; }
+std::string text_path(const Station& station) { return "entrant/" + station.name + ".txt"; }
+std::string station_link(const Station& station) { return "../" + page_path(station); }
+std::string band_link(const Entry& entry) { return "../" + page_path(entry); }
 
 Standings standings(const crosscheck::ContestRules& rules, const std::vector<crosscheck::ContestLog>& logs,
                     const std::vector<std::vector<crosscheck::Verdict>>& verdicts) {
@@ -71,8 +78,10 @@ Standings standings(const crosscheck::ContestRules& rules, const std::vector<cro
     if (const std::optional<crosscheck::Period> period = crosscheck::contest_period(rules.matching, tdates))
         result.period = period_text(*period);
 
-    const std::vector<crosscheck::LogTally> ranked = crosscheck::rank_logs(rules, logs, verdicts);
+    result.ranked = crosscheck::rank_logs(rules, logs, verdicts);
+    const std::vector<crosscheck::LogTally>& ranked = result.ranked;
     result.entries.reserve(ranked.size());
+    std::map<std::string, std::size_t> stations;  // station -> its index
     for (const crosscheck::LogTally& tally : ranked) {
         const crosscheck::ContestLog& log = logs[tally.log];
         Entry entry;
@@ -81,8 +90,22 @@ Standings standings(const crosscheck::ContestRules& rules, const std::vector<cro
             entry.kept += !look_of(verdict.status).lost && verdict.points > 0 ? 1 : 0;
         entry.folder = std::to_string(log.station.band);
         entry.name = file_name_of_call(log.station.call);
+        const std::string station = edi::station_of(log.station.call, rules.matching.identity);
+        const auto [at, fresh] = stations.emplace(station, result.stations.size());
+        if (fresh) result.stations.push_back({log.station.call, file_name_of_call(station), {}});
+        entry.station = at->second;
+        result.stations[at->second].entries.push_back(result.entries.size());
         result.entries.push_back(std::move(entry));
     }
+    // A station's bands in band order, whatever its categories.
+    for (Station& station : result.stations)
+        std::stable_sort(station.entries.begin(), station.entries.end(), [&](std::size_t a, std::size_t b) {
+            return logs[result.entries[a].tally.log].station.band < logs[result.entries[b].tally.log].station.band;
+        });
+    result.sums = crosscheck::rank_entrants(rules, logs, ranked);
+    for (Station& station : result.stations) station.paged = station.entries.size() > 1;
+    for (const crosscheck::EntrantTally& sum : result.sums)
+        result.stations[result.entries[sum.tallies.front()].station].paged = true;
     return result;
 }
 

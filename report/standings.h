@@ -19,6 +19,18 @@ struct Entry {
     long kept = 0;               // QSOs that score: a status that keeps them, and points
     std::string folder;          // the band's folder: "144"
     std::string name;            // the call as a file name, without extension
+    std::size_t station = 0;     // its station, in Standings::stations
+};
+
+// A station (PCall by the identity rule) over every band it sent a log of:
+// the page that lists its bands and the UBN report of them all.
+struct Station {
+    std::string call;                  // the PCall of its first log
+    std::string name;                  // as a file name, without extension
+    std::vector<std::size_t> entries;  // its logs' entries, by band
+    // It has a page of its own: it sent logs of several bands or is ranked
+    // on a sum of bands. A station of one band has its band's page alone.
+    bool paged = false;
 };
 
 struct Standings {
@@ -27,6 +39,11 @@ struct Standings {
     scoring::Rule rule = scoring::Rule::iaru;
     // By band, then category (check logs last), then rank.
     std::vector<Entry> entries;
+    // The tallies of `entries`, in their order, and the categories that
+    // rank the sum of an entrant's bands (their tallies index both).
+    std::vector<crosscheck::LogTally> ranked;
+    std::vector<crosscheck::EntrantTally> sums;
+    std::vector<Station> stations;  // in the order of their first entry
 };
 
 // Ranked as the check's summary ranks (crosscheck::rank_logs), each log's
@@ -49,5 +66,11 @@ std::string time_text(const crosscheck::CheckQso& qso);
 std::string page_path(const Entry& entry);
 std::string map_path(const Entry& entry);
 std::string text_path(const Entry& entry);
+// A station's page and UBN report over all its bands.
+std::string page_path(const Station& station);
+std::string text_path(const Station& station);
+// The path from a band's page to its station's page, and back.
+std::string station_link(const Station& station);
+std::string band_link(const Entry& entry);
 
 }  // namespace qrb::report

@@ -21,6 +21,7 @@
 #include "crosscheck/batches.h"
 #include "crosscheck/contestlogs.h"
 #include "crosscheck/crosscheck.h"
+#include "tests/support/checkrows.h"
 #include "tests/support/commandrun.h"
 #include "tests/support/contestgen.h"
 #include "tests/support/tempfolder.h"
@@ -49,35 +50,9 @@ CheckRun check(std::vector<std::string> words, const std::string& input = "") {
 
 std::string fixtures() { return std::string(QRB_TEST_DATA) + "/check"; }
 
-using Row = std::map<std::string, std::string>;
+using Row = test::CheckRow;
 
-// The rows of tab-separated output, each by the names of the header row.
-std::vector<Row> rows(const std::string& text) {
-    std::istringstream in(text);
-    std::string line;
-    std::vector<std::string> names;
-    std::vector<Row> all;
-    const auto split = [](const std::string& l) {
-        std::vector<std::string> fields;
-        std::size_t at = 0;
-        for (;;) {
-            const std::size_t tab = l.find('\t', at);
-            fields.push_back(l.substr(at, tab - at));
-            if (tab == std::string::npos) return fields;
-            at = tab + 1;
-        }
-    };
-    if (!std::getline(in, line)) return all;
-    names = split(line);
-    while (std::getline(in, line)) {
-        const std::vector<std::string> fields = split(line);
-        EXPECT_EQ(fields.size(), names.size()) << line;
-        Row row;
-        for (std::size_t n = 0; n < names.size() && n < fields.size(); ++n) row[names[n]] = fields[n];
-        all.push_back(row);
-    }
-    return all;
-}
+std::vector<Row> rows(const std::string& text) { return test::check_rows(text); }
 
 // A confirmed QSO names the other log's record of it; that record names
 // this one back and is confirmed, or lost by its own fault: never
@@ -669,6 +644,8 @@ TEST(CheckCommand, ABadRulesFileStopsTheRunBeforeAnyLogIsRead) {
         {"name = \"Test\"\nwindow = 10\nmode = \"cw\"\n", "3:1: unknown key 'mode'"},
         {"[period]\nstart = 2026-05-02T14:00:00Z\nend = 2026-05-02T13:00:00Z\n", "3:7: the period ends before it starts"},
         {"[bands]\n145 = 1\n\"3cm\" = 1\n\"4m\" = 2\n\"6cm\" = 1\n\"9cm\" = 1\n\"13m\" = 1\n", "7:1: band '13m' is no band"},
+        {"[bands]\n144 = 1\n[categories.\"6 HOURS\"]\nsections = [\"6H\"]\nbands = [\"432\"]\n", "5:10: band 432 is no band"},
+        {"[categories.\"6 HOURS\"]\nsections = [\"6H\"]\nhours = 200\n", "3:9: expected a whole number of hours"},
     };
     for (const Case& c : cases) {
         const std::string rules = dir.file("rules.toml", c.rules);
@@ -684,11 +661,8 @@ TEST(CheckCommand, ABadRulesFileStopsTheRunBeforeAnyLogIsRead) {
 std::string sectioned(const std::string& call, const std::string& section, const std::string& qsos,
                       const std::string& score, const std::vector<std::string>& records,
                       const std::string& band = "144 MHz", const std::string& locator = "IO91WM") {
-    std::string text = "[REG1TEST;1]\nTDate=20260502;20260503\nPCall=" + call + "\nPWWLo=" + locator +
-                       "\nPBand=" + band + "\nPSect=" + section + "\nCQSOs=" + qsos + "\nCToSc=" + score +
-                       "\n[QSORecords]\n";
-    for (const std::string& r : records) text += r + "\n";
-    return text + "[END;]\n";
+    return test::edi_log(call, section, band, locator, records,
+                         "TDate=20260502;20260503\nCQSOs=" + qsos + "\nCToSc=" + score + "\n");
 }
 
 TEST(CheckCommand, TheSummaryRanksWithinBandAndCategoryCheckLogsApart) {

@@ -23,6 +23,7 @@
 #include "report/statuses.h"
 #include "tests/support/commandrun.h"
 #include "tests/support/contestgen.h"
+#include "tests/support/handcontests.h"
 #include "tests/support/tempfolder.h"
 
 namespace qrb::cli {
@@ -306,6 +307,53 @@ TEST(CheckReportInBrowser, TheSiteOfAGeneratedContest) {
     EXPECT_EQ(map.dom.find("parsererror"), std::string::npos);
     EXPECT_NE(map.dom.find("<svg"), std::string::npos);
     browser.screenshot(own, work / "own-map.png");
+}
+
+TEST(CheckReportInBrowser, TheSumsOfTheBandsAndAnEntrantsBands) {
+    const std::string program = chromium();
+    if (program.empty()) GTEST_SKIP() << "no chromium: tools/ensure-deps.sh test installs it";
+    const fs::path work = fs::path(QRB_TEST_OUTPUT) / "browser-sums";
+    fs::remove_all(work);
+    fs::create_directories(work);
+    const fs::path site = work / "site";
+    const std::string rules = std::string(QRB_TEST_DATA) + "/../../doc/rules/national-championship.toml";
+    const test::CommandRun report = test::run_command(
+        check_command, {"--rules", rules, "--report", site.string(), "-"}, test::national_contest());
+    ASSERT_EQ(report.status, 0) << report.err;
+    const std::vector<Row> summary =
+        tsv_rows(test::run_command(check_command, {"--rules", rules, "--summary", "-"}, test::national_contest()).out);
+    const Browser browser(program, work);
+    const Browsed index = browser.open(site / "index.html");
+    EXPECT_TRUE(index.console.empty()) << index.console.front();
+    expect_links_resolve(index.dom, site / "index.html");
+    browser.screenshot(site / "index.html", work / "index.png");
+    // Each sum of --summary, in the sum's table, linked to the entrant's page.
+    const std::size_t sums = index.dom.find("the sum of the bands");
+    ASSERT_NE(sums, std::string::npos);
+    int shown = 0;
+    for (const Row& row : summary) {
+        if (row.at("band").find('+') == std::string::npos && row.at("note").find("the sum of") != 0) continue;
+        const std::string link = "<a href=\"entrant/" + report::file_name_of_call(row.at("log")) + ".html\">" +
+                                 report::escaped(row.at("log")) + "</a>";
+        const std::size_t at = index.dom.find(link, sums);
+        ASSERT_NE(at, std::string::npos) << row.at("log");
+        const std::string rest = index.dom.substr(at, index.dom.find("</tr>", at) - at);
+        EXPECT_NE(rest.find("<td class=\"n\">" + row.at("checked") + "</td>"), std::string::npos) << rest;
+        ++shown;
+        // The entrant's page: a row for each band, linked to the band's page.
+        const fs::path page = site / "entrant" / (report::file_name_of_call(row.at("log")) + ".html");
+        const Browsed entrant = browser.open(page);
+        EXPECT_TRUE(entrant.console.empty()) << entrant.console.front();
+        expect_links_resolve(entrant.dom, page);
+        std::istringstream bands(row.at("band"));
+        for (std::string band; std::getline(bands, band, '+');)
+            EXPECT_NE(entrant.dom.find("<a href=\"../" + band + "/" + report::file_name_of_call(row.at("log")) +
+                                       ".html\">" + band + " MHz</a>"),
+                      std::string::npos)
+                << row.at("log") << " " << band;
+        browser.screenshot(page, work / (report::file_name_of_call(row.at("log")) + ".png"), "1000,800");
+    }
+    EXPECT_EQ(shown, 3);
 }
 
 }  // namespace

@@ -93,6 +93,12 @@ TEST(ContestRules, WhatAFileMaySay) {
          {{144, 1}, {432, 2}, {1296, 3}}, {}},
         {"[check-logs]\ncalls = [\"g4xyz \", \" Pa/ON4ABC\"]\n", std::nullopt, std::nullopt, 10, {},
          {"G4XYZ", "PA/ON4ABC"}},
+        // One section in a band table and a sum of bands (disjoint bands
+        // may share it too); the older form beside the tables.
+        {"[bands]\n144 = 1\n432 = 2\n[categories]\nSO = [\"SO\"]\n[categories.ALL]\nsections = [\"SO\", \"MB\"]\n"
+         "total = \"sum\"\n[categories.LOW]\nsections = [\"MB\"]\nbands = [\"432\"]\n[categories.HIGH]\n"
+         "sections = [\"MB\"]\nbands = [144]\n",
+         std::nullopt, std::nullopt, 10, {{144, 1}, {432, 2}}, {}},
     };
     for (const Case& c : cases) {
         const RulesFile file(c.text);
@@ -112,6 +118,52 @@ TEST(ContestRules, WhatAFileMaySay) {
         }
         EXPECT_EQ(rules->check_calls, c.check_calls) << c.text;
     }
+}
+
+TEST(ContestRules, CategoriesTimeLimitsUniquesAndRankedCalls) {
+    std::string problem;
+    const std::optional<ContestRules> iaru = read_rules(shipped("iaru-r1-vhf.toml"), problem);
+    ASSERT_TRUE(iaru) << problem;
+    const Category& six = iaru->categories[2];
+    ASSERT_TRUE(six.limit);
+    EXPECT_EQ(six.limit->minutes, 360);
+    EXPECT_EQ(six.limit->periods, 2);
+    EXPECT_EQ(six.limit->pause, 120);
+    EXPECT_EQ(six.sections, (std::vector<std::string>{"6H", "6 HOURS", "SINGLE 6H", "6HOURS"}));
+    EXPECT_FALSE(iaru->categories[0].limit);
+
+    const std::optional<ContestRules> national = read_rules(shipped("national-championship.toml"), problem);
+    ASSERT_TRUE(national) << problem;
+    ASSERT_EQ(national->categories.size(), 2u);
+    EXPECT_EQ(national->categories[0].total, Total::band);
+    EXPECT_EQ(national->categories[1].total, Total::sum);
+    EXPECT_EQ(national->categories[1].bands, (std::vector<int>{144, 432, 1296}));
+    EXPECT_EQ(national->ranked_calls, (std::vector<std::string>{"OK*", "OL*"}));
+    EXPECT_TRUE(national->count_uniques);
+
+    const std::optional<ContestRules> activity = read_rules(shipped("national-activity.toml"), problem);
+    ASSERT_TRUE(activity) << problem;
+    EXPECT_FALSE(activity->count_uniques);
+
+    const RulesFile own("[period]\nstart = 2026-05-02\nend = 2026-05-03\n[categories.EVENING]\nsections = [\"E\"]\n"
+                        "[categories.EVENING.period]\nstart = 2026-05-02T18:00:00Z\nend = 2026-05-02T22:00:00Z\n");
+    const std::optional<ContestRules> evening = read_rules(own.path(), problem);
+    ASSERT_TRUE(evening) << problem;
+    ASSERT_TRUE(evening->categories[0].period);
+    EXPECT_EQ(evening->categories[0].period->begin, minute("260502", "1800"));
+    EXPECT_EQ(evening->categories[0].period->end, minute("260502", "2200"));
+
+    struct Match {
+        const char* pattern;
+        const char* call;
+        bool matches;
+    };
+    const Match matches[] = {
+        {"OK*", "OK1ABC", true}, {"OK*", "OK", true},          {"OK*", "DL/OK1ABC", false}, {"*/P", "OK1ABC/P", true},
+        {"?K1*", "OK1A", true},  {"?K1*", "K1ABC", false},     {"OK1ABC", "OK1ABC", true},  {"OK1ABC", "OK1ABCD", false},
+        {"*A*B*", "XAYBZ", true}, {"*A*B*", "XBYAZ", false},   {"*", "", true},
+    };
+    for (const Match& m : matches) EXPECT_EQ(call_matches(m.pattern, m.call), m.matches) << m.pattern << " " << m.call;
 }
 
 TEST(ContestRules, ABadFileIsRefusedAtItsLineAndColumn) {
@@ -141,6 +193,29 @@ TEST(ContestRules, ABadFileIsRefusedAtItsLineAndColumn) {
         {"[categories]\nSINGLE = [\"Check-Log\"]\n", "2:10", "PSect 'CHECK-LOG' is also in the check logs"},
         {"name = \"x\n", "1:", ""},  // a TOML error, as toml++ words it
         {"bands = 3\n", "1:9", "expected a table"},
+        // Categories as tables: a band the contest has not got, a time
+        // limit out of range, a section two categories cannot both hold.
+        {"[bands]\n144 = 1\n[categories.D]\nsections = [\"D\"]\nbands = [\"144\", \"432\"]\n", "5:17",
+         "band 432 is no band of this contest's [bands]"},
+        {"[categories.D]\nsections = [\"D\"]\nbands = [\"9cm\", \"9\"]\n", "3:17", "expected a band qrbtally knows"},
+        {"[categories.D]\nsections = [\"D\"]\nbands = [144, \"2m\"]\n", "3:15", "a band given twice"},
+        {"[categories.D]\nsections = [\"D\"]\ntotal = \"all\"\n", "3:9", "expected one of 'band', 'sum'"},
+        {"[categories.D]\nbands = [\"144\"]\n", "1:1", "a category needs its sections"},
+        {"[categories]\nD = []\n", "2:5", "a category no PSect enters"},
+        {"[categories.6H]\nsections = [\"6H\"]\nhours = 0\n", "3:9", "from 1 to 168"},
+        {"[categories.6H]\nsections = [\"6H\"]\nhours = 6\nperiods = 25\n", "4:11", "from 1 to 24"},
+        {"[categories.6H]\nsections = [\"6H\"]\nperiods = 2\npause = 2\n", "1:1", "give hours too"},
+        {"[categories.6H]\nsections = [\"6H\"]\nhours = 6\nperiods = 2\n", "1:1", "needs the pause"},
+        {"[categories.6H]\nsections = [\"6H\"]\nhours = 6\npause = 2\n", "1:1", "give periods = 2 or more"},
+        {"[period]\nstart = 2026-05-02T14:00:00Z\nend = 2026-05-03T14:00:00Z\n[categories.EVE]\nsections = [\"E\"]\n"
+         "period = { start = 2026-05-02T18:00:00Z, end = 2026-05-03T18:00:00Z }\n",
+         "6:10", "lies within the contest's [period]"},
+        {"[categories]\nSO = [\"SO\"]\n[categories.ALL]\nsections = [\"SO\"]\n", "3:1",
+         "PSect 'SO' is also in category 'SO', which ranks its bands alike"},
+        {"[categories.SO]\nsections = [\"SO\"]\n[categories.6H]\nsections = [\"SO\"]\ntotal = \"sum\"\nhours = 6\n",
+         "3:1", "whose period or hours differ"},
+        {"uniques = \"some\"\n", "1:11", "expected one of 'count', 'none'"},
+        {"[ranked]\ncalls = [\"OK*\", \"OK[1]*\"]\n", "2:17", "a call or a pattern of calls"},
         {"[profile]\nqsos = 1\n", "2:8", "expected a whole number of matched QSOs from 2 to 1000"},
         {"[profile]\nlogs = 1001\n", "2:8", "partner logs from 2 to 1000"},
         {"[profile]\nclock = \"shift\"\n", "2:9", "expected one of 'lose', 'correct'"},

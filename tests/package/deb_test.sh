@@ -41,7 +41,8 @@ done
 doc=./usr/share/doc/qrbtally
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sort >"$WORK/files"
 printf '%s\n' ./usr/bin/qrbtally $doc/README.md $doc/QRBT22.DOC $doc/copyright $doc/changelog.gz $doc/rules/iaru-r1-vhf.toml \
-    $doc/rules/uk-activity.toml ./usr/share/man/man1/qrbtally.1.gz |
+    $doc/rules/uk-activity.toml $doc/rules/national-championship.toml $doc/rules/national-activity.toml \
+    ./usr/share/man/man1/qrbtally.1.gz |
     sort >"$WORK/expected"
 diff "$WORK/expected" "$WORK/files" >&2 || fail "the package holds other files than expected"
 

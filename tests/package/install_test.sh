@@ -21,14 +21,15 @@ for prefix in /usr /usr/local /opt/qrbtally; do
     (cd "$stage" && find . -type f | sort) >"$WORK/files"
     doc=$prefix/share/doc/qrbtally
     printf '.%s\n' "$prefix/bin/qrbtally" "$doc/README.md" "$doc/QRBT22.DOC" "$doc/copyright" "$doc/changelog.gz" \
-        "$doc/rules/iaru-r1-vhf.toml" "$doc/rules/uk-activity.toml" "$prefix/share/man/man1/qrbtally.1.gz" | sort >"$WORK/expected"
+        "$doc/rules/iaru-r1-vhf.toml" "$doc/rules/uk-activity.toml" "$doc/rules/national-championship.toml" \
+        "$doc/rules/national-activity.toml" "$prefix/share/man/man1/qrbtally.1.gz" | sort >"$WORK/expected"
     diff "$WORK/expected" "$WORK/files" >&2 || fail "$prefix: other files installed than expected"
 
     [ "$("$root/bin/qrbtally" --version)" = "$version" ] || fail "$prefix: the installed program says another version"
     cmp -s "$SRC/README.md" "$root/share/doc/qrbtally/README.md" || fail "$prefix: README differs"
     cmp -s "$SRC/doc/copyright" "$root/share/doc/qrbtally/copyright" || fail "$prefix: copyright differs"
     cmp -s "$SRC/doc/QRBT22.DOC" "$root/share/doc/qrbtally/QRBT22.DOC" || fail "$prefix: QRBT22.DOC differs"
-    for rules in iaru-r1-vhf.toml uk-activity.toml; do
+    for rules in iaru-r1-vhf.toml uk-activity.toml national-championship.toml national-activity.toml; do
         cmp -s "$SRC/doc/rules/$rules" "$root/share/doc/qrbtally/rules/$rules" || fail "$prefix: $rules differs"
     done
     gzip -dc "$root/share/doc/qrbtally/changelog.gz" | cmp -s "$SRC/doc/changelog" - ||

@@ -75,7 +75,7 @@ void expect_symmetry(const std::vector<Row>& all) {
         const bool clock_off = note.find("'s clock is off") != std::string::npos;
         EXPECT_TRUE(std::set<std::string>({"confirmed", "busted-call", "wrong-locator", "wrong-serial", "wrong-report",
                                            "dupe"})
-                        .count(theirs.at("status")) ||
+                        .contains(theirs.at("status")) ||
                     (clock_off && theirs.at("status") == "time-mismatch"))
             << row.at("log") << " line " << row.at("line") << ": partner " << note << " is " << theirs.at("status");
         if (theirs.at("status") != "dupe") {

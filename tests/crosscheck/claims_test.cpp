@@ -50,7 +50,7 @@ TEST(Claims, TheContestsScoringMakesTheTotalsFromTheSamePoints) {
     const std::vector<Case> cases = {{Scoring::points, 1, 490},
                                      {Scoring::points, 3, 1470},
                                      {Scoring::squares_times, 1, 980},
-                                     {Scoring::square_bonus, 2, 2 * (490 + 2 * 500)}};
+                                     {Scoring::square_bonus, 2, 2L * (490 + 2 * 500)}};
     for (const Case& c : cases) {
         ClaimRule rule;
         rule.scoring = c.scoring;

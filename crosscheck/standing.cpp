@@ -41,7 +41,7 @@ bool header_multipliers(std::vector<ContestLog>& logs, std::FILE* err) {
             std::string counts;
             for (const auto& [value, count] : values)
                 counts += (counts.empty() ? "" : ", ") + (value.empty() ? std::string("none") : value) + " in " +
-                          std::to_string(count) + (count == 1 ? " log" : " logs");
+                          text::counted(count, "log");
             say(err, "qrbtally check", 0,
                 band_text(band) + ": the logs' CQSOs= do not agree on the band's multiplier (" + counts +
                     "): 1 is used; a rules file's [bands] sets it");

@@ -128,6 +128,11 @@ void expect_links_resolve(const std::string& dom, const fs::path& page) {
             const std::size_t start = at + key.size();
             const std::string target = dom.substr(start, dom.find('"', start) - start);
             ++links;
+            // A link within the page leads to an element of it.
+            if (target.starts_with("#")) {
+                EXPECT_NE(dom.find(" id=\"" + target.substr(1) + "\""), std::string::npos) << page << ": " << target;
+                continue;
+            }
             EXPECT_EQ(target.find(':'), std::string::npos) << page << " links away: " << target;
             EXPECT_TRUE(fs::is_regular_file(page.parent_path() / target))
                 << page << " links to a missing " << target;

@@ -11,6 +11,7 @@
 #include "edi/editime.h"
 #include "scoring/locator.h"
 #include "text/ascii.h"
+#include "text/whole.h"
 
 namespace qrb::crosscheck {
 
@@ -152,7 +153,7 @@ Verdict Judge::unmatched(std::uint32_t at) const {
         for (const PairRecord* it = ys; it != ys_end; ++it)
             if (std::labs(it->minute - *qso.minute) < std::labs(best->minute - *qso.minute)) best = it;
         verdict.note =
-            "nearest record " + std::to_string(std::labs(best->minute - *qso.minute)) + " minutes from this: ";
+            "nearest record " + text::counted(std::labs(best->minute - *qso.minute), "minute") + " from this: ";
         append_reference(verdict.note, best->at);
         verdict.decided_by = record_of(best->at);
         if (const Match& used = matching_.link_of(best->at); used.kind != Link::none && matching_.log_of(used.at) == l)
@@ -215,7 +216,7 @@ Verdict Judge::judge(std::uint32_t at) const {
                 record_of(match.at)};
     case Link::late: {
         const long gap = std::labs(*matching_.qso_at(at).minute - *matching_.qso_at(match.at).minute);
-        return {QsoStatus::time_mismatch, 0, {}, noted(std::to_string(gap) + " minutes from ", match.at),
+        return {QsoStatus::time_mismatch, 0, {}, noted(text::counted(gap, "minute") + " from ", match.at),
                 record_of(match.at)};
     }
     case Link::exact:

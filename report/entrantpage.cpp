@@ -40,6 +40,11 @@ std::string points_text(const EntrantView& view, const crosscheck::CheckQso& qso
            std::to_string(crosscheck::row_points(log_of(view), verdict));
 }
 
+// " nr 005" in the text report; nothing where no serial was logged.
+std::string serial_text(std::string_view serial) {
+    return serial.empty() ? std::string() : " nr " + std::string(serial);
+}
+
 }  // namespace
 
 bool in_ubn(const EntrantView& view, std::size_t q) {
@@ -213,13 +218,12 @@ std::string ubn_text(const EntrantView& view, const std::vector<UbnRow>& ubn) {
         const crosscheck::CheckQso& qso = station.qsos[other.qso];
         const crosscheck::Verdict& verdict = verdicts[other.qso];
         std::string logged = time_text(qso);
-        logged.append(" ").append(qso.call()).append(" ").append(qso.locator()).append(" nr ");
-        logged.append(qso.received_serial());
+        logged.append(" ").append(qso.call()).append(" ").append(qso.locator()).append(serial_text(qso.received_serial()));
         out += shown_text(logged) + ": " + look_of(verdict.status).name + ", points " +
                shown_text(points_text(view, qso, verdict));
         if (!other.reason.empty()) out += "; " + shown_text(other.reason);
         if (!other.call.empty())
-            out += "\n    " + shown_text(other.call + " logged: " + other.when + " nr " + other.serial + " " +
+            out += "\n    " + shown_text(other.call + " logged: " + other.when + serial_text(other.serial) + " " +
                                               other.locator);
         out += "\n";
     }

@@ -6,6 +6,7 @@
 #include "report/page.h"
 #include "report/statuses.h"
 #include "scoring/scorerule.h"
+#include "text/whole.h"
 
 namespace qrb::report {
 
@@ -74,7 +75,7 @@ std::string index_page(const Standings& standings, const std::vector<crosscheck:
         append_escaped(out, standings.period);
         out += ". ";
     }
-    out += std::to_string(logs.size()) + " logs checked against each other; scored by the ";
+    out += text::counted(static_cast<long>(logs.size()), "log") + " checked against each other; scored by the ";
     out += scoring::rule_name(standings.rule);
     out += " rule. <a href=\"results.csv\">results.csv</a></p>\n<p>";
     for (const StatusLook& look : status_looks()) {

@@ -85,6 +85,38 @@ public:
         return output_of("pdftotext -layout " + quoted(pdf.string()) + " - 2>/dev/null");
     }
 
+    // The rules axe-core finds the page breaks, each with the elements that
+    // break it: the page is copied beside itself with the checker and a
+    // script that writes what it found into the page, read from its DOM
+    // once the checker has run (virtual time lets its timers run out).
+    std::vector<std::string> accessibility_violations(const fs::path& page) const {
+        std::string html = read(page);
+        const std::string run_it =
+            "<script src=\"file://" QRB_AXE_CORE "\"></script><script>"
+            "axe.run(document).then(found => {const out = document.createElement('pre'); out.id = 'axe-found';"
+            "out.textContent = found.violations.map(v => v.id + ': ' + v.nodes.map(n => n.target.join(' '))"
+            ".join(', ')).join('\\n') + '\\nchecked'; document.body.appendChild(out);})"
+            ".catch(e => console.error('axe: ' + e));</script>";
+        html.insert(html.rfind("</body>"), run_it);
+        const fs::path copy = page.parent_path() / ("axe-" + page.filename().string());
+        std::ofstream(copy, std::ios::binary) << html;
+        const std::string dom = run("--virtual-time-budget=60000 --dump-dom " + quoted("file://" + copy.string()),
+                                    work_ / "chromium.err");
+        fs::remove(copy);
+        const std::size_t at = dom.find("<pre id=\"axe-found\">");
+        EXPECT_NE(at, std::string::npos) << page << ": axe-core did not finish: " << read(work_ / "chromium.err");
+        std::vector<std::string> violations;
+        if (at == std::string::npos) return violations;
+        std::istringstream lines(dom.substr(at + 20, dom.find("</pre>", at) - at - 20));
+        bool checked = false;
+        for (std::string line; std::getline(lines, line);) {
+            if (line == "checked") checked = true;
+            else if (!line.empty()) violations.push_back(line);
+        }
+        EXPECT_TRUE(checked) << page;
+        return violations;
+    }
+
     void screenshot(const fs::path& page, const fs::path& png, const std::string& size = "1200,1800") const {
         run("--window-size=" + size + " --screenshot=" + quoted(png.string()) + " " + quoted("file://" + page.string()),
             work_ / "chromium.err");
@@ -220,6 +252,9 @@ TEST(CheckReportInBrowser, TheSiteOfAGeneratedContest) {
     const Browser browser(program, work);
     const Browsed index = browser.open(site / "index.html");
     EXPECT_TRUE(index.console.empty()) << index.console.front();
+    ASSERT_TRUE(fs::is_regular_file(QRB_AXE_CORE)) << "no axe-core: tools/ensure-deps.sh test installs it";
+    for (const std::string& violation : browser.accessibility_violations(site / "index.html"))
+        ADD_FAILURE() << "index.html: " << violation;
     expect_links_resolve(index.dom, site / "index.html");
     browser.screenshot(site / "index.html", work / "index.png");
     EXPECT_GT(fs::file_size(work / "index.png"), 1000U);
@@ -275,6 +310,8 @@ TEST(CheckReportInBrowser, TheSiteOfAGeneratedContest) {
         const Browsed browsed = browser.open(page);
         EXPECT_TRUE(browsed.console.empty()) << browsed.console.front();
         expect_links_resolve(browsed.dom, page);
+        for (const std::string& violation : browser.accessibility_violations(page))
+            ADD_FAILURE() << page.filename() << ": " << violation;
         EXPECT_NE(browsed.dom.find("<title>" + report::escaped(call) + ", 144 MHz"), std::string::npos) << call;
         for (const Row* row : lost[call]) {
             const std::string cells = "<td class=\"n\" data-label=\"Line\">" + row->at("line") +
@@ -311,6 +348,39 @@ TEST(CheckReportInBrowser, TheSiteOfAGeneratedContest) {
     EXPECT_EQ(map.dom.find("parsererror"), std::string::npos);
     EXPECT_NE(map.dom.find("<svg"), std::string::npos);
     browser.screenshot(own, work / "own-map.png");
+}
+
+// A hostile log's contest name and section of 1,500 characters, without a
+// space to break at, neither push a page sideways on a phone nor make
+// it fail the accessibility checker.
+TEST(CheckReportInBrowser, LongStringsWrapOnAPhone) {
+    const std::string program = chromium();
+    if (program.empty()) GTEST_SKIP() << "no chromium: tools/ensure-deps.sh test installs it";
+    ASSERT_TRUE(fs::is_regular_file(QRB_AXE_CORE)) << "no axe-core: tools/ensure-deps.sh test installs it";
+    const fs::path work = fs::path(QRB_TEST_OUTPUT) / "browser-long";
+    fs::remove_all(work);
+    fs::create_directories(work / "logs");
+    const std::string name(1500, 'N'), section = "<b>" + std::string(1500, 'S');
+    const char* const calls[][3] = {{"G4AAA", "IO91WM", "PA3BBB"}, {"PA3BBB", "JO22AA", "G4AAA"}};
+    for (const auto& c : calls)
+        std::ofstream(work / "logs" / (std::string(c[0]) + ".edi"), std::ios::binary)
+            << "[REG1TEST;1]\nTName=" << name << "\nPCall=" << c[0] << "\nPWWLo=" << c[1]
+            << "\nPBand=144 MHz\nPSect=" << section << "\n[QSORecords;1]\n260502;1410;" << c[2]
+            << ";1;59;001;59;001;;" << (c[1] == std::string("IO91WM") ? "JO22AA" : "IO91WM") << ";0;;N;N;\n[END;]\n";
+    const fs::path site = work / "site";
+    const test::CommandRun report = test::run_command(check_command, {"--report", site.string(), (work / "logs").string()});
+    ASSERT_LE(report.status, 1) << report.err;
+    const Browser browser(program, work);
+    for (const fs::path& page : {site / "index.html", site / "144" / "G4AAA.html"}) {
+        ASSERT_NE(read(page).find(name), std::string::npos) << page;
+        const OnAPhone width =
+            on_a_phone(browser, work, page, "html", "element.scrollWidth + ' ' + element.clientWidth + ' 0'");
+        EXPECT_GT(width.second, 300) << page;
+        EXPECT_LE(width.first, width.second) << page << ": the page scrolls sideways";
+        for (const std::string& violation : browser.accessibility_violations(page))
+            ADD_FAILURE() << page.filename() << ": " << violation;
+        browser.screenshot(page, work / (page.stem().string() + "-phone.png"), "412,1600");
+    }
 }
 
 }  // namespace

@@ -81,8 +81,10 @@ TEST_F(CheckReport, WritesTheSiteAndNothingOnStandardOutput) {
 // shown as logged.
 TEST_F(CheckReport, TimesReadAsDatesAndUtcTimes) {
     const fs::path late = root_ / "g4zzz.edi";
-    std::ofstream(late) << "[REG1TEST;1]\nPCall=G4ZZZ\nPWWLo=IO91AA\nPBand=144 MHz\n[QSORecords;1]\n"
-                           "261399;2599;G4AAA;1;59;001;59;005;;IO91WM;10;;N;N;\n[END;]\n";
+    // And a QSO logged without serials: the report names none.
+    std::ofstream(late) << "[REG1TEST;1]\nPCall=G4ZZZ\nPWWLo=IO91AA\nPBand=144 MHz\n[QSORecords;2]\n"
+                           "261399;2599;G4AAA;1;59;001;59;005;;IO91WM;10;;N;N;\n"
+                           "261399;2600;DL1CCC;1;59;;59;;;JO31AA;10;;N;N;\n[END;]\n";
     ASSERT_LE(check({fixtures(), late.string()}).status, 1);
     const std::string text = read(site_ / "144" / "G4AAA.txt");
     for (const char* shown : {"2026-05-02 14:20 DL1CCC JO31AA nr 007: not-in-log",
@@ -99,7 +101,10 @@ TEST_F(CheckReport, TimesReadAsDatesAndUtcTimes) {
         EXPECT_EQ(shown.find("260502"), std::string::npos);
         EXPECT_EQ(shown.find("260503"), std::string::npos);
     }
-    EXPECT_NE(read(site_ / "144" / "G4ZZZ.txt").find("\n261399 2599 G4AAA IO91WM nr 005: not-in-log"), std::string::npos);
+    const std::string unserialled = read(site_ / "144" / "G4ZZZ.txt");
+    EXPECT_NE(unserialled.find("\n261399 2599 G4AAA IO91WM nr 005: not-in-log"), std::string::npos);
+    EXPECT_NE(unserialled.find("\n261399 2600 DL1CCC JO31AA: not-in-log"), std::string::npos) << unserialled;
+    EXPECT_EQ(unserialled.find("nr :"), std::string::npos);
 }
 
 // A confirmed QSO is listed where its note says more than which record

@@ -15,10 +15,11 @@ namespace qrb::report {
 
 namespace {
 
-// Squares are drawn once one is this many units high, and labelled once
-// one is high enough for a label that can be read (a map out to about
-// 800 km); fields are always drawn.
-constexpr double square_lines_from = 16;
+// Squares are drawn once one is this many units high (a map out to about
+// 1,850 km: beyond, their lines are most of the file and blur into grey),
+// and labelled once one is high enough for a label that can be read (out
+// to about 800 km); fields are always drawn.
+constexpr double square_lines_from = 30;
 constexpr double square_labels_from = 70;
 constexpr std::size_t samples_per_line = 30;
 // A Maidenhead grid: the degrees of longitude and latitude between its lines.

@@ -264,6 +264,16 @@ double scale_km(const std::vector<MapLine>& lines) {
     return farthest > 2 * typical && typical > 0 ? 2 * typical : farthest;
 }
 
+namespace {
+
+long left_out_count(const MapInput& input) {
+    long count = 0;
+    for (const long of_kind : input.left_out) count += of_kind;
+    return count;
+}
+
+}  // namespace
+
 std::string map_summary(const MapInput& input) {
     long total = 0;
     std::string kinds;
@@ -283,9 +293,8 @@ std::string map_summary(const MapInput& input) {
     if (farthest)
         out += " Farthest " + farthest->label + ", " + std::to_string(static_cast<long>(std::floor(farthest->polar.km))) +
                " km.";
-    long left_out = 0;
-    for (const long count : input.left_out) left_out += count;
-    if (left_out > 0) out += " " + text::counted(left_out, "QSO") + " without a place not drawn.";
+    if (const long left_out = left_out_count(input); left_out > 0)
+        out += " " + text::counted(left_out, "QSO") + " without a place not drawn.";
     return out;
 }
 
@@ -460,9 +469,8 @@ std::string draw_map(const MapInput& input) {
     open_text(out, -500, y, ring_font, "");
     out += "Rings every " + std::to_string(rings.step) + " km; azimuthal equidistant from ";
     append_escaped(out, input.locator);
-    long left_out = 0;
-    for (const long count : input.left_out) left_out += count;
-    if (left_out > 0) out += "; " + text::counted(left_out, "QSO") + " without a place not drawn";
+    if (const long left_out = left_out_count(input); left_out > 0)
+        out += "; " + text::counted(left_out, "QSO") + " without a place not drawn";
     out += "</text>\n</svg>\n";
     return out;
 }

@@ -333,6 +333,23 @@ TEST(CheckReportInBrowser, TheSiteOfAGeneratedContest) {
             EXPECT_GT(widths.second, 300) << call;
             EXPECT_LE(widths.first, widths.second) << call;
         }
+        // The map as drawn: the groups of lost QSOs over all the others, each
+        // group's colour and pattern a pair of its own.
+        if (!lost[call].empty()) {
+            std::string lost_flags = "[";
+            for (const report::StatusLook& look : report::status_looks()) lost_flags += look.lost ? "1," : "0,";
+            const OnAPhone drawn = on_a_phone(
+                browser, work, site / "144" / (name + ".svg"), "svg",
+                "(() => { const lost = " + lost_flags + "]; const groups = [...element.querySelectorAll('g.q')];"
+                " let over = false, under = 0; const looks = new Set(); for (const g of groups) {"
+                " const k = Number(g.getAttribute('class').split(' ')[1].slice(1)); if (lost[k]) over = true;"
+                " else if (over) ++under; const style = element.ownerDocument.defaultView.getComputedStyle(g);"
+                " looks.add(style.stroke + '/' + style.strokeDasharray); }"
+                " return under + ' ' + (groups.length - looks.size) + ' ' + groups.length; })()");
+            EXPECT_EQ(drawn.first, 0) << call << ": a group that scores drawn over a lost one";
+            EXPECT_EQ(drawn.second, 0) << call << ": two statuses drawn alike";
+            EXPECT_GE(drawn.third, 2) << call;
+        }
         // The map is well-formed XML: the browser shows no parser error.
         const Browsed map = browser.open(site / "144" / (name + ".svg"));
         EXPECT_EQ(map.dom.find("parsererror"), std::string::npos) << call;

@@ -282,8 +282,9 @@ TEST(MapKinds, EachToldApartByPatternOrByColourUnderColourBlindness) {
 }
 
 TEST(ScaleKm, OneFarQsoDoesNotSetTheScale) {
-    const auto at = [](std::vector<double> kms) {
+    const auto at = [](const std::vector<double>& kms) {
         std::vector<MapLine> lines;
+        lines.reserve(kms.size());
         for (const double km : kms) lines.push_back({{km, 90}, 0, ""});
         return scale_km(lines);
     };

@@ -421,7 +421,9 @@ std::string draw_map(const MapInput& input) {
            ".ring{fill:none;stroke:#bbb;stroke-dasharray:4 4}"
            ".grid{fill:none;stroke:#999;stroke-width:1.2}.fine{fill:none;stroke:#ccc;stroke-width:0.7}"
            "line{stroke-linecap:round}.q{stroke-width:2.6}.key line{stroke-width:5}"
-           ".far{font-weight:bold}.e{text-anchor:end}.n{text-anchor:middle}";
+           ".far{font-weight:bold}.e{text-anchor:end}.n{text-anchor:middle}"
+           // Ring and distance labels stay legible over the lines and labels under them.
+           ".rl,.far{paint-order:stroke;stroke:#fbfbf7;stroke-width:6px;stroke-linejoin:round}";
     add_kind_styles(out, input.kinds);
     out += "</style>\n";
     open_text(out, -510, top + title_font, title_font, "");

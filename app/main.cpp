@@ -14,6 +14,7 @@
 #include "app/programoptions.h"
 #include "app/version.h"
 #include "cli/check.h"
+#include "cli/convert.h"
 #include "cli/endoutput.h"
 #include "cli/qrb.h"
 #include "cli/score.h"
@@ -40,6 +41,7 @@ void usage(std::FILE* out) {
                  "       qrbtally score [--home LOCATOR] [--band MHZ] [--rule rsgb|km] [--per-page N] [FILE|-]\n"
                  "       qrbtally score --check [--summary] [--rule rsgb|km|iaru] [--multiplier N] ...\n"
                  "       qrbtally check [--rule rsgb|km|iaru] [--window MINUTES] [--summary] LOG...\n"
+                 "       qrbtally convert --to edi|adif|cabrillo [--output DIR] [--rules FILE] LOG...\n"
                  "\n"
                  "Scores a VHF/UHF contest log by distance on an 80x25 colour terminal.\n"
                  "\n"
@@ -56,8 +58,8 @@ void usage(std::FILE* out) {
                  "  --help            show this help and exit\n"
                  "  --version         show the version and exit\n"
                  "\n"
-                 "'qrbtally qrb --help', 'qrbtally score --help' and 'qrbtally check --help'\n"
-                 "tell more of the three commands. Closed or stopped with contacts not saved,\n"
+                 "'qrbtally COMMAND --help' tells more of each command (qrb, score, check,\n"
+                 "convert). Closed or stopped with contacts not saved,\n"
                  "the program writes them to a new rescue-YYMMDD-HHMMSS.dat, which loads from\n"
                  "the main menu.\n");
 }
@@ -100,6 +102,8 @@ int run_program(int argc, char** argv) {
         return run_command("score", cli::score_command, argc - 2, argv + 2);
     if (argc > 1 && std::strcmp(argv[1], "check") == 0)
         return run_command("check", cli::check_command, argc - 2, argv + 2);
+    if (argc > 1 && std::strcmp(argv[1], "convert") == 0)
+        return run_command("convert", cli::convert_command, argc - 2, argv + 2);
 
     ProgramOptions options;
     const std::string problem = parse_program_options(argc - 1, argv + 1, std::getenv("QRBTALLY_PRINTER"),

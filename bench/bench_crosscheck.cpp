@@ -5,12 +5,31 @@
 // of the largest contests together, set against a flat program that only
 // reads, interns, sort-joins and writes (flatcheck.h). The heap's peak while
 // checking, per QSO, is counted by the allocation functions below.
+//
+// The whole command is measured too, as a manager runs it: the qrbtally
+// built beside this benchmark checks a directory of the contest's files,
+// on every CPU and held to one, timed and its peak resident memory taken
+// from the kernel, with the flat program timed in the same run; and its
+// growth from 3,000 to 30,000 logs is fitted as an exponent of the QSOs.
+// The targets: at most 0.35 times the flat program on every CPU, at most
+// 2 times on one, at most 160 bytes per QSO, an exponent of at most 1.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <new>
 #include <string>
 #include <vector>
@@ -132,6 +151,183 @@ void BM_FlatReadSortJoin(benchmark::State& state) {
 }
 BENCHMARK(BM_FlatReadSortJoin)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// A generated contest of `logs` logs (each station working about 310
+// others), written once as one file a log into a folder of its own, and
+// its texts kept for the flat program.
+struct ContestOnDisk {
+    std::filesystem::path dir;
+    std::vector<std::string> texts;
+    long qsos = 0;
+};
+
+const ContestOnDisk& contest_on_disk(long logs) {
+    static std::map<long, ContestOnDisk> made;
+    ContestOnDisk& contest = made[logs];
+    if (!contest.texts.empty()) return contest;
+    const auto stations = test::contest_gen::Generator(15).contest(static_cast<int>(logs + logs / 10),
+                                                                   static_cast<int>(logs), 310);
+    contest.dir = std::filesystem::temp_directory_path() /
+                  ("qrbbench-" + std::to_string(::getpid()) + "-" + std::to_string(logs));
+    std::filesystem::create_directories(contest.dir);
+    int n = 0;
+    for (const test::contest_gen::Station& s : stations) {
+        if (!s.sends) continue;
+        contest.texts.push_back(test::contest_gen::edi(s));
+        contest.qsos += static_cast<long>(s.records.size());
+        std::ofstream(contest.dir / (std::to_string(n++) + ".edi"), std::ios::binary) << contest.texts.back();
+    }
+    return contest;
+}
+
+// The folders written are removed when the benchmark ends.
+struct RemovedAtExit {
+    ~RemovedAtExit() {
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+            if (entry.path().filename().string().starts_with("qrbbench-" + std::to_string(::getpid()) + "-")) {
+                std::error_code error;
+                std::filesystem::remove_all(entry.path(), error);
+            }
+    }
+} removed_at_exit;
+
+struct CommandRun {
+    double seconds = 0;
+    long peak_bytes = 0;  // resident, at its peak
+    int status = -1;
+};
+
+// "qrbtally check DIR", output to /dev/null; on one CPU when `one_cpu`.
+// Run from a small process: the peak a child's rusage gives counts what it
+// held before its exec, and a child of this benchmark holds its contests.
+CommandRun measure_check(const char* dir, bool one_cpu) {
+    const std::string program = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "qrbtally").string();
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (one_cpu) {
+            cpu_set_t mask;
+            CPU_ZERO(&mask);
+            sched_getaffinity(0, sizeof mask, &mask);
+            for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+                if (CPU_ISSET(cpu, &mask)) {
+                    CPU_ZERO(&mask);
+                    CPU_SET(cpu, &mask);
+                    break;
+                }
+            sched_setaffinity(0, sizeof mask, &mask);
+        }
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execl(program.c_str(), program.c_str(), "check", dir, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    CommandRun run;
+    int status = 0;
+    rusage usage{};
+    if (child > 0 && ::wait4(child, &status, 0, &usage) == child) {
+        run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        run.peak_bytes = usage.ru_maxrss * 1024L;
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return run;
+}
+
+constexpr const char* measure_word = "--measure-check";
+
+// measure_check in a fresh run of this benchmark (see main).
+CommandRun run_check(const std::filesystem::path& dir, bool one_cpu) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string dir_text = dir.string();
+    int pipe_ends[2];
+    CommandRun run;
+    if (::pipe(pipe_ends) != 0) return run;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(pipe_ends[1], 1);
+        ::execl(self.c_str(), self.c_str(), measure_word, dir_text.c_str(), one_cpu ? "1" : "0",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(pipe_ends[1]);
+    std::string said;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<std::size_t>(got));
+    ::close(pipe_ends[0]);
+    if (child > 0) ::waitpid(child, nullptr, 0);
+    std::sscanf(said.c_str(), "%lf %ld %d", &run.seconds, &run.peak_bytes, &run.status);
+    return run;
+}
+
+double flat_seconds(const ContestOnDisk& contest) {
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(flat_check(contest.texts, sink));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::fclose(sink);
+    return seconds;
+}
+
+// The command on every CPU (cpus 0) or on one (1), against the flat
+// program in the same run: vs_flat is the command's time over the flat
+// program's, bytes_per_qso the command's peak resident memory per QSO.
+void BM_CheckCommandAgainstFlat(benchmark::State& state) {
+    const ContestOnDisk& contest = contest_on_disk(state.range(0));
+    const bool one_cpu = state.range(1) == 1;
+    double check = 0, flat = 0;
+    long peak = 0;
+    for (auto _ : state) {
+        flat += flat_seconds(contest);
+        const CommandRun run = run_check(contest.dir, one_cpu);
+        if (run.status != 0) state.SkipWithError("check did not end with status 0");
+        check += run.seconds;
+        peak = std::max(peak, run.peak_bytes);
+        state.SetIterationTime(run.seconds);
+    }
+    state.counters["vs_flat"] = check / flat;
+    state.counters["flat_s"] = flat / static_cast<double>(state.iterations());
+    state.counters["bytes_per_qso"] = static_cast<double>(peak) / static_cast<double>(contest.qsos);
+    state.counters["qsos"] = static_cast<double>(contest.qsos);
+}
+BENCHMARK(BM_CheckCommandAgainstFlat)
+    ->ArgNames({"logs", "one_cpu"})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// The command on every CPU at 3,000, 10,000 and 30,000 logs; exponent is
+// the slope of log time against log QSOs (least squares): 1 is linear.
+void BM_CheckGrowth(benchmark::State& state) {
+    const long sizes[] = {3000, 10000, 30000};
+    double exponent = 0;
+    for (auto _ : state) {
+        double sx = 0, sy = 0, sxx = 0, sxy = 0;
+        for (const long logs : sizes) {
+            const ContestOnDisk& contest = contest_on_disk(logs);
+            double best = 0;
+            for (int run = 0; run < 3; ++run) {
+                const CommandRun checked = run_check(contest.dir, false);
+                if (checked.status != 0) state.SkipWithError("check did not end with status 0");
+                const double seconds = checked.seconds;
+                best = run == 0 ? seconds : std::min(best, seconds);
+            }
+            const double x = std::log(static_cast<double>(contest.qsos)), y = std::log(best);
+            sx += x;
+            sy += y;
+            sxx += x * x;
+            sxy += x * y;
+            state.counters["s_" + std::to_string(logs)] = best;
+        }
+        const double count = std::size(sizes);
+        exponent = (count * sxy - sx * sy) / (count * sxx - sx * sx);
+    }
+    state.counters["exponent"] = exponent;
+}
+BENCHMARK(BM_CheckGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 }  // namespace qrb::bench
@@ -153,4 +349,18 @@ void operator delete[](void* p) noexcept { operator delete(p); }
 void operator delete(void* p, std::size_t /*size*/) noexcept { operator delete(p); }
 void operator delete[](void* p, std::size_t /*size*/) noexcept { operator delete(p); }
 
-BENCHMARK_MAIN();
+// A run of this benchmark with --measure-check DIR ONE_CPU measures one
+// check and writes "seconds peak_bytes status"; any other runs the
+// benchmarks.
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == qrb::bench::measure_word) {
+        const qrb::bench::CommandRun run = qrb::bench::measure_check(argv[2], std::string(argv[3]) == "1");
+        std::printf("%.6f %ld %d\n", run.seconds, run.peak_bytes, run.status);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -2,6 +2,7 @@
 #include "cli/check.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,9 +10,12 @@
 
 #include "cli/endoutput.h"
 #include "cli/options.h"
+#include "cli/progress.h"
+#include "crosscheck/batches.h"
 #include "crosscheck/checkreport.h"
 #include "crosscheck/contestlogs.h"
 #include "crosscheck/crosscheck.h"
+#include "crosscheck/notes.h"
 #include "crosscheck/rules.h"
 #include "crosscheck/standing.h"
 #include "report/publish.h"
@@ -25,7 +29,7 @@ namespace {
 
 constexpr const char* usage_text =
     "Usage: qrbtally check [--rules FILE] [--rule rsgb|km|iaru] [--window MINUTES]\n"
-    "                      [--summary | --report DIR] LOG...\n"
+    "                      [--jobs N] [--summary | --report DIR] LOG...\n"
     "\n"
     "Cross-checks the EDI logs of a whole contest against each other. Each LOG\n"
     "is an EDI (REG1TEST) file, a directory whose *.edi files are all read, or\n"
@@ -66,6 +70,9 @@ constexpr const char* usage_text =
     "  --window MINUTES  how far apart the two records of one QSO may be\n"
     "                    (0 to 1440, default 10); given, it stands over the\n"
     "                    rules file's\n"
+    "  --jobs N          work on N threads at most (1 to 256); by default on\n"
+    "                    as many as the CPUs the run may use (taskset), and\n"
+    "                    at least two. The output is the same for any N\n"
     "  --summary         one row per log instead: its counts of each status,\n"
     "                    points, multiplier, claimed (CToSc) and checked score\n"
     "                    and best DX, ranked by checked score within each band\n"
@@ -79,17 +86,24 @@ constexpr const char* usage_text =
     "Output is tab-separated with a header row; columns of a QSO row: log,\n"
     "band, file, line, time, call, locator, km, status, points, claimed, note.\n"
     "Read it with column -t -s \"$(printf '\\t')\". Messages about the logs go\n"
-    "to standard error as FILE:LINE: what.\n"
+    "to standard error as FILE:LINE: what; on a terminal a run of more than a\n"
+    "second shows there how far it has gone (logs read, checked, files of the\n"
+    "site written), and every run that checks ends with one line: the logs\n"
+    "and QSOs checked, the count of each status, the problems and notes said,\n"
+    "and with --report where the site's index.html is.\n"
     "\n"
-    "Exit status: 0 every log read cleanly; 1 checked, but lines were skipped\n"
-    "or flagged, or logs left out (or the output could not be written); 2 a\n"
-    "usage error, a bad rules file, more logs than any contest, or nothing to\n"
-    "check.\n";
+    "Exit status: 0 checked, with at most advisory notes (a band multiplier\n"
+    "the logs' headers do not agree on, an older submission set aside, a log\n"
+    "left out by the rules); 1 checked, but with problems in the logs: lines\n"
+    "skipped or flagged, a record count that disagrees, a file cut short, a\n"
+    "log left out for a fault (or the output could not be written); 2 a usage\n"
+    "error, a bad rules file, more logs than any contest, or nothing to check.\n";
 
 struct CheckOptions {
     std::optional<std::string> rules_file;
     std::optional<scoring::Rule> rule;
     std::optional<int> window;
+    std::optional<int> jobs;
     bool summary = false;
     std::string report;  // the site's directory; "" for none
     std::vector<std::string> paths;
@@ -101,6 +115,7 @@ std::string parse(int argc, char** argv, CheckOptions& options, bool& help) {
         {"--rules", "a rules file"},
         {"--rule", "rsgb, km or iaru"},
         {"--window", "a number of minutes from 0 to 1440"},
+        {"--jobs", "a number of threads from 1 to 256"},
         {"--summary", ""},
         {"--report", "a directory"},
     };
@@ -116,6 +131,10 @@ std::string parse(int argc, char** argv, CheckOptions& options, bool& help) {
         options.window = text::whole_number(*window, 0, 1440);
         if (!options.window)
             return "--window takes a number of minutes from 0 to 1440, not '" + text::printable(*window) + "'";
+    }
+    if (const auto jobs = parsed.value("--jobs")) {
+        options.jobs = text::whole_number(*jobs, 1, 256);
+        if (!options.jobs) return "--jobs takes a number of threads from 1 to 256, not '" + text::printable(*jobs) + "'";
     }
     options.summary = parsed.has("--summary");
     if (const auto report = parsed.value("--report")) {
@@ -134,17 +153,39 @@ std::string parse(int argc, char** argv, CheckOptions& options, bool& help) {
 // most logs give, whole UTC days: said once, since a contest's own hours
 // are often fewer (14:00 to 14:00 is two days so).
 void period_from_tdates(const std::vector<crosscheck::ContestLog>& logs, crosscheck::CrossCheckSettings& settings,
-                        std::FILE* err) {
+                        crosscheck::Notes& notes) {
     std::vector<std::string_view> tdates;
     tdates.reserve(logs.size());
     for (const crosscheck::ContestLog& log : logs) tdates.emplace_back(log.station.tdate);
     const std::optional<crosscheck::DatedPeriod> dated = crosscheck::dated_period(tdates);
     if (!dated) return;
     settings.period = dated->period;
-    std::fprintf(err,
-                 "qrbtally check: the contest period is taken from the logs' TDate=: %s, whole UTC days, as %zu of "
-                 "the %zu logs give it; a rules file's [period] gives the contest's own hours\n",
-                 report::period_text(dated->period).c_str(), dated->agreeing, logs.size());
+    notes.advise("qrbtally check", 0,
+                 "the contest period is taken from the logs' TDate=: " + report::period_text(dated->period) +
+                     ", whole UTC days, as " + std::to_string(dated->agreeing) + " of the " +
+                     std::to_string(logs.size()) + " logs give it; a rules file's [period] gives the contest's own hours");
+}
+
+// The run's last line: what was checked, the counts of the statuses that
+// occur, the problems and notes said, and the site's index.
+void say_done(std::FILE* err, const crosscheck::CheckedCounts& counts, const crosscheck::Notes& notes,
+              const std::string& index) {
+    std::string line = "qrbtally check: " + grouped(counts.logs) + (counts.logs == 1 ? " log, " : " logs, ") +
+                       grouped(counts.qsos) + (counts.qsos == 1 ? " QSO" : " QSOs") + " checked";
+    const char* between = ": ";
+    for (int status = 0; status < crosscheck::status_count; ++status) {
+        if (counts.statuses[status] == 0) continue;
+        line += between + grouped(counts.statuses[status]) + " " +
+                crosscheck::status_name(static_cast<crosscheck::QsoStatus>(status));
+        between = ", ";
+    }
+    const auto counted = [](long n, const char* one, const char* many) {
+        return grouped(n) + " " + (n == 1 ? one : many);
+    };
+    line += "; " + counted(notes.problems(), "problem", "problems") + " and " +
+            counted(notes.advisories(), "note", "notes") + " said";
+    if (!index.empty()) line += "; the results site: " + index;
+    std::fprintf(err, "%s\n", text::printable(line).c_str());
 }
 
 }  // namespace
@@ -165,34 +206,52 @@ int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
         }
         rules = std::move(*read);
     }
+    crosscheck::set_jobs(options.jobs ? static_cast<std::size_t>(*options.jobs) : 0);
     crosscheck::CrossCheckSettings& settings = rules.matching;
     if (options.rule) settings.rule = *options.rule;
     if (options.window) settings.window = *options.window;
 
+    Progress progress = Progress::on_terminal(err);
     crosscheck::ContestReader reader(err, settings.rule);
+    crosscheck::Notes& notes = reader.notes();
+    notes.before_saying([&] { progress.wipe(); });
     reader.set_identity(settings.identity);
-    for (const std::string& path : options.paths) reader.read_path(path, in);
+    reader.on_progress([&](std::size_t read, std::size_t inputs) { progress.update(read, inputs, "logs read"); });
+    reader.read_paths(options.paths, in);
+    progress.wipe();
     if (!reader.refused().empty()) {
         std::fprintf(err, "%s\n", reader.refused().c_str());
         return 2;
     }
     std::vector<crosscheck::ContestLog>& logs = reader.logs();
-    const bool ruled = crosscheck::apply_rules(rules, logs, err);
+    crosscheck::apply_rules(rules, logs, notes);
     if (logs.empty()) {
         std::fputs("qrbtally check: nothing to check\n", err);
         return 2;
     }
-    if (!settings.period) period_from_tdates(logs, settings, err);
+    if (!settings.period) period_from_tdates(logs, settings, notes);
+    const auto judged = [&](std::size_t done) { progress.update(done, logs.size(), "logs checked"); };
+    const int status = notes.problems() > 0 ? 1 : 0;
     if (!options.report.empty()) {
-        std::vector<std::vector<crosscheck::Verdict>> verdicts = crosscheck::cross_check_logs(logs, settings);
+        std::vector<std::vector<crosscheck::Verdict>> verdicts =
+            crosscheck::cross_check_logs(logs, settings, &notes, judged);
         crosscheck::add_square_bonus(rules, logs, verdicts);
-        const report::Published site = report::publish(options.report, rules, logs, verdicts, err);
+        crosscheck::CheckedCounts counts;
+        for (const std::vector<crosscheck::Verdict>& of_log : verdicts) counts.add(of_log);
+        const report::Published site = report::publish(
+            options.report, rules, logs, verdicts, err,
+            [&](std::size_t written, std::size_t files) { progress.update(written, files, "files of the site written"); });
+        progress.wipe();
         if (site == report::Published::nothing) return 2;
-        return site == report::Published::whole && !reader.flagged() && !ruled ? 0 : 1;
+        say_done(err, counts, notes, (std::filesystem::path(options.report) / "index.html").string());
+        return site == report::Published::whole ? status : 1;
     }
-    crosscheck::write_checked(out, rules, logs, options.summary);
+    const crosscheck::CheckedCounts counts =
+        crosscheck::write_checked(out, rules, logs, options.summary, &notes, judged);
+    progress.wipe();
     if (end_output(out, err, "qrbtally check") != 0) return 1;
-    return reader.flagged() || ruled ? 1 : 0;
+    say_done(err, counts, notes, "");
+    return status;
 }
 
 int check_command(int argc, char** argv) {

@@ -38,7 +38,7 @@ namespace qrb::cli {
 namespace {
 
 constexpr const char* usage_text =
-    "Usage: qrbtally score [--home LOCATOR] [--band MHZ] [--rule rsgb|km] [--per-page N]\n"
+    "Usage: qrbtally score [--home LOCATOR] [--band MHZ] [--rule rsgb|km|iaru] [--per-page N]\n"
     "                      [--map FILE.svg] [FILE|-]\n"
     "       qrbtally score --check [--summary] [--rule rsgb|km|iaru] [--multiplier N]\n"
     "                      [--calls iaru|distinct] [--home LOCATOR] [--band MHZ]\n"
@@ -56,13 +56,17 @@ constexpr const char* usage_text =
     "\n"
     "  --home LOCATOR  the home station's six-character locator\n"
     "  --band MHZ      50, 70, 144 (the default), 432 or 1296\n"
-    "  --rule RULE     rsgb: the screen's RSGB distance bands (the default)\n"
+    "  --rule RULE     rsgb: the screen's RSGB distance bands (the default for\n"
+    "                        a plain list)\n"
     "                  km:   one point per whole km, as the screen scores it\n"
-    "                  iaru: the EDI loggers' rule: the distance between the\n"
-    "                        centres of the locators in double precision at\n"
-    "                        111.2 km per degree, cut to whole km, plus 1;\n"
-    "                        four-character locators are measured from the\n"
-    "                        centre of the square. Only with --check.\n"
+    "                  iaru: the EDI loggers' rule (the default for an EDI\n"
+    "                        log, whose claims are by it): the distance\n"
+    "                        between the centres of the locators in double\n"
+    "                        precision at 111.2 km per degree, cut to whole\n"
+    "                        km, plus 1; four-character locators are measured\n"
+    "                        from the centre of the square (with --check). In\n"
+    "                        the printed log each line's km and points and the\n"
+    "                        totals are the rule's, the layout the same.\n"
     "  --per-km        the same as --rule km\n"
     "  --per-page N    page totals every N contacts: 25, 30, 35 or 40\n"
     "  --check         instead of the printed log, one tab-separated row per\n"
@@ -160,8 +164,6 @@ std::string parse_score_options(int argc, char** argv, ScoreSettings& settings, 
     settings.check = parsed.has("--check");
     if (!settings.check) {
         if (settings.summary_only) return "--summary goes with --check";
-        if (settings.rule == scoring::Rule::iaru)
-            return "--rule iaru goes with --check: the printed log scores by rsgb or km";
         if (parsed.has("--multiplier")) return "--multiplier goes with --check";
         if (parsed.has("--calls")) return "--calls goes with --check";
     }
@@ -215,7 +217,9 @@ struct LogPlan {
 std::optional<LogPlan> plan_log(const ScoreSettings& settings, const edi::EdiLog& log, bool edi, Messages& messages) {
     LogPlan plan;
     const long at = log.line;
-    plan.rule = settings.rule.value_or(settings.check && edi ? scoring::Rule::iaru : scoring::Rule::rsgb);
+    // An EDI log is a Region 1 log, claimed by the iaru rule; a plain list
+    // is the screen's.
+    plan.rule = settings.rule.value_or(edi ? scoring::Rule::iaru : scoring::Rule::rsgb);
     plan.home = text::uppercase(settings.home.empty() ? log.header.value("PWWLo") : settings.home);
     if (plan.home.empty()) {
         messages.now(at,
@@ -242,8 +246,8 @@ std::optional<LogPlan> plan_log(const ScoreSettings& settings, const edi::EdiLog
     // Where the band changes nothing, any band is scored; the printed log
     // keeps the band in a 16-bit field.
     if (!scoring::known_band(plan.band) && plan.rule == scoring::Rule::rsgb) {
-        messages.now(at, "PBand=" + band_text + " is above 1296 MHz: the rsgb rule is for the screen's bands; give " +
-                             (settings.check ? "--rule km or iaru" : "--per-km, or --check"));
+        messages.now(at, "PBand=" + band_text + " is above 1296 MHz: the rsgb rule is for the screen's bands; give "
+                         "--rule km or iaru");
         return std::nullopt;
     }
     if (!settings.check && plan.band > 32767) {
@@ -412,10 +416,13 @@ Outcome score_one(const ScoreSettings& settings, const edi::EdiLog& log, Run& ru
         return outcome;
     }
     messages.flush();
-    const flow::PrintedContest contest{plan->home, static_cast<int16_t>(plan->band),
-                                       plan->rule == scoring::Rule::km ? scoring::scoring_per_km
-                                                                       : scoring::scoring_rsgb,
-                                       static_cast<int16_t>(settings.perpage), settings.escaped};
+    const flow::PrintedContest contest{plan->home,
+                                       static_cast<int16_t>(plan->band),
+                                       plan->rule == scoring::Rule::rsgb ? scoring::scoring_rsgb
+                                                                         : scoring::scoring_per_km,
+                                       plan->rule == scoring::Rule::iaru,
+                                       static_cast<int16_t>(settings.perpage),
+                                       settings.escaped};
     std::vector<bool> dupes;
     if (const std::string failure = flow::print_log(contest, contacts, out, &dupes); !failure.empty()) {
         messages.command(failure);

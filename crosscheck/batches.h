@@ -2,10 +2,15 @@
 // Work side by side on a few threads: a fixed set of workers, or many items
 // a batch at a time, the results handed over on the calling thread in the
 // items' order, so that what is made for a batch is all that is held.
+// The threads are one pool for the whole run, started when first needed,
+// each with a bounded stack; a job given from inside a job, or while
+// another thread's job is under way, is done by its caller alone.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 namespace qrb::crosscheck {
 
@@ -29,7 +34,39 @@ void in_batches(std::size_t count, std::size_t workers, std::size_t batch,
                 const std::function<void(std::size_t, std::size_t)>& make,
                 const std::function<void(std::size_t)>& hand);
 
-// The threads worth running: the machine's cores, from 1 to `most`.
+// The threads the pool has started so far, the calling threads not counted.
+std::size_t pool_threads();
+
+// The CPUs this process may run on (its affinity mask, as taskset sets it).
+std::size_t usable_cpus();
+// The workers of a run, the calling thread among them: as set by
+// set_jobs (--jobs N), else the usable CPUs, and at least two, so that
+// under a mask of one CPU a worker still runs beside the main thread.
+// Set before the first job; 0 goes back to the CPUs.
+void set_jobs(std::size_t jobs);
+std::size_t worker_limit();
+// The threads worth running: worker_limit(), from 1 to `most`.
 std::size_t cores_up_to(std::size_t most);
+
+// std::sort(items) side by side on up to `workers`: parts sorted each on
+// its own, then merged a pair at a time. Under a total order (no two items
+// equal unless alike in every way) the result is std::sort's whatever the
+// workers.
+template <class T>
+void sort_side_by_side(std::vector<T>& items, std::size_t workers) {
+    constexpr std::size_t smallest_part = 1 << 14;
+    const std::size_t parts = std::clamp<std::size_t>(items.size() / smallest_part, 1, std::max<std::size_t>(workers, 1));
+    std::vector<std::size_t> bounds(parts + 1);
+    for (std::size_t p = 0; p <= parts; ++p) bounds[p] = items.size() * p / parts;
+    const auto at = [&](std::size_t p) { return items.begin() + static_cast<std::ptrdiff_t>(bounds[p]); };
+    run_workers(parts, [&](std::size_t p) { std::sort(at(p), at(p + 1)); });
+    for (std::size_t width = 1; width < parts; width *= 2) {
+        const std::size_t merges = (parts - width + 2 * width - 1) / (2 * width);
+        share_out(0, merges, workers, [&](std::size_t m, std::size_t /*worker*/) {
+            const std::size_t first = m * 2 * width;
+            std::inplace_merge(at(first), at(first + width), at(std::min(first + 2 * width, parts)));
+        });
+    }
+}
 
 }  // namespace qrb::crosscheck

@@ -4,6 +4,7 @@
 // logged (the near-call index), taken best evidence first; and the quorum
 // of logs that makes a call logged alike a station without a log.
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include "crosscheck/batches.h"
@@ -84,7 +85,8 @@ const std::vector<int>& Matching::near_logs(int band, int call, NearMemo& memo) 
 
 // Every pair of free records that may be a busted call, for the records in
 // [begin, end), which holds whole runs.
-void Matching::near_candidates(PairRecord* begin, PairRecord* last, std::vector<Candidate>& all) {
+void Matching::near_candidates(PairRecord* begin, PairRecord* last, std::vector<Candidate>& all,
+                               std::vector<Half>& halves) {
     NearMemo memo;
     while (begin != last) {
         // One station's records of one call.
@@ -107,6 +109,7 @@ void Matching::near_candidates(PairRecord* begin, PairRecord* last, std::vector<
             for (const int other : near) {
                 // Only the locator logged being the station's own makes it a bust.
                 if (other == l || !good_home(other) || locator != homes_[other]) continue;
+                halves.push_back({x, other});
                 const std::size_t first = all.size();
                 nearest_free(run(other, self_[l]), x->minute, settings_.window, x, all);
                 for (std::size_t c = first; c < all.size(); ++c) {
@@ -127,6 +130,7 @@ void Matching::match_near() {
     // part of the array (whole runs), reading only; then linked here.
     const std::size_t workers = worker_count();
     std::vector<std::vector<Candidate>> found(workers);
+    std::vector<std::vector<Half>> halves(workers);
     std::vector<PairRecord*> bounds{pairs_.data()};
     for (std::size_t w = 1; w < workers; ++w) {
         PairRecord* at = pairs_.data() + pairs_.size() * w / workers;
@@ -135,7 +139,7 @@ void Matching::match_near() {
         bounds.push_back(at);
     }
     bounds.push_back(pairs_.data() + pairs_.size());
-    run_workers(workers, [&](std::size_t w) { near_candidates(bounds[w], bounds[w + 1], found[w]); });
+    run_workers(workers, [&](std::size_t w) { near_candidates(bounds[w], bounds[w + 1], found[w], halves[w]); });
     std::vector<Candidate> all;
     for (std::vector<Candidate>& part : found) all.insert(all.end(), part.begin(), part.end());
     // The serial agreeing, then the nearer time; then by the calls and
@@ -145,6 +149,135 @@ void Matching::match_near() {
                                std::cref(names_[self_[c.y->log]]), qso_at(c.y->at).line);
     };
     std::sort(all.begin(), all.end(), [&](const Candidate& a, const Candidate& b) { return order(a) < order(b); });
+    for (const Candidate& c : all)
+        if (free(c.x) && free(c.y)) link(c, Link::busted, Link::right);
+    std::vector<Half> sides;
+    for (std::vector<Half>& part : halves)
+        for (const Half& h : part)
+            if (free(h.x)) sides.push_back(h);
+    match_double(sides);
+}
+
+// Both serials logged are the ones sent, crosswise, and were sent. The
+// logs' profiles are drawn after the matching, so the two ways a whole log
+// may write its serials wrong and still be read are allowed here: a serial
+// in the report field, and the columns swapped.
+bool Matching::serials_cross(const PairRecord* x, const PairRecord* y) const {
+    const CheckQso& a = qso_at(x->at);
+    const CheckQso& b = qso_at(y->at);
+    const auto number = [](std::string_view serial, std::string_view report) {
+        if (!serial.empty() || report.size() < 4) return serial_number(serial);
+        return serial_number(report.substr(2));  // 59001, the serial field empty
+    };
+    const std::string_view a_sent = number(a.sent_serial(), a.sent_rst()), b_sent = number(b.sent_serial(), b.sent_rst());
+    const std::string_view a_got = number(a.received_serial(), a.received_rst()),
+                           b_got = number(b.received_serial(), b.received_rst());
+    if (a_sent.empty() || b_sent.empty()) return false;
+    return (b_got == a_sent && a_got == b_sent) || (a_sent == b_sent && a_got == b_got);
+}
+
+// Double busts: each side logged a call near the other's, at the other's
+// PWWLo, within the window, the serials agreeing crosswise. Both sides
+// copied wrong: both are busted.
+void Matching::match_double(std::vector<Half>& halves) {
+    // By the pair of logs, then the side, then time.
+    const auto pair_of = [&](const Half& h) {
+        const int l = static_cast<int>(h.x->log);
+        return std::make_tuple(std::min(l, h.other), std::max(l, h.other), l < h.other, h.x->minute, h.x->at);
+    };
+    std::sort(halves.begin(), halves.end(), [&](const Half& a, const Half& b) { return pair_of(a) < pair_of(b); });
+    std::vector<Candidate> all;
+    for (std::size_t begin = 0, end = 0; begin < halves.size(); begin = end) {
+        const auto logs = [&](const Half& h) { return std::make_pair(std::get<0>(pair_of(h)), std::get<1>(pair_of(h))); };
+        end = begin;
+        while (end < halves.size() && logs(halves[end]) == logs(halves[begin])) ++end;
+        // [begin, split) from the higher log's side (l > other), [split, end) from the lower's.
+        std::size_t split = begin;
+        while (split < end && !std::get<2>(pair_of(halves[split]))) ++split;
+        for (std::size_t i = split; i < end; ++i) {
+            const long minute = halves[i].x->minute;
+            std::size_t j = static_cast<std::size_t>(
+                std::lower_bound(halves.begin() + static_cast<std::ptrdiff_t>(begin),
+                                 halves.begin() + static_cast<std::ptrdiff_t>(split), minute - settings_.window,
+                                 [](const Half& h, long m) { return h.x->minute < m; }) -
+                halves.begin());
+            for (std::size_t found = 0, seen = 0; j < split && found < neighbours && seen < 2 * scanned; ++j, ++seen) {
+                if (halves[j].x->minute - minute > settings_.window) break;
+                if (!serials_cross(halves[i].x, halves[j].x)) continue;
+                all.push_back({halves[i].x, halves[j].x, std::labs(halves[j].x->minute - minute), true});
+                ++found;
+            }
+        }
+    }
+    std::sort(all.begin(), all.end(), [&](const Candidate& a, const Candidate& b) {
+        return std::make_tuple(a.gap, a.x->at, a.y->at) < std::make_tuple(b.gap, b.x->at, b.y->at);
+    });
+    for (const Candidate& c : all)
+        if (free(c.x) && free(c.y)) link(c, Link::busted, Link::busted);
+}
+
+// Far busts: a record left free whose call is no near one, against the
+// free records of its own station in other logs, where every other field
+// agrees both ways: within the window, both serials, and each locator
+// logged the other's PWWLo. Only free records take part, sorted by the
+// station they are of and time, so a log that repeats a call thousands of
+// times costs no more than a few neighbours a record.
+void Matching::match_far() {
+    struct Loose {
+        std::uint64_t station = 0;  // (band, station) the record is of, or whose log holds it
+        long minute = 0;
+        PairRecord* r = nullptr;
+        bool holds = false;  // in that station's log, logging some call; else logging that station
+    };
+    std::vector<Loose> loose;
+    for (PairRecord& r : pairs_) {
+        if (!free(&r)) continue;
+        const int l = static_cast<int>(r.log);
+        const int band = logs_[l].band;
+        loose.push_back({station_key(band, self_[l]), r.minute, &r, true});
+        if (station(band, called(r)) >= 0) loose.push_back({station_key(band, called(r)), r.minute, &r, false});
+    }
+    std::sort(loose.begin(), loose.end(), [](const Loose& a, const Loose& b) {
+        return std::make_tuple(a.station, a.minute, a.r->at, a.holds) <
+               std::make_tuple(b.station, b.minute, b.r->at, b.holds);
+    });
+    std::vector<Candidate> all;
+    for (std::size_t i = 0; i < loose.size(); ++i) {
+        if (!loose[i].holds) continue;
+        PairRecord* x = loose[i].r;
+        const int l = static_cast<int>(x->log);
+        const int band = logs_[l].band;
+        const int call = called(*x);
+        const std::string locator = text::uppercase(qso_at(x->at).locator());
+        if (station(band, call) < 0 && real_station(band, call, locator)) continue;
+        const auto consider = [&](std::size_t j) {
+            const Loose& other = loose[j];
+            if (other.holds || other.station != loose[i].station) return false;
+            PairRecord* y = other.r;
+            const int o = static_cast<int>(y->log);
+            if (o == l || call == self_[o] || !good_home(o) || !good_home(l) || locator != homes_[o] ||
+                !text::same_ignoring_case(qso_at(y->at).locator(), homes_[l]) || !serials_cross(x, y))
+                return false;
+            all.push_back({x, y, std::labs(x->minute - y->minute), true});
+            return true;
+        };
+        std::size_t found = 0;
+        for (std::size_t j = i, seen = 0; j > 0 && found < neighbours && seen < static_cast<std::size_t>(scanned);
+             ++seen) {
+            --j;
+            if (loose[j].station != loose[i].station || x->minute - loose[j].minute > settings_.window) break;
+            found += consider(j) ? 1 : 0;
+        }
+        found = 0;
+        for (std::size_t j = i + 1, seen = 0;
+             j < loose.size() && found < neighbours && seen < static_cast<std::size_t>(scanned); ++j, ++seen) {
+            if (loose[j].station != loose[i].station || loose[j].minute - x->minute > settings_.window) break;
+            found += consider(j) ? 1 : 0;
+        }
+    }
+    std::sort(all.begin(), all.end(), [&](const Candidate& a, const Candidate& b) {
+        return std::make_tuple(a.gap, a.x->at, a.y->at) < std::make_tuple(b.gap, b.x->at, b.y->at);
+    });
     for (const Candidate& c : all)
         if (free(c.x) && free(c.y)) link(c, Link::busted, Link::right);
 }

@@ -229,23 +229,48 @@ void with_stations(std::vector<ContestLog>& logs, const std::function<void(std::
     for (std::size_t l = 0; l < logs.size(); ++l) logs[l].station = std::move(stations[l]);
 }
 
-std::vector<std::vector<Verdict>> cross_check_logs(std::vector<ContestLog>& logs, const CrossCheckSettings& settings) {
-    std::vector<std::vector<Verdict>> verdicts;
-    with_stations(logs, [&](std::vector<StationLog>& stations) { verdicts = cross_check(stations, settings); });
+void CheckedCounts::add(const std::vector<Verdict>& verdicts) {
+    ++logs;
+    qsos += static_cast<long>(verdicts.size());
+    for (const Verdict& verdict : verdicts) ++statuses[static_cast<int>(verdict.status)];
+}
+
+std::vector<std::vector<Verdict>> cross_check_logs(std::vector<ContestLog>& logs, const CrossCheckSettings& settings,
+                                                   Notes* notes, const JudgedCount& judged) {
+    std::vector<std::vector<Verdict>> verdicts(logs.size());
+    with_stations(logs, [&](std::vector<StationLog>& stations) {
+        cross_check_each(
+            stations, settings,
+            [&](std::size_t l, std::vector<Verdict>& of_log) {
+                verdicts[l] = std::move(of_log);
+                if (judged) judged(l + 1);
+            },
+            {}, [&](std::size_t l, const ProfileNote& note) { say_profile(notes, logs[l], note); });
+    });
     return verdicts;
 }
 
-void write_checked(std::FILE* out, const ContestRules& rules, std::vector<ContestLog>& logs, bool summary) {
+void say_profile(Notes* notes, ContestLog& log, const ProfileNote& note) {
+    log.profile = note.found ? note.text : "";
+    if (notes && note.found) notes->advise(log.file, log.line, note.text);
+}
+
+CheckedCounts write_checked(std::FILE* out, const ContestRules& rules, std::vector<ContestLog>& logs, bool summary,
+                            Notes* notes, const JudgedCount& judged) {
+    CheckedCounts counts;
     // The verdicts come a log at a time and go at once into its rows or its
     // tally, so that a contest's notes are never all held. The rows are made
     // beside the judging of other logs and written in the order of the logs.
     if (!summary) std::fprintf(out, "%s\n", check_row_columns);
     std::vector<LogTally> tallies(summary ? logs.size() : 0);
     std::vector<std::string> rows(summary ? 0 : logs.size());
+    std::vector<std::string> profiles(summary ? logs.size() : 0);
     with_stations(logs, [&](std::vector<StationLog>& stations) {
         cross_check_each(
             stations, rules.matching,
-            [&](std::size_t l, std::vector<Verdict>& /*verdicts*/) {
+            [&](std::size_t l, std::vector<Verdict>& verdicts) {
+                counts.add(verdicts);
+                if (judged) judged(l + 1);
                 if (summary) return;
                 std::fwrite(rows[l].data(), 1, rows[l].size(), out);
                 std::string().swap(rows[l]);
@@ -256,12 +281,20 @@ void write_checked(std::FILE* out, const ContestRules& rules, std::vector<Contes
                     tallies[l] = tally_log(rules, l, logs[l], stations[l], verdicts);
                 else
                     rows[l] = check_rows_text(logs[l], stations[l], verdicts);
+            },
+            [&](std::size_t l, const ProfileNote& note) {
+                say_profile(notes, logs[l], note);
+                if (summary) profiles[l] = note.text;
             });
     });
     if (summary) {
         rank_tallies(logs, tallies);
+        for (LogTally& tally : tallies)
+            if (const std::string& note = profiles[tally.log]; !note.empty())
+                tally.note += (tally.note.empty() ? "" : "; ") + note;
         write_check_summary(out, logs, tallies);
     }
+    return counts;
 }
 
 }  // namespace qrb::crosscheck

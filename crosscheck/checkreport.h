@@ -9,6 +9,7 @@
 
 #include "crosscheck/contestlogs.h"
 #include "crosscheck/crosscheck.h"
+#include "crosscheck/notes.h"
 #include "crosscheck/rules.h"
 
 namespace qrb::crosscheck {
@@ -23,8 +24,26 @@ std::string check_summary_columns();
 // use(stations) over the logs' stations, which the cross-check takes on
 // their own: each is lent to it and put back in its log after.
 void with_stations(std::vector<ContestLog>& logs, const std::function<void(std::vector<StationLog>&)>& use);
-// The verdicts of every log's QSOs, cross_check() over the logs' stations.
-std::vector<std::vector<Verdict>> cross_check_logs(std::vector<ContestLog>& logs, const CrossCheckSettings& settings);
+// What a run checked: its logs, their QSOs and how many got each status.
+struct CheckedCounts {
+    long logs = 0;
+    long qsos = 0;
+    long statuses[status_count] = {};
+    void add(const std::vector<Verdict>& verdicts);
+};
+
+// Called on the calling thread with the count of logs judged so far.
+using JudgedCount = std::function<void(std::size_t)>;
+
+// The verdicts of every log's QSOs, cross_check() over the logs' stations;
+// each profile that changes how a log is read is an advisory note (when
+// notes are given), FILE:LINE: what, the line where the log's section
+// starts.
+std::vector<std::vector<Verdict>> cross_check_logs(std::vector<ContestLog>& logs, const CrossCheckSettings& settings,
+                                                   Notes* notes = nullptr, const JudgedCount& judged = {});
+// A log's profile note kept in the log (ContestLog::profile) and advised as
+// FILE:LINE: what, when it changes how the log is read.
+void say_profile(Notes* notes, ContestLog& log, const ProfileNote& note);
 
 // A QSO's points as its row shows them: with the band's multiplier, as a
 // log's own QSO points are, so that they compare with what it claims. A
@@ -71,8 +90,11 @@ std::vector<LogTally> rank_logs(const ContestRules& rules, const std::vector<Con
 void write_check_summary(std::FILE* out, const std::vector<ContestLog>& logs, const std::vector<LogTally>& ranked);
 
 // What "qrbtally check" writes: the logs checked under the rules and their
-// rows, or with `summary` their ranked tallies, written as the verdicts
-// come, a log at a time.
-void write_checked(std::FILE* out, const ContestRules& rules, std::vector<ContestLog>& logs, bool summary);
+// rows, or with `summary` their ranked tallies (each log's profile in its
+// note), written as the verdicts come, a log at a time; what was checked.
+// Each profile that changes how a log is read is advised on notes (when
+// given), before any row.
+CheckedCounts write_checked(std::FILE* out, const ContestRules& rules, std::vector<ContestLog>& logs, bool summary,
+                            Notes* notes = nullptr, const JudgedCount& judged = {});
 
 }  // namespace qrb::crosscheck

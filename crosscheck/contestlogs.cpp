@@ -6,7 +6,9 @@
 #include <system_error>
 #include <tuple>
 
+#include "crosscheck/batches.h"
 #include "edi/linereader.h"
+#include "edi/logfile.h"
 #include "record/limits.h"
 #include "scoring/points.h"
 #include "text/ascii.h"
@@ -16,12 +18,10 @@ namespace qrb::crosscheck {
 
 namespace {
 
-bool edi_file_name(const std::filesystem::path& path) {
-    return text::uppercase(path.extension().string()) == ".EDI";
-}
-
-CheckQso check_qso(const edi::EdiQso& qso) {
-    const std::string when = qso.date + " " + qso.time;
+// `when` is scratch room for the date and time, kept from record to record
+// so that a record costs no allocation for it.
+CheckQso check_qso(const edi::EdiQso& qso, std::string& when) {
+    when.assign(qso.date).append(" ").append(qso.time);
     return CheckQso(qso.line, edi::edi_minute(qso.date, qso.time),
                     {qso.call, qso.locator, qso.sent_rst, qso.sent_serial, qso.received_rst, qso.received_serial, when,
                      qso.claimed_text},
@@ -33,26 +33,54 @@ CheckQso check_qso(const edi::EdiQso& qso) {
 std::string band_text(int band) { return std::to_string(band) + " MHz"; }
 
 ContestReader::ContestReader(std::FILE* err, scoring::Rule rule, ContestLimits limits)
-    : err_(err), rule_(rule), limits_(limits) {}
+    : notes_(err), rule_(rule), limits_(limits) {}
 
-void ContestReader::say(const std::string& file, long line, const std::string& what) {
-    text::report_line(err_, file, line, what);
-    flagged_ = true;
+void ContestReader::say(const std::string& file, long line, const std::string& what, Weight weight) {
+    notes_.say(file, line, what, weight);
 }
 
-void ContestReader::read_path(const std::string& path, std::FILE* in) {
+// One input as the reading side by side leaves it: read, its records made
+// compact, nothing said yet.
+struct ContestReader::Input {
+    enum class Kind { file, regular, stream, said } kind = Kind::file;
+    std::string name;  // the path, "<stdin>", or what is to be said
+    std::string why;   // it could not be opened
+    std::optional<std::filesystem::file_time_type> written;
+    std::vector<std::pair<edi::EdiLog, std::vector<CheckQso>>> logs;
+    long records = 0;
+    std::uint64_t bytes = 0;
+    edi::LineReader::Got got = edi::LineReader::Got::end;
+    std::string stopped;  // edi::why_stopped, "" when it read to its end
+    bool read = false;    // side by side; a path named that is no regular file is read in its turn
+};
+
+void ContestReader::read_path(const std::string& path, std::FILE* in) { read_paths({path}, in); }
+
+void ContestReader::list_path(const std::string& path, std::vector<Input>& inputs) {
+    const auto said = [&](const std::string& name, const std::string& what) {
+        Input input;
+        input.kind = Input::Kind::said;
+        input.name = name;
+        input.why = what;
+        inputs.push_back(std::move(input));
+    };
+    const auto file = [&](const std::string& name, Input::Kind kind) {
+        Input input;
+        input.kind = kind;
+        input.name = name;
+        inputs.push_back(std::move(input));
+    };
     if (path == "-") {
-        read_stream("<stdin>", in);
+        file("<stdin>", Input::Kind::stream);
         return;
     }
     std::error_code error;
     if (!std::filesystem::is_directory(path, error)) {
-        read_file(path, edi::open_input);
+        file(path, Input::Kind::file);
         return;
     }
     std::vector<std::filesystem::path> names;
     for (std::filesystem::directory_iterator entry(path, error), end; !error && entry != end; entry.increment(error)) {
-        if (!edi_file_name(entry->path())) continue;
         // Only regular files are opened: a FIFO would wait for a writer, a
         // device give endless bytes. What changes after this look is
         // caught again when the file is opened.
@@ -61,61 +89,124 @@ void ContestReader::read_path(const std::string& path, std::FILE* in) {
         if (std::filesystem::is_regular_file(kind))
             names.push_back(entry->path());
         else if (!std::filesystem::is_directory(kind))
-            say(entry->path().string(), 0, edi::why_not_read(entry->path().string()) + "; skipped");
+            said(entry->path().string(), edi::why_not_read(entry->path().string()) + "; skipped");
     }
-    if (error) say(path, 0, "cannot be listed: " + error.message());
+    if (error) said(path, "cannot be listed: " + error.message());
     std::sort(names.begin(), names.end());
-    if (names.empty() && !error) say(path, 0, "holds no *.edi file");
-    for (const std::filesystem::path& name : names) read_file(name.string(), edi::open_regular);
+    if (names.empty() && !error) said(path, "holds no file");
+    for (const std::filesystem::path& name : names) file(name.string(), Input::Kind::regular);
 }
 
-void ContestReader::read_file(const std::string& path, std::FILE* (*opener)(const std::string&, std::string&)) {
-    std::string why;
-    std::FILE* file = opener(path, why);
-    if (!file) {
-        say(path, 0, why);
-        return;
+void ContestReader::read_paths(const std::vector<std::string>& paths, std::FILE* in) {
+    std::vector<Input> inputs;
+    for (const std::string& path : paths) list_path(path, inputs);
+    for (const Input& input : inputs) inputs_listed_ += input.kind == Input::Kind::said ? 0 : 1;
+    // The files of a batch are read side by side, each within a share of
+    // what the run has left, then taken in their order as if read one by
+    // one. A file past its share (far larger than any log) is read again
+    // on its own within the whole of what is left, so what is read and
+    // said never depends on the batch or the threads. The batch is fixed
+    // for the same reason.
+    constexpr std::size_t batch = 64;
+    const std::size_t workers = cores_up_to(16);
+    for (std::size_t begin = 0; begin < inputs.size() && refused_.empty(); begin += batch) {
+        const std::size_t end = std::min(inputs.size(), begin + batch);
+        const long share_records = std::max<long>((limits_.records - records_) / static_cast<long>(batch), 0);
+        const std::uint64_t share_bytes = (limits_.bytes - bytes_) / batch;
+        share_out(begin, end, workers, [&](std::size_t i, std::size_t /*worker*/) {
+            Input& input = inputs[i];
+            std::error_code error;
+            if (input.kind == Input::Kind::regular ||
+                (input.kind == Input::Kind::file && std::filesystem::is_regular_file(input.name, error)))
+                open_and_read(input, share_records, share_bytes);
+        });
+        for (std::size_t i = begin; i < end && refused_.empty(); ++i) {
+            Input& input = inputs[i];
+            if (input.kind == Input::Kind::said) {
+                say(input.name, 0, input.why);
+                continue;
+            }
+            if (input.kind == Input::Kind::stream) {
+                read_stream(input.name, in);
+                if (progress_) progress_(++inputs_read_, inputs_listed_);
+                continue;
+            }
+            if (!input.read || input.records > limits_.records - records_ || input.bytes > limits_.bytes - bytes_ ||
+                input.records > share_records || input.got == edi::LineReader::Got::too_large) {
+                Input again;
+                again.kind = input.kind;
+                again.name = input.name;
+                open_and_read(again, limits_.records - records_, limits_.bytes - bytes_);
+                input = std::move(again);
+            }
+            hand(std::move(input));
+            if (progress_) progress_(++inputs_read_, inputs_listed_);
+        }
     }
+}
+
+void ContestReader::open_and_read(Input& input, long records, std::uint64_t bytes) const {
+    input.read = true;
+    std::FILE* file = (input.kind == Input::Kind::regular ? edi::open_regular : edi::open_input)(input.name, input.why);
+    if (!file) return;
     std::error_code error;
-    const std::filesystem::file_time_type written = std::filesystem::last_write_time(path, error);
-    read_stream(path, file, error ? std::nullopt : std::optional(written));
+    const std::filesystem::file_time_type written = std::filesystem::last_write_time(input.name, error);
+    if (!error) input.written = written;
+    read_input(input, file, records, bytes);
     std::fclose(file);
+}
+
+void ContestReader::read_input(Input& input, std::FILE* in, long records, std::uint64_t bytes) const {
+    std::vector<CheckQso> qsos;  // of the log being read
+    std::string when;
+    edi::LineReader lines(in, {limits_.line_bytes, bytes, edi::NotText::nul_or_control_start});
+    const edi::FileLogs read = edi::read_file_logs(
+        lines,
+        [&](edi::EdiLog&& log) {
+            qsos.shrink_to_fit();
+            input.logs.emplace_back(std::move(log), std::move(qsos));
+            qsos = {};
+        },
+        [&](const edi::EdiQso& qso) { qsos.push_back(check_qso(qso, when)); },
+        {records, edi::EdiLimits{}.problems, limits_.call_chars});
+    input.got = read.ending;
+    input.records = read.records;
+    input.bytes = lines.bytes_read();
+    input.stopped = edi::why_stopped(lines, input.got);
 }
 
 void ContestReader::read_stream(const std::string& name, std::FILE* in,
                                 std::optional<std::filesystem::file_time_type> written) {
     if (!refused_.empty()) return;
-    // Each log's records are made compact as soon as it is read; what is
-    // said of it waits until the whole input has been read.
-    std::vector<std::pair<edi::EdiLog, std::vector<CheckQso>>> read;
-    std::vector<CheckQso> records;  // of the log being read
+    Input input;
+    input.kind = Input::Kind::stream;
+    input.name = name;
+    input.written = written;
     // The run's limits are what is left of them for this input.
-    edi::EdiReader reader(
-        [&](edi::EdiLog&& log) {
-            records.shrink_to_fit();
-            read.emplace_back(std::move(log), std::move(records));
-            records = {};
-        },
-        [&](const edi::EdiQso& qso) { records.push_back(check_qso(qso)); },
-                          {limits_.records - records_, edi::EdiLimits{}.problems, limits_.call_chars});
-    edi::LineReader lines(in, {limits_.line_bytes, limits_.bytes - bytes_, edi::NotText::nul_or_control_start});
-    const edi::LineReader::Got got = edi::feed_lines(lines, reader);
-    reader.finish();
-    records_ += reader.records();
-    bytes_ += lines.bytes_read();
-    if (records_ > limits_.records || got == edi::LineReader::Got::too_large) {
-        refused_ = text::printable(name) + ": the logs given hold more than " +
-                   (got == edi::LineReader::Got::too_large ? std::to_string(limits_.bytes >> 20) + " MiB"
-                                                           : std::to_string(limits_.records) + " QSO records") +
+    read_input(input, in, limits_.records - records_, limits_.bytes - bytes_);
+    hand(std::move(input));
+}
+
+void ContestReader::hand(Input&& input) {
+    if (!input.why.empty()) {
+        say(input.name, 0, input.why);
+        return;
+    }
+    records_ += input.records;
+    bytes_ += input.bytes;
+    if (records_ > limits_.records || input.got == edi::LineReader::Got::too_large) {
+        refused_ = text::printable(input.name) + ": the logs given hold more than " +
+                   (input.got == edi::LineReader::Got::too_large ? std::to_string(limits_.bytes >> 20) + " MiB"
+                                                                 : std::to_string(limits_.records) + " QSO records") +
                    ", more than any contest; nothing is checked";
         return;
     }
-    if (const std::string why = edi::why_stopped(lines, got); !why.empty()) {
-        say(name, 0, why + "; its logs are left out");
+    if (!input.stopped.empty()) {
+        say(input.name, 0, input.stopped + "; its logs are left out");
         return;
     }
-    if (read.empty()) say(name, 0, "no EDI log in this file: no [REG1TEST;1] or [QSORecords line");
-    for (auto& [log, qsos] : read) take(name, std::move(log), std::move(qsos), written);
+    if (input.logs.empty()) say(input.name, 0, "holds no log of a known format (EDI, ADIF or Cabrillo); skipped");
+    for (auto& [log, qsos] : input.logs) take(input.name, std::move(log), std::move(qsos), input.written);
 }
 
 std::string ContestReader::refusal(const edi::EdiLog& log, int band) const {
@@ -145,7 +236,8 @@ bool ContestReader::replaces(const ContestLog& kept, const ContestLog& taken, co
                                                       : "it comes later in the same input";
     say(left.file, left.line,
         "a second log of " + checked.station.call + " on " + band + ": the one at " + checked.file + ":" +
-            std::to_string(checked.line) + " is checked (" + why + ") and this one left out");
+            std::to_string(checked.line) + " is checked (" + why + ") and this one left out",
+        Weight::advisory);
     return newer;
 }
 

@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "crosscheck/crosscheck.h"
+#include "crosscheck/notes.h"
 #include "edi/callidentity.h"
 #include "edi/edireader.h"
 #include "scoring/scorerule.h"
@@ -34,6 +36,9 @@ struct ContestLog {
     std::string category;        // its results category
     bool check_log = false;      // checked, its QSOs confirm others, never ranked
     int multiplier = 1;          // of its band
+    // What the cross-check's profile of the log found, where it changes how
+    // the log is read (profile.h); set by the cross-check.
+    std::string profile;
 };
 
 // A band as messages name it: "144 MHz".
@@ -56,6 +61,9 @@ public:
     // A file, or the *.edi files of a directory in the order of their names;
     // "-" is `in`.
     void read_path(const std::string& path, std::FILE* in);
+    // The same for each path in turn. The files are read side by side, and
+    // what is said of them and kept is as if read one by one.
+    void read_paths(const std::vector<std::string>& paths, std::FILE* in);
     // One input already open, named `name` in messages, last written at
     // `written` when known.
     void read_stream(const std::string& name, std::FILE* in,
@@ -65,17 +73,31 @@ public:
     // unless set before the reading.
     void set_identity(edi::CallIdentity identity) { identity_ = identity; }
 
+    // Called with the count of inputs read so far, and of those to read,
+    // after each, on the calling thread.
+    void on_progress(std::function<void(std::size_t, std::size_t)> progress) { progress_ = std::move(progress); }
+
+
     std::vector<ContestLog>& logs() { return logs_; }
-    // Something was said: lines skipped or flagged, or logs left out.
-    bool flagged() const { return flagged_; }
+    // A problem was said: lines skipped or flagged, or logs left out for a
+    // fault (an older submission set aside is an advisory note).
+    bool flagged() const { return notes_.problems() > 0; }
+    // What was said, counted; the rules applied after the reading say on.
+    Notes& notes() { return notes_; }
     // Why the whole run is refused, a limit of ContestLimits passed; "" when
     // it is not. Once refused nothing more is read.
     const std::string& refused() const { return refused_; }
 
 private:
-    void say(const std::string& file, long line, const std::string& what);
-    // The file opened by opener (edi::open_input or edi::open_regular), read.
-    void read_file(const std::string& path, std::FILE* (*opener)(const std::string&, std::string&));
+    struct Input;
+    void say(const std::string& file, long line, const std::string& what, Weight weight = Weight::problem);
+    // The inputs a path names, in the order they are read.
+    static void list_path(const std::string& path, std::vector<Input>& inputs);
+    // Reads the input within the limits given; pure, so side by side.
+    void open_and_read(Input& input, long records, std::uint64_t bytes) const;
+    void read_input(Input& input, std::FILE* in, long records, std::uint64_t bytes) const;
+    // An input read, taken in its turn: what is said of it, its logs kept.
+    void hand(Input&& input);
     // A log read, its records already made compact.
     void take(const std::string& file, edi::EdiLog&& log, std::vector<CheckQso>&& qsos,
               std::optional<std::filesystem::file_time_type> written);
@@ -85,14 +107,16 @@ private:
     // Why the log cannot be checked, or "".
     std::string refusal(const edi::EdiLog& log, int band) const;
 
-    std::FILE* err_;
+    Notes notes_;
     scoring::Rule rule_;
     edi::CallIdentity identity_ = edi::CallIdentity::iaru;
     ContestLimits limits_;
     long records_ = 0;        // read so far, every input together
     std::uint64_t bytes_ = 0;
     std::string refused_;
-    bool flagged_ = false;
+    std::size_t inputs_read_ = 0;
+    std::size_t inputs_listed_ = 0;
+    std::function<void(std::size_t, std::size_t)> progress_;
     std::vector<ContestLog> logs_;
     std::unordered_map<std::string, std::size_t> stations_;  // "band STATION" -> its log
 };

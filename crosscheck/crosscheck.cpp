@@ -3,10 +3,13 @@
 
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <map>
+#include <stdexcept>
 #include <utility>
 
 #include "crosscheck/matching.h"
+#include "crosscheck/profile.h"
 #include "crosscheck/verdicts.h"
 #include "edi/edireader.h"
 #include "edi/editime.h"
@@ -14,15 +17,20 @@
 namespace qrb::crosscheck {
 
 CheckQso::CheckQso(long at_line, std::optional<long> at_minute, const QsoTexts& texts, bool marked_bad)
-    : line(at_line), minute(at_minute), error(marked_bad) {
+    : line(at_line),
+      minute(at_minute ? std::optional<std::int32_t>(static_cast<std::int32_t>(*at_minute)) : std::nullopt),
+      error(marked_bad) {
     const std::string_view all[fields] = {texts.call,         texts.locator,         texts.sent_rst, texts.sent_serial,
                                           texts.received_rst, texts.received_serial, texts.when,     texts.claimed};
     std::size_t size = 0;
     for (const std::string_view text : all) size += text.size();
+    // The fields of one record line, which the reader keeps to 65,536 bytes
+    // with its separators, fit the ends' 16 bits.
+    if (size > std::numeric_limits<std::uint16_t>::max()) throw std::length_error("a QSO record longer than any line");
     texts_.reserve(size);
     for (std::size_t field = 0; field < fields; ++field) {
         texts_.append(all[field]);
-        ends_[field] = static_cast<std::uint32_t>(texts_.size());
+        ends_[field] = static_cast<std::uint16_t>(texts_.size());
     }
 }
 
@@ -118,15 +126,27 @@ std::string record_reference(const StationLog& log, const CheckQso& qso, std::st
 }
 
 void cross_check_each(const std::vector<StationLog>& logs, const CrossCheckSettings& settings, const JudgedLog& each,
-                      const JudgedLog& side_by_side) {
+                      const JudgedLog& side_by_side, const ProfiledLog& profiled) {
     const Matching matching(logs, settings);
-    Judge(matching).each_log(each, side_by_side);
+    const Profiles profiles(matching);
+    if (profiled)
+        for (std::size_t l = 0; l < logs.size(); ++l) profiled(l, profiles.note(l));
+    Judge(matching, profiles).each_log(each, side_by_side);
+}
+
+std::vector<std::vector<Verdict>> cross_check(const std::vector<StationLog>& logs, const CrossCheckSettings& settings,
+                                              std::vector<ProfileNote>& profiles) {
+    std::vector<std::vector<Verdict>> all(logs.size());
+    profiles.assign(logs.size(), {});
+    cross_check_each(
+        logs, settings, [&](std::size_t l, std::vector<Verdict>& verdicts) { all[l] = std::move(verdicts); }, {},
+        [&](std::size_t l, const ProfileNote& note) { profiles[l] = note; });
+    return all;
 }
 
 std::vector<std::vector<Verdict>> cross_check(const std::vector<StationLog>& logs, const CrossCheckSettings& settings) {
-    std::vector<std::vector<Verdict>> all(logs.size());
-    cross_check_each(logs, settings, [&](std::size_t l, std::vector<Verdict>& verdicts) { all[l] = std::move(verdicts); });
-    return all;
+    std::vector<ProfileNote> profiles;
+    return cross_check(logs, settings, profiles);
 }
 
 }  // namespace qrb::crosscheck

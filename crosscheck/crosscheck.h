@@ -50,7 +50,10 @@ public:
     CheckQso(long at_line, std::optional<long> at_minute, const QsoTexts& texts, bool marked_bad = false);
 
     long line = 0;
-    std::optional<long> minute;  // minutes since 2000-01-01 00:00 UTC; none without a good date and time
+    // Minutes since 2000-01-01 00:00 UTC (32 bits hold the century EDI
+    // dates reach, and a contest holds millions of records); none without
+    // a good date and time.
+    std::optional<std::int32_t> minute;
     bool error = false;          // the logger marked the record bad (call "ERROR")
 
     std::string_view call() const { return text(0); }
@@ -66,12 +69,12 @@ public:
 private:
     static constexpr std::size_t fields = 8;
     std::string_view text(std::size_t field) const {
-        const std::uint32_t begin = field == 0 ? 0 : ends_[field - 1];
+        const std::size_t begin = field == 0 ? 0 : ends_[field - 1];
         return {texts_.data() + begin, ends_[field] - begin};
     }
 
     std::string texts_;                // every text, in the order of QsoTexts
-    std::uint32_t ends_[fields] = {};  // where each ends in texts_
+    std::uint16_t ends_[fields] = {};  // where each ends in texts_: a record's line is at most 65,536 bytes
 };
 
 struct StationLog {
@@ -80,6 +83,7 @@ struct StationLog {
     int band = 0;         // MHz
     std::vector<CheckQso> qsos;
     std::string tdate;    // TDate= as written: the days the log says the contest ran
+    bool profiled = true;  // false: the manager fixed this log's reading; no profile is drawn for it
 };
 
 enum class QsoStatus {
@@ -124,8 +128,18 @@ struct Verdict {
     bool remarked = false;
 };
 
+// What a log's profile (profile.h) found, said once for the log.
+struct ProfileNote {
+    std::string text;    // "" when nothing
+    bool found = false;  // it changes how the log is read; else the text says at most why none was drawn
+};
+
 // What a miscopied serial or report costs: the QSO, or only a note.
 enum class ExchangeRule { lose, note };
+
+// What a log's own QSOs in a stretch its clock is off get: time-mismatch,
+// or judged at the time its partners give.
+enum class ClockRule { lose, correct };
 
 // Minutes since 2000-01-01 00:00 UTC, from `begin` up to but not `end`.
 struct Period {
@@ -141,11 +155,20 @@ struct CrossCheckSettings {
     ExchangeRule report = ExchangeRule::note;
     int quorum = 3;                // other logs that make a call logged alike a station
     std::optional<Period> period;  // none: the days of the TDate most logs give
+    // A log's profile (profile.h) re-reads it only on this many matched
+    // QSOs at least (and a majority of them), and a clock offset only
+    // against this many partner logs at least.
+    int profile_qsos = 3;
+    int profile_logs = 3;
+    ClockRule clock = ClockRule::lose;
 };
 
 // One verdict per QSO, in the shape of the logs. Two logs of one station on
 // one band are outside the contract: the caller keeps one of them.
 std::vector<std::vector<Verdict>> cross_check(const std::vector<StationLog>& logs, const CrossCheckSettings& settings);
+// The same, and each log's profile note in profiles.
+std::vector<std::vector<Verdict>> cross_check(const std::vector<StationLog>& logs, const CrossCheckSettings& settings,
+                                              std::vector<ProfileNote>& profiles);
 
 // What is done with one log's verdicts: given the log's index and them.
 using JudgedLog = std::function<void(std::size_t, std::vector<Verdict>&)>;
@@ -155,8 +178,11 @@ using JudgedLog = std::function<void(std::size_t, std::vector<Verdict>&)>;
 // logs, on the calling thread. side_by_side, when given, is called first
 // for the same log on a worker thread, beside the calls for other logs: it
 // may change or read only what belongs to that log.
+// profiled, when given, is called first, on the calling thread, for each
+// log in order with its profile's note.
+using ProfiledLog = std::function<void(std::size_t, const ProfileNote&)>;
 void cross_check_each(const std::vector<StationLog>& logs, const CrossCheckSettings& settings, const JudgedLog& each,
-                      const JudgedLog& side_by_side = {});
+                      const JudgedLog& side_by_side = {}, const ProfiledLog& profiled = {});
 
 // The whole UTC days of the TDate= (YYYYMMDD;YYYYMMDD or YYMMDD;YYMMDD) that
 // most logs give, the earlier on a tie; none when no log gives one.

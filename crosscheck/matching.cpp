@@ -2,8 +2,11 @@
 #include "crosscheck/matching.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
 
 #include "crosscheck/batches.h"
 #include "edi/callidentity.h"
@@ -11,21 +14,12 @@
 
 namespace qrb::crosscheck {
 
-namespace {
-
-// A record weighs at most this many records of the other log on either side
-// of it in time, so a log that repeats one call thousands of times costs no
-// more than that.
-constexpr std::size_t neighbours = 4;
-constexpr std::ptrdiff_t scanned = 64;  // records looked at on either side, used ones included
-
-}  // namespace
-
 Matching::Matching(const std::vector<StationLog>& logs, const CrossCheckSettings& settings)
     : logs_(logs), settings_(settings) {
     intern();
     match_exact(false);
-    match_near();
+    match_near();  // with double busts
+    match_far();
     match_exact(true);
 }
 
@@ -45,15 +39,13 @@ int Matching::interned(std::string&& name, std::deque<std::string>& names,
     return id;
 }
 
-// The station of a call as logged. A call is logged alike hundreds of
-// times, so the text as written is looked up first and the station's
-// name is made only for a form not seen before.
-int Matching::station_id(std::string_view logged) {
-    const auto [known, fresh] = logged_ids_.try_emplace(logged, 0);
-    if (fresh) known->second = id_of(edi::station_of(logged, settings_.identity));
-    return known->second;
-}
-
+// The calls are interned side by side: the calls as logged gathered in
+// shards by their hash, a shard a task, each distinct form named as a
+// station once; then the stations are given their ids in the order a
+// reading one by one meets them (each log's own call, then its
+// records' calls), so the ids, and every order that follows from them,
+// are the same on any number of threads. The records' keys are then
+// made a log a task and sorted side by side.
 void Matching::intern() {
     const std::size_t n = logs_.size();
     self_.resize(n);
@@ -75,30 +67,124 @@ void Matching::intern() {
     calls_.assign(records, -1);
     links_.assign(records, Match{});
     log_of_.resize(records);
-    pairs_.reserve(records);
-    for (std::size_t l = 0; l < n; ++l) {
+    const std::size_t workers = cores_up_to(16);
+
+    // Each worker's own table of the calls as logged in the logs it
+    // takes, each form with the first record that logs it (a worker
+    // takes its logs in their order); and each log's timed records.
+    struct Local {
+        std::string_view logged;
+        std::uint32_t first = 0;
+        std::uint64_t hash = 0;
+    };
+    constexpr std::uint32_t no_form = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::vector<Local>> locals(workers);
+    std::vector<std::unordered_map<std::string_view, std::uint32_t>> local_ids(workers);
+    std::vector<std::uint32_t> local_of(records, no_form);  // by record: its form in its worker's table
+    std::vector<std::size_t> worker_of(n);
+    std::vector<std::size_t> timed(n + 1, 0);  // by log: its records with a call and a time
+    std::vector<std::string> own_names(self_.size());  // sized by self_: g++ 12 sees no bound on n
+    share_out(0, n, workers, [&](std::size_t l, std::size_t worker) {
         const StationLog& log = logs_[l];
-        self_[l] = id_of(edi::station_of(log.call, settings_.identity));
+        worker_of[l] = worker;
+        own_names[l] = edi::station_of(log.call, settings_.identity);
         homes_[l] = text::uppercase(log.locator);
-        good_homes_[l] = homes_[l].size() == 6 && scoring::first_bad_place(homes_[l]) == 0;
         band_index_[l] = static_cast<int>(std::lower_bound(bands.begin(), bands.end(), log.band) - bands.begin());
-        stations_.emplace_back(station_key(log.band, self_[l]), static_cast<int>(l));
         for (std::size_t q = 0; q < log.qsos.size(); ++q) {
             const std::uint32_t at = offsets_[l] + static_cast<std::uint32_t>(q);
             log_of_[at] = static_cast<std::uint32_t>(l);
             const CheckQso& qso = log.qsos[q];
             if (qso.error || qso.call().empty()) continue;
-            const int call = station_id(qso.call());
-            calls_[at] = call;
-            if (qso.minute && call != self_[l])
-                pairs_.push_back({pair_key(band_index_[l], self_[l], call), *qso.minute, at,
-                                  static_cast<std::uint32_t>(l)});
+            const auto [known, fresh] = local_ids[worker].try_emplace(qso.call(), locals[worker].size());
+            if (fresh) locals[worker].push_back({qso.call(), at, std::hash<std::string_view>{}(qso.call())});
+            local_of[at] = known->second;
+            if (qso.minute) ++timed[l + 1];
         }
+    });
+    std::vector<std::unordered_map<std::string_view, std::uint32_t>>().swap(local_ids);
+
+    // The workers' tables merged in shards by hash, a shard a task: each
+    // distinct form with its first record and the station it names.
+    constexpr std::size_t shards = 64;
+    struct Form {
+        std::string_view logged;
+        std::uint32_t first = 0;
+        std::string station;
+        int id = -1;
+    };
+    std::vector<std::vector<Form>> forms(shards);
+    std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> global_of(workers);  // (shard, form)
+    for (std::size_t w = 0; w < workers; ++w) global_of[w].resize(locals[w].size());
+    share_out(0, shards, workers, [&](std::size_t shard, std::size_t /*worker*/) {
+        std::unordered_map<std::string_view, std::uint32_t> index;
+        for (std::size_t w = 0; w < workers; ++w)
+            for (std::size_t f = 0; f < locals[w].size(); ++f) {
+                const Local& local = locals[w][f];
+                if (local.hash % shards != shard) continue;
+                const auto [known, fresh] = index.try_emplace(local.logged, forms[shard].size());
+                if (fresh) forms[shard].push_back({local.logged, local.first, {}});
+                Form& form = forms[shard][known->second];
+                form.first = std::min(form.first, local.first);
+                global_of[w][f] = {static_cast<std::uint32_t>(shard), known->second};
+            }
+        for (Form& form : forms[shard]) form.station = edi::station_of(form.logged, settings_.identity);
+    });
+    std::vector<std::vector<Local>>().swap(locals);
+
+    // The stations in the order they are met: a log's own call before
+    // its records (key 2 * its first record), a form at its first
+    // record (2 * record + 1); logs of no record keep their order.
+    struct Met {
+        std::uint64_t key = 0;
+        std::size_t log_or_shard = 0;
+        std::size_t form = 0;
+        bool own = false;
+    };
+    std::vector<Met> met;
+    for (std::size_t l = 0; l < n; ++l) met.push_back({2 * std::uint64_t{offsets_[l]}, l, 0, true});
+    for (std::size_t shard = 0; shard < shards; ++shard)
+        for (std::size_t f = 0; f < forms[shard].size(); ++f)
+            met.push_back({2 * std::uint64_t{forms[shard][f].first} + 1, shard, f, false});
+    std::stable_sort(met.begin(), met.end(), [](const Met& a, const Met& b) { return a.key < b.key; });
+    for (const Met& m : met) {
+        if (m.own)
+            self_[m.log_or_shard] = id_of(std::move(own_names[m.log_or_shard]));
+        else
+            forms[m.log_or_shard][m.form].id = id_of(std::move(forms[m.log_or_shard][m.form].station));
     }
+    for (std::size_t l = 0; l < n; ++l) {
+        // Bits of one word: set here, not side by side.
+        good_homes_[l] = homes_[l].size() == 6 && scoring::first_bad_place(homes_[l]) == 0;
+        stations_.emplace_back(station_key(logs_[l].band, self_[l]), static_cast<int>(l));
+        timed[l + 1] += timed[l];
+    }
+
+    // Each record's station and, where timed, its key, a log a task
+    // into the log's own stretch; a record of the log's own station
+    // gets the key no pair has, sorts last and is cut off.
+    constexpr std::uint64_t no_pair = std::numeric_limits<std::uint64_t>::max();
+    pairs_.resize(timed[n]);
+    share_out(0, n, workers, [&](std::size_t l, std::size_t /*worker*/) {
+        const StationLog& log = logs_[l];
+        std::size_t next = timed[l];
+        for (std::size_t q = 0; q < log.qsos.size(); ++q) {
+            const std::uint32_t at = offsets_[l] + static_cast<std::uint32_t>(q);
+            if (local_of[at] == no_form) continue;
+            const auto [shard, form] = global_of[worker_of[l]][local_of[at]];
+            const int call = forms[shard][form].id;
+            calls_[at] = call;
+            const CheckQso& qso = log.qsos[q];
+            if (!qso.minute) continue;
+            pairs_[next++] = {call != self_[l] ? pair_key(band_index_[l], self_[l], call) : no_pair, *qso.minute,
+                              at, static_cast<std::uint32_t>(l)};
+        }
+    });
+    std::vector<std::uint32_t>().swap(local_of);
     // The keys have room for this many; the reader's limits keep far below.
     if (names_.size() >= (std::size_t{1} << id_bits) || bands.size() > (std::size_t{1} << band_bits))
         throw std::length_error("more stations or bands than a cross-check can number");
-    std::sort(pairs_.begin(), pairs_.end());
+    sort_side_by_side(pairs_, workers);
+    while (!pairs_.empty() && pairs_.back().key == no_pair) pairs_.pop_back();
     std::sort(stations_.begin(), stations_.end());
 }
 

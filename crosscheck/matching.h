@@ -57,6 +57,12 @@ inline std::uint64_t pair_key(int band_index, int own, int other) {
            (own > other ? 1U : 0U);
 }
 
+// A record weighs at most this many records of the other log on either side
+// of it in time, so a log that repeats one call thousands of times costs no
+// more than that.
+inline constexpr std::size_t neighbours = 4;
+inline constexpr std::ptrdiff_t scanned = 64;  // records looked at on either side, used ones included
+
 // How a record was paired: with the exact call within the window, as the
 // busted side or the right side of a busted call, or outside the window.
 enum class Link : std::uint8_t { none, exact, busted, right, late };
@@ -117,7 +123,6 @@ private:
     static int interned(std::string&& name, std::deque<std::string>& names,
                         std::unordered_map<std::string_view, int>& ids);
     int id_of(std::string&& name) { return interned(std::move(name), names_, ids_); }
-    int station_id(std::string_view logged);
     void intern();
     static std::uint64_t station_key(int band, int id) {
         return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(band)) << 32) | static_cast<std::uint32_t>(id);
@@ -149,20 +154,28 @@ private:
         auto key() const { return std::make_tuple(band, call, locator); }
     };
     using NearMemo = std::unordered_map<std::uint64_t, std::vector<int>>;  // (band, call) -> near_logs
+    // A free record whose call is near the station of another log, at
+    // whose PWWLo it logged it: one side of a double bust, perhaps.
+    struct Half {
+        PairRecord* x = nullptr;
+        int other = 0;  // that log
+    };
     void count_quorum();
     int locator_id(std::string_view locator) { return interned(text::uppercase(locator), locators_, locator_ids_); }
     int others_logging(int band, int call, int locator) const;
     bool real_station(int band, int call, const std::string& locator) const;
     void index_near();
     const std::vector<int>& near_logs(int band, int call, NearMemo& memo) const;
-    void near_candidates(PairRecord* begin, PairRecord* last, std::vector<Candidate>& all);
+    void near_candidates(PairRecord* begin, PairRecord* last, std::vector<Candidate>& all, std::vector<Half>& halves);
     void match_near();
+    void match_double(std::vector<Half>& halves);
+    void match_far();
+    bool serials_cross(const PairRecord* x, const PairRecord* y) const;
 
     const std::vector<StationLog>& logs_;
     const CrossCheckSettings& settings_;
     std::deque<std::string> names_;                          // interned stations, by id
     std::unordered_map<std::string_view, int> ids_;         // views names_
-    std::unordered_map<std::string_view, int> logged_ids_;  // calls as logged (views the logs) -> station
     std::deque<std::string> locators_;                       // interned locators logged, in upper case
     std::unordered_map<std::string_view, int> locator_ids_;  // views locators_
     std::vector<int> self_;                                  // each log's own station

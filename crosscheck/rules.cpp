@@ -92,6 +92,7 @@ public:
             {"serial", [&](const toml::node& n) { rules_.matching.serial = penalty(n); }},
             {"report", [&](const toml::node& n) { rules_.matching.report = penalty(n); }},
             {"period", [&](const toml::node& n) { period(n); }},
+            {"profile", [&](const toml::node& n) { profile(n); }},
             {"scoring", [&](const toml::node& n) { scoring(n); }},
             {"bands", [&](const toml::node& n) { bands(n); }},
             {"categories", [&](const toml::node& n) { categories(n); }},
@@ -192,6 +193,19 @@ private:
         }
         if (!minute) throw refusal(node, "a period falls within the years 2000 to 2099");
         return *minute;
+    }
+
+    // How much evidence re-reads a log, and what its own QSOs get where
+    // its clock is off.
+    void profile(const toml::node& node) {
+        CrossCheckSettings& m = rules_.matching;
+        each(table(node), {
+            {"qsos", [&](const toml::node& v) { m.profile_qsos = whole(v, 2, 1000, "matched QSOs"); }},
+            {"logs", [&](const toml::node& v) { m.profile_logs = whole(v, 2, 1000, "partner logs"); }},
+            {"clock", [&](const toml::node& v) {
+                 m.clock = choice<ClockRule>(v, {{"lose", ClockRule::lose}, {"correct", ClockRule::correct}});
+             }},
+        });
     }
 
     void period(const toml::node& node) {

@@ -19,20 +19,15 @@ bool listed(const std::vector<std::string>& list, const std::string& text) {
     return std::find(list.begin(), list.end(), text) != list.end();
 }
 
-void say(std::FILE* err, const std::string& file, long line, const std::string& what) {
-    text::report_line(err, file, line, what);
-}
-
 // The multiplier of each band from the logs' CQSOs=, where every log of the
 // band states the same one; else 1, said.
-bool header_multipliers(std::vector<ContestLog>& logs, std::FILE* err) {
+void header_multipliers(std::vector<ContestLog>& logs, Notes& notes) {
     // Band -> each multiplier stated ("" for none or not one) -> the logs stating it.
     std::map<int, std::map<std::string, int>> bands;
     for (const ContestLog& log : logs) {
         const std::optional<int> m = text::whole_number(edi::value_part(log.claimed_qsos, 1), 1, 1000);
         ++bands[log.station.band][m ? std::to_string(*m) : ""];
     }
-    bool said = false;
     std::map<int, int> multiplier;
     for (const auto& [band, values] : bands) {
         if (values.size() == 1 && !values.begin()->first.empty()) {
@@ -42,34 +37,30 @@ bool header_multipliers(std::vector<ContestLog>& logs, std::FILE* err) {
             for (const auto& [value, count] : values)
                 counts += (counts.empty() ? "" : ", ") + (value.empty() ? std::string("none") : value) + " in " +
                           text::counted(count, "log");
-            say(err, "qrbtally check", 0,
-                band_text(band) + ": the logs' CQSOs= do not agree on the band's multiplier (" + counts +
-                    "): 1 is used; a rules file's [bands] sets it");
-            said = true;
+            notes.advise("qrbtally check", 0,
+                         band_text(band) + ": the logs' CQSOs= do not agree on the band's multiplier (" + counts +
+                             "): 1 is used; a rules file's [bands] sets it");
         }
     }
     for (ContestLog& log : logs) log.multiplier = multiplier.contains(log.station.band) ? multiplier[log.station.band] : 1;
-    return said;
 }
 
 }  // namespace
 
-bool apply_rules(const ContestRules& rules, std::vector<ContestLog>& logs, std::FILE* err) {
-    bool said = false;
+void apply_rules(const ContestRules& rules, std::vector<ContestLog>& logs, Notes& notes) {
     std::vector<ContestLog> kept;
     kept.reserve(logs.size());
     for (ContestLog& log : logs) {
         const std::string call = rule_text(log.station.call);
         if (listed(rules.disqualified_calls, call)) {
-            say(err, log.file, log.line, log.station.call + " is disqualified by the rules: this log is left out");
+            notes.advise(log.file, log.line, log.station.call + " is disqualified by the rules: this log is left out");
             continue;
         }
         if (!rules.bands.empty()) {
             const auto band = std::find_if(rules.bands.begin(), rules.bands.end(),
                                            [&](const BandRule& b) { return b.band == log.station.band; });
             if (band == rules.bands.end()) {
-                say(err, log.file, log.line, band_text(log.station.band) + " is no band of this contest: left out");
-                said = true;
+                notes.say(log.file, log.line, band_text(log.station.band) + " is no band of this contest: left out");
                 continue;
             }
             log.multiplier = band->multiplier;
@@ -83,17 +74,16 @@ bool apply_rules(const ContestRules& rules, std::vector<ContestLog>& logs, std::
             if (category != rules.categories.end()) {
                 log.category = category->name;
             } else {
-                say(err, log.file, log.line,
-                    log.section.empty() ? std::string("no PSect=: in no category of the rules, ranked on its own")
-                                        : "PSect=" + log.section + " is in no category of the rules: ranked on its own");
-                said = true;
+                notes.say(log.file, log.line,
+                          log.section.empty()
+                              ? std::string("no PSect=: in no category of the rules, ranked on its own")
+                              : "PSect=" + log.section + " is in no category of the rules: ranked on its own");
             }
         }
         kept.push_back(std::move(log));
     }
     logs = std::move(kept);
-    if (rules.bands.empty()) said = header_multipliers(logs, err) || said;
-    return said;
+    if (rules.bands.empty()) header_multipliers(logs, notes);
 }
 
 }  // namespace qrb::crosscheck

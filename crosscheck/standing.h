@@ -7,14 +7,16 @@
 #include <vector>
 
 #include "crosscheck/contestlogs.h"
+#include "crosscheck/notes.h"
 #include "crosscheck/rules.h"
 
 namespace qrb::crosscheck {
 
 // Applies the rules to the logs: takes out the disqualified ones and those
 // of a band outside the contest, and sets each log's category, check_log
-// and multiplier. What deserves a look is said on err; the result is true
-// when something was (status 1).
-bool apply_rules(const ContestRules& rules, std::vector<ContestLog>& logs, std::FILE* err);
+// and multiplier. What deserves a look is said in notes: a log left out by
+// the rules or the band multipliers' disagreement as advisory notes, a log
+// of a band outside the contest or of a section in no category as problems.
+void apply_rules(const ContestRules& rules, std::vector<ContestLog>& logs, Notes& notes);
 
 }  // namespace qrb::crosscheck

@@ -167,7 +167,8 @@ Verdict Judge::paired(std::uint32_t at, const Match& match) const {
     const int l = matching_.log_of(at), them = matching_.log_of(match.at);
     const CheckQso& qso = matching_.qso_at(at);
     const StationLog& other = matching_.logs()[them];
-    const CheckQso& theirs = matching_.qso_at(match.at);
+    // The exchange as each log's profile reads it.
+    const Exchange mine = profiles_.exchange(at), theirs = profiles_.exchange(match.at);
     const CrossCheckSettings& settings = matching_.settings();
     Verdict verdict;
     if (matching_.good_home(them) && !text::same_ignoring_case(qso.locator(), matching_.home(them))) {
@@ -175,13 +176,16 @@ Verdict Judge::paired(std::uint32_t at, const Match& match) const {
         verdict.note = noted("the locator is " + other.locator + ": ", match.at);
         return verdict;
     }
-    const bool serial = serial_agrees(qso.received_serial(), theirs.sent_serial());
-    const bool report = report_agrees(qso.received_rst(), theirs.sent_rst());
+    // Where the other log's partners received a sequence of its own, what
+    // they received is what it sent.
+    const bool serial =
+        profiles_.in_sequence(match.at) || serial_agrees(mine.received_serial, theirs.sent_serial);
+    const bool report = report_agrees(mine.received_rst, theirs.sent_rst);
     const auto serial_text = [&] {
-        return glued({"serial ", qso.received_serial(), " logged, ", theirs.sent_serial(), " sent"});
+        return glued({"serial ", mine.received_serial, " logged, ", theirs.sent_serial, " sent"});
     };
     const auto report_text = [&] {
-        return glued({"report ", qso.received_rst(), " logged, ", theirs.sent_rst(), " sent"});
+        return glued({"report ", mine.received_rst, " logged, ", theirs.sent_rst, " sent"});
     };
     if (!serial && settings.serial == ExchangeRule::lose) {
         verdict.status = QsoStatus::wrong_serial;
@@ -206,6 +210,28 @@ Verdict Judge::paired(std::uint32_t at, const Match& match) const {
     return verdict;
 }
 
+// The exact call both ways outside the window: a time mismatch on both
+// sides, unless a profile found one log's clock off there. Then that log's
+// partner is judged as within the window, and the log itself too when the
+// rules say its clock is corrected.
+Verdict Judge::late(std::uint32_t at, const Match& match) const {
+    const long gap = *matching_.qso_at(at).minute - *matching_.qso_at(match.at).minute;
+    const std::optional<long> mine = profiles_.clock_off(at), theirs = profiles_.clock_off(match.at);
+    const bool corrected = mine && matching_.settings().clock == ClockRule::correct;
+    if (theirs || corrected) {
+        Verdict verdict = paired(at, match);
+        verdict.decided_by = record_of(match.at);
+        const std::string whose = theirs ? matching_.logs()[matching_.log_of(match.at)].call + "'s" : "this log's";
+        add_note(verdict, text::counted(std::labs(gap), "minute") + " apart: " + whose + " clock is off " +
+                              text::counted(std::labs(theirs ? *theirs : *mine), "minute") + " here (its profile)");
+        verdict.remarked = true;
+        return verdict;
+    }
+    std::string note = text::counted(std::labs(gap), "minute") + " from ";
+    if (mine) note = "this log's clock is off " + text::counted(std::labs(*mine), "minute") + " here (its profile): " + note;
+    return {QsoStatus::time_mismatch, 0, {}, noted(std::move(note), match.at), record_of(match.at)};
+}
+
 Verdict Judge::judge(std::uint32_t at) const {
     const Match& match = matching_.link_of(at);
     switch (match.kind) {
@@ -214,11 +240,7 @@ Verdict Judge::judge(std::uint32_t at) const {
         return {QsoStatus::busted_call, 0, {},
                 noted("the call is " + matching_.logs()[matching_.log_of(match.at)].call + ": ", match.at),
                 record_of(match.at)};
-    case Link::late: {
-        const long gap = std::labs(*matching_.qso_at(at).minute - *matching_.qso_at(match.at).minute);
-        return {QsoStatus::time_mismatch, 0, {}, noted(text::counted(gap, "minute") + " from ", match.at),
-                record_of(match.at)};
-    }
+    case Link::late: return late(at, match);
     case Link::exact:
     case Link::right: {
         Verdict verdict = paired(at, match);

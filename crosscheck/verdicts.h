@@ -12,6 +12,7 @@
 
 #include "crosscheck/crosscheck.h"
 #include "crosscheck/matching.h"
+#include "crosscheck/profile.h"
 #include "edi/dupes.h"
 
 namespace qrb::crosscheck {
@@ -21,7 +22,7 @@ std::string logged_when(const CheckQso& qso);
 
 class Judge {
 public:
-    explicit Judge(const Matching& matching) : matching_(matching) {}
+    Judge(const Matching& matching, const Profiles& profiles) : matching_(matching), profiles_(profiles) {}
 
     // The verdicts of each log in turn, handed to each(log, verdicts): only
     // a batch of logs' are held at a time. The matching is done; judging
@@ -35,12 +36,14 @@ private:
     Verdict judge(std::uint32_t at) const;
     Verdict unmatched(std::uint32_t at) const;
     Verdict paired(std::uint32_t at, const Match& match) const;
+    Verdict late(std::uint32_t at, const Match& match) const;
     void measured(int l, const CheckQso& qso, Verdict& verdict) const;
     void append_reference(std::string& text, std::uint32_t at) const;
     Verdict::Record record_of(std::uint32_t at) const;
     std::string noted(std::string start, std::uint32_t at) const;
 
     const Matching& matching_;
+    const Profiles& profiles_;
 };
 
 }  // namespace qrb::crosscheck

@@ -10,10 +10,6 @@ namespace qrb::edi {
 
 namespace {
 
-// Lines looked at for the start of an EDI log before the input is taken
-// for a list: room for a long mail header.
-constexpr long lookahead = 200;
-
 // The next word of rest, taken off its front; "" when none is left.
 std::string_view next_word(std::string_view& rest) {
     std::size_t start = 0;
@@ -24,12 +20,6 @@ std::string_view next_word(std::string_view& rest) {
     rest.remove_prefix(end);
     return word;
 }
-
-struct HeldLine {
-    long number;
-    std::string text;
-    std::string cut;  // why the line was cut at the limit, or ""
-};
 
 // One line of a list, numbered; cut says why it was cut at the limit, or "".
 void list_line(long number, std::string_view text, std::string_view cut, EdiLog& log, const EdiLimits& limits) {
@@ -59,29 +49,15 @@ void list_line(long number, std::string_view text, std::string_view cut, EdiLog&
 
 }  // namespace
 
-BatchInput read_batch_logs(LineReader& in, EdiLimits limits) {
+BatchInput read_batch_logs(LineReader& in, EdiLimits limits, const StationDefaults& defaults) {
     BatchInput input;
-    std::vector<HeldLine> held;
+    FileLogs read = read_file_logs(in, [&](EdiLog&& log) { input.logs.push_back(std::move(log)); }, {}, limits, defaults);
+    input.format = read.format;
+    input.edi = read.format != LogFormat::none;
+    input.ending = read.ending;
+    if (input.edi) return input;
+    const std::vector<HeldLine>& held = read.held;
     std::string_view line;
-    // Hold the first lines until the kind of log is known.
-    while (held.size() < static_cast<std::size_t>(lookahead) && !input.edi) {
-        input.ending = in.next(line);
-        if (input.ending != LineReader::Got::line) break;
-        held.push_back({in.number(), std::string(line), in.cut() ? too_long_line(in) : ""});
-        input.edi = held.back().cut.empty() && (is_edi_section(line) || is_qso_section(line));
-    }
-    if (input.edi) {
-        EdiReader reader([&](EdiLog&& log) { input.logs.push_back(std::move(log)); }, limits);
-        for (const HeldLine& h : held) {
-            if (h.cut.empty())
-                reader.feed(h.text, h.number);
-            else
-                reader.skip(h.number, h.cut);
-        }
-        if (input.ending == LineReader::Got::line) input.ending = feed_lines(in, reader);
-        reader.finish();
-        return input;
-    }
     EdiLog log;
     for (const HeldLine& h : held) list_line(h.number, h.text, h.cut, log, limits);
     if (input.ending == LineReader::Got::line) {

@@ -283,6 +283,12 @@ void EdiReader::feed(std::string_view raw, long number) {
                 const std::size_t semicolon = line.find(';');
                 if (semicolon != std::string_view::npos) {
                     const std::string_view count = trim(line.substr(semicolon + 1, line.find(']') - semicolon - 1));
+                    // Eight digits are far past any log; a longer count is
+                    // said, not read into a number it would overflow.
+                    if (count.size() > 8 && text::all_digits(count))
+                        problem(number, "[QSORecords; announces a count of " + std::to_string(count.size()) +
+                                            " digits, more records than any log holds",
+                                false);
                     if (!count.empty() && count.size() < 9 && text::all_digits(count)) {
                         log_.announced = to_int(count);
                         announced_line_ = number;

@@ -224,10 +224,8 @@ std::FILE* open_named(const std::string& path, std::string& why, bool pipes) {
     }
     const int flags = fcntl(fd, F_GETFL);
     std::FILE* in = nullptr;
-    if (fstat(fd, &about) != 0)
-        why = std::string("cannot be opened: ") + std::strerror(errno);
-    else if (why = refusal(about, pipes); !why.empty()) {
-    } else if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || !(in = fdopen(fd, "rb")))
+    why = fstat(fd, &about) == 0 ? refusal(about, pipes) : std::string("cannot be opened: ") + std::strerror(errno);
+    if (why.empty() && (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || !(in = fdopen(fd, "rb"))))
         why = std::string("cannot be opened: ") + std::strerror(errno);
     if (!in) close(fd);
     return in;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "edi/logwriters.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string>
@@ -78,7 +79,14 @@ int log_band(const EdiLog& log) { return edi_band_mhz(log.header.value("PBand"))
 
 std::string edi_date(const EdiQso& qso) {
     const std::string date = full_date(qso.date);
-    return qso.good_time && date.size() == 8 ? date.substr(2) : clean(qso.date, ';', ',');
+    if (qso.good_time && date.size() == 8) return date.substr(2);
+    // Written as it was, but never so that the line reads as a section
+    // ("[...") or a header line ("KEY=...").
+    std::string text = clean(qso.date, ';', ',');
+    for (char& c : text)
+        if (c == '=') c = '-';
+    if (!text.empty() && text.front() == '[') text.front() = '(';
+    return text;
 }
 
 void adif_field(std::string& out, std::string_view name, std::string_view value) {
@@ -155,8 +163,19 @@ std::string edi_mode_code(std::string_view mode) {
 }
 
 std::string edi_text(const EdiLog& log) {
-    static constexpr std::array<const char*, 10> always = {"PCall", "PWWLo", "PBand", "PSect", "TName",
-                                                           "TDate", "CQSOs", "CQSOP", "CToSc", "CODXC"};
+    // The keys of the REG1TEST header in their order; those marked are
+    // written even when unknown.
+    struct Key {
+        const char* name;
+        bool always;
+    };
+    static constexpr std::array<Key, 36> keys = {
+        {{"TName", true},  {"TDate", true},  {"PCall", true},  {"PWWLo", true},  {"PExch", false}, {"PAdr1", false},
+         {"PAdr2", false}, {"PSect", true},  {"PBand", true},  {"PClub", false}, {"RName", false}, {"RCall", false},
+         {"RAdr1", false}, {"RAdr2", false}, {"RPoCo", false}, {"RCity", false}, {"RCoun", false}, {"RPhon", false},
+         {"RHBBS", false}, {"MOpe1", false}, {"MOpe2", false}, {"STXEq", false}, {"SPowe", false}, {"SRXEq", false},
+         {"SAnte", false}, {"SAntH", false}, {"CQSOs", true},  {"CQSOP", true},  {"CWWLs", false}, {"CWWLB", false},
+         {"CExcs", false}, {"CExcB", false}, {"CDXCs", false}, {"CDXCB", false}, {"CToSc", true},  {"CODXC", true}}};
     std::string out = "[REG1TEST;1]\r\n";
     const auto line = [&](std::string_view key, std::string_view value) {
         out += key;
@@ -164,10 +183,19 @@ std::string edi_text(const EdiLog& log) {
         out += clean(value);
         out += "\r\n";
     };
-    for (const char* key : always)
-        if (!log.header.find(key)) line(key, "");
+    const auto known = [&](std::string_view key) {
+        return std::any_of(keys.begin(), keys.end(), [&](const Key& k) { return text::same_ignoring_case(k.name, key); });
+    };
+    for (const Key& key : keys) {
+        if (const EdiField* field = log.header.find(key.name))
+            line(key.name, field->value);
+        else if (key.always)
+            line(key.name, "");
+    }
+    // The logger's own keys (SProg, ...), after the known ones.
     for (const EdiField& field : log.header.fields)
-        if (!field.key.empty() && field.key.find_first_of("=[") == std::string::npos) line(clean(field.key), field.value);
+        if (!known(field.key) && !field.key.empty() && std::all_of(field.key.begin(), field.key.end(), text::is_letter_or_digit))
+            line(field.key, field.value);
     out += "[Remarks]\r\n[QSORecords;" + std::to_string(log.qsos.size()) + "]\r\n";
     for (const EdiQso& qso : log.qsos) {
         const std::array<std::string, 15> fields = {edi_date(qso),
@@ -204,6 +232,7 @@ std::string adif_text(const std::vector<EdiLog>& logs) {
         const std::string section = clean(log.header.value("PSect"));
         const std::string contest = clean(log.header.value("TName"));
         const std::string operators = clean(log.header.value("MOpe1"));
+        const std::string period = clean(log.header.value("TDate"));
         for (const EdiQso& qso : log.qsos) {
             adif_field(out, "QSO_DATE", clean(full_date(qso.date)));
             adif_field(out, "TIME_ON", clean(qso.time));
@@ -223,6 +252,7 @@ std::string adif_text(const std::vector<EdiLog>& logs) {
             adif_field(out, "OPERATOR", operators);
             adif_field(out, "CONTEST_ID", contest);
             adif_field(out, "APP_QRBTALLY_PSECT", section);
+            adif_field(out, "APP_QRBTALLY_TDATE", period);
             adif_field(out, "APP_QRBTALLY_POINTS", clean(qso.claimed_text));
             if (qso.dupe) adif_field(out, "APP_QRBTALLY_DUPE", "D");
             out += "<EOR>\r\n";
@@ -261,6 +291,7 @@ std::string cabrillo_text(const std::vector<EdiLog>& logs, CabrilloExchange exch
     tag("GRID-LOCATOR", home);
     tag("CATEGORY-BAND", logs.size() == 1 ? cabrillo_band(log_band(logs.front())) : std::string("ALL"));
     tag("X-QRBTALLY-SECTION", first.value("PSect"));
+    tag("X-QRBTALLY-TDATE", first.value("TDate"));
     tag("OPERATORS", first.value("MOpe1"));
     if (claims) tag("CLAIMED-SCORE", std::to_string(claimed));
     for (const EdiLog& log : logs) {

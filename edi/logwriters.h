@@ -31,12 +31,14 @@ std::string edi_text(const EdiLog& log);
 // The ADIF file of one station's logs: a header, then a record per QSO,
 // band after band, each naming its band, its station (STATION_CALLSIGN,
 // MY_GRIDSQUARE) and carrying the claimed QSO points, the section and the
-// dupe mark as this program's own fields (APP_QRBTALLY_POINTS, _PSECT, _DUPE).
+// dupe mark and the contest's dates as this program's own fields
+// (APP_QRBTALLY_POINTS, _PSECT, _DUPE, _TDATE).
 std::string adif_text(const std::vector<EdiLog>& logs);
 
 // The Cabrillo file of one station's logs: START-OF-LOG: 3.0, the header
 // (CALLSIGN, GRID-LOCATOR, CONTEST, CATEGORY-BAND, CLAIMED-SCORE as the
-// logs' CToSc added up, the section as X-QRBTALLY-SECTION), a QSO: line per
+// logs' CToSc added up, the section and the contest's dates as
+// X-QRBTALLY-SECTION and X-QRBTALLY-TDATE), a QSO: line per
 // QSO with the band designator (144, 432, 1.2G, ...), END-OF-LOG:.
 std::string cabrillo_text(const std::vector<EdiLog>& logs,
                           CabrilloExchange exchange = CabrilloExchange::report_serial_locator);

@@ -51,7 +51,7 @@ record::Step run_step(Program& p, record::Step step) {
         case record::Step::homeloc: return log::home_locator_entry(c, con);
         case record::Step::details: return log::details_step(c, con, p.printer);
         case record::Step::callsign: return log::callsign_step(c, con);
-        case record::Step::locator: return log::locator_step(c, con);
+        case record::Step::locator: return log::locator_step(c, con, p.scorer);
         case record::Step::results: return log::results_step(c, con, p.printer);
         case record::Step::another: return log::another_station(c, con);
         case record::Step::log_menu: return log_menu(c, con, true);
@@ -68,7 +68,7 @@ record::Step run_step(Program& p, record::Step step) {
 void run_flow(Program& given, record::Step first) {
     PresentingPrinter printer(given.printer, given.console);
     PresentingDisk disk(given.disk, given.console);
-    Program program{given.contest, given.console, printer, disk};
+    Program program{given.contest, given.console, printer, disk, given.scorer};
     record::Step step = first;
     while (step != record::Step::quit) {
         try {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "console/console.h"
+#include "log/entrycycle.h"
 #include "platform/disk.h"
 #include "platform/printer.h"
 #include "record/contest.h"
@@ -15,6 +16,8 @@ struct Program {
     console::Console& console;
     platform::Printer& printer;
     platform::Disk& disk;
+    // The points of a contact, where not the screen's rule (log::locator_step).
+    const log::ContactScorer* scorer = nullptr;
 };
 
 // Runs one step and returns the step that follows.

@@ -6,6 +6,8 @@
 #include "flow/flow.h"
 #include "platform/filedisk.h"
 #include "platform/streamprinter.h"
+#include "scoring/points.h"
+#include "scoring/scorerule.h"
 #include "record/contest.h"
 #include "text/printable.h"
 
@@ -61,7 +63,15 @@ std::string print_log(const PrintedContest& settings, const std::vector<TypedCon
     EscapingPrinter escaping(stream);
     platform::Printer& printer = settings.escaped ? static_cast<platform::Printer&>(escaping) : stream;
     platform::FileDisk disk;
-    Program program{contest, console, printer, disk};
+    // The rule's whole km stands for the distance: the line shows it, and
+    // the longest distance is kept from it as the screen keeps its own.
+    const log::ContactScorer iaru = [&](record::Contest& c) {
+        const scoring::Measured measured = scoring::measure(scoring::Rule::iaru, c.band, c.homeloc, c.otherloc);
+        c.distkm = static_cast<float>(measured.km);
+        c.maxdx = scoring::score(c.distkm, scoring::scoring_per_km, c.band, c.maxdx).maxdx;
+        c.points = static_cast<float>(measured.points);
+    };
+    Program program{contest, console, printer, disk, settings.iaru ? &iaru : nullptr};
     try {
         run_flow(program, record::Step::homeloc);
         printer.close();

@@ -125,7 +125,7 @@ record::Step callsign_step(record::Contest& contest, console::Console& console) 
     return record::Step::locator;
 }
 
-record::Step locator_step(record::Contest& contest, console::Console& console) {
+record::Step locator_step(record::Contest& contest, console::Console& console, const ContactScorer* scorer) {
     console::show_at(console, 11, 2, 7, 1, "Other Station Locator: ");
     console::editfield_at(contest, console, 11, 25, record::locator_length);
     contest.otherloc = contest.fieldtext;
@@ -137,7 +137,10 @@ record::Step locator_step(record::Contest& contest, console::Console& console) {
     if (convert_or_beep(contest, console, contest.otherloc, contest.otherlat, contest.otherlong) != Typed::converted)
         return record::Step::locator;
     scoring::distbearing(contest);
-    scoring::scorepoints(contest);
+    if (scorer)
+        (*scorer)(contest);
+    else
+        scoring::scorepoints(contest);
     return record::Step::results;
 }
 

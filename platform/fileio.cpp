@@ -72,9 +72,12 @@ bool same_inode(const struct stat& one, const struct stat& other) {
 
 }  // namespace
 
-bool still_named(int fd, const std::string& path) {
+bool still_named(int fd, const std::string& path) { return still_named(fd, AT_FDCWD, path); }
+
+bool still_named(int fd, int dir_fd, const std::string& name) {
     struct stat opened {}, named {};
-    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && same_inode(opened, named);
+    return ::fstat(fd, &opened) == 0 && ::fstatat(dir_fd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           same_inode(opened, named);
 }
 
 bool same_file(int a, int b) {

@@ -53,6 +53,8 @@ void sync_directory(const FileCalls& calls, const std::string& dir);
 // Whether path still names the file open on fd (it was not removed or
 // replaced since it was opened).
 bool still_named(int fd, const std::string& path);
+// The same for a name in the directory open on dir_fd (AT_FDCWD for a path).
+bool still_named(int fd, int dir_fd, const std::string& name);
 // Whether two descriptors are open on one file.
 bool same_file(int a, int b);
 

@@ -36,13 +36,14 @@ bool temp_file_name(std::string_view name) {
 
 }  // namespace
 
-TempFile::TempFile(const FileCalls& calls, const std::string& dir) {
+template <class OpenNew>
+void TempFile::make(const std::string& dir, OpenNew open_new) {
     // Pages of a site are written from several threads at once.
     static std::atomic<unsigned> serial = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         path_ = join_path(dir, std::string(temp_prefix) + std::to_string(::getpid()) + "-" + std::to_string(++serial) +
                                    std::string(temp_suffix));
-        file_.reset(calls.open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
+        file_.reset(open_new(path_.c_str()));
         if (!file_.open()) {
             if (errno == EEXIST) continue;
             break;
@@ -50,7 +51,7 @@ TempFile::TempFile(const FileCalls& calls, const std::string& dir) {
         lock_.reset(::dup(file_.get()));
         if (!lock_.open()) {
             const int error = errno;
-            ::unlink(path_.c_str());
+            ::unlinkat(dir_fd_, path_.c_str(), 0);
             file_.reset(-1);
             errno = error;
             break;
@@ -58,7 +59,7 @@ TempFile::TempFile(const FileCalls& calls, const std::string& dir) {
         // Another save's clean-up may have taken the new file's lock first, or
         // removed the file between its creation and the lock: then it is that
         // save's to remove, and another name is tried.
-        if (try_lock(lock_.get(), true) != Lock::held && still_named(lock_.get(), path_)) return;
+        if (try_lock(lock_.get(), true) != Lock::held && still_named(lock_.get(), dir_fd_, path_)) return;
         file_.reset(-1);
         lock_.reset(-1);
         errno = EEXIST;
@@ -66,27 +67,47 @@ TempFile::TempFile(const FileCalls& calls, const std::string& dir) {
     error_ = errno != 0 ? errno : EIO;
 }
 
+namespace {
+
+constexpr int new_file_flags = O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC;
+
+}  // namespace
+
+TempFile::TempFile(const FileCalls& calls, const std::string& dir) {
+    make(dir, [&](const char* path) { return calls.open(path, new_file_flags, 0666); });
+}
+
+TempFile::TempFile(int dir_fd) : dir_fd_(dir_fd) {
+    make("", [&](const char* name) { return ::openat(dir_fd, name, new_file_flags, 0666); });
+}
+
 TempFile::~TempFile() {
-    if (error_ == 0 && !kept_) ::unlink(path_.c_str());
+    if (error_ == 0 && !kept_) ::unlinkat(dir_fd_, path_.c_str(), 0);
 }
 
 void remove_left_temp_files(const std::string& dir) {
-    DIR* listing = ::opendir(dir.empty() ? "." : dir.c_str());
+    const Descriptor folder(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.open()) remove_left_temp_files(folder.get());
+}
+
+void remove_left_temp_files(int dir_fd) {
+    // A listing of its own: closedir() closes the descriptor it reads.
+    DIR* listing = ::fdopendir(::openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!listing) return;
     std::vector<std::string> names;
     while (const dirent* entry = ::readdir(listing))
         if (temp_file_name(entry->d_name)) names.emplace_back(entry->d_name);
     ::closedir(listing);
     for (const std::string& name : names) {
-        const std::string path = join_path(dir, name);
         const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-        Descriptor file(::open(path.c_str(), O_RDONLY | flags));
-        if (!file.open()) file.reset(::open(path.c_str(), O_WRONLY | flags));
+        Descriptor file(::openat(dir_fd, name.c_str(), O_RDONLY | flags));
+        if (!file.open()) file.reset(::openat(dir_fd, name.c_str(), O_WRONLY | flags));
         struct stat st {};
         if (!file.open() || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         // Checked again under the lock: the name may have been removed and
         // made anew since it was opened.
-        if (try_lock(file.get(), true) == Lock::taken && still_named(file.get(), path)) ::unlink(path.c_str());
+        if (try_lock(file.get(), true) == Lock::taken && still_named(file.get(), dir_fd, name))
+            ::unlinkat(dir_fd, name.c_str(), 0);
     }
 }
 

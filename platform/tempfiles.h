@@ -5,6 +5,8 @@
 // save left behind, and only those are removed.
 #pragma once
 
+#include <fcntl.h>
+
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -18,6 +20,11 @@ public:
     // Creates a new temporary file in dir, opened for writing and locked;
     // error() is the errno when none could be made.
     TempFile(const FileCalls& calls, const std::string& dir);
+    // The same in the directory open on dir_fd, which the caller keeps open
+    // while the file lives: nothing in the way to it is looked up again,
+    // so a folder swapped for a link since it was opened is not followed.
+    // path() is then the file's name in that directory.
+    explicit TempFile(int dir_fd);
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
     // Removes the file unless it was kept.
@@ -36,6 +43,12 @@ public:
     void keep() { kept_ = true; }
 
 private:
+    // Makes the file through open_new(name), which opens a new name for
+    // writing, O_EXCL.
+    template <class OpenNew>
+    void make(const std::string& dir, OpenNew open_new);
+
+    int dir_fd_ = AT_FDCWD;  // what path_ is relative to
     std::string path_;
     Descriptor file_;
     Descriptor lock_;  // the same open file, so that the lock outlives close()
@@ -47,5 +60,7 @@ private:
 // lock can be taken: those that no running save holds. Nothing else is
 // touched, and a file that cannot be removed is left.
 void remove_left_temp_files(const std::string& dir);
+// The same in the directory open on dir_fd.
+void remove_left_temp_files(int dir_fd);
 
 }  // namespace qrb::platform

@@ -114,6 +114,7 @@ std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn
     summary_row(out, "Best DX", log.header.value("CODXC"), best_dx(view));
     summary_row(out, "Rule", "", scoring::rule_name(view.standings.rule));
     summary_row(out, "Multiplier", "", std::to_string(log.multiplier));
+    if (!log.profile.empty()) summary_row(out, "Profile", "", log.profile);
     out += "</tbody></table>";
     close_wide(out);
     out += "<h2>Status of the QSOs</h2>\n";
@@ -207,7 +208,9 @@ std::string ubn_text(const EntrantView& view, const std::vector<UbnRow>& ubn) {
     out += "QSOs    claimed " + std::to_string(station.qsos.size()) + ", checked " + std::to_string(view.entry.kept) + "\n";
     out += "Score   claimed " + shown_text(log.claimed_score) + ", checked " +
            std::to_string(view.entry.tally.checked) + "\n";
-    out += "Best DX " + (best_dx(view).empty() ? std::string("none") : shown_text(best_dx(view))) + "\n\n";
+    out += "Best DX " + (best_dx(view).empty() ? std::string("none") : shown_text(best_dx(view))) + "\n";
+    if (!log.profile.empty()) out += "Profile " + shown_text(log.profile) + "\n";
+    out += "\n";
     for (const StatusLook& look : status_looks()) {
         char line[64];
         std::snprintf(line, sizeof line, "%-16s %ld\n", look.name, view.entry.tally.counts[static_cast<int>(look.status)]);

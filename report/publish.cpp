@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/publish.h"
 
+#include <atomic>
+
 #include "crosscheck/batches.h"
 #include "report/entrantpage.h"
 #include "report/indexpage.h"
@@ -28,13 +30,16 @@ EntrantFiles entrant_files(const EntrantView& view) {
 // entrant at a time: the pages only read the checked contest, and writing
 // many small files is most of a site's cost.
 void write_entrants(SiteWriter& site, const Standings& results, const std::vector<crosscheck::ContestLog>& logs,
-                    const std::vector<std::vector<crosscheck::Verdict>>& verdicts) {
+                    const std::vector<std::vector<crosscheck::Verdict>>& verdicts, const PagesWritten& written,
+                    std::size_t files) {
     const std::vector<Entry>& entries = results.entries;
+    std::atomic<std::size_t> done{0};
     crosscheck::share_out(0, entries.size(), crosscheck::cores_up_to(16), [&](std::size_t e, std::size_t /*worker*/) {
-        const EntrantFiles files = entrant_files({results, entries[e], logs, verdicts});
-        site.write(page_path(entries[e]), files.page);
-        site.write(map_path(entries[e]), files.map);
-        site.write(text_path(entries[e]), files.text);
+        const EntrantFiles made = entrant_files({results, entries[e], logs, verdicts});
+        site.write(page_path(entries[e]), made.page);
+        site.write(map_path(entries[e]), made.map);
+        site.write(text_path(entries[e]), made.text);
+        if (written) written(done += 3, files);
     });
 }
 
@@ -42,17 +47,19 @@ void write_entrants(SiteWriter& site, const Standings& results, const std::vecto
 
 Published publish(const std::string& dir, const crosscheck::ContestRules& rules,
                   const std::vector<crosscheck::ContestLog>& logs,
-                  const std::vector<std::vector<crosscheck::Verdict>>& verdicts, std::FILE* err) {
+                  const std::vector<std::vector<crosscheck::Verdict>>& verdicts, std::FILE* err,
+                  const PagesWritten& written) {
     SiteWriter site(dir);
     const Standings results = standings(rules, logs, verdicts);
     std::vector<std::string> names = {"results.csv", "index.html"};
     for (const Entry& entry : results.entries)
         names.insert(names.end(), {page_path(entry), map_path(entry), text_path(entry)});
     site.announce(names);
-    write_entrants(site, results, logs, verdicts);
+    write_entrants(site, results, logs, verdicts, written, names.size());
     site.write("results.csv", results_csv(results, logs));
     // The front page last: its links lead to pages already there.
     site.write("index.html", index_page(results, logs));
+    if (written) written(names.size(), names.size());
     const bool done = site.finish();
     for (const std::string& problem : site.problems()) std::fprintf(err, "%s\n", text::printable(problem).c_str());
     if (!site.usable()) return Published::nothing;

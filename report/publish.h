@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,13 @@ namespace qrb::report {
 
 enum class Published { whole, partly, nothing };
 
+// How many of the site's files are written, of how many; from any thread.
+using PagesWritten = std::function<void(std::size_t, std::size_t)>;
+
 // Every problem met is said on err as PATH: what.
 Published publish(const std::string& dir, const crosscheck::ContestRules& rules,
                   const std::vector<crosscheck::ContestLog>& logs,
-                  const std::vector<std::vector<crosscheck::Verdict>>& verdicts, std::FILE* err);
+                  const std::vector<std::vector<crosscheck::Verdict>>& verdicts, std::FILE* err,
+                  const PagesWritten& written = {});
 
 }  // namespace qrb::report

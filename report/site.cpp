@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
+#include <thread>
 
 #include "platform/devicewait.h"
 #include "platform/faults.h"
@@ -26,21 +26,25 @@ namespace {
 
 bool name_byte(char c) { return text::is_letter_or_digit(c) || c == '_' || c == '-' || c == '.'; }
 
-// True when path is a regular file (not a link) holding exactly bytes.
-bool holds(const std::string& path, std::string_view bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
+// Opened without following a link, and without waiting on a FIFO put there.
+constexpr int look_flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// True when name in the folder is a regular file (not a link) holding
+// exactly bytes.
+bool holds(int folder, const std::string& name, std::string_view bytes) {
+    const platform::Descriptor file(::openat(folder, name.c_str(), look_flags));
+    if (!file.open()) return false;
     struct stat info {};
-    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) == bytes.size();
+    bool same =
+        ::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) == bytes.size();
     std::string held(same ? bytes.size() : 0, '\0');
     std::size_t got = 0;
     while (same && got < held.size()) {
-        const ssize_t n = ::read(fd, held.data() + got, held.size() - got);
+        const ssize_t n = ::read(file.get(), held.data() + got, held.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) same = false;
         got += n > 0 ? static_cast<std::size_t>(n) : 0;
     }
-    ::close(fd);
     return same && held == bytes;
 }
 
@@ -49,11 +53,21 @@ std::string parent_of(const std::string& name) {
     return slash == std::string::npos ? "" : name.substr(0, slash);
 }
 
-}  // namespace
+std::string base_of(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
 
-std::string write_whole(const std::string& path, std::string_view bytes) {
+bool is_link(int folder, const std::string& name) {
+    struct stat info {};
+    return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
+}
+
+// The bytes as the file `name` of the folder open on `folder`, whole: to a
+// temporary file beside it, then renamed over the name.
+std::string write_whole_at(int folder, const std::string& name, std::string_view bytes) {
     static const platform::FileCalls calls = platform::system_file_calls();
-    platform::TempFile temp(calls, platform::dir_of(path));
+    platform::TempFile temp(folder);
     if (temp.error() != 0) return std::string("cannot be written: ") + std::strerror(temp.error());
     try {
         platform::write_all(calls, temp.fd(), bytes, platform::default_device_limit);
@@ -61,17 +75,19 @@ std::string write_whole(const std::string& path, std::string_view bytes) {
     } catch (const platform::DiskFault&) {
         return std::string("cannot be written: ") + std::strerror(errno);
     }
-    if (::rename(temp.path().c_str(), path.c_str()) != 0)
+    if (::renameat(folder, temp.path().c_str(), folder, name.c_str()) != 0)
         return std::string("cannot be replaced: ") + std::strerror(errno);
     temp.keep();
     return "";
 }
 
-bool linked_folder(const std::string& dir, const std::string& folder) {
-    std::error_code error;
-    for (std::string part = folder; !part.empty(); part = parent_of(part))
-        if (std::filesystem::is_symlink(std::filesystem::symlink_status(dir + "/" + part, error))) return true;
-    return false;
+}  // namespace
+
+std::string write_whole(const std::string& path, std::string_view bytes) {
+    const std::string dir = platform::dir_of(path);
+    const platform::Descriptor folder(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.open()) return std::string("cannot be written: ") + std::strerror(errno);
+    return write_whole_at(folder.get(), base_of(path), bytes);
 }
 
 bool own_name(std::string_view name) {
@@ -89,48 +105,89 @@ bool own_name(std::string_view name) {
     return true;
 }
 
-SiteWriter::SiteWriter(std::string dir) : dir_(std::move(dir)) {
+SiteWriter::SiteWriter(std::string dir, std::chrono::milliseconds wait) : dir_(std::move(dir)) {
     std::error_code error;
     std::filesystem::create_directories(dir_, error);
-    if (error || !std::filesystem::is_directory(dir_, error)) {
-        say(dir_ + ": cannot be made a directory" + (error ? ": " + error.message() : ""));
+    root_.reset(::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (error || !root_.open()) {
+        const std::string why = error ? error.message() : std::strerror(errno);
+        say(dir_ + ": cannot be made a directory: " + why);
         return;
+    }
+    if (::faccessat(root_.get(), ".", W_OK | X_OK, AT_EACCESS) != 0) {
+        say(dir_ + ": cannot be written: " + std::strerror(errno));
+        return;
+    }
+    // One run at a time: a second one waits for the first to end, a while.
+    const platform::Deadline deadline(wait);
+    while (platform::try_lock(root_.get(), true) == platform::Lock::held) {
+        if (deadline.passed()) {
+            say(dir_ + ": another run is writing this site (it holds the folder's lock); nothing was written");
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(deadline.slice(50)));
     }
     usable_ = true;
 }
 
+const SiteWriter::Folder& SiteWriter::reach(const std::string& folder, bool make) {
+    const auto [found, first] = folders_.try_emplace(folder);
+    Folder& entry = found->second;
+    if (!first) return entry;
+    if (folder.empty()) {
+        entry.fd = root_.get();
+        return entry;
+    }
+    const Folder& parent = reach(parent_of(folder), make);
+    if (parent.fd < 0) {
+        entry.why = parent.why;
+        return entry;
+    }
+    const std::string name = base_of(folder);
+    constexpr int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    entry.opened.reset(::openat(parent.fd, name.c_str(), flags));
+    if (!entry.opened.open() && errno == ENOENT && make && (::mkdirat(parent.fd, name.c_str(), 0777) == 0 || errno == EEXIST))
+        entry.opened.reset(::openat(parent.fd, name.c_str(), flags));
+    if (entry.opened.open()) {
+        entry.fd = entry.opened.get();
+        return entry;
+    }
+    const int error = errno;
+    const std::string path = dir_ + "/" + folder;
+    if (is_link(parent.fd, name))
+        entry.why = path + ": is a link; a folder of the site is never followed, and nothing was written into it";
+    else if (error == ENOTDIR)
+        entry.why = path + ": is not a folder; nothing was written into it";
+    else
+        entry.why = path + ": cannot be made: " + std::strerror(error);
+    return entry;
+}
+
 bool SiteWriter::put(const std::string& name, std::string_view bytes) {
-    const std::string path = dir_ + "/" + name;
-    std::string folder_problem;
+    int folder = -1;
+    std::string problem;
     {
         const std::lock_guard<std::mutex> hold(mutex_);
-        folder_problem = prepare(parent_of(name));
+        const Folder& reached = reach(parent_of(name), true);
+        sweep(parent_of(name), reached.fd);
+        folder = reached.fd;
+        problem = reached.why;
     }
+    const std::string base = base_of(name);
     // A page the run would not change is left as it is: no write, and the
     // file keeps its time, so a copy to a web server sends only what changed.
-    if (holds(path, bytes)) return true;
-    std::string problem = folder_problem;
+    if (problem.empty() && holds(folder, base, bytes)) return true;
     if (problem.empty())
-        if (const std::string why = write_whole(path, bytes); !why.empty()) problem = path + ": " + why;
+        if (const std::string why = write_whole_at(folder, base, bytes); !why.empty()) problem = dir_ + "/" + name + ": " + why;
     if (problem.empty()) return true;
     const std::lock_guard<std::mutex> hold(mutex_);
     say(problem);
     return false;
 }
 
-void SiteWriter::sweep(const std::string& folder) {
-    if (!swept_.insert(folder).second || linked_folder(dir_, folder)) return;
-    platform::remove_left_temp_files(folder.empty() ? dir_ : dir_ + "/" + folder);
-}
-
-const std::string& SiteWriter::prepare(const std::string& folder) {
-    const auto [found, first] = folders_.try_emplace(folder);
-    if (!first) return found->second;
-    sweep(folder);
-    std::error_code error;
-    if (!folder.empty()) std::filesystem::create_directories(dir_ + "/" + folder, error);
-    if (error) found->second = dir_ + "/" + folder + ": cannot be made: " + error.message();
-    return found->second;
+void SiteWriter::sweep(const std::string& folder, int fd) {
+    if (fd < 0 || !swept_.insert(folder).second) return;
+    platform::remove_left_temp_files(fd);
 }
 
 bool SiteWriter::write(const std::string& name, std::string_view bytes) {
@@ -146,11 +203,38 @@ bool SiteWriter::write(const std::string& name, std::string_view bytes) {
     return true;
 }
 
-std::set<std::string> SiteWriter::listed() const {
+std::set<std::string> SiteWriter::listed() {
+    const auto refuse = [&](const std::string& why) {
+        if (!manifest_refused_)
+            say(dir_ + "/" + manifest_name + ": " + why +
+                "; the site is written anew, and nothing an earlier run wrote is removed");
+        manifest_refused_ = true;
+        return std::set<std::string>{};
+    };
+    if (manifest_refused_) return {};
+    const platform::Descriptor file(::openat(root_.get(), manifest_name, look_flags));
+    if (!file.open()) {
+        if (errno == ENOENT) return {};  // the first run
+        return refuse(is_link(root_.get(), manifest_name) ? "is a link, not the site's manifest"
+                                                          : std::string("cannot be read: ") + std::strerror(errno));
+    }
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return refuse("is not a regular file");
+    if (static_cast<std::size_t>(info.st_size) > largest_manifest) return refuse("is larger than any manifest");
+    std::string text;
+    try {
+        text = platform::read_to_end(file.get());
+    } catch (const platform::DiskFault&) {
+        return refuse("cannot be read whole");
+    }
     std::set<std::string> names;
-    std::ifstream in(dir_ + "/" + manifest_name);
-    for (std::string line; std::getline(in, line);)
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
         if (own_name(line)) names.insert(line);
+        start = end + 1;
+    }
     return names;
 }
 
@@ -170,29 +254,37 @@ bool SiteWriter::announce(const std::vector<std::string>& names) {
 
 bool SiteWriter::finish() {
     if (!usable_) return false;
-    std::sort(problems_.begin(), problems_.end());
     // The last run's names, with those this run announced.
     const std::set<std::string> last = listed();
+    std::sort(problems_.begin(), problems_.end());
     // A run with a failed write removes nothing and keeps the last run's
     // names listed, so a later run can still remove them.
     const bool clean = problems_.empty();
     std::set<std::string> listing = written_;
     if (!clean) listing.insert(last.begin(), last.end());
     if (!put_listing(listing) || !clean) return false;
-    for (const std::string& name : last) {
-        if (written_.contains(name)) continue;
-        const std::string path = dir_ + "/" + name;
-        std::error_code error;
-        // Only a file (or a link) of that name: never a directory put there
-        // since, nor anything reached through a folder that is now a link.
-        if (std::filesystem::is_directory(std::filesystem::symlink_status(path, error))) continue;
-        if (linked_folder(dir_, parent_of(name))) continue;
-        sweep(parent_of(name));
-        if (!std::filesystem::remove(path, error) && error) say(path + ": cannot be removed: " + error.message());
-        for (std::string parent = parent_of(name); !parent.empty(); parent = parent_of(parent))
-            if (::rmdir((dir_ + "/" + parent).c_str()) != 0) break;
-    }
+    for (const std::string& name : last)
+        if (!written_.contains(name)) remove(name);
     return problems_.empty();
+}
+
+void SiteWriter::remove(const std::string& name) {
+    // Only a file (or a link) of that name, reached through the folders as
+    // the writer opened them: never a directory put there since, nor
+    // anything through a folder that is now a link.
+    const Folder& folder = reach(parent_of(name), false);
+    if (folder.fd < 0) return;
+    sweep(parent_of(name), folder.fd);
+    const std::string base = base_of(name);
+    struct stat info {};
+    if (::fstatat(folder.fd, base.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(info.st_mode)) return;
+    if (::unlinkat(folder.fd, base.c_str(), 0) != 0 && errno != ENOENT)
+        say(dir_ + "/" + name + ": cannot be removed: " + std::strerror(errno));
+    // Its folders, once empty.
+    for (std::string emptied = parent_of(name); !emptied.empty(); emptied = parent_of(emptied)) {
+        const Folder& above = reach(parent_of(emptied), false);
+        if (above.fd < 0 || ::unlinkat(above.fd, base_of(emptied).c_str(), AT_REMOVEDIR) != 0) break;
+    }
 }
 
 }  // namespace qrb::report

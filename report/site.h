@@ -8,6 +8,7 @@
 // in the folders it writes, and touches nothing else.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <set>
@@ -15,21 +16,36 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fileio.h"
+
 namespace qrb::report {
 
 inline constexpr const char* manifest_name = ".qrbtally-site";
+// How long a run waits for another run writing the same site to end.
+inline constexpr std::chrono::milliseconds site_lock_wait{10'000};
+// Three names a log, each some 30 bytes: 16 MB are half a million logs.
+inline constexpr std::size_t largest_manifest = platform::largest_file;
 
+// Every file and folder is reached from the directory's own descriptor,
+// one folder at a time, never through a link (openat, O_NOFOLLOW): a band
+// folder that is a link is said and nothing is written into it, and what
+// is removed goes through the same descriptors. The directory is locked
+// (flock) for the whole run: a second run waits site_lock_wait, then says
+// another run holds the site and writes nothing.
 class SiteWriter {
 public:
-    // Creates dir (and its parents) when missing; problems() says why it
-    // could not.
-    explicit SiteWriter(std::string dir);
+    // Creates dir (and its parents) when missing and takes its lock;
+    // usable() is false, and problems() says why, when it could not, when
+    // the directory cannot be written, or when another run held the lock
+    // for all of `wait`.
+    explicit SiteWriter(std::string dir, std::chrono::milliseconds wait = site_lock_wait);
 
     // Lists the names a run is about to write in the manifest, beside the
     // last run's, before any is written: a run stopped part way leaves a
     // manifest naming every file it may have written, so the next run
     // removes those it does not write again. False, with a problem said,
-    // when the manifest cannot be written.
+    // when the manifest cannot be written. A manifest that is no regular
+    // file of at most largest_manifest bytes is said and taken for none.
     bool announce(const std::vector<std::string>& names);
 
     // Writes bytes as the file at `name`, a path relative to the directory
@@ -47,28 +63,38 @@ public:
 
     const std::vector<std::string>& problems() const { return problems_; }
     const std::string& dir() const { return dir_; }
-    // The directory is there to write into.
+    // The directory is there to write into, and this run holds it.
     bool usable() const { return usable_; }
 
 private:
+    // A folder of the site as the writer reached it: open, or why not.
+    struct Folder {
+        platform::Descriptor opened;
+        int fd = -1;  // the folder's descriptor (the directory's own for ""), -1 when not reached
+        std::string why;
+    };
+    // The folder (a name made by the writer, "" for the directory), opened
+    // once per run from its parent's descriptor; made when missing if make.
+    const Folder& reach(const std::string& folder, bool make);
     bool put(const std::string& name, std::string_view bytes);
-    // Removes the temporary files a stopped run left in the folder (a name
-    // made by the writer, "" for the directory), once per run.
-    void sweep(const std::string& folder);
-    // Once per run for each folder: sweeps it, and makes it when missing.
-    // Why it cannot be made, or "".
-    const std::string& prepare(const std::string& folder);
+    // Removes the temporary files a stopped run left in the folder, once
+    // per run.
+    void sweep(const std::string& folder, int fd);
+    // Removes the file of the last run, and its folders once empty.
+    void remove(const std::string& name);
     void say(const std::string& what) { problems_.push_back(what); }
     // The names the manifest lists, those of the writer's own form.
-    std::set<std::string> listed() const;
+    std::set<std::string> listed();
     bool put_listing(const std::set<std::string>& names);
 
     std::string dir_;
+    platform::Descriptor root_;  // the directory, locked while the run lasts
     bool usable_ = false;
+    bool manifest_refused_ = false;
     std::mutex mutex_;  // over what follows, while writes run side by side
     std::set<std::string> written_;
     std::set<std::string> swept_;
-    std::map<std::string, std::string> folders_;  // prepared: folder -> why it cannot be made, or ""
+    std::map<std::string, Folder> folders_;  // reached, by name
     std::vector<std::string> problems_;
 };
 
@@ -77,10 +103,6 @@ private:
 // written), then renamed over path, so a link there is replaced, never
 // followed. "" when done, else why not.
 std::string write_whole(const std::string& path, std::string_view bytes);
-
-// True when a folder of the site, a name made by the writer, is reached
-// through a symbolic link: nothing is removed through it.
-bool linked_folder(const std::string& dir, const std::string& folder);
 
 // True for a name the writer makes and so may remove: relative, its parts
 // of letters, digits, '_', '-' and '.', none of them "." or "..".

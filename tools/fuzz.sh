@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Fuzzes the data-file reader, the log reader, "qrbtally qrb -",
+# Fuzzes the data-file reader, the log readers (EDI, ADIF, Cabrillo) and writers, "qrbtally qrb -",
 # "qrbtally score" with its options, the rules-file reader of qrbtally check
 # and whole check runs: builds the fuzz targets with clang (libFuzzer,
 # AddressSanitizer, UndefinedBehaviorSanitizer, leaks found at exit) in
@@ -25,7 +25,7 @@ cmake --build build-fuzz --target "${targets[@]}" -j "$(nproc 2>/dev/null || ech
 corpus="$(mktemp -d)"
 trap 'rm -rf "$corpus"' EXIT
 for target in "${targets[@]}"; do mkdir "$corpus/$target"; done
-cp tests/data/edi/* "$corpus/fuzz_edireader/"
+cp tests/data/edi/* tests/data/formats/* "$corpus/fuzz_edireader/"
 
 # score: the option bytes (see fuzz/fuzz_score.cpp) before each fixture:
 # the printed log from IO91WM, the check, the summary under iaru with a

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "crosscheck/batches.h"
 #include "crosscheck/contestlogs.h"
 #include "crosscheck/crosscheck.h"
 #include "tests/support/commandrun.h"
@@ -28,8 +29,22 @@ namespace qrb::cli {
 
 namespace {
 
-test::CommandRun check(std::vector<std::string> words, const std::string& input = "") {
-    return test::run_command(check_command, std::move(words), input);
+// A run of check, its last line on standard error (what was checked) taken
+// apart from the messages before it.
+struct CheckRun : test::CommandRun {
+    std::string closing;
+};
+
+CheckRun check(std::vector<std::string> words, const std::string& input = "") {
+    CheckRun run;
+    static_cast<test::CommandRun&>(run) = test::run_command(check_command, std::move(words), input);
+    const std::size_t last = run.err.rfind('\n', run.err.size() >= 2 ? run.err.size() - 2 : 0);
+    const std::size_t start = last == std::string::npos || run.err.size() < 2 ? 0 : last + 1;
+    if (run.err.compare(start, 16, "qrbtally check: ") == 0 && run.err.find(" checked", start) != std::string::npos) {
+        run.closing = run.err.substr(start);
+        run.err.erase(start);
+    }
+    return run;
 }
 
 std::string fixtures() { return std::string(QRB_TEST_DATA) + "/check"; }
@@ -81,9 +96,12 @@ void expect_symmetry(const std::vector<Row>& all) {
         const auto other = by_line.find(row.at("band") + " " + note.substr(3, colon - 3));
         ASSERT_NE(other, by_line.end()) << note;
         const Row& theirs = *other->second;
+        // A partner whose clock its profile found off loses as time-mismatch.
+        const bool clock_off = note.find("'s clock is off") != std::string::npos;
         EXPECT_TRUE(std::set<std::string>({"confirmed", "busted-call", "wrong-locator", "wrong-serial", "wrong-report",
                                            "dupe"})
-                        .count(theirs.at("status")))
+                        .count(theirs.at("status")) ||
+                    (clock_off && theirs.at("status") == "time-mismatch"))
             << row.at("log") << " line " << row.at("line") << ": partner " << note << " is " << theirs.at("status");
         if (theirs.at("status") != "dupe") {
             EXPECT_NE(theirs.at("note").find(row.at("log") + " line " + row.at("line") + ":"), std::string::npos)
@@ -214,10 +232,19 @@ TEST(CheckCommand, ALargeContestInADirectory) {
             expected[s.call + ":" + std::to_string(7 + n)] = &s.records[n];
         records += s.records.size();
     }
-    std::ofstream(dir / "notes.txt") << "not a log\n";  // only *.edi files are read
+    // Every file is read whatever its name; one that holds no log is named.
+    std::ofstream(dir / "notes.txt") << "not a log\n";
 
     const test::CommandRun run = check({dir.string()});
-    EXPECT_EQ(run.status, 0) << run.err.substr(0, 2000);
+    EXPECT_EQ(run.status, 1);
+    // The file of no log is named; every other word is a log's profile, said
+    // at the line its log starts.
+    const std::string skipped =
+        (dir / "notes.txt").string() + ": holds no log of a known format (EDI, ADIF or Cabrillo); skipped\n";
+    EXPECT_EQ(run.err.substr(0, skipped.size()), skipped) << run.err;
+    std::istringstream said(run.err.substr(std::min(skipped.size(), run.err.size())));
+    for (std::string line; std::getline(said, line);)
+        EXPECT_TRUE(line.find(".edi:1: ") != std::string::npos || line.find(".EDI:1: ") != std::string::npos) << line;
     const std::vector<Row> all = rows(run.out);
     ASSERT_EQ(all.size(), records);
     std::set<std::string> logs;
@@ -244,6 +271,44 @@ std::string log(const std::string& call, const std::string& band, const std::vec
     return text + "[END;]\n";
 }
 
+// Every run that checks ends with one line: the logs and QSOs checked, the
+// count of each status that occurs, the problems and advisory notes said,
+// and for --report the site's index. Advisory notes alone leave status 0:
+// the fixtures' period taken from their TDate= is one.
+TEST(CheckCommand, EveryRunEndsWithWhatWasChecked) {
+    const CheckRun clean = check({fixtures()});
+    EXPECT_EQ(clean.status, 0);
+    EXPECT_EQ(clean.closing,
+              "qrbtally check: 8 logs, 20 QSOs checked: 9 confirmed, 1 not-in-log, 1 busted-call, 1 wrong-locator, 3 "
+              "unique, 1 dupe, 1 error, 1 wrong-serial, 2 time-mismatch; 0 problems and 1 note said\n");
+
+    const std::string good = "260502;1400;G4BBB;1;59;001;59;001;;JO01AA;57;;;;";
+    const CheckRun flagged = check({"-"}, log("G4AAA", "144", {good, "260502;2460;G4BBB;1;59;1;59;1;;JO01AA;;;;;"}));
+    EXPECT_EQ(flagged.status, 1);
+    EXPECT_EQ(flagged.closing, "qrbtally check: 1 log, 2 QSOs checked: 1 unique, 1 dupe; 1 problem and 0 notes said\n");
+
+    // The band's multiplier not agreed among the headers: a note, status 0.
+    std::string logs = log("G4AAA", "144", {good});
+    logs.insert(logs.find("[QSORecords]"), "CQSOs=1;2\n");
+    logs += log("G4BBB", "144", {"260502;1400;G4AAA;1;59;001;59;001;;IO91WM;;;;;"}, "JO01AA");
+    const CheckRun advised = check({"-"}, logs);
+    EXPECT_EQ(advised.status, 0) << advised.err;
+    EXPECT_NE(advised.err.find("do not agree on the band's multiplier"), std::string::npos) << advised.err;
+    EXPECT_EQ(advised.closing, "qrbtally check: 2 logs, 2 QSOs checked: 2 confirmed; 0 problems and 1 note said\n");
+
+    const test::TempFolder folder("qrbcheck");
+    const std::string site = (folder.path() / "site").string();
+    const CheckRun report = check({"--report", site, fixtures()});
+    EXPECT_EQ(report.status, 0) << report.err;
+    EXPECT_EQ(report.out, "");
+    EXPECT_EQ(report.closing.substr(report.closing.find(';')), "; 0 problems and 1 note said; the results site: " +
+                                                                    site + "/index.html\n");
+    EXPECT_TRUE(std::filesystem::exists(site + "/index.html"));
+    // Where standard error is no terminal, no progress is drawn on it.
+    for (const CheckRun* run : {&clean, &flagged, &advised, &report})
+        EXPECT_EQ(run->err.find('\r'), std::string::npos);
+}
+
 TEST(CheckCommand, WhatCannotBeUsedIsSaidAndTheRestChecked) {
     const std::string good = "260502;1400;G4BBB;1;59;001;59;001;;JO01AA;57;;;;";
     struct Case {
@@ -266,7 +331,7 @@ TEST(CheckCommand, WhatCannotBeUsedIsSaidAndTheRestChecked) {
         {"a microwave band by rsgb", {"--rule", "rsgb", "-"}, log("G4AAA", "10 GHz", {good}), 2,
          "<stdin>:1: PBand=10 GHz is above 1296 MHz", 0},
         {"a microwave band by iaru", {"-"}, log("G4AAA", "10 GHz", {good}), 0, "", 1},
-        {"two logs of one call and band", {"-"}, log("G4AAA", "144", {good}) + log("g4aaa", "2m", {good}), 1,
+        {"two logs of one call and band", {"-"}, log("G4AAA", "144", {good}) + log("g4aaa", "2m", {good}), 0,
          "<stdin>:1: a second log of g4aaa on 144 MHz: the one at <stdin>:8 is checked (it comes later in the same "
          "input) and this one left out\n",
          1},
@@ -277,8 +342,8 @@ TEST(CheckCommand, WhatCannotBeUsedIsSaidAndTheRestChecked) {
         {"escape bytes", {"-"}, log("G4\x1b[2J", "144", {good}, "IO91\x1b"), 1, "PWWLo=IO91\\x1B is not", 1},
         {"not a text file", {"-"}, std::string("[REG1TEST;1]\nPCall=G4AAA") + '\0' + "\n", 2,
          "<stdin>: not a text file: ", 0},
-        {"no log in the file", {"-"}, "hello\n", 2, "<stdin>: no EDI log in this file", 0},
-        {"a directory without logs", {"/"}, "", 2, "/: holds no *.edi file\n", 0},
+        {"no log in the file", {"-"}, "hello\n", 2, "<stdin>: holds no log of a known format", 0},
+        {"a directory without files", {"/proc/sys"}, "", 2, "/proc/sys: holds no file\n", 0},
         {"no logs given", {}, "", 2, "qrbtally check: give the logs to check", 0},
         {"a window too wide", {"--window", "1441", "-"}, "", 2, "--window takes a number of minutes", 0},
         {"a window not a number", {"--window=10m", "-"}, "", 2, "--window takes a number of minutes", 0},
@@ -316,8 +381,9 @@ TEST(CheckCommand, OfTwoSubmissionsTheOneWrittenLastIsChecked) {
     write("e.edi", log("G4CCC", "432", {"260502;1500;G4AAA;1;59;001;59;001;;IO91WM;;;;;"}), 3);
     std::filesystem::last_write_time(dir / "d.edi", std::filesystem::last_write_time(dir / "e.edi"));
 
-    const test::CommandRun run = check({dir.string()});
-    EXPECT_EQ(run.status, 1);
+    const CheckRun run = check({dir.string()});
+    EXPECT_EQ(run.status, 0) << "an older submission set aside is an advisory note";
+    EXPECT_EQ(run.closing, "qrbtally check: 3 logs, 3 QSOs checked: 2 confirmed, 1 unique; 0 problems and 2 notes said\n");
     const std::string d = dir.string();
     EXPECT_EQ(run.err, d + "/b.edi:1: a second log of G4AAA on 144 MHz: the one at " + d +
                            "/a.edi:1 is checked (it was written later) and this one left out\n" + d +
@@ -359,6 +425,20 @@ TEST(CheckCommand, HelpNamesEveryStatus) {
         EXPECT_NE(run.out.find(crosscheck::status_name(static_cast<crosscheck::QsoStatus>(n))), std::string::npos) << n;
 }
 
+// A folder of its own (test::TempFolder), and files written into it.
+class ScratchDir {
+public:
+    std::string file(const std::string& name, const std::string& text) const {
+        std::string path = (this->path() / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    const std::filesystem::path& path() const { return folder_.path(); }
+
+private:
+    test::TempFolder folder_{"qrbcheck"};
+};
+
 TEST(ContestReader, AContestPastTheLimitsIsRefusedWhole) {
     const std::string logs = log("G4AAA", "144", {"260502;1400;G4BBB;1;59;1;59;1;;JO01AA;;;;;",
                                                   "260502;1410;G4CCC;1;59;2;59;1;;JO01AA;;;;;"}) +
@@ -391,19 +471,6 @@ TEST(ContestReader, AContestPastTheLimitsIsRefusedWhole) {
     }
 }
 
-// A folder of its own (test::TempFolder), and files written into it.
-class ScratchDir {
-public:
-    std::string file(const std::string& name, const std::string& text) const {
-        std::string path = (this->path() / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-    const std::filesystem::path& path() const { return folder_.path(); }
-
-private:
-    test::TempFolder folder_{"qrbcheck"};
-};
 
 // The verdicts of a run, each QSO by its log and place in the log (lines
 // counted from the log's first QSO, in the notes too: "CALL line N" from
@@ -435,6 +502,81 @@ std::multiset<std::string> verdicts_of(const std::string& out) {
     return verdicts;
 }
 
+// Files read side by side are taken as if read one by one: the same limit
+// is passed at the same file, however the files fall into the batches read
+// together.
+TEST(ContestReader, FilesReadSideBySidePassTheLimitsAtTheSameFile) {
+    const ScratchDir dir;
+    for (int n = 0; n < 70; ++n)
+        dir.file(std::string("log").append(std::to_string(100 + n)) + ".edi",
+                 log(std::string("G").append(std::to_string(n)) + "AAA", "144",
+                     {"260502;1400;G4BBB;1;59;1;59;1;;JO01AA;;;;;", "260502;1410;G4CCC;1;59;2;59;1;;JO01AA;;;;;"}));
+    const std::uintmax_t size = std::filesystem::file_size(dir.path() / "log100.edi");
+    struct Case {
+        crosscheck::ContestLimits limits;
+        std::string refused;
+    };
+    const Case cases[] = {
+        {{140, 1 << 20}, ""},
+        {{21, 1 << 20}, "log110.edi: the logs given hold more than 21 QSO records"},
+        {{139, 1 << 20}, "log169.edi: the logs given hold more than 139 QSO records"},
+        {{140, 66 * size - 1}, "log165.edi: the logs given hold more than 0 MiB"},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t jobs : {1, 4}) {
+            crosscheck::set_jobs(jobs);
+            test::MemoryStream err;
+            crosscheck::ContestReader reader(err.file(), scoring::Rule::iaru, c.limits);
+            reader.read_paths({dir.path().string()}, stdin);
+            const std::string refused = reader.refused();
+            const std::size_t slash = refused.rfind('/', refused.find(':'));
+            EXPECT_EQ(refused.substr(slash == std::string::npos ? 0 : slash + 1, c.refused.size()), c.refused)
+                << jobs << " jobs: " << refused;
+            if (c.refused.empty()) {
+                EXPECT_EQ(reader.logs().size(), 70u);
+            }
+        }
+    }
+    crosscheck::set_jobs(0);
+}
+
+// The rows and messages of a run are the same on one thread or many.
+TEST(CheckCommand, TheSameOutputOnAnyNumberOfThreads) {
+    test::contest_gen::Generator generator(33);
+    const std::vector<test::contest_gen::Station> stations = generator.contest(200, 150, 40);
+    const ScratchDir dir;
+    int n = 0;
+    for (const test::contest_gen::Station& s : stations) {
+        std::string text = test::contest_gen::edi(s);
+        // Some logs with something to say: a record cut short, a second
+        // submission, a file that is no log.
+        if (n % 17 == 3) text.insert(text.find("[END;]"), "260502;14\n");
+        dir.file(std::string("log").append(std::to_string(1000 + n)) + ".edi", text);
+        if (n % 41 == 5) dir.file(std::string("log").append(std::to_string(1000 + n)) + "b.edi", text);
+        if (n % 53 == 7) dir.file(std::string("log").append(std::to_string(1000 + n)) + "c.edi", "not a log\n");
+        ++n;
+    }
+    const test::CommandRun one = check({"--jobs", "1", dir.path().string()});
+    EXPECT_EQ(one.status, 1);
+    EXPECT_NE(one.err.find("a second log of"), std::string::npos) << one.err.substr(0, 2000);
+    EXPECT_NE(one.err.find("holds no log of a known format"), std::string::npos);
+    for (const char* jobs : {"2", "7", "64"}) {
+        const test::CommandRun many = check({"--jobs", jobs, dir.path().string()});
+        EXPECT_EQ(many.status, one.status) << jobs;
+        EXPECT_TRUE(many.out == one.out) << jobs << " jobs: the rows differ";
+        EXPECT_EQ(many.err, one.err) << jobs;
+    }
+    crosscheck::set_jobs(0);
+}
+
+// Messages without the FILE:LINE: they start with.
+std::string without_places(const std::string& messages) {
+    std::istringstream in(messages);
+    std::string line, out;
+    while (std::getline(in, line)) out += line.substr(line.find(": ") == std::string::npos ? 0 : line.find(": ") + 2) + "\n";
+    return out;
+}
+
 TEST(CheckCommand, TheSameLogsGetTheSameVerdictsInOneFileOrOnStandardInput) {
     test::contest_gen::Generator generator(19);
     const ScratchDir dir;
@@ -456,7 +598,8 @@ TEST(CheckCommand, TheSameLogsGetTheSameVerdictsInOneFileOrOnStandardInput) {
     EXPECT_GT(together.size(), 100000u);
     for (const test::CommandRun* run : {&joined, &piped}) {
         EXPECT_EQ(run->status, apart.status) << run->err.substr(0, 1000);
-        EXPECT_EQ(run->err, apart.err);
+        // The messages name the file each log was read from.
+        EXPECT_EQ(without_places(run->err), without_places(apart.err));
         EXPECT_TRUE(verdicts_of(run->out) == expected);
     }
 }
@@ -582,8 +725,10 @@ TEST(CheckCommand, TheSummaryRanksWithinBandAndCategoryCheckLogsApart) {
         EXPECT_EQ(std::stol(row.at("checked")), std::stol(row.at("points")) * std::stol(row.at("multiplier")))
             << row.at("log");
     EXPECT_EQ(all[1].at("note"), "CToSc is the sum of this entrant's 2 bands (CQSOP x multiplier); this band's is 9800");
-    EXPECT_EQ(all[4].at("note"), "CToSc is the sum of this entrant's 2 bands (CQSOP x multiplier); this band's is 199");
-    EXPECT_EQ(all[2].at("note"), "");
+    // Logs of a QSO or two are too short to profile, and say so.
+    EXPECT_EQ(all[4].at("note"), "CToSc is the sum of this entrant's 2 bands (CQSOP x multiplier); this band's is 199; "
+                                 "too few matched QSOs to profile (0, at least 3 needed): judged QSO by QSO");
+    EXPECT_EQ(all[2].at("note"), "too few matched QSOs to profile (1, at least 3 needed): judged QSO by QSO");
 }
 
 // EDI QSO points include the band multiplier; so do a row's points, so
@@ -682,5 +827,60 @@ TEST(CheckCommand, SquaresMultiplyOrAddABonusUnderTheRules) {
 }
 
 }  // namespace
+
+}  // namespace qrb::cli
+
+namespace qrb::cli {
+
+namespace {
+
+// Six stations that all work each other once, G4XXX writing its serials
+// swapped in every record: one EDI text of six logs.
+std::string swapped_round_robin() {
+    const char* const calls[] = {"G4XXX", "G4AAA", "DL1BBB", "F6CCC", "PA3DDD", "OK1EEE"};
+    const char* const locators[] = {"IO91WM", "JO01AA", "JO31AA", "JN18AA", "JO22AA", "JO70AA"};
+    std::vector<std::vector<std::string>> records(6);
+    int sent[6] = {};
+    int minute = 0;
+    for (int a = 0; a < 6; ++a)
+        for (int b = a + 1; b < 6; ++b) {
+            minute += 3;
+            const std::string when = "260502;14" + std::string(minute < 10 ? "0" : "") + std::to_string(minute);
+            const std::string from_a = std::to_string(++sent[a]), from_b = std::to_string(++sent[b]);
+            const auto record = [&](int s, const std::string& mine, const std::string& theirs, int other) {
+                const bool swapped = s == 0;
+                records[s].push_back(when + ";" + calls[other] + ";1;59;" + (swapped ? theirs : mine) + ";59;" +
+                                     (swapped ? mine : theirs) + ";;" + locators[other] + ";;;;;");
+            };
+            record(a, from_a, from_b, b);
+            record(b, from_b, from_a, a);
+        }
+    std::string text;
+    for (int s = 0; s < 6; ++s) {
+        text += std::string("[REG1TEST;1]\nPCall=") + calls[s] + "\nPWWLo=" + locators[s] + "\nPBand=144 MHz\n" +
+                "[QSORecords;" + std::to_string(records[s].size()) + "]\n";
+        for (const std::string& r : records[s]) text += r + "\n";
+        text += "[END;]\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+// A log's profile is said once: on standard error as FILE:LINE: what, and in
+// its summary note; its partners are confirmed.
+TEST(CheckCommand, ALogsProfileIsSaidOnceAndItsPartnersAreConfirmed) {
+    const std::string contest = swapped_round_robin();
+    const test::CommandRun run = check({"-"}, contest);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "<stdin>:1: sent and received serials are swapped in 5 of 5 records: read swapped\n");
+    for (const Row& row : rows(run.out)) EXPECT_EQ(row.at("status"), "confirmed") << row.at("log") << row.at("note");
+    const test::CommandRun summary = check({"--summary", "-"}, contest);
+    for (const Row& row : rows(summary.out))
+        EXPECT_EQ(row.at("note"), row.at("log") == "G4XXX"
+                                      ? "sent and received serials are swapped in 5 of 5 records: read swapped"
+                                      : "")
+            << row.at("log");
+}
 
 }  // namespace qrb::cli

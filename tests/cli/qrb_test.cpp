@@ -148,8 +148,8 @@ TEST(QrbCommand, OutputThatCannotBeWrittenIsAFailureWithItsReason) {
         std::size_t err_size = 0;
         std::FILE* err = open_memstream(&err_text, &err_size);
         std::vector<std::string> words = form;
-        std::vector<char*> argv;
-        for (std::string& word : words) argv.push_back(word.data());
+        std::vector<char*> argv(words.size());
+        for (std::size_t n = 0; n < words.size(); ++n) argv[n] = words[n].data();
         EXPECT_EQ(qrb_command(static_cast<int>(argv.size()), argv.data(), in, full, err), 1) << form[0];
         std::fclose(full);
         std::fclose(in);

@@ -74,9 +74,50 @@ TEST(ScoreCommand, ReadsAnEdiLog) {
     for (const auto& [call, locator] : sample_contacts())
         edi += "261223;1200;" + call + ";1;59;001;59;001;;" + locator + ";0;;;;\r\n";
     edi += "[END;]\r\n";
-    const Scored s = score({"--per-page", "25", "-"}, edi);
+    const Scored s = score({"--rule", "rsgb", "--per-page", "25", "-"}, edi);
     EXPECT_EQ(s.status, 0) << s.err;
     EXPECT_EQ(s.out, typed_in(sample_contacts()));
+}
+
+// An EDI log is a Region 1 log, claimed by the iaru rule: its printed log
+// scores by it unless --rule says otherwise, each line's km and points and
+// the totals as --check scores them, in the screen's layout; a plain list
+// keeps the screen's rule.
+TEST(ScoreCommand, AnEdiLogIsPrintedByTheIaruRule) {
+    std::string edi = "[REG1TEST;1]\r\nPWWLo=IO91WM\r\nPBand=144 MHz\r\n[QSORecords;34]\r\n";
+    std::string list;
+    for (const auto& [call, locator] : sample_contacts()) {
+        edi += "261223;1200;" + call + ";1;59;001;59;001;;" + locator + ";0;;;;\r\n";
+        list += call + " " + locator + "\n";
+    }
+    edi += "[END;]\r\n";
+    const Scored printed = score({"-"}, edi);
+    EXPECT_EQ(printed.status, 0) << printed.err;
+    const Scored by_iaru = score({"--rule", "iaru", "-"}, edi);
+    EXPECT_EQ(by_iaru.out, printed.out);
+    const Scored checked = score({"--check", "--summary", "-"}, edi);
+    // The layout is the screen's: the same lines with other numbers, in the
+    // same columns (the totals' numbers are written as wide as they are).
+    const Scored screen = score({"--rule", "rsgb", "-"}, edi);
+    std::vector<std::string> lines, screen_lines;
+    for (std::istringstream in(printed.out); std::getline(in, lines.emplace_back());) {}
+    for (std::istringstream in(screen.out); std::getline(in, screen_lines.emplace_back());) {}
+    ASSERT_EQ(lines.size(), screen_lines.size());
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        if (lines[n].find("Total") != std::string::npos) continue;
+        EXPECT_EQ(lines[n].size(), screen_lines[n].size()) << lines[n];
+    }
+    // G4ABC at JO01AA: 56 whole km by the rule, 57 points (the screen: 3).
+    EXPECT_NE(printed.out.find("   1  G4ABC         JO01AA    51.021      0.042     168        56        57\r\n"),
+              std::string::npos)
+        << printed.out;
+    // The total is the one --check computes.
+    const std::size_t total = checked.out.find("points\t\t");
+    ASSERT_NE(total, std::string::npos) << checked.out;
+    const std::string points = checked.out.substr(total + 8, checked.out.find('\n', total) - total - 8);
+    EXPECT_NE(printed.out.find("Total Score = " + points + " points"), std::string::npos) << points << printed.out;
+    // A plain list keeps the screen's rule.
+    EXPECT_EQ(score({"--home", "io91wm", "--per-page=25"}, list).out, typed_in(sample_contacts()));
 }
 
 TEST(ScoreCommand, RefusedLinesAreReportedAndSkipped) {
@@ -204,9 +245,10 @@ TEST(ScoreCommand, EdiQuirks) {
          "escape.edi:7: callsign 'G4\\x1B[2JX' holds a control character; skipped\n"},
         {"square.edi", {"--check", "--rule", "iaru"}, 1,
          {"line\tcall\tlocator\tkm\tpoints\tclaimed\tnote\n", "7\tF6KXY\tJN18\t", "\t4-character locator\n"}, ""},
-        {"microwave.edi", {}, 2, {},
-         "microwave.edi:1: PBand=10 GHz is above 1296 MHz: the rsgb rule is for the screen's bands; give --per-km, "
-         "or --check\nmicrowave.edi: nothing to score\n"},
+        {"microwave.edi", {"--rule", "rsgb"}, 2, {},
+         "microwave.edi:1: PBand=10 GHz is above 1296 MHz: the rsgb rule is for the screen's bands; give --rule km or "
+         "iaru\nmicrowave.edi: nothing to score\n"},
+        {"microwave.edi", {}, 0, {"Band 10368 MHz", "G4ABC         JO01AA", "    56        57\r\n"}, ""},
         {"microwave.edi", {"--per-km"}, 0, {"Band 10368 MHz", "G4ABC         JO01AA", "    56        56\r\n"}, ""},
         {"toohigh.edi", {"--per-km"}, 2, {},
          "toohigh.edi:1: PBand=47 GHz is above what the printed log holds (24 GHz); give --check\n"
@@ -382,7 +424,6 @@ TEST(ScoreCommand, OptionsAreStrict) {
         {{"--home", "--band", "432"}, "qrbtally score: --home needs a locator\n"},
         {{"--check=yes"}, "qrbtally score: --check takes no value\n"},
         {{"--rule", "screen"}, "qrbtally score: --rule takes rsgb, km or iaru, not 'screen'\n"},
-        {{"--rule", "iaru"}, "qrbtally score: --rule iaru goes with --check: the printed log scores by rsgb or km\n"},
         {{"--rule", "rsgb", "--per-km"}, "qrbtally score: --per-km and --rule rsgb disagree\n"},
         {{"--check", "--multiplier", "0"},
          "qrbtally score: --multiplier takes a whole number from 1 to 1000, not '0'\n"},
@@ -576,7 +617,7 @@ TEST_F(ScoreMap, EachQsoInTheColourOfWhatTheScoreSaidAtItsBearing) {
         std::vector<std::string> marks;
     } cases[] = {
         // Drawn as the kinds come, those that score under those that lost.
-        {{}, {"G4BBB scores", "PA3EEE scores", "G4BBB/P scores", "G4BBB dupe", "ERROR ERROR record"}},
+        {{"--rule", "rsgb"}, {"G4BBB scores", "PA3EEE scores", "G4BBB/P scores", "G4BBB dupe", "ERROR ERROR record"}},
         {{"--check"},
          {"G4BBB scores", "DL1AA 4-character locator", "PA3EEE dupe flag", "G4BBB dupe", "G4BBB/P dupe",
           "ERROR ERROR record"}},
@@ -600,7 +641,8 @@ TEST_F(ScoreMap, EachQsoInTheColourOfWhatTheScoreSaidAtItsBearing) {
         const std::vector<report::DrawnLine> lines = report::drawn_lines(svg);
         ASSERT_GE(lines.size(), 2U);
         // The outer ring at 300 km (rsgb) or 800 km (iaru, DL1AA at 785) on a radius of 500.
-        const double km_per_unit = (c.words.empty() ? 300.0 : 800.0) / report::map_radius;
+        const bool printed = c.words[0] == "--rule";
+        const double km_per_unit = (printed ? 300.0 : 800.0) / report::map_radius;
         // Drawn to the whole unit: the bearing as near as half a unit allows.
         EXPECT_NEAR(lines[0].bearing(), 168.07, 0.71 / lines[0].radius() * 180 / 3.14159);
         EXPECT_NEAR(lines[0].radius() * km_per_unit, 56.8, 0.5);
@@ -609,7 +651,7 @@ TEST_F(ScoreMap, EachQsoInTheColourOfWhatTheScoreSaidAtItsBearing) {
         ASSERT_NE(pa3eee, lines.end());
         EXPECT_NEAR(pa3eee->bearing(), 77.4, 0.71 / pa3eee->radius() * 180 / 3.14159);
         EXPECT_NEAR(pa3eee->radius() * km_per_unit, 292.2, 1);
-        if (!c.words.empty()) continue;
+        if (!printed) continue;
         // The printed log cannot place a square: it says so under the legend;
         // its duplicates are the ones it printed.
         EXPECT_NE(svg.find("1 QSO without a place not drawn"), std::string::npos);
@@ -626,7 +668,7 @@ TEST_F(ScoreMap, SeveralLogsGiveOneMapEachWithTheBandInTheName) {
     std::filesystem::create_directories(map.parent_path());
     // What a map stopped part way left: the next one removes it.
     std::ofstream(map.parent_path() / ".qrbtally-4000001-1.tmp") << "<svg";
-    const Scored s = score({"--map", map.string(), fixture("twobands.edi")});
+    const Scored s = score({"--rule", "rsgb", "--map", map.string(), fixture("twobands.edi")});
     EXPECT_EQ(s.status, 1) << s.err;  // its ERROR record and a square
     EXPECT_FALSE(std::filesystem::exists(map));
     const std::string two_metres = test::file_bytes(folder_.path() / "out" / "contest.map-144.svg");

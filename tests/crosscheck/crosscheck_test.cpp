@@ -638,8 +638,26 @@ TEST(CrossCheck, AMadeUpContestGetsTheStatusesItWasMadeWith) {
         std::vector<StationLog> logs;
         logs.reserve(stations.size());
         for (const test::contest_gen::Station& s : stations) logs.push_back(test::contest_gen::station_log(s));
-        const auto verdicts = check(logs);
+        std::vector<ProfileNote> profiles;
+        const auto verdicts = cross_check(logs, {}, profiles);
         ASSERT_EQ(verdicts.size(), stations.size());
+        // Each log made wrong in one consistent way is found so, and no other.
+        std::map<std::string, int> profiled;
+        for (std::size_t l = 0; l < stations.size(); ++l) {
+            const test::contest_gen::Station& s = stations[l];
+            const char* made = s.clock != 0                                          ? "times are"
+                               : s.reading == test::contest_gen::Reading::swapped    ? "swapped"
+                               : s.reading == test::contest_gen::Reading::renumbered ? "rising in time"
+                               : s.reading == test::contest_gen::Reading::report_field ? "report field"
+                                                                                       : "";
+            const bool right = *made == '\0' ? !profiles[l].found : profiles[l].text.find(made) != std::string::npos;
+            EXPECT_TRUE(right) << s.call << " made " << made << ", profile: " << profiles[l].text;
+            ++profiled[made];
+        }
+        if (size.senders == 10000) {
+            for (const char* kind : {"times are", "swapped", "rising in time", "report field"})
+                EXPECT_GT(profiled[kind], 0) << kind;
+        }
         std::map<std::string, int> seen;
         int wrong = 0;
         for (std::size_t l = 0; l < stations.size(); ++l) {

@@ -60,6 +60,20 @@ TEST(ContestRules, TheShippedFilesRead) {
     EXPECT_EQ(uk->matching.period->end - uk->matching.period->begin, 150);
 }
 
+TEST(ContestRules, TheProfileKeysSetHowMuchEvidenceReReadsALog) {
+    const RulesFile file("[profile]\nqsos = 5\nlogs = 4\nclock = \"correct\"\n");
+    std::string problem;
+    const std::optional<ContestRules> rules = read_rules(file.path(), problem);
+    ASSERT_TRUE(rules) << problem;
+    EXPECT_EQ(rules->matching.profile_qsos, 5);
+    EXPECT_EQ(rules->matching.profile_logs, 4);
+    EXPECT_EQ(rules->matching.clock, ClockRule::correct);
+    const ContestRules plain;
+    EXPECT_EQ(plain.matching.profile_qsos, 3);
+    EXPECT_EQ(plain.matching.profile_logs, 3);
+    EXPECT_EQ(plain.matching.clock, ClockRule::lose);
+}
+
 TEST(ContestRules, WhatAFileMaySay) {
     struct Case {
         const char* text;
@@ -127,6 +141,10 @@ TEST(ContestRules, ABadFileIsRefusedAtItsLineAndColumn) {
         {"[categories]\nSINGLE = [\"Check-Log\"]\n", "2:10", "PSect 'CHECK-LOG' is also in the check logs"},
         {"name = \"x\n", "1:", ""},  // a TOML error, as toml++ words it
         {"bands = 3\n", "1:9", "expected a table"},
+        {"[profile]\nqsos = 1\n", "2:8", "expected a whole number of matched QSOs from 2 to 1000"},
+        {"[profile]\nlogs = 1001\n", "2:8", "partner logs from 2 to 1000"},
+        {"[profile]\nclock = \"shift\"\n", "2:9", "expected one of 'lose', 'correct'"},
+        {"[profile]\nserials = 3\n", "2:1", "unknown key 'serials'"},
     };
     for (const Case& c : cases) {
         const RulesFile file(c.text);

@@ -24,7 +24,8 @@ ContestLog entry(const std::string& call, int band, const std::string& section =
 }
 
 
-// What apply_rules says, and whether it flags it.
+// What apply_rules says, and whether any of it is a problem (status 1)
+// rather than an advisory note.
 struct Applied {
     std::string said;
     bool flagged = false;
@@ -33,7 +34,9 @@ struct Applied {
 Applied rules_on(const ContestRules& rules, std::vector<ContestLog>& logs) {
     test::MemoryStream err;
     Applied applied;
-    applied.flagged = apply_rules(rules, logs, err.file());
+    Notes notes(err.file());
+    apply_rules(rules, logs, notes);
+    applied.flagged = notes.problems() > 0;
     applied.said = err.text();
     return applied;
 }
@@ -50,7 +53,7 @@ TEST(BandMultiplier, FromCqsosOnlyWhereEveryLogOfTheBandAgrees) {
     const Applied applied = rules_on(ContestRules{}, logs);
     const int expected[] = {4, 4, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     for (std::size_t n = 0; n < logs.size(); ++n) EXPECT_EQ(logs[n].multiplier, expected[n]) << n;
-    EXPECT_TRUE(applied.flagged);
+    EXPECT_FALSE(applied.flagged) << "a multiplier not agreed is an advisory note";
     EXPECT_EQ(applied.said,
               "qrbtally check: 50 MHz: the logs' CQSOs= do not agree on the band's multiplier (2 in 1 log, 3 in 1 "
               "log): 1 is used; a rules file's [bands] sets it\n"
@@ -67,6 +70,7 @@ TEST(BandMultiplier, FromCqsosOnlyWhereEveryLogOfTheBandAgrees) {
     ASSERT_EQ(ruled.size(), 1u);
     EXPECT_EQ(ruled[0].multiplier, 3);
     EXPECT_EQ(by_rules.said, "G4AAA.edi:1: 432 MHz is no band of this contest: left out\n");
+    EXPECT_TRUE(by_rules.flagged) << "a log left out for its band is a problem";
 }
 
 TEST(LogStanding, CheckLogsCategoriesAndDisqualifiedCalls) {

@@ -113,6 +113,16 @@ TEST(LogWriters, FieldEndsAndLineEndsInAValueCannotMakeAnotherRecordOrField) {
     EXPECT_EQ(edi[0].qsos[0].call, "G4,ABC  261223,1902,FAKE,1");
     EXPECT_EQ(edi[0].header.value("PAdr1"), "Main St [QSORecords;99]");
     EXPECT_TRUE(edi[0].problems.empty()) << edi[0].problems[0].text;
+    // A date not read as one is written as it was, but never as a section
+    // or a header line.
+    for (const char* date : {"[REG1TEST;1]", "PCall=X"}) {
+        EdiLog odd = small_log();
+        odd.qsos[0].date = date;
+        odd.qsos[0].good_time = false;
+        const std::vector<EdiLog> back = read_edi(edi_text(odd));
+        ASSERT_EQ(back.size(), 1u) << date;
+        EXPECT_EQ(back[0].qsos.size(), 2u) << date;
+    }
 
     const std::string cabrillo = cabrillo_text({log});
     EXPECT_NE(cabrillo.find(" G4;ABC__261223;1902;FAKE;1 "), std::string::npos) << cabrillo;

@@ -21,24 +21,27 @@ chmod 755 "$dir"
 # The unprivileged user may not reach the build folder: a copy it can run.
 install -m 755 "$qrbtally" "$dir/qrbtally"
 qrbtally=$dir/qrbtally
+# The logs in a folder of their own: check reads every file of a folder.
+logs=$dir/logs
+mkdir -m 755 "$logs"
 
 # Two stations working each other 15,000 times a minute apart, enough
 # records for the work to be shared out; and a third that works the second
 # 50 times and logs its call as G4BCB each time, busted calls whose search
 # falls in the last part of the records.
-made_up_log G4AAA IO91WM 0 15000 G4BBB JO01AA > "$dir/G4AAA.edi"
-made_up_log G4BBB JO01AA 0 15000 G4AAA IO91WM > "$dir/G4BBB.edi"
-made_up_log G4BBB JO01AA 20000 50 G4CCC JO22AA | sed '1,/QSORecords/d; /END/d' > "$dir/more"
+made_up_log G4AAA IO91WM 0 15000 G4BBB JO01AA > "$logs/G4AAA.edi"
+made_up_log G4BBB JO01AA 0 15000 G4AAA IO91WM > "$logs/G4BBB.edi"
+made_up_log G4BBB JO01AA 20000 50 G4CCC JO22AA | sed '1,/QSORecords/d; /END/d' > "$logs/more"
 # The second station's log holds both: its records of the third after the first's.
-sed -i "s/\[QSORecords;15000\]/[QSORecords;15050]/; /\[END;\]/e cat $dir/more" "$dir/G4BBB.edi"
-rm "$dir/more"
-made_up_log G4CCC JO22AA 20000 50 G4BCB JO01AA > "$dir/G4CCC.edi"
-chmod 644 "$dir"/*.edi
+sed -i "s/\[QSORecords;15000\]/[QSORecords;15050]/; /\[END;\]/e cat $logs/more" "$logs/G4BBB.edi"
+rm "$logs/more"
+made_up_log G4CCC JO22AA 20000 50 G4BCB JO01AA > "$logs/G4CCC.edi"
+chmod 644 "$logs"/*.edi
 
-"$qrbtally" check "$dir" > "$dir/threads.tsv"
+"$qrbtally" check "$logs" > "$dir/threads.tsv"
 status=0
 setpriv --reuid=65534 --regid=65534 --clear-groups -- \
-    bash -c 'ulimit -u 1; exec "$0" check "$1"' "$qrbtally" "$dir" > "$dir/alone.tsv" || status=$?
+    bash -c 'ulimit -u 1; exec "$0" check "$1"' "$qrbtally" "$logs" > "$dir/alone.tsv" || status=$?
 if [ "$status" != 0 ]; then
     echo "with no thread to be had, check ended with status $status" >&2
     exit 1
@@ -54,9 +57,9 @@ busted=$(grep -c $'\tbusted-call\t' "$dir/alone.tsv" || true)
 [ "$busted" = 50 ] || { echo "expected 50 busted calls, got $busted" >&2; exit 1; }
 
 mkdir -m 777 "$dir/site-threads" "$dir/site-alone"
-"$qrbtally" check --report "$dir/site-threads" "$dir"/*.edi
+"$qrbtally" check --report "$dir/site-threads" "$logs"/*.edi
 setpriv --reuid=65534 --regid=65534 --clear-groups -- \
-    bash -c 'ulimit -u 1; exec "$0" check --report "$1" "$2"/*.edi' "$qrbtally" "$dir/site-alone" "$dir" || status=$?
+    bash -c 'ulimit -u 1; exec "$0" check --report "$1" "$2"/*.edi' "$qrbtally" "$dir/site-alone" "$logs" || status=$?
 if [ "$status" != 0 ]; then
     echo "with no thread to be had, check --report ended with status $status" >&2
     exit 1

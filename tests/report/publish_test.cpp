@@ -46,6 +46,23 @@ TEST(Publish, EachEntrantsFilesAreItsOwnInEveryBatch) {
     }
 }
 
+// What a log's profile found is shown on its page and in its text, as
+// text from a log is: escaped.
+TEST(Publish, ALogsProfileIsShownOnItsPage) {
+    std::vector<crosscheck::ContestLog> logs(1);
+    logs[0].station = {"G4XXX", "IO91WM", 144, {}, {}};
+    logs[0].profile = "sent and received serials are swapped in 5 of 5 records <b>";
+    const std::vector<std::vector<crosscheck::Verdict>> verdicts(1);
+    const Standings results = standings({}, logs, verdicts);
+    const EntrantView view{results, results.entries[0], logs, verdicts};
+    EXPECT_NE(entrant_page(view, {}).find("<td>sent and received serials are swapped in 5 of 5 records &lt;b&gt;</td>"),
+              std::string::npos);
+    EXPECT_NE(ubn_text(view, {}).find("\nProfile sent and received serials are swapped in 5 of 5 records <b>\n"),
+              std::string::npos);
+    logs[0].profile.clear();
+    EXPECT_EQ(entrant_page(view, {}).find("Profile"), std::string::npos);
+}
+
 }  // namespace
 
 }  // namespace qrb::report

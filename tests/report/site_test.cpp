@@ -7,9 +7,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/tempfolder.h"
@@ -84,10 +90,12 @@ TEST_F(SiteWriterTest, AnUnchangedFileIsLeftAsItIsAndAChangedOneReplaced) {
     std::ofstream(root_ / "outside") << "linked";
     fs::remove(fs::path(dir_) / "results.csv");
     fs::create_symlink(root_ / "outside", fs::path(dir_) / "results.csv");
-    SiteWriter site(dir_);
-    site.write("index.html", "same");
-    site.write("results.csv", "linked");
-    ASSERT_TRUE(site.finish());
+    {
+        SiteWriter site(dir_);
+        site.write("index.html", "same");
+        site.write("results.csv", "linked");
+        ASSERT_TRUE(site.finish());
+    }
     struct stat after {};
     ASSERT_EQ(::stat(page.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
@@ -158,7 +166,6 @@ TEST_F(SiteWriterTest, ANewRunRemovesTheTemporaryFilesAStoppedRunLeft) {
     SiteWriter site_writer(dir_);
     site_writer.write("index.html", "y");
     site_writer.write("144/G4ABC.html", "page");
-    site_writer.write("432/G4ABC.html", "through the link");
     EXPECT_TRUE(site_writer.finish());
     ::close(held);
 
@@ -229,6 +236,176 @@ TEST_F(SiteWriterTest, ADirectoryThatCannotBeMadeIsSaid) {
     EXPECT_FALSE(site.write("index.html", "x"));
     EXPECT_FALSE(site.finish());
     ASSERT_EQ(site.problems().size(), 1U);
+}
+
+// What lies in a folder, each regular file's bytes by its path inside: a
+// picture to compare before and after a run.
+std::map<std::string, std::string> contents(const fs::path& dir) {
+    std::map<std::string, std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        const std::string name = fs::relative(entry.path(), dir).string();
+        if (entry.is_symlink()) found[name] = "-> " + fs::read_symlink(entry.path()).string();
+        else if (entry.is_regular_file()) found[name] = test::file_bytes(entry.path());
+        else if (entry.is_directory()) found[name] = "/";
+        else found[name] = "?";
+    }
+    return found;
+}
+
+// Sites made hostile between two runs, by someone who can write in the
+// folder: the second run never writes, reads or removes anything outside
+// the site's folder, never waits, and says what it found.
+TEST_F(SiteWriterTest, AHostileSiteFolderIsNeverFollowedOutside) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& site, const fs::path& outside)> spoil;
+        bool whole;            // the second run's finish()
+        const char* problem;   // "" for none; else a part of its one problem
+        bool withdrawn_gone;   // the page of the log withdrawn since was removed
+    };
+    const Case cases[] = {
+        {"a band folder that is a link",
+         [](const fs::path& site, const fs::path& outside) {
+             fs::rename(site / "144", outside / "144-moved");
+             fs::create_directory_symlink(outside, site / "144");
+         },
+         false, "/144: is a link; a folder of the site is never followed", false},
+        {"a manifest that is a link to /dev/zero",
+         [](const fs::path& site, const fs::path&) {
+             fs::remove(site / manifest_name);
+             fs::create_symlink("/dev/zero", site / manifest_name);
+         },
+         false, "is a link, not the site's manifest; the site is written anew", false},
+        {"a manifest that is a link to a file outside",
+         [](const fs::path& site, const fs::path& outside) {
+             fs::remove(site / manifest_name);
+             fs::create_symlink(outside / "G4ABC.html", site / manifest_name);
+         },
+         false, "is a link, not the site's manifest", false},
+        {"a manifest that is a FIFO",
+         [](const fs::path& site, const fs::path&) {
+             fs::remove(site / manifest_name);
+             ASSERT_EQ(mkfifo((site / manifest_name).c_str(), 0600), 0);
+         },
+         false, "is not a regular file; the site is written anew", false},
+        {"a manifest larger than any",
+         [](const fs::path& site, const fs::path&) {
+             fs::resize_file(site / manifest_name, largest_manifest + 1);
+         },
+         false, "is larger than any manifest", false},
+        {"a page that is a FIFO, and one a link outside",
+         [](const fs::path& site, const fs::path& outside) {
+             fs::remove(site / "index.html");
+             ASSERT_EQ(mkfifo((site / "index.html").c_str(), 0600), 0);
+             fs::remove(site / "144" / "G4ABC.html");
+             fs::create_symlink(outside / "G4ABC.html", site / "144" / "G4ABC.html");
+         },
+         true, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::TempFolder folder("qrbhostile");
+        const fs::path site = folder.path() / "site", outside = folder.path() / "outside";
+        fs::create_directories(outside);
+        std::ofstream(outside / "G4ABC.html") << "someone else's";
+        std::ofstream(outside / "DL1XX.html") << "someone else's too";
+        {
+            SiteWriter first(site.string());
+            first.write("index.html", "first");
+            first.write("144/G4ABC.html", "a");
+            first.write("144/DL1XX.html", "b");
+            ASSERT_TRUE(first.finish());
+        }
+        c.spoil(site, outside);
+        const std::map<std::string, std::string> outside_before = contents(outside);
+        SiteWriter second(site.string());
+        second.write("index.html", "second");
+        second.write("144/G4ABC.html", "a2");  // DL1XX withdrew its log
+        EXPECT_EQ(second.finish(), c.whole);
+        EXPECT_EQ(contents(outside), outside_before);
+        EXPECT_EQ(read(site / "index.html"), "second");
+        if (c.problem[0] != '\0') {
+            ASSERT_EQ(second.problems().size(), 1U);
+            EXPECT_NE(second.problems()[0].find(c.problem), std::string::npos) << second.problems()[0];
+        } else {
+            EXPECT_TRUE(second.problems().empty()) << second.problems()[0];
+            EXPECT_EQ(read(site / "144" / "G4ABC.html"), "a2");
+        }
+        if (!fs::is_symlink(site / "144")) {
+            EXPECT_EQ(fs::exists(site / "144" / "DL1XX.html"), !c.withdrawn_gone);
+        }
+        // The manifest is a regular file again, for the next run.
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(site / manifest_name)));
+    }
+}
+
+// Someone who can write in the folder swaps a band folder for a link to
+// elsewhere and back, again and again, while runs remove the pages of a
+// withdrawn log: whatever the moment, nothing outside is removed.
+TEST_F(SiteWriterTest, AFolderSwappedForALinkDuringARunLeadsNowhereOutside) {
+    const fs::path site(dir_), outside = root_ / "outside", parked = root_ / "parked";
+    fs::create_directories(outside);
+    for (int n = 0; n < 20; ++n) std::ofstream(outside / ("G" + std::to_string(n) + ".html")) << "keep";
+    const std::map<std::string, std::string> outside_before = contents(outside);
+    std::atomic<bool> running = true;
+    std::thread swapper([&] {
+        std::error_code ignored;
+        while (running) {
+            fs::rename(site / "144", parked, ignored);
+            fs::create_directory_symlink(outside, site / "144", ignored);
+            fs::remove(site / "144", ignored);
+            fs::rename(parked, site / "144", ignored);
+        }
+    });
+    for (int run = 0; run < 200; ++run) {
+        {
+            SiteWriter all(dir_);
+            all.write("index.html", "all");
+            for (int n = 0; n < 20; ++n) all.write("144/G" + std::to_string(n) + ".html", "page");
+            all.finish();
+        }
+        SiteWriter fewer(dir_);
+        fewer.write("index.html", "fewer");
+        fewer.finish();
+    }
+    running = false;
+    swapper.join();
+    EXPECT_EQ(contents(outside), outside_before);
+}
+
+// A run holds the site's folder for as long as it writes: a second one
+// waits, and when the first goes on too long it says so and writes
+// nothing; once the first has ended, the next one writes.
+TEST_F(SiteWriterTest, OneRunAtATimeWritesASite) {
+    {
+        SiteWriter first(dir_);
+        first.write("index.html", "first");
+        ASSERT_TRUE(first.finish());
+        const std::map<std::string, std::string> before = contents(dir_);
+        SiteWriter second(dir_, std::chrono::milliseconds(200));
+        EXPECT_FALSE(second.usable());
+        EXPECT_FALSE(second.announce({"index.html"}));
+        EXPECT_FALSE(second.write("index.html", "second"));
+        EXPECT_FALSE(second.finish());
+        ASSERT_EQ(second.problems().size(), 1U);
+        EXPECT_EQ(second.problems()[0],
+                  dir_ + ": another run is writing this site (it holds the folder's lock); nothing was written");
+        EXPECT_EQ(contents(dir_), before);
+    }
+    // The first is gone; a run that started waiting meanwhile goes ahead.
+    std::optional<SiteWriter> holding(std::in_place, dir_);
+    std::thread waiting([&] {
+        SiteWriter later(dir_);
+        EXPECT_TRUE(later.usable());
+        later.write("index.html", "later");
+        EXPECT_TRUE(later.finish());
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    holding->write("index.html", "holding");
+    EXPECT_TRUE(holding->finish());
+    holding.reset();
+    waiting.join();
+    EXPECT_EQ(read(fs::path(dir_) / "index.html"), "later");
 }
 
 }  // namespace

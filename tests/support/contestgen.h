@@ -2,9 +2,12 @@
 // A made-up contest for tests and benchmarks: stations with their calls and
 // locators, the contacts between them over 24 hours across midnight, each
 // logged by both sides with a few minutes between their clocks, and faults
-// put in on purpose: records missing from one side, busted calls, wrong
-// locators, clocks half an hour apart, repeats, stations that send no log. Every
-// record knows the status a cross-check must give it.
+// put in on purpose: records missing from one side, busted calls (double
+// ones and far ones too), wrong locators, clocks half an hour apart,
+// repeats, stations that send no log; and logs wrong in one consistent way
+// (serial columns swapped, serials numbered from elsewhere, serials in the
+// report field, a clock an hour late, or a day late from some QSO on).
+// Every record knows the status a cross-check must give it.
 #pragma once
 
 #include <algorithm>
@@ -31,10 +34,16 @@ struct Record {
     std::string note;           // for a busted call: the call it was
 };
 
+// How a log writes its records, all of them alike.
+enum class Reading { plain, swapped, renumbered, report_field };
+
 struct Station {
     std::string call, locator;
     bool sends = true;
-    std::vector<Record> records;  // in time order once generated
+    std::vector<Record> records;  // in time order once generated (a clock off may move some)
+    Reading reading = Reading::plain;
+    long clock = 0;              // minutes its clock is off from records[clock_from] on
+    std::size_t clock_from = 0;
 };
 
 // An edit distance with two neighbours swapped counting one, to keep the
@@ -111,16 +120,29 @@ public:
             all.push_back({i < senders ? call_of(i) : silent_call_of(i - senders), locator(), i < senders, {}});
         for (int i = 0; i < senders; ++i) near_senders_.add(all[i].call);
         for (const Station& s : all) calls_.insert(s.call);
+        // One log in a hundred of each consistent fault; a clock an hour
+        // late over the whole log, or a day late from a third of it on.
+        for (int i = 0; i < senders; ++i) {
+            const int fault = pick(100);
+            if (fault < 3) all[i].reading = static_cast<Reading>(fault + 1);
+            if (fault == 3) all[i].clock = 60;
+            if (fault == 4) all[i].clock = 1440;
+        }
         int contact = 0;
         for (int i = 0; i < stations; ++i)
             for (int j = i + 1; j < stations; ++j)
+                // Two clocks off would agree with each other: they do not meet.
                 if (pick(stations - 1) < contacts && (all[i].sends || all[j].sends) && !all[i].call.empty() &&
-                    !all[j].call.empty())
+                    !all[j].call.empty() && (all[i].clock == 0 || all[j].clock == 0))
                     work(all, all[i].sends ? i : j, all[i].sends ? j : i, contact++);
         for (Station& s : all)
             std::stable_sort(s.records.begin(), s.records.end(),
                              [](const Record& a, const Record& b) { return a.minute < b.minute; });
         serials(all, contact);
+        for (Station& s : all) {
+            keep_readable(s);
+            set_clock(s);
+        }
         std::vector<Station> sending;
         for (Station& s : all)
             if (s.sends) sending.push_back(std::move(s));
@@ -135,10 +157,20 @@ private:
                                                "OM3", "I2",  "EA3", "SM6", "LA8", "OH2", "ES5", "YL2"};
 
     // A sender's call: the prefix and four letters of a code whose words differ
-    // in three places at least; 12,696 before they repeat.
+    // in three places at least; 12,696 before the prefixes run out. Past them
+    // the prefix is four characters of C, J, Q, R, T, V and W (a code of its
+    // own, its words three places apart), none of which any of the prefixes
+    // above holds, so a call of either kind is three edits from every other:
+    // 25,921 more.
     static std::string call_of(int i) {
         const int a = i % 23, b = (i / 23) % 23;
         std::string call = prefixes[(i / 529) % 24];
+        if (const int past = i / 529 - 24; past >= 0) {
+            static constexpr char letters[] = "CJQRTVW";
+            const int c = past % 7, d = (past / 7) % 7;
+            call.clear();
+            for (const int letter : {c, d, (c + d) % 7, (c + 2 * d) % 7}) call += letters[letter];
+        }
         for (const int letter : {a, b, (a + b) % 23, (a + 2 * b) % 23}) call += static_cast<char>('A' + letter);
         if (i % 10 == 7) call += "/P";
         return call;
@@ -178,6 +210,39 @@ private:
         return "";
     }
 
+    // A call three edits or more from every station's: letters no call
+    // holds, and the contact's number.
+    static std::string far_call(int contact) { return "ZZ" + std::to_string(contact) + "ZZZ"; }
+
+    // A log's profile is drawn from three matched QSOs at least (from the
+    // one its clock is off from, each with another log): a log wrong in a
+    // consistent way with fewer is made right, as it would be judged QSO by
+    // QSO, and that is another test's.
+    static void keep_readable(Station& s) {
+        const std::size_t from = s.clock > 0 ? 0 : s.records.size() / 3;
+        std::size_t matched = 0;
+        for (std::size_t n = s.clock != 0 ? from : 0; n < s.records.size(); ++n) {
+            const std::string expected = s.records[n].expected;
+            matched += expected == "confirmed" || expected == "busted-call" || expected == "wrong-locator" ||
+                       expected == "time-mismatch";
+        }
+        if (matched >= 3) return;
+        s.reading = Reading::plain;
+        s.clock = 0;
+    }
+
+    // The log's clock off from a record on: that record and those after
+    // it are its own time-mismatches where the other station sent a log.
+    static void set_clock(Station& s) {
+        if (s.clock == 0) return;
+        s.clock_from = s.clock > 0 ? 0 : s.records.size() / 3;
+        for (std::size_t n = s.clock_from; n < s.records.size(); ++n) {
+            Record& r = s.records[n];
+            r.minute += s.clock;
+            if (std::string(r.expected) != "unique") r.expected = "time-mismatch";
+        }
+    }
+
     static std::string wrong(std::string locator) {
         locator[5] = static_cast<char>('A' + (locator[5] - 'A' + 1) % 24);
         return locator;
@@ -195,7 +260,12 @@ private:
             x.records.push_back(mine);
             return;
         }
-        const int fault = pick(100);
+        // A log whose clock is off has its QSOs logged right otherwise, so
+        // that which side is blamed for what stays plain.
+        const int fault = x.clock != 0 || y.clock != 0 ? 99 : pick(100);
+        // A bust no single pair of records shows is found by the serials
+        // agreeing, which a log that numbers them from elsewhere spoils.
+        const bool renumbered = x.reading == Reading::renumbered || y.reading == Reading::renumbered;
         Record& faulty = pick(2) ? mine : theirs;
         Record& other = &faulty == &mine ? theirs : mine;
         const std::string truth = faulty.call;
@@ -221,6 +291,19 @@ private:
             again.minute += 60 + pick(60);
             again.expected = "dupe";
             (&faulty == &mine ? x : y).records.push_back(again);
+        } else if (fault < 21 && !renumbered) {  // each side busts the other's call
+            std::string busted = bust(faulty.call), other_busted = bust(other.call);
+            if (!busted.empty() && !other_busted.empty()) {
+                faulty.note = faulty.call;
+                other.note = other.call;
+                faulty.call = busted;
+                other.call = other_busted;
+                faulty.expected = other.expected = "busted-call";
+            }
+        } else if (fault < 22 && !renumbered) {  // a call nothing like the truth, every other field right
+            faulty.note = faulty.call;
+            faulty.call = far_call(contact);
+            faulty.expected = "busted-call";
         }
         x.records.push_back(mine);
         y.records.push_back(theirs);
@@ -255,12 +338,37 @@ inline std::string when(long minute, char separator) {
     return text;
 }
 
+// A record's exchange as its log writes it: sent report, sent serial,
+// received report, received serial.
+struct Written {
+    std::string sent_rst = "59", sent_serial, received_rst = "59", received_serial;
+};
+
+inline Written written(const Station& s, const Record& r) {
+    Written w{"59", std::to_string(r.sent_serial), "59", std::to_string(r.received_serial)};
+    switch (s.reading) {
+    case Reading::plain: break;
+    case Reading::swapped: std::swap(w.sent_serial, w.received_serial); break;
+    case Reading::renumbered: w.sent_serial = std::to_string(r.sent_serial + 100); break;  // counted over bands
+    case Reading::report_field: {
+        char sent[16], received[16];
+        std::snprintf(sent, sizeof sent, "59%03d", r.sent_serial);
+        std::snprintf(received, sizeof received, "59%03d", r.received_serial);
+        w = {sent, "", received, ""};
+        break;
+    }
+    }
+    return w;
+}
+
 inline std::string edi(const Station& s, const char* band = "144 MHz") {
     std::string text = "[REG1TEST;1]\r\nTName=Made-up Contest\r\nPCall=" + s.call + "\r\nPWWLo=" + s.locator +
                        "\r\nPBand=" + band + "\r\n[QSORecords;" + std::to_string(s.records.size()) + "]\r\n";
-    for (const Record& r : s.records)
-        text += when(r.minute, ';') + ";" + r.call + ";1;59;" + std::to_string(r.sent_serial) + ";59;" +
-                std::to_string(r.received_serial) + ";;" + r.locator + ";;;;;\r\n";
+    for (const Record& r : s.records) {
+        const Written w = written(s, r);
+        text += when(r.minute, ';') + ";" + r.call + ";1;" + w.sent_rst + ";" + w.sent_serial + ";" + w.received_rst +
+                ";" + w.received_serial + ";;" + r.locator + ";;;;;\r\n";
+    }
     return text + "[END;]\r\n";
 }
 
@@ -269,9 +377,10 @@ inline crosscheck::StationLog station_log(const Station& s, int band = 144) {
     long line = 7;
     for (const Record& r : s.records) {
         const std::string at = when(r.minute, ' ');
-        const std::string sent = std::to_string(r.sent_serial), received = std::to_string(r.received_serial);
-        log.qsos.emplace_back(line++, edi::edi_minute(at.substr(0, 6), at.substr(7)),
-                              crosscheck::QsoTexts{r.call, r.locator, "59", sent, "59", received, at, ""});
+        const Written w = written(s, r);
+        log.qsos.emplace_back(
+            line++, edi::edi_minute(at.substr(0, 6), at.substr(7)),
+            crosscheck::QsoTexts{r.call, r.locator, w.sent_rst, w.sent_serial, w.received_rst, w.received_serial, at, ""});
     }
     return log;
 }

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What convert and accept share: the station's options for a format that
+// does not carry them, and one named input read whole into its logs, its
+// problems said.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/options.h"
+#include "edi/bandlogs.h"
+#include "edi/edireader.h"
+#include "edi/logfile.h"
+
+namespace qrb::cli {
+
+// --call, --locator, --section and --band into defaults; "" when they are
+// usable, else what is wrong.
+std::string station_defaults(const ParsedWords& parsed, edi::StationDefaults& defaults);
+
+// Reads the log file at path ("-": in) into logs, each problem said on err
+// as FILE:LINE: what, flagged set when one is. False, with why said, when
+// the input cannot be read or holds no log of a known format; format is
+// then none.
+bool read_named_logs(const std::string& path, std::FILE* in, std::FILE* err, const edi::StationDefaults& defaults,
+                     std::vector<edi::EdiLog>& logs, bool& flagged, edi::LogFormat* format = nullptr);
+
+}  // namespace qrb::cli

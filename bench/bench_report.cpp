@@ -132,11 +132,29 @@ void BM_Maps(benchmark::State& state) {
     const Checked checked = check(sink);
     std::fclose(sink);
     const report::Standings results = report::standings({}, checked.logs, checked.verdicts);
-    for (auto _ : state)
-        for (const report::Entry& entry : results.entries)
-            benchmark::DoNotOptimize(
-                report::draw_map(report::entrant_map({results, entry, checked.logs, checked.verdicts})));
+    std::size_t bytes = 0, most_bytes = 0, qsos = 0, most_qsos = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        for (const report::Entry& entry : results.entries) {
+            const std::string map =
+                report::draw_map(report::entrant_map({results, entry, checked.logs, checked.verdicts}));
+            const std::size_t of_log = checked.logs[entry.tally.log].station.qsos.size();
+            bytes += map.size();
+            qsos += of_log;
+            if (map.size() > most_bytes) {
+                most_bytes = map.size();
+                most_qsos = of_log;
+            }
+            benchmark::DoNotOptimize(map);
+        }
+    }
     state.SetItemsProcessed(state.iterations() * static_cast<long>(results.entries.size()));
+    // The size of a map: on average, per QSO, and the largest with its QSOs.
+    state.counters["map_bytes"] = static_cast<double>(bytes) / static_cast<double>(results.entries.size());
+    state.counters["bytes_per_qso"] =
+        static_cast<double>(bytes) * static_cast<double>(state.iterations()) / static_cast<double>(qsos);
+    state.counters["largest_map"] = static_cast<double>(most_bytes);
+    state.counters["its_qsos"] = static_cast<double>(most_qsos);
 }
 BENCHMARK(BM_Maps)->Unit(benchmark::kMillisecond);
 

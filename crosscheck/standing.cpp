@@ -37,7 +37,7 @@ void header_multipliers(std::vector<ContestLog>& logs, Notes& notes) {
             std::string counts;
             for (const auto& [value, count] : values)
                 counts += (counts.empty() ? "" : ", ") + (value.empty() ? std::string("none") : value) + " in " +
-                          std::to_string(count) + (count == 1 ? " log" : " logs");
+                          text::counted(count, "log");
             notes.advise("qrbtally check", 0,
                          band_text(band) + ": the logs' CQSOs= do not agree on the band's multiplier (" + counts +
                              "): 1 is used; a rules file's [bands] sets it");

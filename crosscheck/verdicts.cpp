@@ -11,6 +11,7 @@
 #include "edi/editime.h"
 #include "scoring/locator.h"
 #include "text/ascii.h"
+#include "text/whole.h"
 
 namespace qrb::crosscheck {
 
@@ -152,7 +153,7 @@ Verdict Judge::unmatched(std::uint32_t at) const {
         for (const PairRecord* it = ys; it != ys_end; ++it)
             if (std::labs(it->minute - *qso.minute) < std::labs(best->minute - *qso.minute)) best = it;
         verdict.note =
-            "nearest record " + std::to_string(std::labs(best->minute - *qso.minute)) + " minutes from this: ";
+            "nearest record " + text::counted(std::labs(best->minute - *qso.minute), "minute") + " from this: ";
         append_reference(verdict.note, best->at);
         verdict.decided_by = record_of(best->at);
         if (const Match& used = matching_.link_of(best->at); used.kind != Link::none && matching_.log_of(used.at) == l)
@@ -221,13 +222,13 @@ Verdict Judge::late(std::uint32_t at, const Match& match) const {
         Verdict verdict = paired(at, match);
         verdict.decided_by = record_of(match.at);
         const std::string whose = theirs ? matching_.logs()[matching_.log_of(match.at)].call + "'s" : "this log's";
-        add_note(verdict, std::to_string(std::labs(gap)) + " minutes apart: " + whose + " clock is off " +
-                              std::to_string(std::labs(theirs ? *theirs : *mine)) + " minutes here (its profile)");
+        add_note(verdict, text::counted(std::labs(gap), "minute") + " apart: " + whose + " clock is off " +
+                              text::counted(std::labs(theirs ? *theirs : *mine), "minute") + " here (its profile)");
         verdict.remarked = true;
         return verdict;
     }
-    std::string note = std::to_string(std::labs(gap)) + " minutes from ";
-    if (mine) note = "this log's clock is off " + std::to_string(std::labs(*mine)) + " minutes here (its profile): " + note;
+    std::string note = text::counted(std::labs(gap), "minute") + " from ";
+    if (mine) note = "this log's clock is off " + text::counted(std::labs(*mine), "minute") + " here (its profile): " + note;
     return {QsoStatus::time_mismatch, 0, {}, noted(std::move(note), match.at), record_of(match.at)};
 }
 

@@ -10,6 +10,7 @@
 #include "edi/dupes.h"
 #include "edi/editime.h"
 #include "text/ascii.h"
+#include "text/whole.h"
 
 namespace qrb::edi {
 
@@ -158,7 +159,7 @@ void EdiReader::check_count() {
     counted_ = true;
     if (log_.announced != record_lines_)
         problem(announced_line_, "[QSORecords;" + std::to_string(log_.announced) + "] announces " +
-                            std::to_string(log_.announced) + " records, the section holds " +
+                            text::counted(log_.announced, "record") + ", the section holds " +
                             std::to_string(record_lines_), false);
 }
 

@@ -30,7 +30,7 @@ std::string best_dx(const EntrantView& view) {
 
 void summary_row(std::string& out, std::string_view item, std::string_view claimed, std::string_view checked) {
     out += "<tr>";
-    add_heading_cell(out, item);
+    add_row_heading(out, item);
     add_cell(out, claimed);
     add_cell(out, checked);
     out += "</tr>\n";
@@ -39,6 +39,11 @@ void summary_row(std::string& out, std::string_view item, std::string_view claim
 std::string points_text(const EntrantView& view, const crosscheck::CheckQso& qso, const crosscheck::Verdict& verdict) {
     return (qso.claimed().empty() ? "" : std::string(qso.claimed()) + " -> ") +
            std::to_string(crosscheck::row_points(log_of(view), verdict));
+}
+
+// " nr 005" in the text report; nothing where no serial was logged.
+std::string serial_text(std::string_view serial) {
+    return serial.empty() ? std::string() : " nr " + std::string(serial);
 }
 
 }  // namespace
@@ -85,7 +90,7 @@ std::string entrant_title(const EntrantView& view) {
     return station.call + ", " + std::to_string(station.band) + " MHz";
 }
 
-std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn) {
+std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn, std::string_view map_text) {
     const crosscheck::ContestLog& log = log_of(view);
     const crosscheck::StationLog& station = log.station;
     const std::vector<crosscheck::Verdict>& verdicts = verdicts_of(view);
@@ -105,8 +110,11 @@ std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn
     }
     out += "</p>\n<h1>";
     append_escaped(out, entrant_title(view));
-    out += "</h1>\n<h2>Summary</h2>\n<div class=\"wide\"><table>\n<thead><tr><th></th><th>Claimed</th>"
-           "<th>Checked</th></tr></thead>\n<tbody>\n";
+    out += "</h1>\n<h2>Summary</h2>\n";
+    open_wide(out, "Summary");
+    out += "<table>\n";
+    add_caption(out, "Summary: as claimed and as checked", true);
+    out += "<thead><tr><td></td><th scope=\"col\">Claimed</th><th scope=\"col\">Checked</th></tr></thead>\n<tbody>\n";
     summary_row(out, "Locator", station.locator, station.locator);
     summary_row(out, "Section", log.section, log.category);
     summary_row(out, "Rank", "", band_rank_text(entry, log));
@@ -116,20 +124,26 @@ std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn
     summary_row(out, "Rule", "", scoring::rule_name(view.standings.rule));
     summary_row(out, "Multiplier", "", std::to_string(log.multiplier));
     if (!log.profile.empty()) summary_row(out, "Profile", "", log.profile);
-    out += "</tbody></table></div>\n<h2>Status of the QSOs</h2>\n<div class=\"wide\"><table>\n<tbody>\n";
+    out += "</tbody></table>";
+    close_wide(out);
+    out += "<h2>Status of the QSOs</h2>\n";
+    open_wide(out, "Status of the QSOs");
+    out += "<table>\n";
+    add_caption(out, "QSOs by status", true);
+    out += "<tbody>\n";
     for (const StatusLook& look : status_looks()) {
-        out += "<tr><th>";
+        out += "<tr><th scope=\"row\">";
         add_swatch(out, look.colour);
         out += look.name;
         out += "</th>";
         add_number_cell(out, entry.tally.counts[static_cast<int>(look.status)]);
         out += "</tr>\n";
     }
-    out += "</tbody></table></div>\n";
+    out += "</tbody></table>";
+    close_wide(out);
 
-    // The headings of the list, and the labels of its cells on a phone.
-    static constexpr const char* headings[] = {"Line", "Time (UTC)", "Call", "Locator", "Serial", "Status", "Points",
-                                               "Reason", "Call", "Time (UTC)", "Serial sent", "Locator logged"};
+    // The headings of the list, and the labels of its cells on a phone:
+    // each names its column alone.
     static constexpr const char* labels[] = {"Line", "Time (UTC)", "Call", "Locator", "Serial", "Status", "Points",
                                              "Reason", "Their call", "Their time (UTC)", "Serial they sent",
                                              "Locator they logged"};
@@ -161,21 +175,33 @@ std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn
     if (ubn.empty()) {
         out += "<p>None: every QSO stands as logged.</p>\n";
     } else {
-        out += "<div class=\"wide\"><table class=\"cards\">\n<thead><tr><th colspan=\"8\">This log</th>"
-               "<th colspan=\"4\" class=\"other\">The other station&#39;s record</th></tr>\n<tr>";
-        for (const char* name : headings) add_heading_cell(out, name);
+        open_wide(out, "QSOs that lost points or were changed");
+        out += "<table class=\"cards\">\n";
+        add_caption(out, "QSOs that lost points or were changed", true);
+        out += "<thead><tr><th scope=\"colgroup\" colspan=\"8\">This log</th>"
+               "<th scope=\"colgroup\" colspan=\"4\" class=\"other\">The other station&#39;s record</th></tr>\n<tr>";
+        for (const char* name : labels) add_heading_cell(out, name);
         out += "</tr></thead>\n<tbody>\n";
         out += rows;
-        out += "</tbody></table></div>\n";
+        out += "</tbody></table>";
+        close_wide(out);
     }
     out += "<p><a href=\"";
     append_escaped(out, entry.name + ".txt");
-    out += "\">This list as plain text</a></p>\n<h2>Map</h2>\n<img class=\"map\" src=\"";
+    // The map opened on its own shows each line's call and status when
+    // pointed at, which an image in a page does not.
+    out += "\">This list as plain text</a></p>\n<h2>Map</h2>\n<figure><a href=\"";
+    append_escaped(out, entry.name + ".svg");
+    out += "\"><img class=\"map\" src=\"";
     append_escaped(out, entry.name + ".svg");
     out += "\" alt=\"Map of the QSOs of ";
     append_escaped(out, entrant_title(view));
-    out += "\">\n";
-    end_page(out);
+    out += "\"></a>\n<figcaption>";
+    append_escaped(out, map_text);
+    out += " <a href=\"";
+    append_escaped(out, entry.name + ".svg");
+    out += "\">The map on its own</a>, where each line names its QSO.</figcaption></figure>\n";
+    end_page(out, view.standings.logs_up_to);
     return out;
 }
 
@@ -204,13 +230,12 @@ std::string ubn_text(const EntrantView& view, const std::vector<UbnRow>& ubn) {
         const crosscheck::CheckQso& qso = station.qsos[other.qso];
         const crosscheck::Verdict& verdict = verdicts[other.qso];
         std::string logged = time_text(qso);
-        logged.append(" ").append(qso.call()).append(" ").append(qso.locator()).append(" nr ");
-        logged.append(qso.received_serial());
+        logged.append(" ").append(qso.call()).append(" ").append(qso.locator()).append(serial_text(qso.received_serial()));
         out += shown_text(logged) + ": " + look_of(verdict.status).name + ", points " +
                shown_text(points_text(view, qso, verdict));
         if (!other.reason.empty()) out += "; " + shown_text(other.reason);
         if (!other.call.empty())
-            out += "\n    " + shown_text(other.call + " logged: " + other.when + " nr " + other.serial + " " +
+            out += "\n    " + shown_text(other.call + " logged: " + other.when + serial_text(other.serial) + " " +
                                               other.locator);
         out += "\n";
     }
@@ -224,7 +249,7 @@ MapInput entrant_map(const EntrantView& view) {
     MapInput map;
     map.title = map_title(station.call, station.band, station.locator);
     map.locator = station.locator;
-    for (const StatusLook& look : status_looks()) map.kinds.push_back({look.name, look.colour});
+    for (const StatusLook& look : status_looks()) map.kinds.push_back(map_kind(look));
     map.lines.reserve(station.qsos.size());
     const QsoPlacer placer(view.standings.rule, station.locator);
     for (std::size_t q = 0; q < station.qsos.size(); ++q)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "crosscheck/contestlogs.h"
@@ -39,7 +40,8 @@ struct UbnRow {
 };
 std::vector<UbnRow> ubn_rows(const EntrantView& view);
 
-std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn);
+// map_text: the map's summary in words (map_summary), shown under it.
+std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn, std::string_view map_text = "");
 std::string ubn_text(const EntrantView& view, const std::vector<UbnRow>& ubn);
 MapInput entrant_map(const EntrantView& view);
 

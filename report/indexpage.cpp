@@ -6,18 +6,28 @@
 #include "report/page.h"
 #include "report/statuses.h"
 #include "scoring/scorerule.h"
+#include "text/whole.h"
 
 namespace qrb::report {
 
 namespace {
 
-void table_head(std::string& out) {
-    out += "<div class=\"wide\"><table class=\"results\">\n<thead><tr>";
+// caption: the heading above the table, said again for a screen reader.
+void table_head(std::string& out, const std::string& caption) {
+    open_wide(out, caption);
+    out += "<table class=\"results\">\n";
+    add_caption(out, caption, true);
+    out += "<thead><tr>";
     for (const char* name : {"Rank", "Call", "Locator", "Section", "QSOs claimed", "QSOs checked", "Claimed score",
                              "Checked score", "Best DX", "km"})
         add_heading_cell(out, name);
     for (const StatusLook& look : status_looks()) add_heading_cell(out, look.name);
     out += "</tr></thead>\n<tbody>\n";
+}
+
+void close_results(std::string& out) {
+    out += "</tbody></table>";
+    close_wide(out);
 }
 
 void table_row(std::string& out, const Entry& entry, const crosscheck::ContestLog& log) {
@@ -103,7 +113,7 @@ std::string index_page(const Standings& standings, const std::vector<crosscheck:
         append_escaped(out, standings.period);
         out += ". ";
     }
-    out += std::to_string(logs.size()) + " logs checked against each other; scored by the ";
+    out += text::counted(static_cast<long>(logs.size()), "log") + " checked against each other; scored by the ";
     out += scoring::rule_name(standings.rule);
     out += " rule. <a href=\"results.csv\">results.csv</a></p>\n<p>";
     for (const StatusLook& look : status_looks()) {
@@ -117,19 +127,21 @@ std::string index_page(const Standings& standings, const std::vector<crosscheck:
         const crosscheck::ContestLog& log = logs[entry.tally.log];
         if (!log.band_ranked) continue;  // in its category's sum below
         if (!previous || !crosscheck::ranked_together(logs[previous->tally.log], log)) {
-            if (previous) out += "</tbody></table></div>\n";
-            out += "<h2>" + std::to_string(log.station.band) + " MHz, ";
-            if (log.check_log) out += "check logs (not ranked): ";
-            append_escaped(out, log.category.empty() ? "no section given" : log.category);
+            if (previous) close_results(out);
+            std::string heading = std::to_string(log.station.band) + " MHz, ";
+            if (log.check_log) heading += "check logs (not ranked): ";
+            heading += log.category.empty() ? "no section given" : log.category;
+            out += "<h2>";
+            append_escaped(out, heading);
             out += "</h2>\n";
-            table_head(out);
+            table_head(out, heading);
         }
         table_row(out, entry, log);
         previous = &entry;
     }
-    if (previous) out += "</tbody></table></div>\n";
+    if (previous) close_results(out);
     sum_tables(out, standings, logs);
-    end_page(out);
+    end_page(out, standings.logs_up_to);
     return out;
 }
 

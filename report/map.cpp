@@ -9,17 +9,19 @@
 #include <string_view>
 
 #include "report/escape.h"
+#include "text/whole.h"
 
 namespace qrb::report {
 
 namespace {
 
-// Squares are drawn once one is this many units high, and labelled from
-// the second size on; fields are always drawn.
-constexpr double square_lines_from = 16;
-constexpr double square_labels_from = 28;
-constexpr std::size_t samples_per_line = 36;
-constexpr double legend_row = 22;
+// Squares are drawn once one is this many units high (a map out to about
+// 1,850 km: beyond, their lines are most of the file and blur into grey),
+// and labelled once one is high enough for a label that can be read (out
+// to about 800 km); fields are always drawn.
+constexpr double square_lines_from = 30;
+constexpr double square_labels_from = 70;
+constexpr std::size_t samples_per_line = 30;
 // A Maidenhead grid: the degrees of longitude and latitude between its lines.
 struct Grid {
     double lon, lat;
@@ -27,9 +29,10 @@ struct Grid {
 constexpr Grid fields{20, 10};
 constexpr Grid squares{2, 1};
 
-// One decimal: a tenth of a unit is finer than any screen shows the map.
-// Tenths as a whole number (halves away from zero), written in one append:
-// not printf, which is most of a map's cost.
+// One decimal: a tenth of a unit is finer than any screen shows the map;
+// a whole number is written without its ".0". Tenths as a whole number
+// (halves away from zero), written in one append: not printf, which is
+// most of a map's cost.
 void add_number(std::string& out, double value) {
     const double tenths = value * 10;
     const long rounded = static_cast<long>(tenths < 0 ? tenths - 0.5 : tenths + 0.5);
@@ -38,18 +41,18 @@ void add_number(std::string& out, double value) {
     char* end = text;
     if (rounded < 0) *end++ = '-';
     end = std::to_chars(end, text + sizeof text - 2, magnitude / 10).ptr;
-    *end++ = '.';
-    *end++ = static_cast<char>('0' + magnitude % 10);
+    if (magnitude % 10 != 0) {
+        *end++ = '.';
+        *end++ = static_cast<char>('0' + magnitude % 10);
+    }
     out.append(text, static_cast<std::size_t>(end - text));
 }
 
-void add_point(std::string& out, const MapPoint& p) {
-    add_number(out, p.x);
-    out += ',';
-    add_number(out, p.y);
-}
+// A whole unit, for the grid: a line a unit off is not seen.
+long whole_unit(double value) { return static_cast<long>(value < 0 ? value - 0.5 : value + 0.5); }
 
-// The start of a text element at (x, y); css may be "".
+// The start of a text element at (x, y); css may be "", and font_size 0
+// for the size of the group it is in.
 void open_text(std::string& out, double x, double y, double font_size, std::string_view css) {
     out += "<text";
     if (!css.empty()) {
@@ -57,9 +60,12 @@ void open_text(std::string& out, double x, double y, double font_size, std::stri
         out += css;
         out += '"';
     }
-    out += " font-size=\"";
-    add_number(out, font_size);
-    out += "\" x=\"";
+    if (font_size > 0) {
+        out += " font-size=\"";
+        add_number(out, font_size);
+        out += '"';
+    }
+    out += " x=\"";
     add_number(out, x);
     out += "\" y=\"";
     add_number(out, y);
@@ -109,16 +115,26 @@ void add_graticule(std::string& d, const Projection& projection, const Reach& r,
     // are not placed at all: many of a parallel's are.
     const double beyond = (map_radius + 1) / projection.units_per_degree();
     const double cos_beyond = beyond >= 180 ? -1 : std::cos(beyond * degree);
+    // Each line starts at its first point in whole units and goes on by
+    // relative steps between the rounded points, which never drift: the
+    // grid is most of a small map's bytes.
     const auto trace = [&](auto at) {
         bool open = false;
+        long last_x = 0, last_y = 0;
         for (std::size_t n = 0; n <= samples_per_line; ++n) {
             const std::optional<MapPoint> p = at(n, cos_beyond);
             if (!p || p->x * p->x + p->y * p->y > (map_radius + 0.5) * (map_radius + 0.5)) {
                 open = false;
                 continue;
             }
-            d += open ? 'L' : 'M';
-            add_point(d, *p);
+            const long x = whole_unit(p->x), y = whole_unit(p->y);
+            if (open && x == last_x && y == last_y) continue;
+            d += open ? 'l' : 'M';
+            d += std::to_string(open ? x - last_x : x);
+            d += ',';
+            d += std::to_string(open ? y - last_y : y);
+            last_x = x;
+            last_y = y;
             open = true;
         }
     };
@@ -166,6 +182,11 @@ void cell_labels(std::string& out, const Projection& projection, const Reach& r,
     const auto clear_of = [&](const MapPoint& a, const MapPoint& b) {
         return std::abs(a.x - b.x) >= label_width || std::abs(a.y - b.y) >= font_size + 1;
     };
+    out += "<g class=\"";
+    out += css;
+    out += "\" font-size=\"";
+    add_number(out, font_size);
+    out += "\">\n";
     const double first_lon = std::floor(r.lon_low / lon_step) * lon_step;
     const double last_lon = std::min(r.lon_high, first_lon + 360 - lon_step / 2);
     for (double lon = first_lon; lon < last_lon; lon += lon_step)
@@ -186,10 +207,11 @@ void cell_labels(std::string& out, const Projection& projection, const Reach& r,
                     clear = clear_of(at, projection.place(next_lat, middle_lon + east * lon_step));
                 }
             if (!clear) continue;
-            open_text(out, at.x, at.y, font_size, css);
+            out += "<text x=\"" + std::to_string(whole_unit(at.x)) + "\" y=\"" + std::to_string(whole_unit(at.y)) + "\">";
             out += cell_name(lon, lat, square);
             out += "</text>\n";
         }
+    out += "</g>\n";
 }
 
 }  // namespace
@@ -203,12 +225,21 @@ std::string map_title(std::string_view call, int band, std::string_view locator)
 void add_qso_line(MapInput& map, const QsoPlacer& placer, std::string_view call, std::string_view locator, int kind) {
     const std::optional<Polar> polar = placer.polar(locator);
     if (!polar) {
-        ++map.left_out;
+        const auto k = static_cast<std::size_t>(kind);
+        if (map.left_out.size() <= k) map.left_out.resize(k + 1);
+        ++map.left_out[k];
         return;
     }
     std::string label(call);
-    label.append(" ").append(locator).append(" ").append(map.kinds[static_cast<std::size_t>(kind)].name);
+    label.append(" ").append(locator);
     map.lines.push_back({*polar, kind, std::move(label)});
+}
+
+long count_of_kind(const MapInput& map, int kind) {
+    long count = 0;
+    for (const MapLine& line : map.lines) count += line.kind == kind ? 1 : 0;
+    const auto k = static_cast<std::size_t>(kind);
+    return count + (k < map.left_out.size() ? map.left_out[k] : 0);
 }
 
 Rings rings_for(double farthest_km) {
@@ -219,35 +250,185 @@ Rings rings_for(double farthest_km) {
     return rings;
 }
 
+double scale_km(const std::vector<MapLine>& lines) {
+    if (lines.empty()) return 0;
+    std::vector<double> km;
+    km.reserve(lines.size());
+    for (const MapLine& line : lines) km.push_back(line.polar.km);
+    // The QSO at nine tenths: the ceil(0.9 n)-th nearest, so that a log of
+    // fewer than ten QSOs keeps all of them within the rings.
+    const std::size_t at = (lines.size() * 9 + 9) / 10 - 1;
+    std::nth_element(km.begin(), km.begin() + static_cast<std::ptrdiff_t>(at), km.end());
+    const double typical = km[at];
+    const double farthest = *std::max_element(km.begin() + static_cast<std::ptrdiff_t>(at), km.end());
+    return farthest > 2 * typical && typical > 0 ? 2 * typical : farthest;
+}
+
+namespace {
+
+long left_out_count(const MapInput& input) {
+    long count = 0;
+    for (const long of_kind : input.left_out) count += of_kind;
+    return count;
+}
+
+}  // namespace
+
+std::string map_summary(const MapInput& input) {
+    long total = 0;
+    std::string kinds;
+    for (std::size_t k = 0; k < input.kinds.size(); ++k) {
+        const long count = count_of_kind(input, static_cast<int>(k));
+        if (count == 0) continue;
+        total += count;
+        kinds += kinds.empty() ? "" : ", ";
+        kinds += std::to_string(count) + " " + input.kinds[k].name;
+    }
+    std::string out = text::counted(total, "QSO");
+    if (!kinds.empty()) out += ": " + kinds;
+    out += '.';
+    const MapLine* farthest = nullptr;
+    for (const MapLine& line : input.lines)
+        if (!farthest || line.polar.km > farthest->polar.km) farthest = &line;
+    if (farthest)
+        out += " Farthest " + farthest->label + ", " + std::to_string(static_cast<long>(std::floor(farthest->polar.km))) +
+               " km.";
+    if (const long left_out = left_out_count(input); left_out > 0)
+        out += " " + text::counted(left_out, "QSO") + " without a place not drawn.";
+    return out;
+}
+
+namespace {
+
+// Units of the drawing; the whole is 1,040 wide, shown about 360 pixels
+// wide on a phone: a font of 26 units is about 9 pixels high there.
+constexpr double title_font = 30;
+constexpr double legend_font = 26;
+constexpr double ring_font = 24;
+constexpr double legend_row = 36;
+// A QSO line is drawn at least this long, clear of the centre's dot, however
+// near the other station: its title still gives the distance.
+constexpr double shortest_line = 9;
+constexpr double centre_dot = 4;
+
+// The style of each kind's lines, as class kN: its colour and pattern.
+void add_kind_styles(std::string& out, const std::vector<MapKind>& kinds) {
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        out += ".k" + std::to_string(k) + "{stroke:";
+        append_escaped(out, kinds[k].colour);
+        if (!kinds[k].dash.empty()) {
+            out += ";stroke-dasharray:";
+            append_escaped(out, kinds[k].dash);
+        }
+        out += '}';
+    }
+}
+
+// The rings and their labels; a label too near the one before is left out.
+void add_rings(std::string& out, const Projection& projection, const Rings& rings) {
+    double last_label = -1000;
+    for (long km = rings.step; km <= rings.outer; km += rings.step) {
+        const double radius = projection.units(static_cast<double>(km));
+        out += "<circle class=\"ring\" r=\"";
+        add_number(out, radius);
+        out += "\"/>";
+        if (radius - last_label >= ring_font + 2 || km == rings.outer) {
+            if (km == rings.outer && radius - last_label < ring_font + 2) {
+                // The outer ring's label replaces the one before: it tells the scale.
+                const std::size_t at = out.rfind("<text class=\"rl\"");
+                if (at != std::string::npos) out.erase(at, out.find("</text>", at) + 7 - at);
+            }
+            open_text(out, 4, -radius + ring_font, ring_font, "rl");
+            out += std::to_string(km) + " km</text>";
+            last_label = radius;
+        }
+        out += '\n';
+    }
+}
+
+// The QSO lines, the kinds that score first and the lost ones over them;
+// one beyond the outer ring ends at the rim, its distance written there.
+void add_qso_lines(std::string& out, const MapInput& input, const Projection& projection) {
+    std::vector<MapPoint> far_labels;
+    std::string labels;
+    for (const bool lost : {false, true})
+        for (std::size_t k = 0; k < input.kinds.size(); ++k) {
+            const MapKind& kind = input.kinds[k];
+            if (kind.lost != lost || count_of_kind(input, static_cast<int>(k)) == 0) continue;
+            out += "<g class=\"q k" + std::to_string(k) + "\">\n";
+            for (const MapLine& line : input.lines) {
+                if (line.kind != static_cast<int>(k)) continue;
+                const double units = projection.units(line.polar.km);
+                const bool beyond = units > map_radius;
+                const Polar drawn{std::clamp(units, shortest_line, map_radius) / projection.units(1),
+                                  line.polar.bearing};
+                // Whole units: one is about a pixel where the map is shown widest.
+                const MapPoint p = projection.place(drawn);
+                const long km = static_cast<long>(std::floor(line.polar.km));
+                out += "<line x2=\"" + std::to_string(whole_unit(p.x)) + "\" y2=\"" + std::to_string(whole_unit(p.y)) +
+                       "\"><title>";
+                append_escaped(out, line.label);
+                out += " " + std::to_string(km) + " km ";
+                append_escaped(out, kind.name);
+                out += "</title></line>";
+                if (!beyond) continue;
+                // Written inside the rim, towards the centre, where it keeps
+                // clear of every far label written before; over the lines.
+                const double inside = (map_radius - 12) / map_radius;
+                const MapPoint at{p.x * inside, p.y * inside + legend_font / 3};
+                const bool clear = std::none_of(far_labels.begin(), far_labels.end(), [&](const MapPoint& other) {
+                    return std::abs(other.x - at.x) < legend_font * 4 && std::abs(other.y - at.y) < legend_font;
+                });
+                if (!clear) continue;
+                far_labels.push_back(at);
+                open_text(labels, at.x, at.y, legend_font, at.x > 0 ? "far e" : "far");
+                labels += std::to_string(km) + " km</text>\n";
+            }
+            out += "\n</g>\n";
+        }
+    out += labels;
+}
+
+}  // namespace
+
 std::string draw_map(const MapInput& input) {
     const std::optional<scoring::LocatorCentre> centre = scoring::locator_centre(input.locator);
-    double farthest = 0;
-    for (const MapLine& line : input.lines) farthest = std::max(farthest, line.polar.km);
-    const Rings rings = rings_for(farthest);
-    const double top = -map_radius - 50;
-    const double height = 2 * map_radius + 70 + legend_row * static_cast<double>(input.kinds.size() + 1);
+    const Rings rings = rings_for(scale_km(input.lines));
+    std::vector<std::size_t> present;
+    for (std::size_t k = 0; k < input.kinds.size(); ++k)
+        if (count_of_kind(input, static_cast<int>(k)) > 0) present.push_back(k);
+    const double top = -map_radius - 60;
+    const double height = 2 * map_radius + 90 + legend_row * static_cast<double>(present.size() + 1);
 
     std::string out;
-    out.reserve(16384 + input.lines.size() * 160);
+    out.reserve(16384 + input.lines.size() * 80);
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"map\" viewBox=\"-520 ";
     add_number(out, top);
     out += " 1040 ";
     add_number(out, height);
+    const std::string summary = map_summary(input);
     out += "\" role=\"img\" aria-label=\"Map of the QSOs of ";
     append_escaped(out, input.title);
+    out += ". ";
+    append_escaped(out, summary);
     out += "\">\n<title>";
     append_escaped(out, input.title);
-    out += "</title>\n<style>"
-           "text{font-family:sans-serif;fill:#333}"
-           ".field{fill:#888;text-anchor:middle;dominant-baseline:middle}"
-           ".square{fill:#aaa;text-anchor:middle;dominant-baseline:middle}"
+    out += "</title>\n<desc>";
+    append_escaped(out, summary);
+    out += "</desc>\n<style>"
+           "text{font-family:sans-serif;fill:#222}"
+           ".field,.square{text-anchor:middle;dominant-baseline:middle}.field{fill:#777}.square{fill:#999}"
            ".ring{fill:none;stroke:#bbb;stroke-dasharray:4 4}"
            ".grid{fill:none;stroke:#999;stroke-width:1.2}.fine{fill:none;stroke:#ccc;stroke-width:0.7}"
-           ".qso{stroke-width:1.6;stroke-linecap:round}"
-           "</style>\n";
-    open_text(out, -510, top + 24, 20, "");
+           "line{stroke-linecap:round}.q{stroke-width:2.6}.key line{stroke-width:5}"
+           ".far{font-weight:bold}.e{text-anchor:end}.n{text-anchor:middle}"
+           // Ring and distance labels stay legible over the lines and labels under them.
+           ".rl,.far{paint-order:stroke;stroke:#fbfbf7;stroke-width:6px;stroke-linejoin:round}";
+    add_kind_styles(out, input.kinds);
+    out += "</style>\n";
+    open_text(out, -510, top + title_font, title_font, "");
     append_escaped(out, input.title);
-    out += "</text>\n<circle cx=\"0\" cy=\"0\" r=\"";
+    out += "</text>\n<circle r=\"";
     add_number(out, map_radius);
     out += "\" fill=\"#fbfbf7\" stroke=\"#666\"/>\n";
     if (centre) {
@@ -262,53 +443,36 @@ std::string draw_map(const MapInput& input) {
         out += "<path class=\"grid\" d=\"";
         add_graticule(out, projection, r, fields);
         out += "\"/>\n";
-        cell_labels(out, projection, r, fields.lon, fields.lat, false, "field", 40, 22);
+        cell_labels(out, projection, r, fields.lon, fields.lat, false, "field", 40, 24);
         if (square_height >= square_labels_from)
             cell_labels(out, projection, r, squares.lon, squares.lat, true, "square", 0,
-                        std::clamp(square_height / 5, 10.0, 24.0));
-        for (long km = rings.step; km <= rings.outer; km += rings.step) {
-            const double radius = projection.units(static_cast<double>(km));
-            out += "<circle class=\"ring\" cx=\"0\" cy=\"0\" r=\"";
-            add_number(out, radius);
-            out += "\"/>";
-            open_text(out, 4, -radius + 12, 11, "");
-            out += std::to_string(km) + " km</text>\n";
-        }
-        for (const MapLine& line : input.lines) {
-            const MapPoint p = projection.place(line.polar);
-            out += "<line class=\"qso\" x1=\"0\" y1=\"0\" x2=\"";
-            add_number(out, p.x);
-            out += "\" y2=\"";
-            add_number(out, p.y);
-            out += "\" stroke=\"";
-            append_escaped(out, input.kinds[static_cast<std::size_t>(line.kind)].colour);
-            out += "\"><title>";
-            append_escaped(out, line.label);
-            out += "</title></line>\n";
-        }
+                        std::clamp(square_height / 5, 14.0, 24.0));
+        add_rings(out, projection, rings);
+        out += "<circle r=\"";
+        add_number(out, centre_dot);
+        out += "\"/>\n";
+        add_qso_lines(out, input, projection);
     }
-    out += "<text x=\"0\" y=\"";
-    add_number(out, -map_radius - 6);
-    out += "\" font-size=\"16\" text-anchor=\"middle\">N</text>\n<circle cx=\"0\" cy=\"0\" r=\"4\" fill=\"#000\"/>\n";
-    double y = map_radius + 34;
-    for (std::size_t k = 0; k < input.kinds.size(); ++k, y += legend_row) {
-        long count = 0;
-        for (const MapLine& line : input.lines) count += line.kind == static_cast<int>(k) ? 1 : 0;
-        out += "<line x1=\"-500\" x2=\"-470\" y1=\"";
-        add_number(out, y - 5);
+    open_text(out, 0, -map_radius - 8, legend_font, "n");
+    out += "N</text>\n<g class=\"key\">\n";
+    double y = map_radius + 30 + legend_row;
+    for (const std::size_t k : present) {
+        out += "<line class=\"k" + std::to_string(k) + "\" x1=\"-500\" x2=\"-440\" y1=\"";
+        add_number(out, y - legend_font / 3);
         out += "\" y2=\"";
-        add_number(out, y - 5);
-        out += "\" stroke-width=\"4\" stroke=\"";
-        append_escaped(out, input.kinds[k].colour);
+        add_number(out, y - legend_font / 3);
         out += "\"/>";
-        open_text(out, -460, y, 15, "");
+        open_text(out, -425, y, legend_font, "");
         append_escaped(out, input.kinds[k].name);
-        out += " (" + std::to_string(count) + ")</text>\n";
+        out += " (" + std::to_string(count_of_kind(input, static_cast<int>(k))) + ")</text>\n";
+        y += legend_row;
     }
-    open_text(out, -500, y, 13, "");
+    out += "</g>\n";
+    open_text(out, -500, y, ring_font, "");
     out += "Rings every " + std::to_string(rings.step) + " km; azimuthal equidistant from ";
     append_escaped(out, input.locator);
-    if (input.left_out > 0) out += "; " + std::to_string(input.left_out) + " QSOs without a place are not drawn";
+    if (const long left_out = left_out_count(input); left_out > 0)
+        out += "; " + text::counted(left_out, "QSO") + " without a place not drawn";
     out += "</text>\n</svg>\n";
     return out;
 }

@@ -2,7 +2,8 @@
 // The map of one station's QSOs as an SVG: centred on its locator
 // (azimuthal equidistant, north up), the Maidenhead fields and, where the
 // scale allows, squares drawn and labelled, distance rings at round steps,
-// one line per QSO in the colour of its kind, and a legend.
+// one line per QSO in the colour and pattern of its kind (the lost ones
+// drawn over the rest), and a legend of the kinds present.
 #pragma once
 
 #include <string>
@@ -17,6 +18,8 @@ namespace qrb::report {
 struct MapKind {
     std::string name;    // shown in the legend
     std::string colour;  // an SVG colour of our own
+    std::string dash;    // an SVG dash array of our own; "" draws the line solid
+    bool lost = false;   // drawn over the kinds that score
 };
 
 struct MapLine {
@@ -30,8 +33,13 @@ struct MapInput {
     std::string locator;  // the centre: a six-character locator
     std::vector<MapKind> kinds;
     std::vector<MapLine> lines;
-    long left_out = 0;  // QSOs that could not be placed
+    // The QSOs of each kind that could not be placed: counted in the
+    // legend, not drawn. Shorter than kinds where none was left out.
+    std::vector<long> left_out;
 };
+
+// The QSOs of one kind, drawn or not.
+long count_of_kind(const MapInput& map, int kind);
 
 // "G4ABC, 144 MHz from IO91WM"; without a call, "144 MHz from IO91WM".
 std::string map_title(std::string_view call, int band, std::string_view locator);
@@ -49,11 +57,23 @@ struct Rings {
 };
 Rings rings_for(double farthest_km);
 
+// The distance the map's scale is set for: the farthest QSO, unless it is
+// more than twice as far as the QSO at nine tenths of the way out (in
+// order of distance), when twice that distance. The few beyond are drawn
+// to the rim with their distance written, so that one far QSO does not
+// squeeze the others into the middle.
+double scale_km(const std::vector<MapLine>& lines);
+
+// What the map shows, in words, for those who cannot see it: the QSOs,
+// how many of each kind, the farthest, those not drawn.
+std::string map_summary(const MapInput& input);
+
 // The radius of the outer ring in the drawing's units.
 inline constexpr double map_radius = 500;
 
 // The SVG document, a file of its own or inline in a page. Every text from
-// a log is escaped.
+// a log is escaped. Its text is sized to be read on a phone, where the
+// whole drawing is about 360 pixels wide.
 std::string draw_map(const MapInput& input);
 
 }  // namespace qrb::report

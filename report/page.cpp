@@ -9,9 +9,13 @@ namespace {
 
 constexpr const char* style =
     "body{font-family:system-ui,sans-serif;color:#111;background:#fff;margin:0 auto;max-width:72rem;"
-    "padding:0.5rem 0.8rem;line-height:1.35}"
+    "padding:0.5rem 0.8rem;line-height:1.35;overflow-wrap:break-word}"
     "h1{font-size:1.5rem;margin:0.4rem 0}h2{font-size:1.2rem;margin:1.2rem 0 0.4rem}"
-    ".wide{overflow-x:auto}"
+    ".wide{overflow-x:auto}.wide:focus{outline:2px solid #1a4f8a}"
+    // The skip link is seen once a keyboard reaches it.
+    ".skip{position:absolute;left:-100rem}.skip:focus{position:static}"
+    ".sr{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);white-space:nowrap}"
+    "caption{text-align:left;font-weight:600;padding:0.2rem 0}figure{margin:0.5rem 0}"
     "table{border-collapse:collapse;font-size:0.9rem;margin:0.3rem 0}"
     "th,td{border:1px solid #ccc;padding:0.15rem 0.4rem;text-align:left;vertical-align:top}"
     "th{background:#eee}td.n{text-align:right;font-variant-numeric:tabular-nums}"
@@ -42,10 +46,30 @@ void start_page(std::string& out, std::string_view title) {
     append_escaped(out, title);
     out += "</title>\n<style>";
     out += style;
-    out += "</style>\n</head>\n<body>\n";
+    out += "</style>\n</head>\n<body>\n<a class=\"skip\" href=\"#main\">Skip to the results</a>\n<main id=\"main\">\n";
 }
 
-void end_page(std::string& out) { out += "<footer>Checked by qrbtally.</footer>\n</body>\n</html>\n"; }
+std::string site_status() { return "provisional"; }
+
+std::string footer_text(std::string_view logs_up_to) {
+    std::string text = "Results " + site_status() + ". Checked by qrbtally " QRB_VERSION;
+    if (!logs_up_to.empty()) text.append(" from the logs as they were at ").append(logs_up_to).append(" UTC");
+    return text + ".";
+}
+
+void end_page(std::string& out, std::string_view logs_up_to) {
+    out += "</main>\n<footer>";
+    append_escaped(out, footer_text(logs_up_to));
+    out += "</footer>\n</body>\n</html>\n";
+}
+
+void open_wide(std::string& out, std::string_view label) {
+    out += "<div class=\"wide\" tabindex=\"0\" role=\"region\" aria-label=\"";
+    append_escaped(out, label);
+    out += "\">";
+}
+
+void close_wide(std::string& out) { out += "</div>\n"; }
 
 void open_cell(std::string& out, std::string_view css, std::string_view label) {
     out += "<td";
@@ -77,9 +101,21 @@ void add_swatch(std::string& out, std::string_view colour) {
 }
 
 void add_heading_cell(std::string& out, std::string_view text) {
-    out += "<th>";
+    out += "<th scope=\"col\">";
     append_escaped(out, text);
     out += "</th>";
+}
+
+void add_row_heading(std::string& out, std::string_view text) {
+    out += "<th scope=\"row\">";
+    append_escaped(out, text);
+    out += "</th>";
+}
+
+void add_caption(std::string& out, std::string_view text, bool hidden) {
+    out += hidden ? "<caption class=\"sr\">" : "<caption>";
+    append_escaped(out, text);
+    out += "</caption>\n";
 }
 
 }  // namespace qrb::report

@@ -23,7 +23,8 @@ struct EntrantFiles {
 
 EntrantFiles entrant_files(const EntrantView& view) {
     const std::vector<UbnRow> ubn = ubn_rows(view);
-    return {entrant_page(view, ubn), draw_map(entrant_map(view)), ubn_text(view, ubn)};
+    const MapInput map = entrant_map(view);
+    return {entrant_page(view, ubn, map_summary(map)), draw_map(map), ubn_text(view, ubn)};
 }
 
 // The entrants' files are made and written side by side, each worker an

@@ -8,14 +8,19 @@ namespace qrb::report {
 const std::vector<MapKind>& score_marks() {
     // The colours of the check's statuses: where a mark means what a
     // status means (it scores, a dupe, an ERROR record), that one's.
-    static const std::vector<MapKind> marks = {
-        {"scores", look_of(crosscheck::QsoStatus::confirmed).colour},
-        {"4-character locator", look_of(crosscheck::QsoStatus::unique).colour},
-        {"dupe flag", look_of(crosscheck::QsoStatus::wrong_report).colour},
-        {"not scored", look_of(crosscheck::QsoStatus::not_in_log).colour},
-        {"dupe", look_of(crosscheck::QsoStatus::dupe).colour},
-        {"ERROR record", look_of(crosscheck::QsoStatus::error).colour},
-    };
+    // A QSO with the file's dupe flag scores: it is not drawn as lost.
+    static const std::vector<MapKind> marks = [] {
+        std::vector<MapKind> all = {
+        map_kind(look_of(crosscheck::QsoStatus::confirmed), "scores"),
+        map_kind(look_of(crosscheck::QsoStatus::unique), "4-character locator"),
+        map_kind(look_of(crosscheck::QsoStatus::wrong_report), "dupe flag"),
+        map_kind(look_of(crosscheck::QsoStatus::not_in_log), "not scored"),
+        map_kind(look_of(crosscheck::QsoStatus::dupe), "dupe"),
+        map_kind(look_of(crosscheck::QsoStatus::error), "ERROR record"),
+        };
+        all[static_cast<std::size_t>(ScoreMark::dupe_flag)].lost = false;
+        return all;
+    }();
     return marks;
 }
 

@@ -2,6 +2,8 @@
 #include "report/standings.h"
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -67,11 +69,30 @@ std::string text_path(const Station& station) { return "entrant/" + station.name
 std::string station_link(const Station& station) { return "../" + page_path(station); }
 std::string band_link(const Entry& entry) { return "../" + page_path(entry); }
 
+namespace {
+
+std::string newest_written(const std::vector<crosscheck::ContestLog>& logs) {
+    std::optional<std::filesystem::file_time_type> newest;
+    for (const crosscheck::ContestLog& log : logs)
+        if (log.written && (!newest || *log.written > *newest)) newest = log.written;
+    if (!newest) return "";
+    const std::time_t seconds =
+        std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(*newest));
+    std::tm utc{};
+    if (::gmtime_r(&seconds, &utc) == nullptr) return "";
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &utc);
+    return text;
+}
+
+}  // namespace
+
 Standings standings(const crosscheck::ContestRules& rules, const std::vector<crosscheck::ContestLog>& logs,
                     const std::vector<std::vector<crosscheck::Verdict>>& verdicts) {
     Standings result;
     result.rule = rules.matching.rule;
     result.contest = rules.name.empty() ? most_given(logs, "TName") : rules.name;
+    result.logs_up_to = newest_written(logs);
     std::vector<std::string_view> tdates;
     tdates.reserve(logs.size());
     for (const crosscheck::ContestLog& log : logs) tdates.emplace_back(log.station.tdate);

@@ -37,6 +37,10 @@ struct Standings {
     std::string contest;
     std::string period;
     scoring::Rule rule = scoring::Rule::iaru;
+    // When the newest of the logs' files was last changed, UTC, as
+    // "2026-05-09 18:30"; "" when no log came from a file. The pages say
+    // it: the same logs give the same pages, which a re-run leaves as they are.
+    std::string logs_up_to;
     // By band, then category (check logs last), then rank.
     std::vector<Entry> entries;
     // The tallies of `entries`, in their order, and the categories that

@@ -12,6 +12,20 @@ constexpr const char* palette[] = {"#1a9641", "#d7191c", "#f07d00", "#7b3294", "
 static_assert(sizeof palette / sizeof palette[0] >= crosscheck::status_count,
               "every status needs a colour of its own: add one to the palette");
 
+// The line patterns, so that no status is told by colour alone: confirmed
+// solid, the others dashed, dotted or dash-dotted. Statuses of one
+// pattern differ in colour under each common colour blindness too (the
+// map test simulates them); a status added takes a pattern that keeps so.
+constexpr const char* solid = "";
+constexpr const char* dashed = "9 5";
+constexpr const char* dotted = "1 5";
+constexpr const char* dash_dot = "12 4 1 4";
+constexpr const char* dash_dot_dot = "12 4 1 4 1 4";
+constexpr const char* patterns[] = {solid,  dashed, dotted,   dashed,   dotted,      dashed,
+                                    dashed, dash_dot, dash_dot, dash_dot_dot, dash_dot_dot};
+static_assert(sizeof patterns / sizeof patterns[0] == crosscheck::status_count,
+              "every status needs a line pattern: add one that keeps the map test passing");
+
 }  // namespace
 
 const std::vector<StatusLook>& status_looks() {
@@ -20,7 +34,7 @@ const std::vector<StatusLook>& status_looks() {
         all.reserve(crosscheck::status_count);
         for (int n = 0; n < crosscheck::status_count; ++n) {
             const auto status = static_cast<crosscheck::QsoStatus>(n);
-            all.push_back({status, crosscheck::status_name(status), palette[n], !crosscheck::status_scores(status)});
+            all.push_back({status, crosscheck::status_name(status), palette[n], patterns[n], !crosscheck::status_scores(status)});
         }
         return all;
     }();
@@ -28,5 +42,9 @@ const std::vector<StatusLook>& status_looks() {
 }
 
 const StatusLook& look_of(crosscheck::QsoStatus status) { return status_looks()[static_cast<std::size_t>(status)]; }
+
+MapKind map_kind(const StatusLook& look, const char* name) {
+    return {name ? name : look.name, look.colour, look.dash, look.lost};
+}
 
 }  // namespace qrb::report

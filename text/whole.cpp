@@ -14,4 +14,12 @@ std::optional<int> whole_number(std::string_view text, int low, int high) {
     return value;
 }
 
+std::string counted(long count, std::string_view noun) {
+    std::string out = std::to_string(count);
+    out += ' ';
+    out += noun;
+    if (count != 1) out += 's';
+    return out;
+}
+
 }  // namespace qrb::text

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace qrb::text {
@@ -21,5 +22,9 @@ inline double nearest_whole(double x) {
 // A whole number from low to high, written in full (no sign, blanks or
 // trailing letters), or nothing.
 std::optional<int> whole_number(std::string_view text, int low, int high);
+
+// A count and its noun, singular for one: "1 QSO", "2 QSOs", "0 QSOs".
+// The plural adds an s, which every noun counted in the program takes.
+std::string counted(long count, std::string_view noun);
 
 }  // namespace qrb::text

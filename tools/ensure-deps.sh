@@ -33,6 +33,8 @@ if [ "$task" != run ]; then
   have_cmd chromium || need+=(chromium)
   # ... and reads what it prints of them (pdftotext).
   have_cmd pdftotext || need+=(poppler-utils)
+  # ... and checks them with axe-core, an npm package (installed below).
+  have_cmd npm || need+=(npm)
   # The manual page's test, and make deb (dpkg-shlibdeps finds the Depends
   # line; CPack tells binaries by `file`).
   have_cmd groff || need+=(groff-base)
@@ -52,17 +54,32 @@ if [ "$task" = ci ]; then
   have_cmd run-clang-tidy || need+=(clang-tidy)
 fi
 
-[ ${#need[@]} -eq 0 ] && [ ${#lean[@]} -eq 0 ] && exit 0
+if [ ${#need[@]} -ne 0 ] || [ ${#lean[@]} -ne 0 ]; then
+  if [ "$(id -u)" = 0 ] && have_cmd apt-get; then
+    echo "Installing: ${need[*]} ${lean[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q || true
+    [ ${#need[@]} -eq 0 ] || apt-get install -y -q "${need[@]}"
+    [ ${#lean[@]} -eq 0 ] || apt-get install -y -q --no-install-recommends "${lean[@]}"
+  else
+    echo "Missing dependencies. Install them with:" >&2
+    [ ${#need[@]} -eq 0 ] || echo "  sudo apt-get install -y ${need[*]}" >&2
+    [ ${#lean[@]} -eq 0 ] || echo "  sudo apt-get install -y --no-install-recommends ${lean[*]}" >&2
+    exit 1
+  fi
+fi
 
-if [ "$(id -u)" = 0 ] && have_cmd apt-get; then
-  echo "Installing: ${need[*]} ${lean[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q || true
-  [ ${#need[@]} -eq 0 ] || apt-get install -y -q "${need[@]}"
-  [ ${#lean[@]} -eq 0 ] || apt-get install -y -q --no-install-recommends "${lean[@]}"
-else
-  echo "Missing dependencies. Install them with:" >&2
-  [ ${#need[@]} -eq 0 ] || echo "  sudo apt-get install -y ${need[*]}" >&2
-  [ ${#lean[@]} -eq 0 ] || echo "  sudo apt-get install -y --no-install-recommends ${lean[*]}" >&2
-  exit 1
+# axe-core, the accessibility checker the site's browser test runs in its
+# pages, from npm's registry into build/npm of this tree (QRB_NPM_PREFIX
+# elsewhere; CMake's option of that name points the test there). The
+# version is pinned: a new one's rules change what the test finds.
+if [ "$task" != run ]; then
+  axe_version=4.10.3
+  prefix="${QRB_NPM_PREFIX:-$(cd "$(dirname "$0")/.." && pwd)/build/npm}"
+  installed="$prefix/node_modules/axe-core/package.json"
+  if ! grep -q "\"version\": \"$axe_version\"" "$installed" 2>/dev/null; then
+    echo "Installing axe-core $axe_version into $prefix"
+    mkdir -p "$prefix"
+    npm install --prefix "$prefix" --no-audit --no-fund --save-exact "axe-core@$axe_version" >/dev/null
+  fi
 fi

@@ -86,6 +86,38 @@ public:
         return output_of("pdftotext -layout " + quoted(pdf.string()) + " - 2>/dev/null");
     }
 
+    // The rules axe-core finds the page breaks, each with the elements that
+    // break it: the page is copied beside itself with the checker and a
+    // script that writes what it found into the page, read from its DOM
+    // once the checker has run (virtual time lets its timers run out).
+    std::vector<std::string> accessibility_violations(const fs::path& page) const {
+        std::string html = read(page);
+        const std::string run_it =
+            "<script src=\"file://" QRB_AXE_CORE "\"></script><script>"
+            "axe.run(document).then(found => {const out = document.createElement('pre'); out.id = 'axe-found';"
+            "out.textContent = found.violations.map(v => v.id + ': ' + v.nodes.map(n => n.target.join(' '))"
+            ".join(', ')).join('\\n') + '\\nchecked'; document.body.appendChild(out);})"
+            ".catch(e => console.error('axe: ' + e));</script>";
+        html.insert(html.rfind("</body>"), run_it);
+        const fs::path copy = page.parent_path() / ("axe-" + page.filename().string());
+        std::ofstream(copy, std::ios::binary) << html;
+        const std::string dom = run("--virtual-time-budget=60000 --dump-dom " + quoted("file://" + copy.string()),
+                                    work_ / "chromium.err");
+        fs::remove(copy);
+        const std::size_t at = dom.find("<pre id=\"axe-found\">");
+        EXPECT_NE(at, std::string::npos) << page << ": axe-core did not finish: " << read(work_ / "chromium.err");
+        std::vector<std::string> violations;
+        if (at == std::string::npos) return violations;
+        std::istringstream lines(dom.substr(at + 20, dom.find("</pre>", at) - at - 20));
+        bool checked = false;
+        for (std::string line; std::getline(lines, line);) {
+            if (line == "checked") checked = true;
+            else if (!line.empty()) violations.push_back(line);
+        }
+        EXPECT_TRUE(checked) << page;
+        return violations;
+    }
+
     void screenshot(const fs::path& page, const fs::path& png, const std::string& size = "1200,1800") const {
         run("--window-size=" + size + " --screenshot=" + quoted(png.string()) + " " + quoted("file://" + page.string()),
             work_ / "chromium.err");
@@ -129,6 +161,11 @@ void expect_links_resolve(const std::string& dom, const fs::path& page) {
             const std::size_t start = at + key.size();
             const std::string target = dom.substr(start, dom.find('"', start) - start);
             ++links;
+            // A link within the page leads to an element of it.
+            if (target.starts_with("#")) {
+                EXPECT_NE(dom.find(" id=\"" + target.substr(1) + "\""), std::string::npos) << page << ": " << target;
+                continue;
+            }
             EXPECT_EQ(target.find(':'), std::string::npos) << page << " links away: " << target;
             EXPECT_TRUE(fs::is_regular_file(page.parent_path() / target))
                 << page << " links to a missing " << target;
@@ -216,6 +253,9 @@ TEST(CheckReportInBrowser, TheSiteOfAGeneratedContest) {
     const Browser browser(program, work);
     const Browsed index = browser.open(site / "index.html");
     EXPECT_TRUE(index.console.empty()) << index.console.front();
+    ASSERT_TRUE(fs::is_regular_file(QRB_AXE_CORE)) << "no axe-core: tools/ensure-deps.sh test installs it";
+    for (const std::string& violation : browser.accessibility_violations(site / "index.html"))
+        ADD_FAILURE() << "index.html: " << violation;
     expect_links_resolve(index.dom, site / "index.html");
     browser.screenshot(site / "index.html", work / "index.png");
     EXPECT_GT(fs::file_size(work / "index.png"), 1000U);
@@ -271,6 +311,8 @@ TEST(CheckReportInBrowser, TheSiteOfAGeneratedContest) {
         const Browsed browsed = browser.open(page);
         EXPECT_TRUE(browsed.console.empty()) << browsed.console.front();
         expect_links_resolve(browsed.dom, page);
+        for (const std::string& violation : browser.accessibility_violations(page))
+            ADD_FAILURE() << page.filename() << ": " << violation;
         EXPECT_NE(browsed.dom.find("<title>" + report::escaped(call) + ", 144 MHz"), std::string::npos) << call;
         for (const Row* row : lost[call]) {
             const std::string cells = "<td class=\"n\" data-label=\"Line\">" + row->at("line") +
@@ -291,6 +333,23 @@ TEST(CheckReportInBrowser, TheSiteOfAGeneratedContest) {
                 on_a_phone(browser, work, page, "table.cards", "element.scrollWidth + ' ' + element.parentNode.clientWidth");
             EXPECT_GT(widths.second, 300) << call;
             EXPECT_LE(widths.first, widths.second) << call;
+        }
+        // The map as drawn: the groups of lost QSOs over all the others, each
+        // group's colour and pattern a pair of its own.
+        if (!lost[call].empty()) {
+            std::string lost_flags = "[";
+            for (const report::StatusLook& look : report::status_looks()) lost_flags += look.lost ? "1," : "0,";
+            const OnAPhone drawn = on_a_phone(
+                browser, work, site / "144" / (name + ".svg"), "svg",
+                "(() => { const lost = " + lost_flags + "]; const groups = [...element.querySelectorAll('g.q')];"
+                " let over = false, under = 0; const looks = new Set(); for (const g of groups) {"
+                " const k = Number(g.getAttribute('class').split(' ')[1].slice(1)); if (lost[k]) over = true;"
+                " else if (over) ++under; const style = element.ownerDocument.defaultView.getComputedStyle(g);"
+                " looks.add(style.stroke + '/' + style.strokeDasharray); }"
+                " return under + ' ' + (groups.length - looks.size) + ' ' + groups.length; })()");
+            EXPECT_EQ(drawn.first, 0) << call << ": a group that scores drawn over a lost one";
+            EXPECT_EQ(drawn.second, 0) << call << ": two statuses drawn alike";
+            EXPECT_GE(drawn.third, 2) << call;
         }
         // The map is well-formed XML: the browser shows no parser error.
         const Browsed map = browser.open(site / "144" / (name + ".svg"));
@@ -354,6 +413,39 @@ TEST(CheckReportInBrowser, TheSumsOfTheBandsAndAnEntrantsBands) {
         browser.screenshot(page, work / (report::file_name_of_call(row.at("log")) + ".png"), "1000,800");
     }
     EXPECT_EQ(shown, 3);
+}
+
+// A hostile log's contest name and section of 1,500 characters, without a
+// space to break at, neither push a page sideways on a phone nor make
+// it fail the accessibility checker.
+TEST(CheckReportInBrowser, LongStringsWrapOnAPhone) {
+    const std::string program = chromium();
+    if (program.empty()) GTEST_SKIP() << "no chromium: tools/ensure-deps.sh test installs it";
+    ASSERT_TRUE(fs::is_regular_file(QRB_AXE_CORE)) << "no axe-core: tools/ensure-deps.sh test installs it";
+    const fs::path work = fs::path(QRB_TEST_OUTPUT) / "browser-long";
+    fs::remove_all(work);
+    fs::create_directories(work / "logs");
+    const std::string name(1500, 'N'), section = "<b>" + std::string(1500, 'S');
+    const char* const calls[][3] = {{"G4AAA", "IO91WM", "PA3BBB"}, {"PA3BBB", "JO22AA", "G4AAA"}};
+    for (const auto& c : calls)
+        std::ofstream(work / "logs" / (std::string(c[0]) + ".edi"), std::ios::binary)
+            << "[REG1TEST;1]\nTName=" << name << "\nPCall=" << c[0] << "\nPWWLo=" << c[1]
+            << "\nPBand=144 MHz\nPSect=" << section << "\n[QSORecords;1]\n260502;1410;" << c[2]
+            << ";1;59;001;59;001;;" << (c[1] == std::string("IO91WM") ? "JO22AA" : "IO91WM") << ";0;;N;N;\n[END;]\n";
+    const fs::path site = work / "site";
+    const test::CommandRun report = test::run_command(check_command, {"--report", site.string(), (work / "logs").string()});
+    ASSERT_LE(report.status, 1) << report.err;
+    const Browser browser(program, work);
+    for (const fs::path& page : {site / "index.html", site / "144" / "G4AAA.html"}) {
+        ASSERT_NE(read(page).find(name), std::string::npos) << page;
+        const OnAPhone width =
+            on_a_phone(browser, work, page, "html", "element.scrollWidth + ' ' + element.clientWidth + ' 0'");
+        EXPECT_GT(width.second, 300) << page;
+        EXPECT_LE(width.first, width.second) << page << ": the page scrolls sideways";
+        for (const std::string& violation : browser.accessibility_violations(page))
+            ADD_FAILURE() << page.filename() << ": " << violation;
+        browser.screenshot(page, work / (page.stem().string() + "-phone.png"), "412,1600");
+    }
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST_F(CheckReport, WritesTheSiteAndNothingOnStandardOutput) {
     EXPECT_NE(index.find("2026-05-02 to 2026-05-03"), std::string::npos);
     EXPECT_NE(index.find("<a href=\"144/G4AAA.html\">G4AAA</a>"), std::string::npos);
     for (const report::StatusLook& look : report::status_looks())
-        EXPECT_NE(index.find(std::string("<th>") + look.name + "</th>"), std::string::npos) << look.name;
+        EXPECT_NE(index.find(std::string("<th scope=\"col\">") + look.name + "</th>"), std::string::npos) << look.name;
     const std::string page = read(site_ / "144" / "G4AAA.html");
     EXPECT_NE(page.find("<title>G4AAA, 144 MHz"), std::string::npos);
     EXPECT_NE(page.find("src=\"G4AAA.svg\""), std::string::npos);
@@ -81,8 +81,10 @@ TEST_F(CheckReport, WritesTheSiteAndNothingOnStandardOutput) {
 // shown as logged.
 TEST_F(CheckReport, TimesReadAsDatesAndUtcTimes) {
     const fs::path late = root_ / "g4zzz.edi";
-    std::ofstream(late) << "[REG1TEST;1]\nPCall=G4ZZZ\nPWWLo=IO91AA\nPBand=144 MHz\n[QSORecords;1]\n"
-                           "261399;2599;G4AAA;1;59;001;59;005;;IO91WM;10;;N;N;\n[END;]\n";
+    // And a QSO logged without serials: the report names none.
+    std::ofstream(late) << "[REG1TEST;1]\nPCall=G4ZZZ\nPWWLo=IO91AA\nPBand=144 MHz\n[QSORecords;2]\n"
+                           "261399;2599;G4AAA;1;59;001;59;005;;IO91WM;10;;N;N;\n"
+                           "261399;2600;DL1CCC;1;59;;59;;;JO31AA;10;;N;N;\n[END;]\n";
     ASSERT_LE(check({fixtures(), late.string()}).status, 1);
     const std::string text = read(site_ / "144" / "G4AAA.txt");
     for (const char* shown : {"2026-05-02 14:20 DL1CCC JO31AA nr 007: not-in-log",
@@ -94,12 +96,15 @@ TEST_F(CheckReport, TimesReadAsDatesAndUtcTimes) {
               std::string::npos);
     EXPECT_NE(page.find("<td class=\"other\" data-label=\"Their time (UTC)\">2026-05-03 00:04</td>"),
               std::string::npos);
-    EXPECT_NE(page.find("<th>Time (UTC)</th>"), std::string::npos);
+    EXPECT_NE(page.find("<th scope=\"col\">Time (UTC)</th>"), std::string::npos);
     for (const std::string& shown : {text, page}) {
         EXPECT_EQ(shown.find("260502"), std::string::npos);
         EXPECT_EQ(shown.find("260503"), std::string::npos);
     }
-    EXPECT_NE(read(site_ / "144" / "G4ZZZ.txt").find("\n261399 2599 G4AAA IO91WM nr 005: not-in-log"), std::string::npos);
+    const std::string unserialled = read(site_ / "144" / "G4ZZZ.txt");
+    EXPECT_NE(unserialled.find("\n261399 2599 G4AAA IO91WM nr 005: not-in-log"), std::string::npos);
+    EXPECT_NE(unserialled.find("\n261399 2600 DL1CCC JO31AA: not-in-log"), std::string::npos) << unserialled;
+    EXPECT_EQ(unserialled.find("nr :"), std::string::npos);
 }
 
 // A confirmed QSO is listed where its note says more than which record
@@ -157,7 +162,7 @@ TEST_F(CheckReport, TheRulesNameCheckLogsAndMultipliersAsTheSummaryHasThem) {
     EXPECT_NE(index.find("<title>Rules Cup</title>"), std::string::npos);
     EXPECT_NE(index.find("check logs (not ranked)"), std::string::npos);
     EXPECT_NE(read(site_ / "144" / "SM5HHH.html").find("check log, not ranked"), std::string::npos);
-    EXPECT_NE(read(site_ / "432" / "G4AAA.html").find("<th>Multiplier</th><td></td><td>3</td>"), std::string::npos);
+    EXPECT_NE(read(site_ / "432" / "G4AAA.html").find("<th scope=\"row\">Multiplier</th><td></td><td>3</td>"), std::string::npos);
 
     // results.csv: band, category, rank, call as --summary gives them, in its order.
     const test::CommandRun summary =
@@ -197,9 +202,25 @@ TEST_F(CheckReport, TheMapOfAHandMadeLogHasEachQsoAtItsBearingInItsColour) {
     }
     const std::vector<report::DrawnLine> lines = report::drawn_lines(read(site_ / "144" / "G4AAA.svg"));
     ASSERT_EQ(lines.size(), statuses.size());  // every QSO of the log has a locator
-    std::map<std::string, std::string> colours;
-    for (const report::StatusLook& look : report::status_looks()) colours[look.name] = look.colour;
-    for (std::size_t n = 0; n < lines.size(); ++n) EXPECT_EQ(lines[n].colour, colours[statuses[n]]) << n;
+    // Drawn a status at a time, those that score first and the lost ones
+    // over them: the rows in that order.
+    std::vector<std::size_t> drawn;
+    for (const bool lost : {false, true})
+        for (const report::StatusLook& look : report::status_looks())
+            for (std::size_t n = 0; n < statuses.size(); ++n)
+                if (look.lost == lost && statuses[n] == look.name) drawn.push_back(n);
+    ASSERT_EQ(drawn.size(), lines.size());
+    std::map<std::string, report::StatusLook> looks;
+    for (const report::StatusLook& look : report::status_looks()) looks.emplace(look.name, look);
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        const report::StatusLook& look = looks.at(statuses[drawn[at]]);
+        EXPECT_EQ(lines[at].colour, look.colour) << at;
+        EXPECT_EQ(lines[at].dash, look.dash) << at;
+        EXPECT_TRUE(lines[at].title.ends_with(std::string(" ") + look.name)) << lines[at].title;
+    }
+    const auto line_of_row = [&](std::size_t n) {
+        return lines[static_cast<std::size_t>(std::find(drawn.begin(), drawn.end(), n) - drawn.begin())];
+    };
     // From IO91WM, as "qrbtally qrb" gives them: G4BBB in JO01AA 56 km at
     // 168 degrees, PA3EEE in JO22AA 292 km at 77, SM5HHH/P in JO89AA 1314 km
     // at 44, the farthest: rings every 500 km to 1,500 on a radius of 500.
@@ -208,8 +229,9 @@ TEST_F(CheckReport, TheMapOfAHandMadeLogHasEachQsoAtItsBearingInItsColour) {
         double bearing, km;
     } known[] = {{0, 168.07, 56.8}, {3, 77.4, 292.5}, {6, 44.4, 1314.5}};
     for (const auto& k : known) {
-        EXPECT_NEAR(lines[k.n].bearing(), k.bearing, 0.1) << lines[k.n].title;
-        EXPECT_NEAR(lines[k.n].radius() * 3, k.km, 1) << lines[k.n].title;
+        const report::DrawnLine& line = line_of_row(k.n);
+        EXPECT_NEAR(line.bearing(), k.bearing, 0.71 / line.radius() * 180 / 3.14159) << line.title;
+        EXPECT_NEAR(line.radius() * 3, k.km, 1.5) << line.title;  // to the whole unit of 3 km
     }
 }
 

@@ -616,13 +616,14 @@ TEST_F(ScoreMap, EachQsoInTheColourOfWhatTheScoreSaidAtItsBearing) {
         std::vector<std::string> words;
         std::vector<std::string> marks;
     } cases[] = {
-        {{"--rule", "rsgb"}, {"G4BBB scores", "PA3EEE scores", "G4BBB dupe", "G4BBB/P scores", "ERROR ERROR record"}},
+        // Drawn as the kinds come, those that score under those that lost.
+        {{"--rule", "rsgb"}, {"G4BBB scores", "PA3EEE scores", "G4BBB/P scores", "G4BBB dupe", "ERROR ERROR record"}},
         {{"--check"},
-         {"G4BBB scores", "PA3EEE dupe flag", "G4BBB dupe", "G4BBB/P dupe", "ERROR ERROR record",
-          "DL1AA 4-character locator"}},
+         {"G4BBB scores", "DL1AA 4-character locator", "PA3EEE dupe flag", "G4BBB dupe", "G4BBB/P dupe",
+          "ERROR ERROR record"}},
         {{"--check", "--calls", "distinct", "--summary"},
-         {"G4BBB scores", "PA3EEE dupe flag", "G4BBB dupe", "G4BBB/P scores", "ERROR ERROR record",
-          "DL1AA 4-character locator"}},
+         {"G4BBB scores", "G4BBB/P scores", "DL1AA 4-character locator", "PA3EEE dupe flag", "G4BBB dupe",
+          "ERROR ERROR record"}},
     };
     for (const auto& c : cases) {
         const std::filesystem::path map = folder_.path() / "map.svg";
@@ -642,14 +643,20 @@ TEST_F(ScoreMap, EachQsoInTheColourOfWhatTheScoreSaidAtItsBearing) {
         // The outer ring at 300 km (rsgb) or 800 km (iaru, DL1AA at 785) on a radius of 500.
         const bool printed = c.words[0] == "--rule";
         const double km_per_unit = (printed ? 300.0 : 800.0) / report::map_radius;
-        EXPECT_NEAR(lines[0].bearing(), 168.07, 0.1);
+        // Drawn to the whole unit: the bearing as near as half a unit allows.
+        EXPECT_NEAR(lines[0].bearing(), 168.07, 0.71 / lines[0].radius() * 180 / 3.14159);
         EXPECT_NEAR(lines[0].radius() * km_per_unit, 56.8, 0.5);
-        EXPECT_NEAR(lines[1].bearing(), 77.4, 0.1);
-        EXPECT_NEAR(lines[1].radius() * km_per_unit, 292.2, 1);
+        const auto pa3eee = std::find_if(lines.begin(), lines.end(),
+                                         [](const report::DrawnLine& line) { return line.title.starts_with("PA3EEE "); });
+        ASSERT_NE(pa3eee, lines.end());
+        EXPECT_NEAR(pa3eee->bearing(), 77.4, 0.71 / pa3eee->radius() * 180 / 3.14159);
+        EXPECT_NEAR(pa3eee->radius() * km_per_unit, 292.2, 1);
         if (!printed) continue;
         // The printed log cannot place a square: it says so under the legend;
         // its duplicates are the ones it printed.
-        EXPECT_NE(svg.find("1 QSOs without a place are not drawn"), std::string::npos);
+        EXPECT_NE(svg.find("1 QSO without a place not drawn"), std::string::npos);
+        // The legend counts it among those not scored, drawn or not.
+        EXPECT_NE(svg.find(">not scored (1)<"), std::string::npos);
         std::size_t printed_dupes = 0;
         for (std::size_t at = 0; (at = drawn.out.find("DUPE QSO", at)) != std::string::npos; ++at) ++printed_dupes;
         EXPECT_EQ(printed_dupes, std::count(c.marks.begin(), c.marks.end(), "G4BBB dupe"));

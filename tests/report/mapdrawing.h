@@ -18,7 +18,7 @@ inline double bearing_on_map(double x, double y) {
 
 struct DrawnLine {
     double x = 0, y = 0;
-    std::string colour, title;
+    std::string colour, dash, title;
     double radius() const { return std::hypot(x, y); }
     double bearing() const { return bearing_on_map(x, y); }
 };
@@ -32,16 +32,35 @@ inline std::string attribute(std::string_view element, std::string_view name) {
     return std::string(element.substr(start, element.find('"', start) - start));
 }
 
-// Each <line class="qso" ...><title>...</title></line>, from the centre.
+// The value of a property in the style's rule for class css ("k3"), or "".
+inline std::string style_of(const std::string& svg, const std::string& css, std::string_view property) {
+    const std::size_t style = svg.find("<style>");
+    const std::size_t rule = svg.find("." + css + "{", style);
+    if (style == std::string::npos || rule == std::string::npos || rule > svg.find("</style>", style)) return "";
+    const std::string body = svg.substr(rule, svg.find('}', rule) - rule);
+    const std::size_t at = body.find(std::string(property) + ":");
+    if (at == std::string::npos) return "";
+    const std::size_t start = at + property.size() + 1;
+    return body.substr(start, body.find(';', start) - start);
+}
+
+// Each QSO line, in the order drawn: <line x2 y2><title>... from the
+// centre, in a group <g class="q kN"> of its kind's colour and pattern.
 inline std::vector<DrawnLine> drawn_lines(const std::string& svg) {
     std::vector<DrawnLine> all;
-    const std::string open = "<line class=\"qso\"";
-    for (std::size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, at + 1)) {
-        const std::string_view element = std::string_view(svg).substr(at, svg.find('>', at) - at);
-        const std::size_t title = svg.find("<title>", at) + 7;
-        if (attribute(element, "x1") != "0" || attribute(element, "y1") != "0") continue;
-        all.push_back({std::stod(attribute(element, "x2")), std::stod(attribute(element, "y2")),
-                       attribute(element, "stroke"), svg.substr(title, svg.find("</title>", title) - title)});
+    const std::string group = "<g class=\"q ";
+    for (std::size_t at = svg.find(group); at != std::string::npos; at = svg.find(group, at + 1)) {
+        const std::size_t start = at + group.size();
+        const std::string css = svg.substr(start, svg.find('"', start) - start);
+        const std::size_t end = svg.find("</g>", at);
+        for (std::size_t line = svg.find("<line ", at); line < end; line = svg.find("<line ", line + 1)) {
+            const std::string_view element = std::string_view(svg).substr(line, svg.find('>', line) - line);
+            const std::size_t title = svg.find("<title>", line) + 7;
+            if (!attribute(element, "x1").empty() || !attribute(element, "y1").empty()) continue;
+            all.push_back({std::stod(attribute(element, "x2")), std::stod(attribute(element, "y2")),
+                           style_of(svg, css, "stroke"), style_of(svg, css, "stroke-dasharray"),
+                           svg.substr(title, svg.find("</title>", title) - title)});
+        }
     }
     return all;
 }

@@ -39,7 +39,8 @@ TEST(Publish, EachEntrantsFilesAreItsOwnInEveryBatch) {
         const EntrantView view{results, entry, logs, verdicts};
         const std::vector<UbnRow> ubn = ubn_rows(view);
         const std::filesystem::path site(dir);
-        EXPECT_EQ(test::file_bytes(site / page_path(entry)), entrant_page(view, ubn)) << entry.name;
+        EXPECT_EQ(test::file_bytes(site / page_path(entry)), entrant_page(view, ubn, map_summary(entrant_map(view))))
+            << entry.name;
         EXPECT_EQ(test::file_bytes(site / map_path(entry)), draw_map(entrant_map(view))) << entry.name;
         EXPECT_EQ(test::file_bytes(site / text_path(entry)), ubn_text(view, ubn)) << entry.name;
     }

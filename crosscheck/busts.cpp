@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "crosscheck/batches.h"
 #include "crosscheck/exchange.h"
@@ -226,53 +228,68 @@ void Matching::match_far() {
     struct Loose {
         std::uint64_t station = 0;  // (band, station) the record is of, or whose log holds it
         long minute = 0;
-        PairRecord* r = nullptr;
+        std::uint32_t at = 0;
         bool holds = false;  // in that station's log, logging some call; else logging that station
+        PairRecord* r = nullptr;
+        bool operator<(const Loose& o) const {
+            return station != o.station ? station < o.station
+                   : minute != o.minute ? minute < o.minute
+                   : at != o.at         ? at < o.at
+                                        : holds < o.holds;
+        }
     };
     std::vector<Loose> loose;
     for (PairRecord& r : pairs_) {
         if (!free(&r)) continue;
         const int l = static_cast<int>(r.log);
         const int band = logs_[l].band;
-        loose.push_back({station_key(band, self_[l]), r.minute, &r, true});
-        if (station(band, called(r)) >= 0) loose.push_back({station_key(band, called(r)), r.minute, &r, false});
+        loose.push_back({station_key(band, self_[l]), r.minute, r.at, true, &r});
+        if (station(band, called(r)) >= 0) loose.push_back({station_key(band, called(r)), r.minute, r.at, false, &r});
     }
-    std::sort(loose.begin(), loose.end(), [](const Loose& a, const Loose& b) {
-        return std::make_tuple(a.station, a.minute, a.r->at, a.holds) <
-               std::make_tuple(b.station, b.minute, b.r->at, b.holds);
-    });
+    std::sort(loose.begin(), loose.end());
     std::vector<Candidate> all;
-    for (std::size_t i = 0; i < loose.size(); ++i) {
-        if (!loose[i].holds) continue;
-        PairRecord* x = loose[i].r;
-        const int l = static_cast<int>(x->log);
-        const int band = logs_[l].band;
-        const int call = called(*x);
-        const std::string locator = text::uppercase(qso_at(x->at).locator());
-        if (station(band, call) < 0 && real_station(band, call, locator)) continue;
-        const auto consider = [&](std::size_t j) {
-            const Loose& other = loose[j];
-            if (other.holds || other.station != loose[i].station) return false;
-            PairRecord* y = other.r;
-            const int o = static_cast<int>(y->log);
-            if (o == l || call == self_[o] || !good_home(o) || !good_home(l) || locator != homes_[o] ||
-                !text::same_ignoring_case(qso_at(y->at).locator(), homes_[l]) || !serials_cross(x, y))
-                return false;
-            all.push_back({x, y, std::labs(x->minute - y->minute), true});
-            return true;
-        };
-        std::size_t found = 0;
-        for (std::size_t j = i, seen = 0; j > 0 && found < neighbours && seen < static_cast<std::size_t>(scanned);
-             ++seen) {
-            --j;
-            if (loose[j].station != loose[i].station || x->minute - loose[j].minute > settings_.window) break;
-            found += consider(j) ? 1 : 0;
-        }
-        found = 0;
-        for (std::size_t j = i + 1, seen = 0;
-             j < loose.size() && found < neighbours && seen < static_cast<std::size_t>(scanned); ++j, ++seen) {
-            if (loose[j].station != loose[i].station || loose[j].minute - x->minute > settings_.window) break;
-            found += consider(j) ? 1 : 0;
+    for (std::size_t group = 0, end = 0; group < loose.size(); group = end) {
+        // The free records of one station: those in its log, those of it in others.
+        bool others = false;
+        for (end = group; end < loose.size() && loose[end].station == loose[group].station; ++end)
+            others = others || !loose[end].holds;
+        if (!others) continue;
+        for (std::size_t i = group; i < end; ++i) {
+            if (!loose[i].holds) continue;
+            PairRecord* x = loose[i].r;
+            const int l = static_cast<int>(x->log);
+            const int call = called(*x);
+            std::optional<std::string> locator;  // in upper case, and not a station's by the quorum: made when needed
+            const auto consider = [&](std::size_t j) {
+                const Loose& other = loose[j];
+                if (other.holds) return false;
+                PairRecord* y = other.r;
+                const int o = static_cast<int>(y->log);
+                if (o == l || call == self_[o] || !good_home(o) || !good_home(l) ||
+                    !text::same_ignoring_case(qso_at(y->at).locator(), homes_[l]) || !serials_cross(x, y))
+                    return false;
+                if (!locator) {
+                    const int band = logs_[l].band;
+                    locator = text::uppercase(qso_at(x->at).locator());
+                    if (station(band, call) < 0 && real_station(band, call, *locator)) locator = "";
+                }
+                if (*locator != homes_[o]) return false;
+                all.push_back({x, y, std::labs(x->minute - y->minute), true});
+                return true;
+            };
+            std::size_t found = 0;
+            for (std::size_t j = i, seen = 0; j > group && found < neighbours && seen < static_cast<std::size_t>(scanned);
+                 ++seen) {
+                --j;
+                if (x->minute - loose[j].minute > settings_.window) break;
+                found += consider(j) ? 1 : 0;
+            }
+            found = 0;
+            for (std::size_t j = i + 1, seen = 0; j < end && found < neighbours && seen < static_cast<std::size_t>(scanned);
+                 ++j, ++seen) {
+                if (loose[j].minute - x->minute > settings_.window) break;
+                found += consider(j) ? 1 : 0;
+            }
         }
     }
     std::sort(all.begin(), all.end(), [&](const Candidate& a, const Candidate& b) {

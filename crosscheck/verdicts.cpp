@@ -67,8 +67,14 @@ void Judge::judge_log(std::size_t l, const std::optional<Period>& period, edi::S
             verdicts.push_back({QsoStatus::error, 0, {}, "the logger marked this record bad"});
             continue;
         }
-        // Outside the period a QSO neither counts nor repeats one.
-        if (period && qso.minute && (*qso.minute < period->begin || *qso.minute >= period->end)) {
+        // Outside the period a QSO neither counts nor repeats one. Where
+        // the rules correct a clock the profile found off, at the time its
+        // partners give.
+        std::optional<long> minute = qso.minute ? std::optional<long>(*qso.minute) : std::nullopt;
+        if (const std::optional<long> off = profiles_.clock_off(at);
+            minute && off && matching_.settings().clock == ClockRule::correct)
+            *minute -= *off;
+        if (period && minute && (*minute < period->begin || *minute >= period->end)) {
             verdicts.push_back({QsoStatus::out_of_period, 0, {},
                                 "the contest ran " + edi::edi_when(period->begin) + " to " +
                                     edi::edi_when(period->end - 1)});

@@ -88,7 +88,8 @@ std::vector<StationLog> logs_of(const std::vector<Station>& all) {
     return logs;
 }
 
-// c confirmed, s wrong-serial, t time-mismatch, b busted-call, n not-in-log, u unique.
+// c confirmed, s wrong-serial, t time-mismatch, b busted-call, n not-in-log, u unique,
+// o out-of-period.
 char letter(QsoStatus status) {
     switch (status) {
     case QsoStatus::confirmed: return 'c';
@@ -97,6 +98,7 @@ char letter(QsoStatus status) {
     case QsoStatus::busted_call: return 'b';
     case QsoStatus::not_in_log: return 'n';
     case QsoStatus::unique: return 'u';
+    case QsoStatus::out_of_period: return 'o';
     default: return '?';
     }
 }
@@ -109,6 +111,8 @@ struct Case {
     std::vector<std::string> statuses;
     const char* profile;  // what G4XXX's profile says: a part of it, "" for nothing found
 };
+
+Period one_day() { return {edi::edi_minute("260502", "0000").value(), edi::edi_minute("260503", "0000").value()}; }
 
 void shift(Station& s, std::size_t from, long minutes) {
     for (std::size_t n = from; n < s.records.size(); ++n) s.records[n].minute += minutes;
@@ -140,6 +144,18 @@ TEST(LogProfile, HandMadeContestsBlameOnlyTheSideThatLoggedWrong) {
          [](std::vector<Station>& s) { shift(s[0], 0, 60); },
          [](CrossCheckSettings& r) { r.clock = ClockRule::correct; },
          {all_right, all_right, all_right, all_right, all_right, all_right}, "5 logs (5 of 5 records): corrected"},
+        // The contest ran 2026-05-02: a day late is outside it, unless corrected.
+        {"a clock a day late over the whole log, in a contest of one day",
+         [](std::vector<Station>& s) { shift(s[0], 0, 1440); },
+         [](CrossCheckSettings& r) { r.period = one_day(); }, {"ooooo", all_right, all_right, all_right, all_right,
+                                                              all_right}, "1440 minutes late"},
+        {"the same corrected",
+         [](std::vector<Station>& s) { shift(s[0], 0, 1440); },
+         [](CrossCheckSettings& r) {
+             r.period = one_day();
+             r.clock = ClockRule::correct;
+         },
+         {all_right, all_right, all_right, all_right, all_right, all_right}, "corrected"},
         {"a clock reset a day early from the third QSO on",
          [](std::vector<Station>& s) { shift(s[0], 2, -1440); },
          {}, {"ccttt", all_right, all_right, all_right, all_right, all_right},

@@ -13,6 +13,7 @@
 
 #include "app/programoptions.h"
 #include "app/version.h"
+#include "cli/accept.h"
 #include "cli/check.h"
 #include "cli/convert.h"
 #include "cli/endoutput.h"
@@ -40,6 +41,7 @@ void usage(std::FILE* out) {
                  "       qrbtally score [--home LOCATOR] [--band MHZ] [--rule rsgb|km] [--per-page N] [FILE|-]\n"
                  "       qrbtally score --check [--summary] [--rule rsgb|km|iaru] [--multiplier N] ...\n"
                  "       qrbtally check [--rule rsgb|km|iaru] [--window MINUTES] [--summary] LOG...\n"
+                 "       qrbtally accept [--rules FILE] [--json] LOG\n"
                  "       qrbtally convert --to edi|adif|cabrillo [--output DIR] [--rules FILE] LOG...\n"
                  "\n"
                  "Scores a VHF/UHF contest log by distance on an 80x25 colour terminal.\n"
@@ -58,7 +60,7 @@ void usage(std::FILE* out) {
                  "  --version         show the version and exit\n"
                  "\n"
                  "'qrbtally COMMAND --help' tells more of each command (qrb, score, check,\n"
-                 "convert). Closed or stopped with contacts not saved,\n"
+                 "accept, convert). Closed or stopped with contacts not saved,\n"
                  "the program writes them to a new rescue-YYMMDD-HHMMSS.dat, which loads from\n"
                  "the main menu.\n");
 }
@@ -100,6 +102,8 @@ int run_program(int argc, char** argv) {
         return run_command("score", cli::score_command, argc - 2, argv + 2);
     if (argc > 1 && std::strcmp(argv[1], "check") == 0)
         return run_command("check", cli::check_command, argc - 2, argv + 2);
+    if (argc > 1 && std::strcmp(argv[1], "accept") == 0)
+        return run_command("accept", cli::accept_command, argc - 2, argv + 2);
     if (argc > 1 && std::strcmp(argv[1], "convert") == 0)
         return run_command("convert", cli::convert_command, argc - 2, argv + 2);
 

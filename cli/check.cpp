@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/check.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "crosscheck/crosscheck.h"
 #include "crosscheck/rules.h"
 #include "crosscheck/standing.h"
+#include "intake/store.h"
 #include "report/publish.h"
 #include "text/printable.h"
 #include "text/whole.h"
@@ -22,11 +24,12 @@ namespace {
 
 constexpr const char* usage_text =
     "Usage: qrbtally check [--rules FILE] [--rule rsgb|km|iaru] [--window MINUTES]\n"
-    "                      [--summary | --report DIR] LOG...\n"
+    "                      [--summary | --report DIR] [--store FILE] LOG...\n"
     "\n"
-    "Cross-checks the EDI logs of a whole contest against each other. Each LOG\n"
-    "is an EDI (REG1TEST) file, a directory whose *.edi files are all read, or\n"
-    "- for standard input; a file may hold several logs, one per band. Every\n"
+    "Cross-checks the logs of a whole contest against each other. Each LOG is a\n"
+    "log file (EDI, ADIF or Cabrillo, told apart by what it holds), a directory\n"
+    "whose regular files are all read (each that holds no log named as skipped),\n"
+    "or - for standard input; a file may hold several logs, one per band. Every\n"
     "QSO of every log gets one status:\n"
     "\n"
     "  confirmed      the other station's log holds it: our call, the same\n"
@@ -71,6 +74,9 @@ constexpr const char* usage_text =
     "                    BAND/CALL.html (summary, the QSOs lost and why, map),\n"
     "                    BAND/CALL.svg and BAND/CALL.txt; files of the last run\n"
     "                    not written again are removed, nothing else is touched\n"
+    "  --store FILE      also the logs that count in the submissions store of\n"
+    "                    qrbtally accept --store: of each station and band the\n"
+    "                    last received and not withdrawn\n"
     "\n"
     "Output is tab-separated with a header row; columns of a QSO row: log,\n"
     "band, file, line, time, call, locator, km, status, points, claimed, note.\n"
@@ -88,6 +94,7 @@ struct CheckOptions {
     std::optional<int> window;
     bool summary = false;
     std::string report;  // the site's directory; "" for none
+    std::optional<std::string> store;
     std::vector<std::string> paths;
 };
 
@@ -99,6 +106,7 @@ std::string parse(int argc, char** argv, CheckOptions& options, bool& help) {
         {"--window", "a number of minutes from 0 to 1440"},
         {"--summary", ""},
         {"--report", "a directory"},
+        {"--store", "a file"},
     };
     ParsedWords parsed;
     if (std::string problem = parse_words(argc, argv, known, parsed); !problem.empty()) return problem;
@@ -119,9 +127,33 @@ std::string parse(int argc, char** argv, CheckOptions& options, bool& help) {
         if (options.summary) return "--summary and --report cannot be given together";
         options.report = *report;
     }
+    if (const auto store = parsed.value("--store")) options.store = std::string(*store);
     for (const std::string_view word : parsed.words) options.paths.emplace_back(word);
-    if (options.paths.empty() && !help) return "give the logs to check: files or directories of *.edi files";
+    if (options.paths.empty() && !options.store && !help) return "give the logs to check: files or directories of logs";
     return {};
+}
+
+// The logs that count in a submissions store, each read from its
+// submission's bytes, only its own band.
+bool read_store(const std::string& path, crosscheck::ContestReader& reader, std::FILE* err) {
+    std::string why;
+    const std::unique_ptr<intake::Store> store = intake::Store::open(path, why);
+    std::vector<intake::Received> all;
+    if (store) all = store->list(why);
+    if (!why.empty()) {
+        text::report_line(err, path, 0, why);
+        return false;
+    }
+    for (intake::Received& r : all) {
+        if (!r.counts || r.submission.bytes.empty()) continue;
+        std::FILE* bytes = fmemopen(r.submission.bytes.data(), r.submission.bytes.size(), "rb");
+        if (!bytes) continue;
+        reader.set_only_band(r.submission.band);
+        reader.read_stream(r.submission.name + " (submission " + std::to_string(r.id) + ")", bytes);
+        std::fclose(bytes);
+    }
+    reader.set_only_band(0);
+    return true;
 }
 
 }  // namespace
@@ -149,6 +181,7 @@ int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
     crosscheck::ContestReader reader(err, settings.rule);
     reader.set_identity(settings.identity);
     for (const std::string& path : options.paths) reader.read_path(path, in);
+    if (options.store && !read_store(*options.store, reader, err)) return 2;
     if (!reader.refused().empty()) {
         std::fprintf(err, "%s\n", reader.refused().c_str());
         return 2;

@@ -207,7 +207,8 @@ int accept_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FI
             format = edi::LogFormat::none;
         }
     }
-    intake::Reply reply = intake::judge(rules, name, format, logs, not_read);
+    intake::Reply reply =
+        intake::judge(rules, name, format, logs, not_read, intake::minute_of(static_cast<long long>(std::time(nullptr))));
     const auto text_of = [&](const intake::Reply& r) { return options.json ? intake::reply_json(r) : intake::reply_text(r); };
     if (!store || reply.verdict == intake::Verdict::refused) {
         std::fputs(text_of(reply).c_str(), out);
@@ -218,7 +219,7 @@ int accept_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FI
     for (std::size_t n = 0; n < logs.size() && n < reply.logs.size(); ++n) {
         const intake::LogAnswer& answer = reply.logs[n];
         submissions.push_back({name, bytes, text::uppercase(answer.call), answer.band, answer.section, answer.qsos,
-                               answer.claimed, "", false});
+                               answer.claimed, "", reply.check_log});
     }
     std::string written;
     std::string why;

@@ -135,7 +135,9 @@ std::string parse(int argc, char** argv, CheckOptions& options, bool& help) {
 
 // The logs that count in a submissions store, each read from its
 // submission's bytes, only its own band.
-bool read_store(const std::string& path, crosscheck::ContestReader& reader, std::FILE* err) {
+// Those received after the check-log deadline are check logs.
+bool read_store(const std::string& path, crosscheck::ContestReader& reader, crosscheck::ContestRules& rules,
+                std::FILE* err) {
     std::string why;
     const std::unique_ptr<intake::Store> store = intake::Store::open(path, why);
     std::vector<intake::Received> all;
@@ -146,6 +148,7 @@ bool read_store(const std::string& path, crosscheck::ContestReader& reader, std:
     }
     for (intake::Received& r : all) {
         if (!r.counts || r.submission.bytes.empty()) continue;
+        if (r.submission.check_log) rules.check_calls.push_back(crosscheck::rule_text(r.submission.call));
         std::FILE* bytes = fmemopen(r.submission.bytes.data(), r.submission.bytes.size(), "rb");
         if (!bytes) continue;
         reader.set_only_band(r.submission.band);
@@ -181,7 +184,7 @@ int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
     crosscheck::ContestReader reader(err, settings.rule);
     reader.set_identity(settings.identity);
     for (const std::string& path : options.paths) reader.read_path(path, in);
-    if (options.store && !read_store(*options.store, reader, err)) return 2;
+    if (options.store && !read_store(*options.store, reader, rules, err)) return 2;
     if (!reader.refused().empty()) {
         std::fprintf(err, "%s\n", reader.refused().c_str());
         return 2;

@@ -46,6 +46,11 @@ struct ContestRules {
     std::vector<std::string> check_sections = {"CHECK", "CHECKLOG"};  // upper case
     std::vector<std::string> check_calls;         // late logs: checked, never ranked; upper case
     std::vector<std::string> disqualified_calls;  // left out; upper case
+    // When logs must come, as edi_minute counts minutes: a log received at
+    // check_log_from or later is taken as a check log, one received at
+    // refused_from or later is refused. None: no deadline.
+    std::optional<long> check_log_from;
+    std::optional<long> refused_from;
 };
 
 // Reads a rules file. Any problem (a TOML error, an unknown key, a bad

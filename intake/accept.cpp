@@ -317,8 +317,14 @@ int verdict_status(Verdict verdict) {
     return verdict == Verdict::accepted ? 0 : verdict == Verdict::warnings ? 1 : 2;
 }
 
+long minute_of(long long seconds) {
+    constexpr long long from_1970_to_2000 = 946684800;
+    const long long since = seconds - from_1970_to_2000;
+    return static_cast<long>(since >= 0 ? since / 60 : -((-since + 59) / 60));
+}
+
 Reply judge(const crosscheck::ContestRules& rules, const std::string& file, edi::LogFormat format,
-            const std::vector<edi::EdiLog>& logs, const std::string& not_read) {
+            const std::vector<edi::EdiLog>& logs, const std::string& not_read, std::optional<long> received) {
     Reply reply;
     reply.file = file;
     reply.format = format;
@@ -332,6 +338,18 @@ Reply judge(const crosscheck::ContestRules& rules, const std::string& file, edi:
     }
     Judge judge(rules, format, reply);
     for (const edi::EdiLog& log : logs) judge.log(log);
+    // Late logs, as Region 1 rules treat them.
+    if (received && rules.refused_from && *received >= *rules.refused_from) {
+        reply.problems.push_back({0, "received " + edi::edi_when(*received) + ", after the last deadline (" +
+                                         edi::edi_when(*rules.refused_from) + "): refused",
+                                  true});
+    } else if (received && rules.check_log_from && *received >= *rules.check_log_from) {
+        reply.check_log = true;
+        reply.problems.push_back({0, "received " + edi::edi_when(*received) + ", after the deadline (" +
+                                         edi::edi_when(*rules.check_log_from) +
+                                         "): accepted as a check log, checked but not ranked",
+                                  false});
+    }
     std::stable_sort(reply.problems.begin(), reply.problems.end(),
                      [](const Problem& a, const Problem& b) { return a.line < b.line; });
     const bool refused = std::any_of(reply.problems.begin(), reply.problems.end(), [](const Problem& p) { return p.refuses; });

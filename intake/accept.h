@@ -7,6 +7,7 @@
 // log is lost to a reply.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,12 +46,18 @@ struct Reply {
     std::vector<LogAnswer> logs;
     std::vector<Problem> problems;  // in line order
     Verdict verdict = Verdict::accepted;
+    bool check_log = false;  // received after the rules' check-log deadline
 };
 
-// Judges the logs read from one file. not_read is why the file gave no
-// log ("" when it gave some).
+// Judges the logs read from one file, received at the minute `received`
+// (as edi_minute counts them; none: no deadline is looked at). not_read is
+// why the file gave no log ("" when it gave some).
 Reply judge(const crosscheck::ContestRules& rules, const std::string& file, edi::LogFormat format,
-            const std::vector<edi::EdiLog>& logs, const std::string& not_read = "");
+            const std::vector<edi::EdiLog>& logs, const std::string& not_read = "",
+            std::optional<long> received = std::nullopt);
+
+// The minute of a time in seconds since 1970, as edi_minute counts them.
+long minute_of(long long seconds);
 
 // The reply as plain text, for a mail: the verdict line, then each problem
 // as FILE:LINE: what.

@@ -98,6 +98,36 @@ TEST(SubmissionStore, TheLastReceivedCountsWhateverTheFilesTimesSay) {
     EXPECT_EQ(listed(store).size(), 2u);
 }
 
+TEST(SubmissionStore, ALateLogIsACheckLogAndOneAfterTheLastDeadlineIsRefused) {
+    const test::TempFolder folder("qrbstore");
+    const std::string store = (folder.path() / "contest.db").string();
+    const std::string late = (folder.path() / "late.toml").string();
+    const std::string closed = (folder.path() / "closed.toml").string();
+    const std::string open = (folder.path() / "open.toml").string();
+    std::ofstream(late) << "[deadlines]\ncheck-log = 2001-01-01T00:00:00Z\nlast = 2099-01-01T00:00:00Z\n";
+    std::ofstream(closed) << "[deadlines]\ncheck-log = 2001-01-01T00:00:00Z\nlast = 2001-01-02T00:00:00Z\n";
+    std::ofstream(open) << "[deadlines]\ncheck-log = 2099-01-01T00:00:00Z\n";
+
+    const test::CommandRun in_time = accept({"--rules", open, "--store", store, "-"}, log_of("G4AAA", 3));
+    EXPECT_EQ(in_time.status, 0) << in_time.out;
+    const test::CommandRun checklog = accept({"--rules", late, "--store", store, "-"}, log_of("G4CCC", 3));
+    EXPECT_EQ(checklog.status, 1);
+    EXPECT_NE(checklog.out.find(", after the deadline (20010101 0000): accepted as a check log"), std::string::npos)
+        << checklog.out;
+    const test::CommandRun refused = accept({"--rules", closed, "--store", store, "-"}, log_of("G4DDD", 3));
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.out.find(", after the last deadline (20010102 0000): refused"), std::string::npos) << refused.out;
+    const std::vector<Received> all = listed(store);
+    ASSERT_EQ(all.size(), 2u);  // the refused one is not stored
+    EXPECT_FALSE(all[0].submission.check_log);
+    EXPECT_TRUE(all[1].submission.check_log);
+    // check --store ranks the one in time and checks the late one unranked.
+    const test::CommandRun summary = test::run_command(cli::check_command, {"--summary", "--store", store});
+    EXPECT_NE(summary.out.find("\n1\t144\t"), std::string::npos) << summary.out;
+    EXPECT_NE(summary.out.find("\tG4CCC\t"), std::string::npos) << summary.out;
+    EXPECT_EQ(summary.out.find("\n2\t144\t"), std::string::npos) << summary.out;
+}
+
 TEST(SubmissionStore, WhatIsNoStoreIsRefusedAndLeftAsItIs) {
     const test::TempFolder folder("qrbstore");
     const std::filesystem::path text = folder.path() / "notes.txt";

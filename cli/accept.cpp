@@ -161,15 +161,7 @@ int accept_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FI
     if (const std::optional<int> status = refused_or_helped(problem, help, "accept", usage_text, out, err))
         return *status;
     crosscheck::ContestRules rules;
-    if (options.rules_file) {
-        std::string why;
-        std::optional<crosscheck::ContestRules> read = crosscheck::read_rules(*options.rules_file, why);
-        if (!read) {
-            std::fprintf(err, "%s\n", why.c_str());
-            return 2;
-        }
-        rules = std::move(*read);
-    }
+    if (!contest_rules(options.rules_file, rules, err)) return 2;
     std::unique_ptr<intake::Store> store;
     if (options.store) {
         std::string why;

@@ -8,6 +8,7 @@
 
 #include "cli/endoutput.h"
 #include "cli/options.h"
+#include "cli/readlogs.h"
 #include "crosscheck/checkreport.h"
 #include "crosscheck/contestlogs.h"
 #include "crosscheck/crosscheck.h"
@@ -168,15 +169,7 @@ int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
     if (const std::optional<int> status = refused_or_helped(problem, help, "check", usage_text, out, err)) return *status;
     // The rules come first: a bad rules file stops the run before any log is read.
     crosscheck::ContestRules rules;
-    if (options.rules_file) {
-        std::string why;
-        std::optional<crosscheck::ContestRules> read = crosscheck::read_rules(*options.rules_file, why);
-        if (!read) {
-            std::fprintf(err, "%s\n", why.c_str());
-            return 2;
-        }
-        rules = std::move(*read);
-    }
+    if (!contest_rules(options.rules_file, rules, err)) return 2;
     crosscheck::CrossCheckSettings& settings = rules.matching;
     if (options.rule) settings.rule = *options.rule;
     if (options.window) settings.window = *options.window;

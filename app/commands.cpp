@@ -3,6 +3,7 @@
 
 #include <iterator>
 
+#include "cli/accept.h"
 #include "cli/check.h"
 #include "cli/convert.h"
 #include "cli/export.h"
@@ -18,6 +19,7 @@ constexpr Command table[] = {
     {"qrb", cli::qrb_command, "distance, bearing and points between locators"},
     {"score", cli::score_command, "scores a contest log (--check, --map FILE.svg)"},
     {"check", cli::check_command, "cross-checks a contest's EDI logs (--rules FILE, --report DIR)"},
+    {"accept", cli::accept_command, "one log checked against the contest's rules, every problem in one reply"},
     {"convert", cli::convert_command, "logs of any format written again as EDI, ADIF or Cabrillo"},
     {"export", cli::export_command, "a contest of the screen as an EDI, ADIF or Cabrillo log"},
 };

@@ -46,6 +46,7 @@ void usage(std::FILE* out) {
                  "       qrbtally score --check [--summary] [--rule rsgb|km|iaru] [--multiplier N] ...\n"
                  "       qrbtally check [--rules FILE] [--rule rsgb|km|iaru] [--window MINUTES]\n"
                  "                      [--summary | --report DIR] LOG...\n"
+                 "       qrbtally accept [--rules FILE] [--json] [--store FILE] LOG\n"
                  "       qrbtally convert --to edi|adif|cabrillo [--output DIR] [--rules FILE] LOG...\n"
                  "       qrbtally export DATAFILE --to edi|adif|cabrillo [-o FILE] [--call CALL] ...\n"
                  "       qrbtally help\n"

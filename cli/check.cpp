@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,12 +13,14 @@
 #include "cli/options.h"
 #include "cli/progress.h"
 #include "crosscheck/batches.h"
+#include "cli/readlogs.h"
 #include "crosscheck/checkreport.h"
 #include "crosscheck/contestlogs.h"
 #include "crosscheck/crosscheck.h"
 #include "crosscheck/notes.h"
 #include "crosscheck/rules.h"
 #include "crosscheck/standing.h"
+#include "intake/store.h"
 #include "report/publish.h"
 #include "report/standings.h"
 #include "text/printable.h"
@@ -29,11 +32,12 @@ namespace {
 
 constexpr const char* usage_text =
     "Usage: qrbtally check [--rules FILE] [--rule rsgb|km|iaru] [--window MINUTES]\n"
-    "                      [--jobs N] [--summary | --report DIR] LOG...\n"
+    "                      [--jobs N] [--summary | --report DIR] [--store FILE] LOG...\n"
     "\n"
-    "Cross-checks the EDI logs of a whole contest against each other. Each LOG\n"
-    "is an EDI (REG1TEST) file, a directory whose *.edi files are all read, or\n"
-    "- for standard input; a file may hold several logs, one per band. Every\n"
+    "Cross-checks the logs of a whole contest against each other. Each LOG is a\n"
+    "log file (EDI, ADIF or Cabrillo, told apart by what it holds), a directory\n"
+    "whose regular files are all read (each that holds no log named as skipped),\n"
+    "or - for standard input; a file may hold several logs, one per band. Every\n"
     "QSO of every log gets one status:\n"
     "\n"
     "  confirmed      the other station's log holds it: our call, the same\n"
@@ -89,6 +93,9 @@ constexpr const char* usage_text =
     "                    BAND/CALL.svg and BAND/CALL.txt, entrant/CALL.html and\n"
     "                    .txt over a station's bands; files of the last run\n"
     "                    not written again are removed, nothing else is touched\n"
+    "  --store FILE      also the logs that count in the submissions store of\n"
+    "                    qrbtally accept --store: of each station and band the\n"
+    "                    last received and not withdrawn\n"
     "\n"
     "Output is tab-separated with a header row; columns of a QSO row: log,\n"
     "band, file, line, time, call, locator, km, status, points, claimed, note.\n"
@@ -113,6 +120,7 @@ struct CheckOptions {
     std::optional<int> jobs;
     bool summary = false;
     std::string report;  // the site's directory; "" for none
+    std::optional<std::string> store;
     std::vector<std::string> paths;
 };
 
@@ -125,6 +133,7 @@ std::string parse(int argc, char** argv, CheckOptions& options, bool& help) {
         {"--jobs", "a number of threads from 1 to 256"},
         {"--summary", ""},
         {"--report", "a directory"},
+        {"--store", "a file"},
     };
     ParsedWords parsed;
     if (std::string problem = parse_words(argc, argv, known, parsed); !problem.empty()) return problem;
@@ -149,8 +158,9 @@ std::string parse(int argc, char** argv, CheckOptions& options, bool& help) {
         if (options.summary) return "--summary and --report cannot be given together";
         options.report = *report;
     }
+    if (const auto store = parsed.value("--store")) options.store = std::string(*store);
     for (const std::string_view word : parsed.words) options.paths.emplace_back(word);
-    if (options.paths.empty() && !help) return "give the logs to check: files or directories of *.edi files";
+    if (options.paths.empty() && !options.store && !help) return "give the logs to check: files or directories of logs";
     if (options.rules_file == "-" && std::find(options.paths.begin(), options.paths.end(), "-") != options.paths.end())
         return "standard input cannot be both the rules file and a log";
     return {};
@@ -195,6 +205,32 @@ void say_done(std::FILE* err, const crosscheck::CheckedCounts& counts, const cro
     std::fprintf(err, "%s\n", text::printable(line).c_str());
 }
 
+// The logs that count in a submissions store, each read from its
+// submission's bytes, only its own band.
+// Those received after the check-log deadline are check logs.
+bool read_store(const std::string& path, crosscheck::ContestReader& reader, crosscheck::ContestRules& rules,
+                std::FILE* err) {
+    std::string why;
+    const std::unique_ptr<intake::Store> store = intake::Store::open(path, why);
+    std::vector<intake::Received> all;
+    if (store) all = store->list(why);
+    if (!why.empty()) {
+        text::report_line(err, path, 0, why);
+        return false;
+    }
+    for (intake::Received& r : all) {
+        if (!r.counts || r.submission.bytes.empty()) continue;
+        if (r.submission.check_log) rules.check_calls.push_back(crosscheck::rule_text(r.submission.call));
+        std::FILE* bytes = fmemopen(r.submission.bytes.data(), r.submission.bytes.size(), "rb");
+        if (!bytes) continue;
+        reader.set_only_band(r.submission.band);
+        reader.read_stream(r.submission.name + " (submission " + std::to_string(r.id) + ")", bytes);
+        std::fclose(bytes);
+    }
+    reader.set_only_band(0);
+    return true;
+}
+
 }  // namespace
 
 int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err) {
@@ -204,15 +240,7 @@ int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
     if (const std::optional<int> status = refused_or_helped(problem, help, "check", usage_text, out, err)) return *status;
     // The rules come first: a bad rules file stops the run before any log is read.
     crosscheck::ContestRules rules;
-    if (options.rules_file) {
-        std::string why;
-        std::optional<crosscheck::ContestRules> read = crosscheck::read_rules(*options.rules_file, why, in);
-        if (!read) {
-            std::fprintf(err, "%s\n", why.c_str());
-            return 2;
-        }
-        rules = std::move(*read);
-    }
+    if (!contest_rules(options.rules_file, rules, in, err)) return 2;
     crosscheck::set_jobs(options.jobs ? static_cast<std::size_t>(*options.jobs) : 0);
     crosscheck::CrossCheckSettings& settings = rules.matching;
     if (options.rule) settings.rule = *options.rule;
@@ -225,6 +253,7 @@ int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
     reader.set_identity(settings.identity);
     reader.on_progress([&](std::size_t read, std::size_t inputs) { progress.update(read, inputs, "logs read"); });
     reader.read_paths(options.paths, in);
+    if (options.store && !read_store(*options.store, reader, rules, err)) return 2;
     progress.wipe();
     if (!reader.refused().empty()) {
         std::fprintf(err, "%s\n", reader.refused().c_str());

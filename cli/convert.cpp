@@ -124,15 +124,7 @@ int convert_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::F
     if (const std::optional<int> status = refused_or_helped(problem, help, "convert", usage_text, out, err))
         return *status;
     crosscheck::ContestRules rules;
-    if (options.rules_file) {
-        std::string why;
-        std::optional<crosscheck::ContestRules> read = crosscheck::read_rules(*options.rules_file, why);
-        if (!read) {
-            std::fprintf(err, "%s\n", why.c_str());
-            return 2;
-        }
-        rules = std::move(*read);
-    }
+    if (!contest_rules(options.rules_file, rules, in, err)) return 2;
     if (options.rule) rules.matching.rule = *options.rule;
 
     bool flagged = false;

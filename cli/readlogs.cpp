@@ -11,6 +11,19 @@
 
 namespace qrb::cli {
 
+bool contest_rules(const std::optional<std::string>& file, crosscheck::ContestRules& rules, std::FILE* in,
+                   std::FILE* err) {
+    if (!file) return true;
+    std::string why;
+    std::optional<crosscheck::ContestRules> read = crosscheck::read_rules(*file, why, in);
+    if (!read) {
+        std::fprintf(err, "%s\n", why.c_str());
+        return false;
+    }
+    rules = std::move(*read);
+    return true;
+}
+
 std::string station_defaults(const ParsedWords& parsed, edi::StationDefaults& defaults) {
     const auto printable_word = [](std::string_view text) {
         return !text.empty() && text.size() <= 20 &&

@@ -1,19 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What convert and accept share: the station's options for a format that
-// does not carry them, and one named input read whole into its logs, its
-// problems said.
+// What the manager's commands share: the contest's rules file read, the
+// station's options for a format that does not carry them, and one named
+// input read whole into its logs, its problems said.
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/options.h"
+#include "crosscheck/rules.h"
 #include "edi/bandlogs.h"
 #include "edi/edireader.h"
 #include "edi/logfile.h"
 
 namespace qrb::cli {
+
+// The rules of the file given ("-": in), or the IARU Region 1 defaults
+// when none is; false, after saying why on err, when the file cannot be used.
+bool contest_rules(const std::optional<std::string>& file, crosscheck::ContestRules& rules, std::FILE* in,
+                   std::FILE* err);
 
 // --call, --locator, --section and --band into defaults; "" when they are
 // usable, else what is wrong.

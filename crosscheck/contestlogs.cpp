@@ -243,6 +243,7 @@ bool ContestReader::replaces(const ContestLog& kept, const ContestLog& taken, co
 
 void ContestReader::take(const std::string& file, edi::EdiLog&& log, std::vector<CheckQso>&& qsos,
                          std::optional<std::filesystem::file_time_type> written) {
+    if (only_band_ != 0 && edi::edi_band_mhz(log.header.value("PBand")) != only_band_) return;
     for (const edi::EdiProblem& problem : log.problems) say(file, problem.line, problem.text);
     const int band = edi::edi_band_mhz(log.header.value("PBand"));
     if (const std::string why = refusal(log, band); !why.empty()) {

@@ -77,6 +77,10 @@ public:
     // Which calls are one station, for telling two logs of it apart; iaru
     // unless set before the reading.
     void set_identity(edi::CallIdentity identity) { identity_ = identity; }
+    // Only the logs of this band are taken from what is read next (a
+    // stored submission is one log of a file that may hold several); 0 for
+    // every band.
+    void set_only_band(int band) { only_band_ = band; }
 
     // Called with the count of inputs read so far, and of those to read,
     // after each, on the calling thread.
@@ -115,6 +119,7 @@ private:
     Notes notes_;
     scoring::Rule rule_;
     edi::CallIdentity identity_ = edi::CallIdentity::iaru;
+    int only_band_ = 0;
     ContestLimits limits_;
     long records_ = 0;        // read so far, every input together
     std::uint64_t bytes_ = 0;

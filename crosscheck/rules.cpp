@@ -101,6 +101,7 @@ public:
                  each(table(n), {{"sections", [&](const toml::node& v) { rules_.check_sections = texts(v); }},
                                  {"calls", [&](const toml::node& v) { rules_.check_calls = texts(v); }}});
              }},
+            {"deadlines", [&](const toml::node& n) { deadlines(n); }},
             {"disqualified", [&](const toml::node& n) {
                  each(table(n), {{"calls", [&](const toml::node& v) { rules_.disqualified_calls = texts(v); }}});
              }},
@@ -238,6 +239,16 @@ private:
     }
 
     void period(const toml::node& node) { rules_.matching.period = period_of(node); }
+
+    // The deadlines for the logs: after check-log they are check logs,
+    // after last they are refused.
+    void deadlines(const toml::node& node) {
+        const toml::table& t = table(node);
+        each(t, {{"check-log", [&](const toml::node& n) { rules_.check_log_from = moment(n, false); }},
+                 {"last", [&](const toml::node& n) { rules_.refused_from = moment(n, false); }}});
+        if (rules_.check_log_from && rules_.refused_from && *rules_.refused_from < *rules_.check_log_from)
+            throw refusal(*t.get("last"), "the last deadline comes before the check-log one");
+    }
 
     void scoring(const toml::node& node) {
         each(table(node), {

@@ -75,6 +75,11 @@ struct ContestRules {
     // of these (upper case, '*' any run of characters, '?' one); the others
     // are checked and confirm others, as check logs.
     std::vector<std::string> ranked_calls;
+    // When logs must come, as edi_minute counts minutes: a log received at
+    // check_log_from or later is taken as a check log, one received at
+    // refused_from or later is refused. None: no deadline.
+    std::optional<long> check_log_from;
+    std::optional<long> refused_from;
 };
 
 // Whether `call` (as rule_text gives it) is matched by `pattern`, where '*'

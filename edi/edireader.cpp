@@ -305,6 +305,7 @@ void EdiReader::feed(std::string_view raw, long number) {
             // Sections before any log section belong to no log.
         } else if (text::starts_ignoring_case(line, "[END")) {
             check_count();
+            log_.ended = true;
             part_ = Part::ended;
         } else if (text::starts_ignoring_case(line, "[Remarks")) {
             part_ = Part::remarks;

@@ -76,6 +76,7 @@ struct EdiLog {
     std::vector<EdiQso> qsos;
     std::vector<EdiProblem> problems;  // in line order
     bool several_bands = false;       // the header names more than one band
+    bool ended = false;               // an [END line closed it (a log without one may be cut short)
     long unsaid = 0;                 // problems beyond EdiLimits::problems: counted, not kept
 };
 

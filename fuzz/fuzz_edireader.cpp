@@ -53,7 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             // A call of control bytes alone is written as no call.
             std::size_t calls = 0;
             for (const qrb::edi::EdiQso& qso : log.qsos)
-                calls += std::any_of(qso.call.begin(), qso.call.end(), [](char c) { return c > ' ' && c != 0x7F; });
+                calls += std::any_of(qso.call.begin(), qso.call.end(), [](char c) {
+                    const auto byte = static_cast<unsigned char>(c);
+                    return byte > ' ' && byte != 0x7F;
+                });
             check(records_read_back(qrb::edi::edi_text(log)) == calls, "EDI written reads back whole");
             check(records_read_back(qrb::edi::adif_text({log})) <= log.qsos.size(), "ADIF written reads back");
             check(records_read_back(qrb::edi::cabrillo_text({log})) <= log.qsos.size(), "Cabrillo written reads back");

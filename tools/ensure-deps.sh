@@ -25,6 +25,8 @@ have_cmd make || need+=(make)
 have_file /usr/include/ncursesw/ncurses.h || have_file /usr/include/ncurses.h || need+=(libncurses-dev)
 # The rules files of `qrbtally check` (TOML).
 have_file /usr/include/toml++/toml.h || need+=(libtomlplusplus-dev)
+# The submissions store of `qrbtally accept --store` (SQLite).
+have_file /usr/include/sqlite3.h || need+=(libsqlite3-dev)
 if [ "$task" != run ]; then
   have_file /usr/include/gtest/gtest.h || need+=(libgtest-dev)
   have_file /usr/include/benchmark/benchmark.h || need+=(libbenchmark-dev)

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +23,21 @@ test::CommandRun convert(std::vector<std::string> words, const std::string& inpu
     return test::run_command(convert_command, std::move(words), input);
 }
 
+// "line 12" as "line #".
+std::string without_line_numbers(const std::string& note) {
+    std::string out;
+    for (std::size_t at = 0; at < note.size();) {
+        if (note.compare(at, 5, "line ") == 0 && at + 5 < note.size() && std::isdigit(static_cast<unsigned char>(note[at + 5]))) {
+            out += "line #";
+            at += 5;
+            while (at < note.size() && std::isdigit(static_cast<unsigned char>(note[at]))) ++at;
+        } else {
+            out += note[at++];
+        }
+    }
+    return out;
+}
+
 // The QSO rows of a check of `paths`, file and line aside (the notes'
 // "line N" too), the claimed column kept or not, sorted.
 std::vector<std::string> check_rows(const std::vector<std::string>& paths, bool claimed) {
@@ -31,7 +46,6 @@ std::vector<std::string> check_rows(const std::vector<std::string>& paths, bool 
     std::string line;
     std::getline(in, line);  // the header row
     std::vector<std::string> rows;
-    static const std::regex line_number("line [0-9]+");
     while (std::getline(in, line)) {
         std::vector<std::string> fields;
         std::size_t at = 0;
@@ -45,7 +59,7 @@ std::vector<std::string> check_rows(const std::vector<std::string>& paths, bool 
         if (fields.size() != 12) continue;
         fields[2] = fields[3] = "";
         if (!claimed) fields[10] = "";
-        fields[11] = std::regex_replace(fields[11], line_number, "line #");
+        fields[11] = without_line_numbers(fields[11]);
         std::string row;
         for (const std::string& f : fields) row += f + "\t";
         rows.push_back(row);

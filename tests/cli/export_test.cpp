@@ -104,6 +104,17 @@ TEST(Export, AdifAndCabrilloCarryTheSameContacts) {
     EXPECT_NE(cabrillo.out.find("QSO: 144 PH 2027-01-03 0801 G4XYZ - 005 IO91WB OK1AB - - JN79AA\r\n"),
               std::string::npos)
         << cabrillo.out;
+    // Both read back as the EDI log does: score gives the screen's total,
+    // check its contacts.
+    for (const test::CommandRun* run : {&adif, &cabrillo}) {
+        const std::string file = s.written(run == &adif ? "log.adi" : "log.log", run->out);
+        const test::CommandRun scored = test::run_command(score_command, {"--rule", "rsgb", file});
+        EXPECT_EQ(total_of(scored.out), total) << file << scored.out << scored.err;
+        const test::CommandRun checked = test::run_command(check_command, {file});
+        EXPECT_LE(checked.status, 1) << checked.err;
+        EXPECT_NE(checked.out.find("G4XYZ\t144\t"), std::string::npos) << checked.out;
+        EXPECT_NE(checked.out.find("\tOK1AB\tJN79AA\t"), std::string::npos) << checked.out;
+    }
     // -o writes the same bytes into a file, and nothing on standard output.
     const std::string path = (s.folder.path() / "out.log").string();
     const test::CommandRun to_file = s.exported("cabrillo", {"--call", "G4XYZ", "-o", path});

@@ -7,9 +7,11 @@
 
 #include "cli/endoutput.h"
 #include "cli/options.h"
+#include "cli/since.h"
 #include "crosscheck/checkreport.h"
 #include "crosscheck/contestlogs.h"
 #include "crosscheck/crosscheck.h"
+#include "crosscheck/decisions.h"
 #include "crosscheck/rules.h"
 #include "crosscheck/standing.h"
 #include "report/publish.h"
@@ -21,8 +23,9 @@ namespace qrb::cli {
 namespace {
 
 constexpr const char* usage_text =
-    "Usage: qrbtally check [--rules FILE] [--rule rsgb|km|iaru] [--window MINUTES]\n"
-    "                      [--summary | --report DIR] LOG...\n"
+    "Usage: qrbtally check [--rules FILE] [--decisions FILE] [--rule rsgb|km|iaru]\n"
+    "                      [--window MINUTES] [--summary | --report DIR | --since FILE]\n"
+    "                      LOG...\n"
     "\n"
     "Cross-checks the EDI logs of a whole contest against each other. Each LOG\n"
     "is an EDI (REG1TEST) file, a directory whose *.edi files are all read, or\n"
@@ -55,6 +58,13 @@ constexpr const char* usage_text =
     "                    rules, quorum and scoring (see qrbtally(1)). Without\n"
     "                    it the IARU Region 1 VHF rules apply, the period being\n"
     "                    the TDate most logs give\n"
+    "  --decisions FILE  the manager's decisions, a TOML file of [[decision]]\n"
+    "                    tables, each on a log (call, band) or one of its QSOs\n"
+    "                    (line, or time and qso): reinstate, void, shift-time\n"
+    "                    (minutes, from), swap-serials, check-log or\n"
+    "                    disqualify, with the reason the entrant reads in the\n"
+    "                    QSO's note and on the log's page; each decision\n"
+    "                    applied is said on standard error\n"
     "  --rule RULE       iaru (the default): whole km between the centres of\n"
     "                    the locators, plus 1; rsgb: the screen's RSGB distance\n"
     "                    bands; km: one point per whole km as the screen scores;\n"
@@ -71,6 +81,12 @@ constexpr const char* usage_text =
     "                    BAND/CALL.html (summary, the QSOs lost and why, map),\n"
     "                    BAND/CALL.svg and BAND/CALL.txt; files of the last run\n"
     "                    not written again are removed, nothing else is touched\n"
+    "  --since FILE      only the QSO rows whose status or points differ from\n"
+    "                    FILE, an earlier run's output, each with two more\n"
+    "                    columns: was-status and was-points (empty for a row\n"
+    "                    new since; a row gone since is printed as it was,\n"
+    "                    its status gone). A QSO is known by its log, band,\n"
+    "                    time and call as logged\n"
     "\n"
     "Output is tab-separated with a header row; columns of a QSO row: log,\n"
     "band, file, line, time, call, locator, km, status, points, claimed, note.\n"
@@ -79,15 +95,17 @@ constexpr const char* usage_text =
     "\n"
     "Exit status: 0 every log read cleanly; 1 checked, but lines were skipped\n"
     "or flagged, or logs left out (or the output could not be written); 2 a\n"
-    "usage error, a bad rules file, more logs than any contest, or nothing to\n"
-    "check.\n";
+    "usage error, a bad rules or decisions file (or a decision naming no log or\n"
+    "QSO of the run), more logs than any contest, or nothing to check.\n";
 
 struct CheckOptions {
     std::optional<std::string> rules_file;
+    std::optional<std::string> decisions_file;
     std::optional<scoring::Rule> rule;
     std::optional<int> window;
     bool summary = false;
     std::string report;  // the site's directory; "" for none
+    std::optional<std::string> since;  // an earlier run's rows
     std::vector<std::string> paths;
 };
 
@@ -95,15 +113,18 @@ struct CheckOptions {
 std::string parse(int argc, char** argv, CheckOptions& options, bool& help) {
     static const std::vector<KnownOption> known = {
         {"--rules", "a rules file"},
+        {"--decisions", "a decisions file"},
         {"--rule", "rsgb, km or iaru"},
         {"--window", "a number of minutes from 0 to 1440"},
         {"--summary", ""},
         {"--report", "a directory"},
+        {"--since", "an earlier run's output"},
     };
     ParsedWords parsed;
     if (std::string problem = parse_words(argc, argv, known, parsed); !problem.empty()) return problem;
     help = parsed.help;
     if (const auto rules = parsed.value("--rules")) options.rules_file = std::string(*rules);
+    if (const auto decisions = parsed.value("--decisions")) options.decisions_file = std::string(*decisions);
     if (const auto rule = parsed.value("--rule")) {
         options.rule = scoring::rule_named(*rule);
         if (!options.rule) return "--rule takes rsgb, km or iaru, not '" + text::printable(*rule) + "'";
@@ -118,6 +139,11 @@ std::string parse(int argc, char** argv, CheckOptions& options, bool& help) {
         if (report->empty()) return "--report takes a directory";
         if (options.summary) return "--summary and --report cannot be given together";
         options.report = *report;
+    }
+    if (const auto since = parsed.value("--since")) {
+        if (options.summary || !options.report.empty())
+            return "--since compares QSO rows: it goes with neither --summary nor --report";
+        options.since = std::string(*since);
     }
     for (const std::string_view word : parsed.words) options.paths.emplace_back(word);
     if (options.paths.empty() && !help) return "give the logs to check: files or directories of *.edi files";
@@ -142,6 +168,25 @@ int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
         }
         rules = std::move(*read);
     }
+    std::vector<crosscheck::Decision> decisions;
+    if (options.decisions_file) {
+        std::string why;
+        std::optional<std::vector<crosscheck::Decision>> read = crosscheck::read_decisions(*options.decisions_file, why);
+        if (!read) {
+            std::fprintf(err, "%s\n", why.c_str());
+            return 2;
+        }
+        decisions = std::move(*read);
+    }
+    std::optional<EarlierRows> earlier;
+    if (options.since) {
+        std::string why;
+        earlier = EarlierRows::read(*options.since, why);
+        if (!earlier) {
+            std::fprintf(err, "%s\n", why.c_str());
+            return 2;
+        }
+    }
     crosscheck::CrossCheckSettings& settings = rules.matching;
     if (options.rule) settings.rule = *options.rule;
     if (options.window) settings.window = *options.window;
@@ -155,18 +200,50 @@ int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
     }
     std::vector<crosscheck::ContestLog>& logs = reader.logs();
     const bool ruled = crosscheck::apply_rules(rules, logs, err);
+    // Every decision must name a log and QSO of this run before any row is
+    // written; they are then applied, and said.
+    std::optional<crosscheck::Adjudication> decided;
+    if (options.decisions_file) {
+        std::string why;
+        decided = crosscheck::Adjudication::find(*options.decisions_file, std::move(decisions), logs,
+                                                 settings.identity, why);
+        if (!decided) {
+            std::fprintf(err, "%s\n", why.c_str());
+            return 2;
+        }
+        decided->apply_to_logs(logs, err);
+    }
     if (logs.empty()) {
         std::fputs("qrbtally check: nothing to check\n", err);
         return 2;
     }
+    crosscheck::CheckHooks hooks;
+    if (decided && !decided->empty())
+        hooks.settle = [&](std::size_t l, const crosscheck::StationLog& station,
+                           std::vector<crosscheck::Verdict>& verdicts) {
+            decided->settle(l, station, settings.rule, verdicts);
+        };
     if (!options.report.empty()) {
         std::vector<std::vector<crosscheck::Verdict>> verdicts = crosscheck::cross_check_logs(logs, settings);
+        if (hooks.settle)
+            for (std::size_t l = 0; l < logs.size(); ++l) hooks.settle(l, logs[l].station, verdicts[l]);
         crosscheck::add_square_bonus(rules, logs, verdicts);
         const report::Published site = report::publish(options.report, rules, logs, verdicts, err);
         if (site == report::Published::nothing) return 2;
         return site == report::Published::whole && !reader.flagged() && !ruled ? 0 : 1;
     }
-    crosscheck::write_checked(out, rules, logs, options.summary);
+    if (earlier) {
+        std::fprintf(out, "%s\n", since_columns().c_str());
+        hooks.rows = [&](std::size_t /*log*/, const std::string& rows) {
+            const std::string changed = earlier->changed(rows);
+            std::fwrite(changed.data(), 1, changed.size(), out);
+        };
+    }
+    crosscheck::write_checked(out, rules, logs, options.summary, hooks);
+    if (earlier) {
+        const std::string gone = earlier->gone();
+        std::fwrite(gone.data(), 1, gone.size(), out);
+    }
     if (end_output(out, err, "qrbtally check") != 0) return 1;
     return reader.flagged() || ruled ? 1 : 0;
 }

@@ -233,11 +233,12 @@ std::vector<std::vector<Verdict>> cross_check_logs(std::vector<ContestLog>& logs
     return verdicts;
 }
 
-void write_checked(std::FILE* out, const ContestRules& rules, std::vector<ContestLog>& logs, bool summary) {
+void write_checked(std::FILE* out, const ContestRules& rules, std::vector<ContestLog>& logs, bool summary,
+                   const CheckHooks& hooks) {
     // The verdicts come a log at a time and go at once into its rows or its
     // tally, so that a contest's notes are never all held. The rows are made
     // beside the judging of other logs and written in the order of the logs.
-    if (!summary) std::fprintf(out, "%s\n", check_row_columns);
+    if (!summary && !hooks.rows) std::fprintf(out, "%s\n", check_row_columns);
     std::vector<LogTally> tallies(summary ? logs.size() : 0);
     std::vector<std::string> rows(summary ? 0 : logs.size());
     with_stations(logs, [&](std::vector<StationLog>& stations) {
@@ -245,10 +246,14 @@ void write_checked(std::FILE* out, const ContestRules& rules, std::vector<Contes
             stations, rules.matching,
             [&](std::size_t l, std::vector<Verdict>& /*verdicts*/) {
                 if (summary) return;
-                std::fwrite(rows[l].data(), 1, rows[l].size(), out);
+                if (hooks.rows)
+                    hooks.rows(l, rows[l]);
+                else
+                    std::fwrite(rows[l].data(), 1, rows[l].size(), out);
                 std::string().swap(rows[l]);
             },
             [&](std::size_t l, std::vector<Verdict>& verdicts) {
+                if (hooks.settle) hooks.settle(l, stations[l], verdicts);
                 add_square_bonus(rules, stations[l], verdicts);
                 if (summary)
                     tallies[l] = tally_log(rules, l, logs[l], stations[l], verdicts);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "crosscheck/contestlogs.h"
@@ -65,9 +66,20 @@ std::vector<LogTally> rank_logs(const ContestRules& rules, const std::vector<Con
 // The header row and a row per log, in the order of `ranked`.
 void write_check_summary(std::FILE* out, const std::vector<ContestLog>& logs, const std::vector<LogTally>& ranked);
 
+// What a run does with each log's verdicts beside the checker's own.
+struct CheckHooks {
+    // Called on each log's verdicts first, beside the calls for other logs
+    // (as cross_check_each's side_by_side): it may change only that log's.
+    std::function<void(std::size_t, const StationLog&, std::vector<Verdict>&)> settle;
+    // Given, it takes each log's rows in the order of the logs in place of
+    // out, and no header row is written.
+    std::function<void(std::size_t, const std::string&)> rows;
+};
+
 // What "qrbtally check" writes: the logs checked under the rules and their
 // rows, or with `summary` their ranked tallies, written as the verdicts
 // come, a log at a time.
-void write_checked(std::FILE* out, const ContestRules& rules, std::vector<ContestLog>& logs, bool summary);
+void write_checked(std::FILE* out, const ContestRules& rules, std::vector<ContestLog>& logs, bool summary,
+                   const CheckHooks& hooks = {});
 
 }  // namespace qrb::crosscheck

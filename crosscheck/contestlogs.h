@@ -34,6 +34,7 @@ struct ContestLog {
     std::string category;        // its results category
     bool check_log = false;      // checked, its QSOs confirm others, never ranked
     int multiplier = 1;          // of its band
+    std::vector<std::string> decisions;  // the manager's decisions on the whole log, as its page gives them
 };
 
 // A band as messages name it: "144 MHz".

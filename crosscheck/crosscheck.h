@@ -80,6 +80,7 @@ struct StationLog {
     int band = 0;         // MHz
     std::vector<CheckQso> qsos;
     std::string tdate;    // TDate= as written: the days the log says the contest ran
+    bool profiled = true;  // false: the manager fixed this log's reading; no profile is drawn for it
 };
 
 enum class QsoStatus {

@@ -2,29 +2,22 @@
 #include "crosscheck/rules.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <map>
 
-#include <sys/stat.h>
-
 #include <toml++/toml.h>
 
+#include "crosscheck/tomlfile.h"
 #include "edi/callidentity.h"
 #include "edi/edireader.h"
-#include "edi/editime.h"
 #include "text/ascii.h"
 #include "text/printable.h"
 
 namespace qrb::crosscheck {
 
 namespace {
-
-// No rules file is anywhere near this; a larger one is not one.
-constexpr long largest_rules_file = 1 << 20;
 
 // A problem at a place in the rules file.
 struct Refusal {
@@ -38,42 +31,6 @@ Refusal refusal(const Node& node, std::string what) {
 }
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
-
-// The whole text of a regular file of at most largest_rules_file bytes.
-std::optional<std::string> file_text(const std::string& path, std::string& why) {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (!in) {
-        why = std::string("cannot be opened: ") + std::strerror(errno);
-        return std::nullopt;
-    }
-    struct stat about {};
-    std::optional<std::string> text;
-    if (fstat(fileno(in), &about) != 0 || !S_ISREG(about.st_mode)) {
-        why = "is not a regular file";
-    } else if (about.st_size > largest_rules_file) {
-        why = "is larger than any rules file";
-    } else {
-        text.emplace(static_cast<std::size_t>(about.st_size), '\0');
-        const std::size_t got = std::fread(text->data(), 1, text->size(), in);
-        if (got != text->size() || std::ferror(in)) {
-            why = std::string("cannot be read: ") + std::strerror(errno ? errno : EIO);
-            text.reset();
-        }
-    }
-    std::fclose(in);
-    return text;
-}
-
-// Minutes since 2000-01-01 00:00 UTC of a TOML date, time and offset.
-std::optional<long> utc_minute(const toml::date& date, const toml::time& time, int offset) {
-    if (date.year < 2000 || date.year > 2099) return std::nullopt;
-    char day[16], clock[16];
-    std::snprintf(day, sizeof day, "%02d%02d%02d", date.year % 100, date.month, date.day);
-    std::snprintf(clock, sizeof clock, "%02d%02d", time.hour, time.minute);
-    const std::optional<long> minute = edi::edi_minute(day, clock);
-    if (!minute) return std::nullopt;
-    return *minute - offset;
-}
 
 // The rules file's keys, checked one by one: each check throws a Refusal.
 class RulesReader {
@@ -286,7 +243,7 @@ std::string rule_text(std::string_view text) {
 
 std::optional<ContestRules> read_rules(const std::string& path, std::string& problem) {
     std::string why;
-    const std::optional<std::string> text = file_text(path, why);
+    const std::optional<std::string> text = small_file_text(path, why);
     if (!text) {
         problem = text::printable(path) + ": " + why;
         return std::nullopt;
@@ -297,10 +254,7 @@ std::optional<ContestRules> read_rules(const std::string& path, std::string& pro
 std::optional<ContestRules> rules_of_text(std::string_view text, const std::string& path, std::string& problem) {
     ContestRules rules;
     rules.file = path;
-    const auto place = [&](const toml::source_position& at, std::string_view what) {
-        problem = text::printable(path) + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " +
-                  text::printable(what);
-    };
+    const auto place = [&](const toml::source_position& at, std::string_view what) { problem = placed(path, at, what); };
     try {
         const toml::table top = toml::parse(text, path);
         RulesReader(rules).read(top);

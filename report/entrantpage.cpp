@@ -35,6 +35,18 @@ void summary_row(std::string& out, std::string_view item, std::string_view claim
     out += "</tr>\n";
 }
 
+// The manager's decisions on the whole log, where there are any.
+void add_log_decisions(std::string& out, const crosscheck::ContestLog& log) {
+    if (log.decisions.empty()) return;
+    out += "<h2>The manager&#39;s decisions on this log</h2>\n<ul>\n";
+    for (const std::string& decision : log.decisions) {
+        out += "<li>";
+        append_escaped(out, decision);
+        out += "</li>\n";
+    }
+    out += "</ul>\n";
+}
+
 std::string points_text(const crosscheck::CheckQso& qso, const crosscheck::Verdict& verdict) {
     return (qso.claimed().empty() ? "" : std::string(qso.claimed()) + " -> ") + std::to_string(verdict.points);
 }
@@ -105,7 +117,9 @@ std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn
     summary_row(out, "Best DX", log.header.value("CODXC"), best_dx(view));
     summary_row(out, "Rule", "", scoring::rule_name(view.standings.rule));
     summary_row(out, "Multiplier", "", std::to_string(log.multiplier));
-    out += "</tbody></table></div>\n<h2>Status of the QSOs</h2>\n<div class=\"wide\"><table>\n<tbody>\n";
+    out += "</tbody></table></div>\n";
+    add_log_decisions(out, log);
+    out += "<h2>Status of the QSOs</h2>\n<div class=\"wide\"><table>\n<tbody>\n";
     for (const StatusLook& look : status_looks()) {
         out += "<tr><th>";
         add_swatch(out, look.colour);
@@ -181,6 +195,8 @@ std::string ubn_text(const EntrantView& view, const std::vector<UbnRow>& ubn) {
     out += "Score   claimed " + shown_text(log.claimed_score) + ", checked " +
            std::to_string(view.entry.tally.checked) + "\n";
     out += "Best DX " + (best_dx(view).empty() ? std::string("none") : shown_text(best_dx(view))) + "\n\n";
+    for (const std::string& decision : log.decisions) out += "Log     " + shown_text(decision) + "\n";
+    if (!log.decisions.empty()) out += "\n";
     for (const StatusLook& look : status_looks()) {
         char line[64];
         std::snprintf(line, sizeof line, "%-16s %ld\n", look.name, view.entry.tally.counts[static_cast<int>(look.status)]);

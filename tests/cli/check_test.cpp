@@ -23,6 +23,7 @@
 #include "tests/support/commandrun.h"
 #include "tests/support/contestgen.h"
 #include "tests/support/tempfolder.h"
+#include "tests/support/tsvrows.h"
 
 namespace qrb::cli {
 
@@ -34,35 +35,8 @@ test::CommandRun check(std::vector<std::string> words, const std::string& input 
 
 std::string fixtures() { return std::string(QRB_TEST_DATA) + "/check"; }
 
-using Row = std::map<std::string, std::string>;
-
-// The rows of tab-separated output, each by the names of the header row.
-std::vector<Row> rows(const std::string& text) {
-    std::istringstream in(text);
-    std::string line;
-    std::vector<std::string> names;
-    std::vector<Row> all;
-    const auto split = [](const std::string& l) {
-        std::vector<std::string> fields;
-        std::size_t at = 0;
-        for (;;) {
-            const std::size_t tab = l.find('\t', at);
-            fields.push_back(l.substr(at, tab - at));
-            if (tab == std::string::npos) return fields;
-            at = tab + 1;
-        }
-    };
-    if (!std::getline(in, line)) return all;
-    names = split(line);
-    while (std::getline(in, line)) {
-        const std::vector<std::string> fields = split(line);
-        EXPECT_EQ(fields.size(), names.size()) << line;
-        Row row;
-        for (std::size_t n = 0; n < names.size() && n < fields.size(); ++n) row[names[n]] = fields[n];
-        all.push_back(row);
-    }
-    return all;
-}
+using test::Row;
+using test::rows;
 
 // A confirmed QSO names the other log's record of it; that record names
 // this one back and is confirmed, or lost by its own fault: never

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/check.h"
 
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,7 +25,8 @@ namespace {
 
 constexpr const char* usage_text =
     "Usage: qrbtally check [--rules FILE] [--decisions FILE] [--rule rsgb|km|iaru]\n"
-    "                      [--window MINUTES] [--summary | --report DIR | --since FILE]\n"
+    "                      [--window MINUTES] [--results provisional|final]\n"
+    "                      [--summary | --report DIR | --since FILE]\n"
     "                      LOG...\n"
     "\n"
     "Cross-checks the EDI logs of a whole contest against each other. Each LOG\n"
@@ -80,7 +82,14 @@ constexpr const char* usage_text =
     "                    into DIR: index.html, results.csv, and for each log\n"
     "                    BAND/CALL.html (summary, the QSOs lost and why, map),\n"
     "                    BAND/CALL.svg and BAND/CALL.txt; files of the last run\n"
-    "                    not written again are removed, nothing else is touched\n"
+    "                    not written again are removed, nothing else is touched.\n"
+    "                    A site carries its status and the time of the last run\n"
+    "                    that changed it; over the site of an earlier run the\n"
+    "                    pages keep what it published and list what changed:\n"
+    "                    changes.html the entrants whose score or rank moved,\n"
+    "                    each entrant's page its QSOs that moved, and why\n"
+    "  --results STATUS  provisional or final: the site's status; given, it\n"
+    "                    stands over the rules file's (default provisional)\n"
     "  --since FILE      only the QSO rows whose status or points differ from\n"
     "                    FILE, an earlier run's output, each with two more\n"
     "                    columns: was-status and was-points (empty for a row\n"
@@ -106,6 +115,7 @@ struct CheckOptions {
     bool summary = false;
     std::string report;  // the site's directory; "" for none
     std::optional<std::string> since;  // an earlier run's rows
+    std::optional<std::string> results;  // provisional or final
     std::vector<std::string> paths;
 };
 
@@ -119,6 +129,7 @@ std::string parse(int argc, char** argv, CheckOptions& options, bool& help) {
         {"--summary", ""},
         {"--report", "a directory"},
         {"--since", "an earlier run's output"},
+        {"--results", "provisional or final"},
     };
     ParsedWords parsed;
     if (std::string problem = parse_words(argc, argv, known, parsed); !problem.empty()) return problem;
@@ -144,6 +155,11 @@ std::string parse(int argc, char** argv, CheckOptions& options, bool& help) {
         if (options.summary || !options.report.empty())
             return "--since compares QSO rows: it goes with neither --summary nor --report";
         options.since = std::string(*since);
+    }
+    if (const auto results = parsed.value("--results")) {
+        if (*results != "provisional" && *results != "final")
+            return "--results takes provisional or final, not '" + text::printable(*results) + "'";
+        options.results = std::string(*results);
     }
     for (const std::string_view word : parsed.words) options.paths.emplace_back(word);
     if (options.paths.empty() && !help) return "give the logs to check: files or directories of *.edi files";
@@ -228,7 +244,10 @@ int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
         if (hooks.settle)
             for (std::size_t l = 0; l < logs.size(); ++l) hooks.settle(l, logs[l].station, verdicts[l]);
         crosscheck::add_square_bonus(rules, logs, verdicts);
-        const report::Published site = report::publish(options.report, rules, logs, verdicts, err);
+        // The minute of this run, since 2000-01-01 00:00 UTC (946684800 in Unix time).
+        const long now = static_cast<long>((std::time(nullptr) - 946684800) / 60);
+        const report::Published site = report::publish(options.report, rules, logs, verdicts, err,
+                                                       {options.results.value_or(rules.results), now});
         if (site == report::Published::nothing) return 2;
         return site == report::Published::whole && !reader.flagged() && !ruled ? 0 : 1;
     }

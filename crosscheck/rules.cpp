@@ -50,6 +50,10 @@ public:
             {"serial", [&](const toml::node& n) { rules_.matching.serial = penalty(n); }},
             {"report", [&](const toml::node& n) { rules_.matching.report = penalty(n); }},
             {"period", [&](const toml::node& n) { period(n); }},
+            {"results",
+             [&](const toml::node& n) {
+                 rules_.results = choice<std::string>(n, {{"provisional", "provisional"}, {"final", "final"}});
+             }},
             {"scoring", [&](const toml::node& n) { scoring(n); }},
             {"bands", [&](const toml::node& n) { bands(n); }},
             {"categories", [&](const toml::node& n) { categories(n); }},

@@ -46,6 +46,7 @@ struct ContestRules {
     std::vector<std::string> check_sections = {"CHECK", "CHECKLOG"};  // upper case
     std::vector<std::string> check_calls;         // late logs: checked, never ranked; upper case
     std::vector<std::string> disqualified_calls;  // left out; upper case
+    std::string results = "provisional";          // the results site's status: "provisional" or "final"
 };
 
 // Reads a rules file. Any problem (a TOML error, an unknown key, a bad

@@ -107,7 +107,9 @@ std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn
     append_escaped(out, contest_title(view.standings));
     out += "</a></p>\n<h1>";
     append_escaped(out, entrant_title(view));
-    out += "</h1>\n<h2>Summary</h2>\n<div class=\"wide\"><table>\n<thead><tr><th></th><th>Claimed</th>"
+    out += "</h1>\n";
+    if (view.changes) out += results_status_line(*view.changes, "../", false);
+    out += "<h2>Summary</h2>\n<div class=\"wide\"><table>\n<thead><tr><th></th><th>Claimed</th>"
            "<th>Checked</th></tr></thead>\n<tbody>\n";
     summary_row(out, "Locator", station.locator, station.locator);
     summary_row(out, "Section", log.section, log.category);
@@ -119,6 +121,7 @@ std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn
     summary_row(out, "Multiplier", "", std::to_string(log.multiplier));
     out += "</tbody></table></div>\n";
     add_log_decisions(out, log);
+    if (view.changes) out += entrant_changes_section(*view.changes, entrant_key(station.band, station.call));
     out += "<h2>Status of the QSOs</h2>\n<div class=\"wide\"><table>\n<tbody>\n";
     for (const StatusLook& look : status_looks()) {
         out += "<tr><th>";
@@ -197,6 +200,10 @@ std::string ubn_text(const EntrantView& view, const std::vector<UbnRow>& ubn) {
     out += "Best DX " + (best_dx(view).empty() ? std::string("none") : shown_text(best_dx(view))) + "\n\n";
     for (const std::string& decision : log.decisions) out += "Log     " + shown_text(decision) + "\n";
     if (!log.decisions.empty()) out += "\n";
+    if (view.changes)
+        if (const std::string changed = entrant_changes_text(*view.changes, entrant_key(station.band, station.call));
+            !changed.empty())
+            out += changed + "\n";
     for (const StatusLook& look : status_looks()) {
         char line[64];
         std::snprintf(line, sizeof line, "%-16s %ld\n", look.name, view.entry.tally.counts[static_cast<int>(look.status)]);

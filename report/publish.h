@@ -17,9 +17,19 @@ namespace qrb::report {
 
 enum class Published { whole, partly, nothing };
 
-// Every problem met is said on err as PATH: what.
+// The results' status and the time of this run.
+struct ResultsRun {
+    std::string status = "provisional";  // or "final"
+    long now = 0;                         // minutes since 2000-01-01 00:00 UTC
+};
+
+// Every problem met is said on err as PATH: what. Over a site of an
+// earlier run the pages list what changed since; an earlier run that
+// cannot be read is said, and the site is written anew with no changes
+// listed (partly).
 Published publish(const std::string& dir, const crosscheck::ContestRules& rules,
                   const std::vector<crosscheck::ContestLog>& logs,
-                  const std::vector<std::vector<crosscheck::Verdict>>& verdicts, std::FILE* err);
+                  const std::vector<std::vector<crosscheck::Verdict>>& verdicts, std::FILE* err,
+                  const ResultsRun& run = {});
 
 }  // namespace qrb::report

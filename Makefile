@@ -6,8 +6,9 @@
 # make clang     - build with clang++ and run the unit tests
 # make release   - the program alone as a Release build, by g++ and by clang++
 # make tidy      - clang-tidy over every source (.clang-tidy)
-# make fuzz      - fuzz the data-file, log and rules readers, qrb -, score and
-#                  check, side by side (FUZZ_SECONDS each, default 60)
+# make fuzz      - fuzz the data-file, log, rules and decisions readers,
+#                  qrb -, score and check, side by side (FUZZ_SECONDS each,
+#                  default 60)
 # make bench     - the benchmarks
 # make install   - the program, its manual page and documents under PREFIX
 #                  (default /usr/local), below DESTDIR when given

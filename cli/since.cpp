@@ -21,17 +21,6 @@ enum Column : std::size_t { log_column = 0, band_column = 1, time_column = 4, ca
 // which a run refuses past 2 GiB.
 constexpr std::uint64_t largest_output = 4ULL << 30;
 
-std::vector<std::string_view> fields_of(std::string_view row) {
-    std::vector<std::string_view> fields;
-    fields.reserve(columns);
-    for (;;) {
-        const std::size_t tab = row.find('\t');
-        fields.push_back(row.substr(0, tab));
-        if (tab == std::string_view::npos) return fields;
-        row.remove_prefix(tab + 1);
-    }
-}
-
 // A QSO by what its log says of it, the same from run to run.
 std::string key_of(const std::vector<std::string_view>& fields) {
     std::string key;
@@ -71,7 +60,7 @@ std::optional<EarlierRows> EarlierRows::read(const std::string& path, std::strin
                 return refuse(1, "not the QSO rows of qrbtally check: its first line is not their header row");
             continue;
         }
-        const std::vector<std::string_view> fields = fields_of(line);
+        const std::vector<std::string_view> fields = text::fields_of(line);
         if (fields.size() != columns)
             return refuse(reader.number(), "not a QSO row of qrbtally check: " + std::to_string(fields.size()) +
                                                " fields, not " + std::to_string(columns));
@@ -95,7 +84,7 @@ std::string EarlierRows::changed(std::string_view rows) {
         const std::size_t end = rows.find('\n');
         const std::string_view row = rows.substr(0, end);
         rows.remove_prefix(end == std::string_view::npos ? rows.size() : end + 1);
-        const std::vector<std::string_view> fields = fields_of(row);
+        const std::vector<std::string_view> fields = text::fields_of(row);
         if (fields.size() != columns) continue;
         const std::string key = key_of(fields);
         const auto found = by_key_.find(numbered(key, ++seen_[key]));
@@ -104,7 +93,7 @@ std::string EarlierRows::changed(std::string_view rows) {
             Row& earlier = rows_[found->second];
             earlier.met = true;
             const std::vector<std::string_view> old =
-                fields_of(std::string_view(all_).substr(earlier.begin, earlier.end - earlier.begin));
+                text::fields_of(std::string_view(all_).substr(earlier.begin, earlier.end - earlier.begin));
             if (old[status_column] == fields[status_column] && old[points_column] == fields[points_column]) continue;
             was_status = old[status_column];
             was_points = old[points_column];
@@ -119,7 +108,7 @@ std::string EarlierRows::gone() const {
     for (const Row& row : rows_) {
         if (row.met) continue;
         const std::vector<std::string_view> fields =
-            fields_of(std::string_view(all_).substr(row.begin, row.end - row.begin));
+            text::fields_of(std::string_view(all_).substr(row.begin, row.end - row.begin));
         for (std::size_t c = 0; c < fields.size(); ++c) {
             if (c > 0) out += '\t';
             out.append(c == status_column ? std::string_view("gone") : fields[c]);

@@ -223,13 +223,7 @@ std::string decision_note(const Decision& d) {
 }
 
 std::optional<std::vector<Decision>> read_decisions(const std::string& path, std::string& problem) {
-    std::string why;
-    const std::optional<std::string> text = small_file_text(path, why);
-    if (!text) {
-        problem = text::printable(path) + ": " + why;
-        return std::nullopt;
-    }
-    return decisions_of_text(*text, path, problem);
+    return read_manager_file(path, problem, [&](std::string_view text) { return decisions_of_text(text, path, problem); });
 }
 
 std::optional<std::vector<Decision>> decisions_of_text(std::string_view text, const std::string& path,

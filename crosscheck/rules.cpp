@@ -246,13 +246,7 @@ std::string rule_text(std::string_view text) {
 }
 
 std::optional<ContestRules> read_rules(const std::string& path, std::string& problem) {
-    std::string why;
-    const std::optional<std::string> text = small_file_text(path, why);
-    if (!text) {
-        problem = text::printable(path) + ": " + why;
-        return std::nullopt;
-    }
-    return rules_of_text(*text, path, problem);
+    return read_manager_file(path, problem, [&](std::string_view text) { return rules_of_text(text, path, problem); });
 }
 
 std::optional<ContestRules> rules_of_text(std::string_view text, const std::string& path, std::string& problem) {

@@ -10,6 +10,8 @@
 
 #include <toml++/toml.h>
 
+#include "text/printable.h"
+
 namespace qrb::crosscheck {
 
 // No manager's file is anywhere near this; a larger one is not one.
@@ -18,6 +20,20 @@ inline constexpr long largest_manager_file = 1 << 20;
 // The whole text of a regular file of at most largest_manager_file bytes,
 // else nothing and why not.
 std::optional<std::string> small_file_text(const std::string& path, std::string& why);
+
+// of_text(the file's whole text) for the file at path; where it cannot be
+// read, nothing, and problem says "FILE: why".
+template <typename OfText>
+auto read_manager_file(const std::string& path, std::string& problem, OfText of_text)
+    -> decltype(of_text(std::string_view())) {
+    std::string why;
+    const std::optional<std::string> text = small_file_text(path, why);
+    if (!text) {
+        problem = text::printable(path) + ": " + why;
+        return std::nullopt;
+    }
+    return of_text(*text);
+}
 
 // Minutes since 2000-01-01 00:00 UTC of a TOML date, time and offset (in
 // minutes east of UTC); none outside the years 2000 to 2099.

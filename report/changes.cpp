@@ -84,8 +84,21 @@ std::string rank_text(const RunEntrant* e) {
     return e->rank > 0 ? std::to_string(e->rank) : "check log";
 }
 
+// "Score 2490 -> 2923, rank 1 -> 1"
+std::string score_and_rank(const EntrantChange& change) {
+    return "Score " + score_text(change.before) + " -> " + score_text(change.after) + ", rank " +
+           rank_text(change.before) + " -> " + rank_text(change.after);
+}
+
 std::string since_text(const SiteChanges& changes) {
     return "since the run of " + when_text(changes.base_changed);
+}
+
+// The entrant's changes since the run set against; none on a first run.
+const EntrantChange* change_of(const SiteChanges& changes, const std::string& key) {
+    if (changes.base != SiteChanges::Base::earlier) return nullptr;
+    const auto found = changes.entrants.find(key);
+    return found == changes.entrants.end() ? nullptr : &found->second;
 }
 
 }  // namespace
@@ -156,17 +169,15 @@ std::string results_status_line(const SiteChanges& changes, const std::string& t
 }
 
 std::string entrant_changes_section(const SiteChanges& changes, const std::string& key) {
-    if (changes.base != SiteChanges::Base::earlier) return "";
-    const auto found = changes.entrants.find(key);
-    if (found == changes.entrants.end()) return "";
-    const EntrantChange& change = found->second;
+    const EntrantChange* found = change_of(changes, key);
+    if (!found) return "";
+    const EntrantChange& change = *found;
     std::string out = "<h2>Changes " + since_text(changes) + "</h2>\n<p>";
     if (!change.before) {
         out += "A new log: it was not in the results of that run.</p>\n";
         return out;
     }
-    out += "Score " + score_text(change.before) + " -&gt; " + score_text(change.after) + ", rank " +
-           rank_text(change.before) + " -&gt; " + rank_text(change.after) + ".</p>\n";
+    out += escaped(score_and_rank(change)) + ".</p>\n";
     if (change.qsos.empty()) return out;
     out += "<div class=\"wide\"><table class=\"cards\">\n<thead><tr>";
     for (const char* name : {"Line", "Time (UTC)", "Call", "Was", "Now", "Why"}) add_heading_cell(out, name);
@@ -177,14 +188,12 @@ std::string entrant_changes_section(const SiteChanges& changes, const std::strin
 }
 
 std::string entrant_changes_text(const SiteChanges& changes, const std::string& key) {
-    if (changes.base != SiteChanges::Base::earlier) return "";
-    const auto found = changes.entrants.find(key);
-    if (found == changes.entrants.end()) return "";
-    const EntrantChange& change = found->second;
+    const EntrantChange* found = change_of(changes, key);
+    if (!found) return "";
+    const EntrantChange& change = *found;
     std::string out = "Changes " + since_text(changes) + ":\n";
     if (!change.before) return out + "A new log: it was not in the results of that run.\n";
-    out += "Score " + score_text(change.before) + " -> " + score_text(change.after) + ", rank " +
-           rank_text(change.before) + " -> " + rank_text(change.after) + "\n";
+    out += score_and_rank(change) + "\n";
     for (const QsoChange& q : change.qsos) {
         const RunQso& qso = q.after ? *q.after : *q.before;
         out += "line " + std::to_string(qso.line) + " " + shown_time(qso.time) + " " + shown_text(qso.call) + ": " +
@@ -222,10 +231,10 @@ std::string changes_page(const SiteChanges& changes, const std::string& title) {
         const RunEntrant& e = change.after ? *change.after : *change.before;
         rows += "<tr>";
         add_number_cell(rows, e.band, "Band");
-        if (change.after) {
+        if (change.after && !change.after->page.empty()) {
             open_cell(rows, "", "Call");
             rows += "<a href=\"";
-            append_escaped(rows, std::to_string(e.band) + "/" + file_name_of_call(e.call) + ".html");
+            append_escaped(rows, change.after->page);
             rows += "\">";
             append_escaped(rows, e.call);
             rows += "</a></td>";

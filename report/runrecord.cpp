@@ -90,14 +90,8 @@ std::string rules_text(const crosscheck::ContestRules& rules) {
 }
 
 std::vector<std::string> split(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t at = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', at);
-        fields.push_back(line.substr(at, tab - at));
-        if (tab == std::string::npos) return fields;
-        at = tab + 1;
-    }
+    const std::vector<std::string_view> views = text::fields_of(line);
+    return {views.begin(), views.end()};
 }
 
 std::optional<long> number(const std::string& text) {
@@ -147,7 +141,7 @@ bool read_state(const std::vector<std::string>& lines, std::size_t& at, RunState
         } else if (f[0] == "entrant" && f.size() == 6) {
             const std::optional<long> band = number(f[1]), rank = number(f[3]), checked = number(f[4]);
             if (!band || !rank || !checked) return bad("not an entrant");
-            RunEntrant e{static_cast<int>(*band), f[2], *rank, *checked, f[5], {}};
+            RunEntrant e{static_cast<int>(*band), f[2], *rank, *checked, f[5], {}, {}};
             const auto [it, fresh] = state.entrants.emplace(entrant_key(e.band, e.call), std::move(e));
             if (!fresh) return bad("an entrant twice");
             entrant = &it->second;
@@ -178,7 +172,7 @@ RunState run_state(const crosscheck::ContestRules& rules, const std::string& sta
     for (const Entry& entry : standings.entries) {
         const crosscheck::ContestLog& log = logs[entry.tally.log];
         RunEntrant e{log.station.band, field(log.station.call), entry.tally.rank, entry.tally.checked,
-                     log_digest(log), {}};
+                     log_digest(log), {}, page_path(entry)};
         e.qsos.reserve(log.station.qsos.size());
         const std::vector<crosscheck::Verdict>& judged = verdicts[entry.tally.log];
         for (std::size_t q = 0; q < judged.size(); ++q) {

@@ -38,6 +38,7 @@ struct RunEntrant {
     long checked = 0;
     std::string digest;  // of the log as checked: a log sent again, or read otherwise, differs
     std::vector<RunQso> qsos;
+    std::string page;  // this run's: the path of its page in the site; not kept in the record
 };
 
 struct RunState {

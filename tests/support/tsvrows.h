@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "text/ascii.h"
+
 namespace qrb::test {
 
 using Row = std::map<std::string, std::string>;
@@ -20,14 +22,8 @@ inline std::vector<Row> rows(const std::string& text) {
     std::vector<std::string> names;
     std::vector<Row> all;
     const auto split = [](const std::string& l) {
-        std::vector<std::string> fields;
-        std::size_t at = 0;
-        for (;;) {
-            const std::size_t tab = l.find('\t', at);
-            fields.push_back(l.substr(at, tab - at));
-            if (tab == std::string::npos) return fields;
-            at = tab + 1;
-        }
+        const std::vector<std::string_view> fields = text::fields_of(l);
+        return std::vector<std::string>(fields.begin(), fields.end());
     };
     if (!std::getline(in, line)) return all;
     names = split(line);

@@ -67,7 +67,7 @@ tsan: deps
 	@cmake -S . -B build-tsan -DQRB_BENCH=OFF -DQRB_WERROR=ON -DCMAKE_CXX_FLAGS=-fsanitize=thread >/dev/null
 	@cmake --build build-tsan -j $(JOBS) --target qrbtests
 	@TSAN_OPTIONS=halt_on_error=1 build-tsan/qrbtests --gtest_brief=1 \
-		--gtest_filter='CrossCheck*:CheckCommand*:ContestRules*:BandMultiplier*:LogStanding*:ContestReader*:CheckReport.*:Publish.*'
+		--gtest_filter='CrossCheck*:CheckCommand*:ContestRules*:BandMultiplier*:LogStanding*:ContestReader*:CheckReport.*:Publish.*:CheckDecisions.*:CheckChanges.*:CheckSince.*'
 
 # The second compiler: everything built by clang++ (warnings are errors),
 # then the unit tests it built.

@@ -159,6 +159,7 @@ std::string parse(int argc, char** argv, CheckOptions& options, bool& help) {
     if (const auto results = parsed.value("--results")) {
         if (*results != "provisional" && *results != "final")
             return "--results takes provisional or final, not '" + text::printable(*results) + "'";
+        if (options.report.empty()) return "--results is the status of a results site: it goes with --report";
         options.results = std::string(*results);
     }
     for (const std::string_view word : parsed.words) options.paths.emplace_back(word);

@@ -136,6 +136,7 @@ TEST_F(CheckChanges, TheStatusComesFromTheRulesOrTheOption) {
     ASSERT_EQ(check({"--rules", rules.string(), "--results", "provisional"}).status, 0);
     EXPECT_NE(page("index.html").find("<strong>Provisional results</strong>"), std::string::npos);
     EXPECT_EQ(check({"--results", "done"}).status, 2);
+    EXPECT_EQ(test::run_command(check_command, {"--results", "final", logs_.string()}).status, 2);
 }
 
 // An earlier run that cannot be read gives a clear message and a whole new

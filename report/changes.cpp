@@ -53,6 +53,16 @@ struct Causes {
     }
 };
 
+bool same_verdicts(const RunEntrant& a, const RunEntrant& b) {
+    if (a.qsos.size() != b.qsos.size()) return false;
+    for (std::size_t q = 0; q < a.qsos.size(); ++q) {
+        const RunQso& x = a.qsos[q];
+        const RunQso& y = b.qsos[q];
+        if (x.status != y.status || x.points != y.points || x.time != y.time || x.call != y.call) return false;
+    }
+    return true;
+}
+
 std::string qso_key(const RunQso& q) { return q.time + "\t" + text::uppercase(q.call); }
 
 std::string when_text(long minute) { return minute_text(minute) + " UTC"; }
@@ -120,6 +130,9 @@ std::map<std::string, EntrantChange> changes_between(const RunState& before, con
         if (const auto a = after.entrants.find(key); a != after.entrants.end()) change.after = &a->second;
         const Causes causes{change.before, change.after, stations_before, stations_after, before.rules != after.rules,
                             identity};
+        // The same log with the same verdicts, QSO by QSO: nothing to match.
+        if (change.before && change.after && !change.score_or_rank() && same_verdicts(*change.before, *change.after))
+            continue;
         // The QSOs matched by time and call as logged, the n-th with the n-th.
         std::map<std::string, std::vector<const RunQso*>> earlier;
         if (change.before)

@@ -89,12 +89,7 @@ std::string rules_text(const crosscheck::ContestRules& rules) {
     return digest.text();
 }
 
-std::vector<std::string> split(const std::string& line) {
-    const std::vector<std::string_view> views = text::fields_of(line);
-    return {views.begin(), views.end()};
-}
-
-std::optional<long> number(const std::string& text) {
+std::optional<long> number(std::string_view text) {
     if (text.empty() || text.size() > 12) return std::nullopt;
     const bool negative = text[0] == '-';
     const std::optional<int> high = text::whole_number(text.substr(negative ? 1 : 0), 0, 2'000'000'000);
@@ -126,14 +121,14 @@ std::optional<std::string> site_file(const std::string& path, std::uintmax_t lar
 
 // The state of a record, from the lines [at, its next "earlier" line or
 // the end); at is left past it.
-bool read_state(const std::vector<std::string>& lines, std::size_t& at, RunState& state, std::string& why) {
+bool read_state(const std::vector<std::string_view>& lines, std::size_t& at, RunState& state, std::string& why) {
     RunEntrant* entrant = nullptr;
     const auto bad = [&](const std::string& what) {
         why = "line " + std::to_string(at + 1) + ": " + what;
         return false;
     };
-    for (; at < lines.size() && lines[at].rfind("earlier\t", 0) != 0; ++at) {
-        const std::vector<std::string> f = split(lines[at]);
+    for (; at < lines.size() && !lines[at].starts_with("earlier\t"); ++at) {
+        const std::vector<std::string_view> f = text::fields_of(lines[at]);
         if (f[0] == "status" && f.size() == 2) {
             state.status = f[1];
         } else if (f[0] == "rules" && f.size() == 2) {
@@ -141,14 +136,14 @@ bool read_state(const std::vector<std::string>& lines, std::size_t& at, RunState
         } else if (f[0] == "entrant" && f.size() == 6) {
             const std::optional<long> band = number(f[1]), rank = number(f[3]), checked = number(f[4]);
             if (!band || !rank || !checked) return bad("not an entrant");
-            RunEntrant e{static_cast<int>(*band), f[2], *rank, *checked, f[5], {}, {}};
+            RunEntrant e{static_cast<int>(*band), std::string(f[2]), *rank, *checked, std::string(f[5]), {}, {}};
             const auto [it, fresh] = state.entrants.emplace(entrant_key(e.band, e.call), std::move(e));
             if (!fresh) return bad("an entrant twice");
             entrant = &it->second;
         } else if (f[0] == "q" && f.size() == 7 && entrant) {
             const std::optional<long> line = number(f[3]), points = number(f[5]);
             if (!line || !points || (f[6] != "0" && f[6] != "1")) return bad("not a QSO");
-            entrant->qsos.push_back({f[1], f[2], *line, f[4], *points, f[6] == "1"});
+            entrant->qsos.push_back({std::string(f[1]), std::string(f[2]), *line, std::string(f[4]), *points, f[6] == "1"});
         } else {
             return bad("not a line of a run's record");
         }
@@ -208,15 +203,14 @@ std::string run_record_text(const RunRecord& record) {
 }
 
 std::optional<RunRecord> run_record_of_text(const std::string& text, std::string& why) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::vector<std::string_view> lines = text::fields_of(text, '\n');
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
     if (lines.size() < 2 || lines[0] != record_header) {
         why = "not a run's record of qrbtally";
         return std::nullopt;
     }
     RunRecord record;
-    const std::vector<std::string> changed = split(lines[1]);
+    const std::vector<std::string_view> changed = text::fields_of(lines[1]);
     const std::optional<long> minute = changed.size() == 2 && changed[0] == "changed" ? number(changed[1]) : std::nullopt;
     if (!minute) {
         why = "line 2: no time of its last change";
@@ -226,7 +220,7 @@ std::optional<RunRecord> run_record_of_text(const std::string& text, std::string
     std::size_t at = 2;
     if (!read_state(lines, at, record.state, why)) return std::nullopt;
     if (at < lines.size()) {
-        const std::optional<long> before = number(split(lines[at])[1]);
+        const std::optional<long> before = number(text::fields_of(lines[at])[1]);
         if (!before) {
             why = "line " + std::to_string(at + 1) + ": no time of the earlier run";
             return std::nullopt;

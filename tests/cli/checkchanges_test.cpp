@@ -115,6 +115,14 @@ TEST_F(CheckChanges, ASecondRunListsExactlyTheQsosAndScoresThatChanged) {
         EXPECT_NE(changes.find(entrant), std::string::npos) << entrant << "\n" << changes;
     EXPECT_EQ(changes.find(">SM5HHH</a>"), std::string::npos);
 
+    // A call the pages show escaped is linked by its page's own name.
+    std::ofstream(logs_ / "odd.edi") << "[REG1TEST;1]\nTDate=20260502;20260503\nPCall=G4\xe9X\nPWWLo=JO20AA\n"
+                                        "PBand=144 MHz\n[QSORecords;0]\n[END;]\n";
+    ASSERT_EQ(check({"--decisions", decisions_.string()}).status, 0);
+    EXPECT_NE(page("changes.html").find("<a href=\"144/G4_E9X.html\">G4\\xE9X</a>"), std::string::npos)
+        << page("changes.html");
+    EXPECT_TRUE(fs::exists(site_ / "144" / "G4_E9X.html"));
+
     // Once more with nothing changed: the site stays as that run left it,
     // its list of changes included.
     const auto before = site_files();

@@ -56,7 +56,7 @@ RunRecord this_run(const std::string& dir, RunState state, const ResultsRun& run
             changes.base = SiteChanges::Base::unreadable;
             changes.unreadable = why;
         }
-    } else if (state_text(earlier->state) == state_text(record.state)) {
+    } else if (same_results(earlier->state, record.state)) {
         record.changed = earlier->changed;
         record.before = std::move(earlier->before);
         record.before_changed = earlier->before_changed;

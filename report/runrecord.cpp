@@ -194,6 +194,18 @@ std::string state_text(const RunState& state) {
     return text;
 }
 
+bool same_results(const RunState& a, const RunState& b) {
+    if (a.status != b.status || a.rules != b.rules || a.entrants.size() != b.entrants.size()) return false;
+    for (auto x = a.entrants.begin(), y = b.entrants.begin(); x != a.entrants.end(); ++x, ++y) {
+        const RunEntrant& e = x->second;
+        const RunEntrant& f = y->second;
+        if (x->first != y->first || e.band != f.band || e.call != f.call || e.rank != f.rank ||
+            e.checked != f.checked || e.digest != f.digest || e.qsos != f.qsos)
+            return false;
+    }
+    return true;
+}
+
 std::string run_record_text(const RunRecord& record) {
     std::string text = std::string(record_header) + "\nchanged\t" + std::to_string(record.changed) + "\n" +
                        state_text(record.state);

@@ -29,6 +29,7 @@ struct RunQso {
     std::string status;
     long points = 0;
     bool decided = false;  // a decision of the manager stands on it
+    bool operator==(const RunQso&) const = default;
 };
 
 struct RunEntrant {
@@ -55,9 +56,10 @@ RunState run_state(const crosscheck::ContestRules& rules, const std::string& sta
                    const std::vector<crosscheck::ContestLog>& logs,
                    const std::vector<std::vector<crosscheck::Verdict>>& verdicts);
 
-// A state as the record writes it; two states are the same results when
-// these are equal.
+// A state as the record writes it.
 std::string state_text(const RunState& state);
+// Whether two states are the same results: their texts would be equal.
+bool same_results(const RunState& a, const RunState& b);
 
 struct RunRecord {
     RunState state;

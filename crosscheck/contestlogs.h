@@ -39,6 +39,7 @@ struct ContestLog {
     // What the cross-check's profile of the log found, where it changes how
     // the log is read (profile.h); set by the cross-check.
     std::string profile;
+    std::vector<std::string> decisions;  // the manager's decisions on the whole log, as its page gives them
 };
 
 // A band as messages name it: "144 MHz".

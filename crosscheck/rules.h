@@ -48,6 +48,7 @@ struct ContestRules {
     std::vector<std::string> check_sections = {"CHECK", "CHECKLOG"};
     std::vector<std::string> check_calls;         // late logs: checked, never ranked; upper case
     std::vector<std::string> disqualified_calls;  // left out; upper case
+    std::string results = "provisional";          // the results site's status: "provisional" or "final"
 };
 
 // Reads a rules file: a file, a pipe handed over (<(...)) or, for "-",

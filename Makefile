@@ -9,8 +9,9 @@
 # make portable  - the pair batch as processors other than x86-64 build it,
 #                  and the scoring tests on it
 # make tidy      - clang-tidy over every source (.clang-tidy)
-# make fuzz      - fuzz the data-file, log and rules readers, qrb -, score and
-#                  check, side by side (FUZZ_SECONDS each, default 60)
+# make fuzz      - fuzz the data-file, log, rules and decisions readers,
+#                  qrb -, score and check, side by side (FUZZ_SECONDS each,
+#                  default 60)
 # make bench     - the benchmarks
 # make install   - the program, its manual page and documents under PREFIX
 #                  (default /usr/local), below DESTDIR when given
@@ -69,7 +70,7 @@ tsan: deps
 	@cmake -S . -B build-tsan -DQRB_BENCH=OFF -DQRB_WERROR=ON -DCMAKE_CXX_FLAGS=-fsanitize=thread >/dev/null
 	@cmake --build build-tsan -j $(JOBS) --target qrbtests
 	@TSAN_OPTIONS=halt_on_error=1 build-tsan/qrbtests --gtest_brief=1 \
-		--gtest_filter='WorkerPool*:CrossCheck*:LogProfile*:CheckCommand*:ContestRules*:BandMultiplier*:LogStanding*:ContestReader*:CheckReport.*:Publish.*:SiteWriter*:ExampleRules*:EntryRules*'
+		--gtest_filter='WorkerPool*:CrossCheck*:LogProfile*:CheckCommand*:ContestRules*:BandMultiplier*:LogStanding*:ContestReader*:CheckReport.*:Publish.*:SiteWriter*:ExampleRules*:EntryRules*:CheckDecisions.*:CheckChanges.*:CheckSince.*'
 
 # The second compiler: everything built by clang++ (warnings are errors),
 # then the unit tests it built.

@@ -2,6 +2,7 @@
 #include "cli/check.h"
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -12,12 +13,15 @@
 #include "cli/endoutput.h"
 #include "cli/options.h"
 #include "cli/progress.h"
+#include "cli/since.h"
 #include "crosscheck/batches.h"
 #include "cli/readlogs.h"
 #include "crosscheck/checkreport.h"
 #include "crosscheck/contestlogs.h"
 #include "crosscheck/crosscheck.h"
+#include "crosscheck/decisions.h"
 #include "crosscheck/notes.h"
+#include "crosscheck/tomlfile.h"
 #include "crosscheck/rules.h"
 #include "crosscheck/standing.h"
 #include "intake/store.h"
@@ -31,8 +35,10 @@ namespace qrb::cli {
 namespace {
 
 constexpr const char* usage_text =
-    "Usage: qrbtally check [--rules FILE] [--rule rsgb|km|iaru] [--window MINUTES]\n"
-    "                      [--jobs N] [--summary | --report DIR] [--store FILE] LOG...\n"
+    "Usage: qrbtally check [--rules FILE] [--decisions FILE] [--rule rsgb|km|iaru]\n"
+    "                      [--window MINUTES] [--jobs N] [--store FILE]\n"
+    "                      [--results provisional|final]\n"
+    "                      [--summary | --report DIR | --since FILE] LOG...\n"
     "\n"
     "Cross-checks the logs of a whole contest against each other. Each LOG is a\n"
     "log file (EDI, ADIF or Cabrillo, told apart by what it holds), a directory\n"
@@ -72,6 +78,14 @@ constexpr const char* usage_text =
     "                    quorum and scoring (see qrbtally(1)). Without\n"
     "                    it the IARU Region 1 VHF rules apply, the period being\n"
     "                    the TDate most logs give\n"
+    "  --decisions FILE  the manager's decisions, a TOML file (- for standard\n"
+    "                    input) of [[decision]] tables, each on a log (call,\n"
+    "                    band) or one of its QSOs (line, or time and qso):\n"
+    "                    reinstate, void, shift-time (minutes, from),\n"
+    "                    swap-serials, check-log or disqualify, with the reason\n"
+    "                    the entrant reads in the QSO's note and on the log's\n"
+    "                    page; each decision applied is said on standard error\n"
+    "                    as a note\n"
     "  --rule RULE       iaru (the default): whole km between the centres of\n"
     "                    the locators, plus 1; rsgb: the screen's RSGB distance\n"
     "                    bands; km: one point per whole km as the screen scores;\n"
@@ -92,7 +106,20 @@ constexpr const char* usage_text =
     "                    BAND/CALL.html (summary, the QSOs lost and why, map),\n"
     "                    BAND/CALL.svg and BAND/CALL.txt, entrant/CALL.html and\n"
     "                    .txt over a station's bands; files of the last run\n"
-    "                    not written again are removed, nothing else is touched\n"
+    "                    not written again are removed, nothing else is touched.\n"
+    "                    A site carries its status and the time of the last run\n"
+    "                    that changed it; over the site of an earlier run the\n"
+    "                    pages keep what it published and list what changed:\n"
+    "                    changes.html the entrants whose score or rank moved,\n"
+    "                    each entrant's page its QSOs that moved, and why\n"
+    "  --results STATUS  provisional or final: the site's status; given, it\n"
+    "                    stands over the rules file's (default provisional)\n"
+    "  --since FILE      only the QSO rows whose status or points differ from\n"
+    "                    FILE, an earlier run's output, each with two more\n"
+    "                    columns: was-status and was-points (empty for a row\n"
+    "                    new since; a row gone since is printed as it was,\n"
+    "                    its status gone). A QSO is known by its log, band,\n"
+    "                    time and call as logged\n"
     "  --store FILE      also the logs that count in the submissions store of\n"
     "                    qrbtally accept --store: of each station and band the\n"
     "                    last received and not withdrawn\n"
@@ -108,19 +135,24 @@ constexpr const char* usage_text =
     "\n"
     "Exit status: 0 checked, with at most advisory notes (a band multiplier\n"
     "the logs' headers do not agree on, an older submission set aside, a log\n"
-    "left out by the rules); 1 checked, but with problems in the logs: lines\n"
-    "skipped or flagged, a record count that disagrees, a file cut short, a\n"
-    "log left out for a fault (or the output could not be written); 2 a usage\n"
-    "error, a bad rules file, more logs than any contest, or nothing to check.\n";
+    "left out by the rules, a decision of the manager applied); 1 checked, but\n"
+    "with problems in the logs: lines skipped or flagged, a record count that\n"
+    "disagrees, a file cut short, a log left out for a fault (or the output\n"
+    "could not be written); 2 a usage error, a bad rules or decisions file (or\n"
+    "a decision naming no log or QSO of the run), more logs than any contest,\n"
+    "or nothing to check.\n";
 
 struct CheckOptions {
     std::optional<std::string> rules_file;
+    std::optional<std::string> decisions_file;
     std::optional<scoring::Rule> rule;
     std::optional<int> window;
     std::optional<int> jobs;
     bool summary = false;
     std::string report;  // the site's directory; "" for none
     std::optional<std::string> store;
+    std::optional<std::string> since;  // an earlier run's rows
+    std::optional<std::string> results;  // provisional or final
     std::vector<std::string> paths;
 };
 
@@ -128,17 +160,21 @@ struct CheckOptions {
 std::string parse(int argc, char** argv, CheckOptions& options, bool& help) {
     static const std::vector<KnownOption> known = {
         {"--rules", "a rules file"},
+        {"--decisions", "a decisions file"},
         {"--rule", "rsgb, km or iaru"},
         {"--window", "a number of minutes from 0 to 1440"},
         {"--jobs", "a number of threads from 1 to 256"},
         {"--summary", ""},
         {"--report", "a directory"},
         {"--store", "a file"},
+        {"--since", "an earlier run's output"},
+        {"--results", "provisional or final"},
     };
     ParsedWords parsed;
     if (std::string problem = parse_words(argc, argv, known, parsed); !problem.empty()) return problem;
     help = parsed.help;
     if (const auto rules = parsed.value("--rules")) options.rules_file = std::string(*rules);
+    if (const auto decisions = parsed.value("--decisions")) options.decisions_file = std::string(*decisions);
     if (const auto rule = parsed.value("--rule")) {
         options.rule = scoring::rule_named(*rule);
         if (!options.rule) return "--rule takes rsgb, km or iaru, not '" + text::printable(*rule) + "'";
@@ -158,11 +194,26 @@ std::string parse(int argc, char** argv, CheckOptions& options, bool& help) {
         if (options.summary) return "--summary and --report cannot be given together";
         options.report = *report;
     }
+    if (const auto since = parsed.value("--since")) {
+        if (options.summary || !options.report.empty())
+            return "--since compares QSO rows: it goes with neither --summary nor --report";
+        options.since = std::string(*since);
+    }
+    if (const auto results = parsed.value("--results")) {
+        if (*results != "provisional" && *results != "final")
+            return "--results takes provisional or final, not '" + text::printable(*results) + "'";
+        if (options.report.empty()) return "--results is the status of a results site: it goes with --report";
+        options.results = std::string(*results);
+    }
     if (const auto store = parsed.value("--store")) options.store = std::string(*store);
     for (const std::string_view word : parsed.words) options.paths.emplace_back(word);
     if (options.paths.empty() && !options.store && !help) return "give the logs to check: files or directories of logs";
-    if (options.rules_file == "-" && std::find(options.paths.begin(), options.paths.end(), "-") != options.paths.end())
-        return "standard input cannot be both the rules file and a log";
+    // Standard input is read once: by the rules file, the decisions file or a log.
+    const bool log_in = std::find(options.paths.begin(), options.paths.end(), "-") != options.paths.end();
+    if (options.rules_file == "-" && options.decisions_file == "-")
+        return "standard input cannot be both the rules file and the decisions file";
+    if (options.rules_file == "-" && log_in) return "standard input cannot be both the rules file and a log";
+    if (options.decisions_file == "-" && log_in) return "standard input cannot be both the decisions file and a log";
     return {};
 }
 
@@ -242,6 +293,26 @@ int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
     crosscheck::ContestRules rules;
     if (!contest_rules(options.rules_file, rules, in, err)) return 2;
     crosscheck::set_jobs(options.jobs ? static_cast<std::size_t>(*options.jobs) : 0);
+    std::vector<crosscheck::Decision> decisions;
+    if (options.decisions_file) {
+        std::string why;
+        std::optional<std::vector<crosscheck::Decision>> read =
+            crosscheck::read_decisions(*options.decisions_file, why, in);
+        if (!read) {
+            std::fprintf(err, "%s\n", why.c_str());
+            return 2;
+        }
+        decisions = std::move(*read);
+    }
+    std::optional<EarlierRows> earlier;
+    if (options.since) {
+        std::string why;
+        earlier = EarlierRows::read(*options.since, why);
+        if (!earlier) {
+            std::fprintf(err, "%s\n", why.c_str());
+            return 2;
+        }
+    }
     crosscheck::CrossCheckSettings& settings = rules.matching;
     if (options.rule) settings.rule = *options.rule;
     if (options.window) settings.window = *options.window;
@@ -261,6 +332,19 @@ int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
     }
     std::vector<crosscheck::ContestLog>& logs = reader.logs();
     crosscheck::apply_rules(rules, logs, notes);
+    // Every decision must name a log and QSO of this run before any row is
+    // written; they are then applied, each said as an advisory note.
+    std::optional<crosscheck::Adjudication> decided;
+    if (options.decisions_file) {
+        std::string why;
+        decided = crosscheck::Adjudication::find(crosscheck::manager_file_name(*options.decisions_file),
+                                                 std::move(decisions), logs, settings.identity, why);
+        if (!decided) {
+            std::fprintf(err, "%s\n", why.c_str());
+            return 2;
+        }
+        decided->apply_to_logs(logs, notes);
+    }
     if (logs.empty()) {
         std::fputs("qrbtally check: nothing to check\n", err);
         return 2;
@@ -268,23 +352,42 @@ int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
     if (!settings.period) period_from_tdates(logs, settings, notes);
     const auto judged = [&](std::size_t done) { progress.update(done, logs.size(), "logs checked"); };
     const int status = notes.problems() > 0 ? 1 : 0;
+    crosscheck::CheckHooks hooks;
+    if (decided && !decided->empty())
+        hooks.settle = [&](std::size_t l, const crosscheck::StationLog& station,
+                           std::vector<crosscheck::Verdict>& verdicts) {
+            decided->settle(l, station, settings.rule, verdicts);
+        };
     if (!options.report.empty()) {
         std::vector<std::vector<crosscheck::Verdict>> verdicts =
-            crosscheck::cross_check_logs(logs, settings, &notes, judged);
+            crosscheck::cross_check_logs(logs, settings, &notes, judged, hooks);
         crosscheck::score_by_rules(rules, logs, verdicts);
         crosscheck::CheckedCounts counts;
         for (const std::vector<crosscheck::Verdict>& of_log : verdicts) counts.add(of_log);
+        // The minute of this run, since 2000-01-01 00:00 UTC (946684800 in Unix time).
+        const long now = static_cast<long>((std::time(nullptr) - 946684800) / 60);
         const report::Published site = report::publish(
-            options.report, rules, logs, verdicts, err,
+            options.report, rules, logs, verdicts, err, {options.results.value_or(rules.results), now},
             [&](std::size_t written, std::size_t files) { progress.update(written, files, "files of the site written"); });
         progress.wipe();
         if (site == report::Published::nothing) return 2;
         say_done(err, counts, notes, (std::filesystem::path(options.report) / "index.html").string());
         return site == report::Published::whole ? status : 1;
     }
+    if (earlier) {
+        std::fprintf(out, "%s\n", since_columns().c_str());
+        hooks.rows = [&](std::size_t /*log*/, const std::string& rows) {
+            const std::string changed = earlier->changed(rows);
+            std::fwrite(changed.data(), 1, changed.size(), out);
+        };
+    }
     const crosscheck::CheckedCounts counts =
-        crosscheck::write_checked(out, rules, logs, options.summary, &notes, judged);
+        crosscheck::write_checked(out, rules, logs, options.summary, &notes, judged, hooks);
     progress.wipe();
+    if (earlier) {
+        const std::string gone = earlier->gone();
+        std::fwrite(gone.data(), 1, gone.size(), out);
+    }
     if (end_output(out, err, "qrbtally check") != 0) return 1;
     say_done(err, counts, notes, "");
     return status;

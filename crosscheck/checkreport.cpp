@@ -323,16 +323,19 @@ void CheckedCounts::add(const std::vector<Verdict>& verdicts) {
 }
 
 std::vector<std::vector<Verdict>> cross_check_logs(std::vector<ContestLog>& logs, const CrossCheckSettings& settings,
-                                                   Notes* notes, const JudgedCount& judged) {
+                                                   Notes* notes, const JudgedCount& judged, const CheckHooks& hooks) {
     std::vector<std::vector<Verdict>> verdicts(logs.size());
     with_stations(logs, [&](std::vector<StationLog>& stations) {
+        JudgedLog settle;
+        if (hooks.settle)
+            settle = [&](std::size_t l, std::vector<Verdict>& of_log) { hooks.settle(l, stations[l], of_log); };
         cross_check_each(
             stations, settings,
             [&](std::size_t l, std::vector<Verdict>& of_log) {
                 verdicts[l] = std::move(of_log);
                 if (judged) judged(l + 1);
             },
-            {}, [&](std::size_t l, const ProfileNote& note) { say_profile(notes, logs[l], note); });
+            settle, [&](std::size_t l, const ProfileNote& note) { say_profile(notes, logs[l], note); });
     });
     return verdicts;
 }
@@ -343,12 +346,12 @@ void say_profile(Notes* notes, ContestLog& log, const ProfileNote& note) {
 }
 
 CheckedCounts write_checked(std::FILE* out, const ContestRules& rules, std::vector<ContestLog>& logs, bool summary,
-                            Notes* notes, const JudgedCount& judged) {
+                            Notes* notes, const JudgedCount& judged, const CheckHooks& hooks) {
     CheckedCounts counts;
     // The verdicts come a log at a time and go at once into its rows or its
     // tally, so that a contest's notes are never all held. The rows are made
     // beside the judging of other logs and written in the order of the logs.
-    if (!summary) std::fprintf(out, "%s\n", check_row_columns);
+    if (!summary && !hooks.rows) std::fprintf(out, "%s\n", check_row_columns);
     std::vector<LogTally> tallies(summary ? logs.size() : 0);
     std::vector<std::string> rows(summary ? 0 : logs.size());
     std::vector<std::string> profiles(summary ? logs.size() : 0);
@@ -359,10 +362,14 @@ CheckedCounts write_checked(std::FILE* out, const ContestRules& rules, std::vect
                 counts.add(verdicts);
                 if (judged) judged(l + 1);
                 if (summary) return;
-                std::fwrite(rows[l].data(), 1, rows[l].size(), out);
+                if (hooks.rows)
+                    hooks.rows(l, rows[l]);
+                else
+                    std::fwrite(rows[l].data(), 1, rows[l].size(), out);
                 std::string().swap(rows[l]);
             },
             [&](std::size_t l, std::vector<Verdict>& verdicts) {
+                if (hooks.settle) hooks.settle(l, stations[l], verdicts);
                 score_by_rules(rules, logs[l], stations[l], verdicts);
                 if (summary)
                     tallies[l] = tally_log(rules, l, logs[l], stations[l], verdicts);

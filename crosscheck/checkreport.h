@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "crosscheck/contestlogs.h"
@@ -35,12 +36,23 @@ struct CheckedCounts {
 // Called on the calling thread with the count of logs judged so far.
 using JudgedCount = std::function<void(std::size_t)>;
 
-// The verdicts of every log's QSOs, cross_check() over the logs' stations;
-// each profile that changes how a log is read is an advisory note (when
-// notes are given), FILE:LINE: what, the line where the log's section
-// starts.
+// What a run does with each log's verdicts beside the checker's own.
+struct CheckHooks {
+    // Called on each log's verdicts first, beside the calls for other logs
+    // (as cross_check_each's side_by_side): it may change only that log's.
+    std::function<void(std::size_t, const StationLog&, std::vector<Verdict>&)> settle;
+    // Given, it takes each log's rows in the order of the logs in place of
+    // out, and no header row is written.
+    std::function<void(std::size_t, const std::string&)> rows;
+};
+
+// The verdicts of every log's QSOs, cross_check() over the logs' stations,
+// each log's settled by hooks.settle (when given) as they come; each
+// profile that changes how a log is read is an advisory note (when notes
+// are given), FILE:LINE: what, the line where the log's section starts.
 std::vector<std::vector<Verdict>> cross_check_logs(std::vector<ContestLog>& logs, const CrossCheckSettings& settings,
-                                                   Notes* notes = nullptr, const JudgedCount& judged = {});
+                                                   Notes* notes = nullptr, const JudgedCount& judged = {},
+                                                   const CheckHooks& hooks = {});
 // A log's profile note kept in the log (ContestLog::profile) and advised as
 // FILE:LINE: what, when it changes how the log is read.
 void say_profile(Notes* notes, ContestLog& log, const ProfileNote& note);
@@ -126,6 +138,6 @@ void write_check_summary(std::FILE* out, const std::vector<ContestLog>& logs, co
 // Each profile that changes how a log is read is advised on notes (when
 // given), before any row.
 CheckedCounts write_checked(std::FILE* out, const ContestRules& rules, std::vector<ContestLog>& logs, bool summary,
-                            Notes* notes = nullptr, const JudgedCount& judged = {});
+                            Notes* notes = nullptr, const JudgedCount& judged = {}, const CheckHooks& hooks = {});
 
 }  // namespace qrb::crosscheck

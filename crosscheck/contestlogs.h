@@ -44,6 +44,7 @@ struct ContestLog {
     std::string sum_category;    // the category ranking the sum of its entrant's bands, "" for none
     std::optional<TimeLimit> limit;  // its category's limit of operating time
     std::optional<Period> period;    // its category's own period
+    std::vector<std::string> decisions;  // the manager's decisions on the whole log, as its page gives them
 };
 
 // A band as messages name it: "144 MHz".

@@ -2,9 +2,7 @@
 #include "crosscheck/rules.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -13,20 +11,15 @@
 
 #include <toml++/toml.h>
 
-#include "crosscheck/tomldepth.h"
+#include "crosscheck/tomlfile.h"
 #include "edi/callidentity.h"
 #include "edi/edireader.h"
-#include "edi/editime.h"
-#include "edi/linereader.h"
 #include "text/ascii.h"
 #include "text/printable.h"
 
 namespace qrb::crosscheck {
 
 namespace {
-
-// No rules file is anywhere near this; a larger one is not one.
-constexpr std::size_t largest_rules_file = 1 << 20;
 
 // A problem at a place in the rules file.
 struct Refusal {
@@ -40,40 +33,6 @@ Refusal refusal(const Node& node, std::string what) {
 }
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
-
-// The whole text of a file, or of a pipe read to its end, of at most
-// largest_rules_file bytes.
-std::optional<std::string> file_text(const std::string& path, std::FILE* standard_input, std::string& why) {
-    std::FILE* in = path == "-" ? standard_input : edi::open_input(path, why);
-    if (!in) return std::nullopt;
-    std::optional<std::string> text(std::in_place);
-    char piece[1 << 14];
-    for (std::size_t got = 0; (got = std::fread(piece, 1, sizeof piece, in)) > 0;) {
-        if (text->size() + got > largest_rules_file) {
-            why = "is larger than any rules file";
-            text.reset();
-            break;
-        }
-        text->append(piece, got);
-    }
-    if (text && std::ferror(in)) {
-        why = std::string("cannot be read: ") + std::strerror(errno ? errno : EIO);
-        text.reset();
-    }
-    if (in != standard_input) std::fclose(in);
-    return text;
-}
-
-// Minutes since 2000-01-01 00:00 UTC of a TOML date, time and offset.
-std::optional<long> utc_minute(const toml::date& date, const toml::time& time, int offset) {
-    if (date.year < 2000 || date.year > 2099) return std::nullopt;
-    char day[16], clock[16];
-    std::snprintf(day, sizeof day, "%02d%02d%02d", date.year % 100, date.month, date.day);
-    std::snprintf(clock, sizeof clock, "%02d%02d", time.hour, time.minute);
-    const std::optional<long> minute = edi::edi_minute(day, clock);
-    if (!minute) return std::nullopt;
-    return *minute - offset;
-}
 
 // The rules file's keys, checked one by one: each check throws a Refusal.
 class RulesReader {
@@ -94,6 +53,10 @@ public:
             {"report", [&](const toml::node& n) { rules_.matching.report = penalty(n); }},
             {"period", [&](const toml::node& n) { period(n); }},
             {"profile", [&](const toml::node& n) { profile(n); }},
+            {"results",
+             [&](const toml::node& n) {
+                 rules_.results = choice<std::string>(n, {{"provisional", "provisional"}, {"final", "final"}});
+             }},
             {"scoring", [&](const toml::node& n) { scoring(n); }},
             {"bands", [&](const toml::node& n) { bands(n); }},
             {"categories", [&](const toml::node& n) { categories(n); }},
@@ -491,26 +454,18 @@ bool is_check_log(const ContestRules& rules, std::string_view section, std::stri
 }
 
 std::optional<ContestRules> read_rules(const std::string& path, std::string& problem, std::FILE* standard_input) {
-    std::string why;
-    const std::string name = path == "-" ? "<stdin>" : path;
-    const std::optional<std::string> text = file_text(path, standard_input, why);
-    if (!text) {
-        problem = text::printable(name) + ": " + why;
-        return std::nullopt;
-    }
-    return rules_of_text(*text, name, problem);
+    return read_manager_file(path, standard_input, "rules file", problem,
+                             [&](std::string_view text, const std::string& name) {
+                                 return rules_of_text(text, name, problem);
+                             });
 }
 
 std::optional<ContestRules> rules_of_text(std::string_view text, const std::string& path, std::string& problem) {
     ContestRules rules;
     rules.file = path;
-    const auto place = [&](const toml::source_position& at, std::string_view what) {
-        problem = text::printable(path) + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " +
-                  text::printable(what);
-    };
-    // The library would recurse as deep as the text nests.
-    if (const std::optional<TooDeep> deep = too_deep_toml(text)) {
-        place({static_cast<toml::source_index>(deep->line), static_cast<toml::source_index>(deep->column)}, deep->what);
+    const auto place = [&](const toml::source_position& at, std::string_view what) { problem = placed(path, at, what); };
+    if (std::optional<std::string> deep = nested_too_deep(text, path, "rules file")) {
+        problem = std::move(*deep);
         return std::nullopt;
     }
     try {

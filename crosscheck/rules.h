@@ -80,6 +80,7 @@ struct ContestRules {
     // refused_from or later is refused. None: no deadline.
     std::optional<long> check_log_from;
     std::optional<long> refused_from;
+    std::string results = "provisional";          // the results site's status: "provisional" or "final"
 };
 
 // Whether `call` (as rule_text gives it) is matched by `pattern`, where '*'

@@ -38,7 +38,7 @@ private:
         if (nesting_ + parts_ <= deepest_toml) return;
         found_ = TooDeep{line_, column_,
                          std::string(what) + " nested more than " + std::to_string(deepest_toml) +
-                             " deep (dotted parts, arrays and inline tables); no rules file needs so many"};
+                             " deep (dotted parts, arrays and inline tables)"};
     }
 
     void step() {

@@ -11,14 +11,15 @@
 
 namespace qrb::crosscheck {
 
-// No rules file comes near it: the deepest key a rules file has is
-// categories.NAME.sections, three parts; generic TOML rarely goes past ten.
+// No manager's file comes near it: the deepest key a rules file has is
+// categories.NAME.sections, three parts, a decisions file's two
+// (decision.call); generic TOML rarely goes past ten.
 inline constexpr int deepest_toml = 32;
 
 struct TooDeep {
     int line = 0;    // from 1
     int column = 0;  // from 1, in characters (UTF-8 sequences count as one)
-    std::string what;
+    std::string what;  // "an array nested more than 32 deep (...)"
 };
 
 // Where the text first goes deeper than deepest_toml levels, counting the

@@ -66,8 +66,8 @@ inline bool utf8_text(std::string_view text, std::string_view kept) {
 // The tags and attributes the site's pages and maps are made of.
 inline bool site_tag(std::string_view name) {
     static const std::set<std::string_view> names = {
-        "a", "body", "circle", "div", "footer", "h1", "h2", "head", "html", "img", "line", "meta", "p", "path",
-        "span", "style", "svg", "table", "tbody", "td", "text", "th", "thead", "title", "tr"};
+        "a", "body", "circle", "div", "footer", "h1", "h2", "head", "html", "img", "li", "line", "meta", "p", "path",
+        "span", "strong", "style", "svg", "table", "tbody", "td", "text", "th", "thead", "title", "tr", "ul"};
     return names.contains(name);
 }
 inline bool site_attribute(std::string_view name) {
@@ -213,7 +213,8 @@ inline void check_site(const std::filesystem::path& dir) {
     check(found == listed, "the manifest and the site's files differ");
     for (const std::string& name : found) {
         const std::string text = site_check::read_file(dir / name);
-        check(site_check::utf8_text(text, name == "results.csv" ? "\r\n" : "\n"),
+        // results.csv ends its lines in CR LF; run.tsv is tab-separated.
+        check(site_check::utf8_text(text, name == "results.csv" ? "\r\n" : name == "run.tsv" ? "\t\n" : "\n"),
               "a file of the site that is not plain UTF-8 text");
         if (name.ends_with(".html") || name.ends_with(".svg")) {
             const site_check::Markup markup = site_check::markup_of(text);

@@ -41,7 +41,7 @@ void write_all(const FileCalls& calls, int fd, std::string_view bytes, std::chro
     }
 }
 
-std::string read_to_end(int fd) {
+std::string read_to_end(int fd, size_t largest) {
     std::string bytes;
     char buffer[1 << 16];
     for (;;) {
@@ -52,7 +52,7 @@ std::string read_to_end(int fd) {
         }
         if (n < 0) fail_errno();
         if (n == 0) return bytes;
-        if (bytes.size() + static_cast<size_t>(n) > largest_file) disk_fault(disk_codes::too_large);
+        if (bytes.size() + static_cast<size_t>(n) > largest) disk_fault(disk_codes::too_large);
         bytes.append(buffer, static_cast<size_t>(n));
         stop_if_asked();
     }

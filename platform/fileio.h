@@ -43,9 +43,10 @@ void write_flushed(const FileCalls& calls, Descriptor& file, std::string_view by
 // Far beyond any data file (2000 callsign lines): a name like /dev/zero must
 // not fill the memory.
 constexpr size_t largest_file = 16u << 20;
-// Everything from the descriptor's position to the end of the file; a stop
-// signal between reads throws Interrupted.
-std::string read_to_end(int fd);
+// Everything from the descriptor's position to the end of the file, of at
+// most `largest` bytes (else the disk fault too_large); a stop signal
+// between reads throws Interrupted.
+std::string read_to_end(int fd, size_t largest = largest_file);
 
 // Makes a new or renamed name in dir last through a power cut.
 void sync_directory(const FileCalls& calls, const std::string& dir);

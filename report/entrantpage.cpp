@@ -36,6 +36,18 @@ void summary_row(std::string& out, std::string_view item, std::string_view claim
     out += "</tr>\n";
 }
 
+// The manager's decisions on the whole log, where there are any.
+void add_log_decisions(std::string& out, const crosscheck::ContestLog& log) {
+    if (log.decisions.empty()) return;
+    out += "<h2>The manager&#39;s decisions on this log</h2>\n<ul>\n";
+    for (const std::string& decision : log.decisions) {
+        out += "<li>";
+        append_escaped(out, decision);
+        out += "</li>\n";
+    }
+    out += "</ul>\n";
+}
+
 std::string points_text(const EntrantView& view, const crosscheck::CheckQso& qso, const crosscheck::Verdict& verdict) {
     return (qso.claimed().empty() ? "" : std::string(qso.claimed()) + " -> ") +
            std::to_string(crosscheck::row_points(log_of(view), verdict));
@@ -110,7 +122,9 @@ std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn
     }
     out += "</p>\n<h1>";
     append_escaped(out, entrant_title(view));
-    out += "</h1>\n<h2>Summary</h2>\n";
+    out += "</h1>\n";
+    if (view.changes) out += results_status_line(*view.changes, "../", false);
+    out += "<h2>Summary</h2>\n";
     open_wide(out, "Summary");
     out += "<table>\n";
     add_caption(out, "Summary: as claimed and as checked", true);
@@ -126,6 +140,8 @@ std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn
     if (!log.profile.empty()) summary_row(out, "Profile", "", log.profile);
     out += "</tbody></table>";
     close_wide(out);
+    add_log_decisions(out, log);
+    if (view.changes) out += entrant_changes_section(*view.changes, entrant_key(station.band, station.call));
     out += "<h2>Status of the QSOs</h2>\n";
     open_wide(out, "Status of the QSOs");
     out += "<table>\n";
@@ -220,6 +236,12 @@ std::string ubn_text(const EntrantView& view, const std::vector<UbnRow>& ubn) {
     out += "Best DX " + (best_dx(view).empty() ? std::string("none") : shown_text(best_dx(view))) + "\n";
     if (!log.profile.empty()) out += "Profile " + shown_text(log.profile) + "\n";
     out += "\n";
+    for (const std::string& decision : log.decisions) out += "Log     " + shown_text(decision) + "\n";
+    if (!log.decisions.empty()) out += "\n";
+    if (view.changes)
+        if (const std::string changed = entrant_changes_text(*view.changes, entrant_key(station.band, station.call));
+            !changed.empty())
+            out += changed + "\n";
     for (const StatusLook& look : status_looks()) {
         char line[64];
         std::snprintf(line, sizeof line, "%-16s %ld\n", look.name, view.entry.tally.counts[static_cast<int>(look.status)]);

@@ -11,6 +11,7 @@
 
 #include "crosscheck/contestlogs.h"
 #include "crosscheck/crosscheck.h"
+#include "report/changes.h"
 #include "report/map.h"
 #include "report/standings.h"
 
@@ -21,6 +22,7 @@ struct EntrantView {
     const Entry& entry;
     const std::vector<crosscheck::ContestLog>& logs;
     const std::vector<std::vector<crosscheck::Verdict>>& verdicts;
+    const SiteChanges* changes = nullptr;  // what changed since the earlier run, where the site says
 };
 
 // Whether the UBN report lists the QSO q of the view's log: lost by its

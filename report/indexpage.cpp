@@ -101,14 +101,15 @@ std::string contest_title(const Standings& standings) {
     return standings.contest.empty() ? "Contest results" : standings.contest;
 }
 
-std::string index_page(const Standings& standings, const std::vector<crosscheck::ContestLog>& logs) {
+std::string index_page(const Standings& standings, const std::vector<crosscheck::ContestLog>& logs,
+                       const std::string& status_line) {
     std::string out;
     out.reserve(4096 + standings.entries.size() * 600);
     const std::string title = contest_title(standings);
     start_page(out, title);
     out += "<h1>";
     append_escaped(out, title);
-    out += "</h1>\n<p>";
+    out += "</h1>\n" + status_line + "<p>";
     if (!standings.period.empty()) {
         append_escaped(out, standings.period);
         out += ". ";

@@ -12,7 +12,9 @@
 
 namespace qrb::report {
 
-std::string index_page(const Standings& standings, const std::vector<crosscheck::ContestLog>& logs);
+// status_line, HTML, goes under the heading: the results' status.
+std::string index_page(const Standings& standings, const std::vector<crosscheck::ContestLog>& logs,
+                       const std::string& status_line = "");
 
 // The contest's name, or a plain name when the logs give none.
 std::string contest_title(const Standings& standings);

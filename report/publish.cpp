@@ -4,10 +4,12 @@
 #include <atomic>
 
 #include "crosscheck/batches.h"
+#include "report/changes.h"
 #include "report/entrantpage.h"
 #include "report/indexpage.h"
 #include "report/map.h"
 #include "report/resultscsv.h"
+#include "report/runrecord.h"
 #include "report/site.h"
 #include "report/stationpage.h"
 #include "text/printable.h"
@@ -31,12 +33,12 @@ EntrantFiles entrant_files(const EntrantView& view) {
 // entrant at a time: the pages only read the checked contest, and writing
 // many small files is most of a site's cost.
 void write_entrants(SiteWriter& site, const Standings& results, const std::vector<crosscheck::ContestLog>& logs,
-                    const std::vector<std::vector<crosscheck::Verdict>>& verdicts, const PagesWritten& written,
-                    std::size_t files) {
+                    const std::vector<std::vector<crosscheck::Verdict>>& verdicts, const SiteChanges& changes,
+                    const PagesWritten& written, std::size_t files) {
     const std::vector<Entry>& entries = results.entries;
     std::atomic<std::size_t> done{0};
     crosscheck::share_out(0, entries.size(), crosscheck::cores_up_to(16), [&](std::size_t e, std::size_t /*worker*/) {
-        const EntrantFiles made = entrant_files({results, entries[e], logs, verdicts});
+        const EntrantFiles made = entrant_files({results, entries[e], logs, verdicts, &changes});
         site.write(page_path(entries[e]), made.page);
         site.write(map_path(entries[e]), made.map);
         site.write(text_path(entries[e]), made.text);
@@ -51,29 +53,70 @@ void write_entrants(SiteWriter& site, const Standings& results, const std::vecto
     });
 }
 
+// This run's record, and what changed since the run it is set against:
+// the earlier run's own state when this one differs from it, else what
+// that run was itself set against, so that a run that changes nothing
+// makes the very same pages.
+RunRecord this_run(SiteWriter& site, RunState state, const ResultsRun& run, SiteChanges& changes, std::FILE* err) {
+    RunRecord record;
+    record.state = std::move(state);
+    record.changed = run.now;
+    std::string why;
+    std::optional<RunRecord> earlier = earlier_run(site, why);
+    if (!earlier) {
+        if (!why.empty()) {
+            std::fprintf(err, "%s\n", text::printable(why + ": no changes are listed; the site is written anew").c_str());
+            changes.base = SiteChanges::Base::unreadable;
+            changes.unreadable = why;
+        }
+    } else if (same_results(earlier->state, record.state)) {
+        record.changed = earlier->changed;
+        record.before = std::move(earlier->before);
+        record.before_changed = earlier->before_changed;
+    } else {
+        record.before = std::move(earlier->state);
+        record.before_changed = earlier->changed;
+    }
+    if (record.before) {
+        changes.base = SiteChanges::Base::earlier;
+        changes.base_changed = record.before_changed;
+    }
+    changes.changed = record.changed;
+    changes.status = record.state.status;
+    return record;
+}
+
 }  // namespace
 
 Published publish(const std::string& dir, const crosscheck::ContestRules& rules,
                   const std::vector<crosscheck::ContestLog>& logs,
                   const std::vector<std::vector<crosscheck::Verdict>>& verdicts, std::FILE* err,
-                  const PagesWritten& written) {
+                  const ResultsRun& run, const PagesWritten& written) {
     SiteWriter site(dir);
     const Standings results = standings(rules, logs, verdicts);
-    std::vector<std::string> names = {"results.csv", "index.html"};
+    SiteChanges changes;
+    const RunRecord record =
+        site.usable() ? this_run(site, run_state(rules, run.status, results, logs, verdicts), run, changes, err)
+                      : RunRecord{};
+    if (record.before) changes.entrants = changes_between(*record.before, record.state, rules.matching.identity);
+    std::vector<std::string> names = {"results.csv", "changes.html", "index.html", run_record_name};
     for (const Entry& entry : results.entries)
         names.insert(names.end(), {page_path(entry), map_path(entry), text_path(entry)});
     for (const Station& station : results.stations)
         if (station.paged) names.insert(names.end(), {page_path(station), text_path(station)});
     site.announce(names);
-    write_entrants(site, results, logs, verdicts, written, names.size());
+    write_entrants(site, results, logs, verdicts, changes, written, names.size());
     site.write("results.csv", results_csv(results, logs));
-    // The front page last: its links lead to pages already there.
-    site.write("index.html", index_page(results, logs));
+    site.write("changes.html", changes_page(changes, contest_title(results)));
+    // The front page last: its links lead to pages already there; and the
+    // record after it, so that it tells of pages written.
+    site.write("index.html", index_page(results, logs, results_status_line(changes, "", true)));
+    site.write(run_record_name, run_record_text(record));
     if (written) written(names.size(), names.size());
     const bool done = site.finish();
     for (const std::string& problem : site.problems()) std::fprintf(err, "%s\n", text::printable(problem).c_str());
     if (!site.usable()) return Published::nothing;
-    return done ? Published::whole : Published::partly;
+    return done && changes.base != SiteChanges::Base::unreadable ? Published::whole : Published::partly;
 }
 
 }  // namespace qrb::report

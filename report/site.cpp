@@ -63,6 +63,21 @@ bool is_link(int folder, const std::string& name) {
     return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
 }
 
+// The folder (a name of the writer's own form, "" for the directory on
+// root) opened to read from root, one part at a time, never through a link
+// and never made, each kept in `opened` by its name; its descriptor, -1
+// when it is not there as a folder.
+int look_up(int root, const std::string& folder, std::map<std::string, platform::Descriptor>& opened) {
+    if (folder.empty()) return root;
+    const auto [found, first] = opened.try_emplace(folder);
+    if (first) {
+        const int parent = look_up(root, parent_of(folder), opened);
+        if (parent >= 0)
+            found->second.reset(::openat(parent, base_of(folder).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    }
+    return found->second.get();
+}
+
 // The bytes as the file `name` of the folder open on `folder`, whole: to a
 // temporary file beside it, then renamed over the name.
 std::string write_whole_at(int folder, const std::string& name, std::string_view bytes) {
@@ -203,35 +218,71 @@ bool SiteWriter::write(const std::string& name, std::string_view bytes) {
     return true;
 }
 
-std::set<std::string> SiteWriter::listed() {
-    const auto refuse = [&](const std::string& why) {
-        if (!manifest_refused_)
-            say(dir_ + "/" + manifest_name + ": " + why +
-                "; the site is written anew, and nothing an earlier run wrote is removed");
-        manifest_refused_ = true;
-        return std::set<std::string>{};
-    };
-    if (manifest_refused_) return {};
-    const platform::Descriptor file(::openat(root_.get(), manifest_name, look_flags));
+std::optional<std::string> SiteWriter::file_text(const std::string& name, std::size_t largest, std::string_view kind,
+                                                 std::string& why) {
+    why.clear();
+    std::map<std::string, platform::Descriptor> folders;
+    const std::string base = base_of(name), path = dir_ + "/" + name;
+    const int folder = look_up(root_.get(), parent_of(name), folders);
+    if (folder < 0) return std::nullopt;
+    const platform::Descriptor file(::openat(folder, base.c_str(), look_flags));
     if (!file.open()) {
-        if (errno == ENOENT) return {};  // the first run
-        return refuse(is_link(root_.get(), manifest_name) ? "is a link, not the site's manifest"
-                                                          : std::string("cannot be read: ") + std::strerror(errno));
+        if (errno == ENOENT) return std::nullopt;
+        why = path + ": " +
+              (is_link(folder, base) ? "is a link, not the site's " + std::string(kind)
+                                     : std::string("cannot be read: ") + std::strerror(errno));
+        return std::nullopt;
     }
     struct stat info {};
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return refuse("is not a regular file");
-    if (static_cast<std::size_t>(info.st_size) > largest_manifest) return refuse("is larger than any manifest");
-    std::string text;
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        why = path + ": is not a regular file";
+        return std::nullopt;
+    }
+    if (static_cast<std::size_t>(info.st_size) > largest) {
+        why = path + ": is larger than any " + std::string(kind);
+        return std::nullopt;
+    }
     try {
-        text = platform::read_to_end(file.get());
+        return platform::read_to_end(file.get(), largest);
     } catch (const platform::DiskFault&) {
-        return refuse("cannot be read whole");
+        why = path + ": cannot be read whole";
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> SiteWriter::manifest_text(std::string& why) {
+    return file_text(manifest_name, largest_manifest, "manifest", why);
+}
+
+std::string SiteWriter::first_missing(const std::set<std::string>& names) {
+    std::map<std::string, platform::Descriptor> folders;
+    for (const std::string& name : names) {
+        const int folder = look_up(root_.get(), parent_of(name), folders);
+        struct stat info {};
+        if (folder < 0 || ::fstatat(folder, base_of(name).c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode))
+            return name;
+    }
+    return "";
+}
+
+std::set<std::string> SiteWriter::listed() {
+    if (manifest_refused_) return {};
+    std::string why;
+    const std::optional<std::string> text = manifest_text(why);
+    if (!text) {
+        // None is the first run's; one refused is said once.
+        if (!why.empty()) {
+            say(why + "; the site is written anew, and nothing an earlier run wrote is removed");
+            manifest_refused_ = true;
+        }
+        return {};
     }
     std::set<std::string> names;
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string line = text.substr(start, end - start);
+    for (std::size_t start = 0; start < text->size();) {
+        std::size_t end = text->find('\n', start);
+        if (end == std::string::npos) end = text->size();
+        const std::string line = text->substr(start, end - start);
         if (own_name(line)) names.insert(line);
         start = end + 1;
     }

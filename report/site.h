@@ -11,6 +11,7 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -60,6 +61,21 @@ public:
     // problems of the writes are then in the order of their paths, however
     // the threads met them.
     bool finish();
+
+    // What the last run left, read as the writer reads it: from the
+    // directory's descriptor, one folder at a time, never through a link,
+    // nothing waited on, under the run's lock. Each gives nothing and why
+    // "" when the file is not there, and nothing with why (PATH: what) when
+    // it is no regular file of at most its bound.
+    // The manifest's text, of at most largest_manifest bytes.
+    std::optional<std::string> manifest_text(std::string& why);
+    // The text of the site's file `name` (of the writer's own form), of at
+    // most `largest` bytes; `kind` names it in why ("run record").
+    std::optional<std::string> file_text(const std::string& name, std::size_t largest, std::string_view kind,
+                                         std::string& why);
+    // The first of the names that is not a regular file of the site; ""
+    // when each is one.
+    std::string first_missing(const std::set<std::string>& names);
 
     const std::vector<std::string>& problems() const { return problems_; }
     const std::string& dir() const { return dir_; }

@@ -22,4 +22,14 @@ bool starts_ignoring_case(std::string_view text, std::string_view start) {
     return text.size() >= start.size() && same_ignoring_case(text.substr(0, start.size()), start);
 }
 
+std::vector<std::string_view> fields_of(std::string_view line, char separator) {
+    std::vector<std::string_view> fields;
+    for (;;) {
+        const std::size_t at = line.find(separator);
+        fields.push_back(line.substr(0, at));
+        if (at == std::string_view::npos) return fields;
+        line.remove_prefix(at + 1);
+    }
+}
+
 }  // namespace qrb::text

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qrb::text {
 
@@ -32,5 +33,9 @@ std::string uppercase(std::string_view text);
 // The same letters in any case.
 bool same_ignoring_case(std::string_view a, std::string_view b);
 bool starts_ignoring_case(std::string_view text, std::string_view start);
+
+// The fields of a line between its separators ("a\t\tb" is "a", "", "b"):
+// views into line.
+std::vector<std::string_view> fields_of(std::string_view line, char separator = '\t');
 
 }  // namespace qrb::text

@@ -3,8 +3,8 @@
 # Fuzzes the data-file reader, the contacts' companion file and crash
 # journal readers, the log readers (EDI, ADIF, Cabrillo) and writers,
 # "qrbtally qrb -",
-# "qrbtally score" with its options, the rules-file reader of qrbtally check
-# and whole check runs: builds the fuzz targets with clang (libFuzzer,
+# "qrbtally score" with its options, the rules-file and decisions-file readers
+# of qrbtally check and whole check runs: builds the fuzz targets with clang (libFuzzer,
 # AddressSanitizer, UndefinedBehaviorSanitizer, leaks found at exit) in
 # build-fuzz and runs them side by side, each for FUZZ_SECONDS (default 60),
 # so the whole run takes about FUZZ_SECONDS: the data-file reader, the
@@ -21,7 +21,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 QRB_NEED_CLANG=1 bash tools/ensure-deps.sh
 seconds="${FUZZ_SECONDS:-60}"
-targets=(fuzz_datafile fuzz_contacts fuzz_edireader fuzz_qrbstream fuzz_score fuzz_rules fuzz_check)
+targets=(fuzz_datafile fuzz_contacts fuzz_edireader fuzz_qrbstream fuzz_score fuzz_rules fuzz_decisions fuzz_check)
 CXX=clang++ cmake -S . -B build-fuzz -DQRB_FUZZ=ON -DQRB_BENCH=OFF -DQRB_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" >/dev/null
 cmake --build build-fuzz --target "${targets[@]}" -j "$(nproc 2>/dev/null || echo 2)"
@@ -55,6 +55,49 @@ for times in 33 5000; do
   { deep a. "$times"; printf 'a = 1\n'; } >"$corpus/fuzz_rules/key$times"
   { printf 'x = '; deep '[{a = ' "$times"; } >"$corpus/fuzz_rules/values$times"
 done
+# decisions: one of each action.
+cat >"$corpus/fuzz_decisions/each" <<'SEED'
+[[decision]]
+call = "G4AAA"
+band = "144"
+line = 10
+action = "reinstate"
+reason = "QSO confirmed by the partner's paper log"
+
+[[decision]]
+call = "G4AAA"
+band = 144
+time = 2026-05-02T14:10:00Z
+qso = "G4BBB"
+action = "void"
+reason = "r"
+
+[[decision]]
+call = "G4BBB"
+band = "2m"
+action = "shift-time"
+minutes = -25
+from = 2026-05-02T16:20:00+01:00
+reason = "clock"
+
+[[decision]]
+call = "F6DDD"
+band = "144"
+action = "swap-serials"
+reason = "columns"
+
+[[decision]]
+call = "PA3EEE"
+band = "144"
+action = "check-log"
+reason = "late"
+
+[[decision]]
+call = "DL1CCC"
+band = "144"
+action = "disqualify"
+reason = "power"
+SEED
 # check: a byte of options (see fuzz/fuzz_check.cpp), a rules file and a NUL
 # (or neither), the logs.
 { printf '\001'; cat tests/data/check/*.edi; } >"$corpus/fuzz_check/plain"

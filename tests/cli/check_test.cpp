@@ -24,7 +24,9 @@
 #include "tests/support/checkrows.h"
 #include "tests/support/commandrun.h"
 #include "tests/support/contestgen.h"
+#include "tests/support/roundrobin.h"
 #include "tests/support/tempfolder.h"
+#include "tests/support/tsvrows.h"
 
 namespace qrb::cli {
 
@@ -50,9 +52,8 @@ CheckRun check(std::vector<std::string> words, const std::string& input = "") {
 
 std::string fixtures() { return std::string(QRB_TEST_DATA) + "/check"; }
 
-using Row = test::CheckRow;
-
-std::vector<Row> rows(const std::string& text) { return test::check_rows(text); }
+using test::Row;
+using test::rows;
 
 // A confirmed QSO names the other log's record of it; that record names
 // this one back and is confirmed, or lost by its own fault: never
@@ -806,45 +807,10 @@ TEST(CheckCommand, SquaresMultiplyOrAddABonusUnderTheRules) {
 
 namespace qrb::cli {
 
-namespace {
-
-// Six stations that all work each other once, G4XXX writing its serials
-// swapped in every record: one EDI text of six logs.
-std::string swapped_round_robin() {
-    const char* const calls[] = {"G4XXX", "G4AAA", "DL1BBB", "F6CCC", "PA3DDD", "OK1EEE"};
-    const char* const locators[] = {"IO91WM", "JO01AA", "JO31AA", "JN18AA", "JO22AA", "JO70AA"};
-    std::vector<std::vector<std::string>> records(6);
-    int sent[6] = {};
-    int minute = 0;
-    for (int a = 0; a < 6; ++a)
-        for (int b = a + 1; b < 6; ++b) {
-            minute += 3;
-            const std::string when = "260502;14" + std::string(minute < 10 ? "0" : "") + std::to_string(minute);
-            const std::string from_a = std::to_string(++sent[a]), from_b = std::to_string(++sent[b]);
-            const auto record = [&](int s, const std::string& mine, const std::string& theirs, int other) {
-                const bool swapped = s == 0;
-                records[s].push_back(when + ";" + calls[other] + ";1;59;" + (swapped ? theirs : mine) + ";59;" +
-                                     (swapped ? mine : theirs) + ";;" + locators[other] + ";;;;;");
-            };
-            record(a, from_a, from_b, b);
-            record(b, from_b, from_a, a);
-        }
-    std::string text;
-    for (int s = 0; s < 6; ++s) {
-        text += std::string("[REG1TEST;1]\nPCall=") + calls[s] + "\nPWWLo=" + locators[s] + "\nPBand=144 MHz\n" +
-                "[QSORecords;" + std::to_string(records[s].size()) + "]\n";
-        for (const std::string& r : records[s]) text += r + "\n";
-        text += "[END;]\n";
-    }
-    return text;
-}
-
-}  // namespace
-
 // A log's profile is said once: on standard error as FILE:LINE: what, and in
 // its summary note; its partners are confirmed.
 TEST(CheckCommand, ALogsProfileIsSaidOnceAndItsPartnersAreConfirmed) {
-    const std::string contest = swapped_round_robin();
+    const std::string contest = test::swapped_round_robin();
     const test::CommandRun run = check({"-"}, contest);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "<stdin>:1: sent and received serials are swapped in 5 of 5 records: read swapped\n");

@@ -448,6 +448,55 @@ TEST(CheckReportInBrowser, LongStringsWrapOnAPhone) {
     }
 }
 
+// A second run over the site, after a decision and a new log: the changes
+// page and an entrant's list of its changes as the browser shows them,
+// the manager's reason (markup in it included) as text.
+TEST(CheckReportInBrowser, TheChangesOfASecondRun) {
+    const std::string program = chromium();
+    if (program.empty()) GTEST_SKIP() << "no chromium: tools/ensure-deps.sh test installs it";
+    const fs::path work = fs::path(QRB_TEST_OUTPUT) / "browser-changes";
+    fs::remove_all(work);
+    fs::create_directories(work / "logs");
+    for (const auto& entry : fs::directory_iterator(std::string(QRB_TEST_DATA) + "/check"))
+        fs::copy_file(entry.path(), work / "logs" / entry.path().filename());
+    const fs::path site = work / "site";
+    const std::string logs = (work / "logs").string();
+    ASSERT_EQ(test::run_command(check_command, {"--report", site.string(), logs}).status, 0);
+    std::ofstream(work / "logs" / "on4fff.edi") << "[REG1TEST;1]\nTDate=20260502;20260503\nPCall=ON4FFF\n"
+                                                  "PWWLo=JO20AA\nPBand=144 MHz\n[QSORecords;1]\n"
+                                                  "260502;1451;G4AAA;1;59;010;59;005;;IO91WM;;;N;N;\n[END;]\n";
+    const fs::path decisions = work / "decisions.toml";
+    std::ofstream(decisions) << "[[decision]]\ncall = \"G4AAA\"\nband = \"144\"\nline = 11\naction = \"reinstate\"\n"
+                                "reason = \"<script>console.error('ran')</script> paper log\"\n";
+    const test::CommandRun second =
+        test::run_command(check_command, {"--report", site.string(), "--decisions", decisions.string(), logs});
+    ASSERT_EQ(second.status, 0) << second.err;
+
+    const Browser browser(program, work);
+    const Browsed changes = browser.open(site / "changes.html");
+    EXPECT_TRUE(changes.console.empty()) << changes.console.front();
+    expect_links_resolve(changes.dom, site / "changes.html");
+    EXPECT_NE(changes.dom.find("<td data-label=\"Score before\">2490</td><td data-label=\"Score after\">2923</td>"),
+              std::string::npos);
+    browser.screenshot(site / "changes.html", work / "changes.png");
+    EXPECT_GT(fs::file_size(work / "changes.png"), 1000U);
+    const fs::path page = site / "144" / "G4AAA.html";
+    const Browsed entrant = browser.open(page);
+    EXPECT_TRUE(entrant.console.empty()) << entrant.console.front();
+    expect_links_resolve(entrant.dom, page);
+    EXPECT_NE(entrant.dom.find("<td data-label=\"Was\">not-in-log, 0</td><td data-label=\"Now\">confirmed, "
+                               "433</td><td data-label=\"Why\">a decision of the manager</td>"),
+              std::string::npos);
+    EXPECT_NE(entrant.dom.find("&lt;script&gt;console.error('ran')&lt;/script&gt; paper log"), std::string::npos);
+    EXPECT_EQ(entrant.dom.find("<script"), std::string::npos);
+    // On a phone the list of changes stacks its rows too.
+    const OnAPhone widths =
+        on_a_phone(browser, work, page, "table.cards", "element.scrollWidth + ' ' + element.parentNode.clientWidth");
+    EXPECT_GT(widths.second, 300);
+    EXPECT_LE(widths.first, widths.second);
+    browser.screenshot(page, work / "G4AAA-phone.png", "412,2400");
+}
+
 }  // namespace
 
 }  // namespace qrb::cli

@@ -19,7 +19,7 @@ namespace qrb::cli {
 
 namespace {
 
-using Row = test::CheckRow;
+using Row = test::Row;
 using test::qso;
 using test::a;
 using test::b;
@@ -53,13 +53,13 @@ TEST(ExampleRules, ANationalChampionshipRanksEachBandAndTheSumOfTheBands) {
     // 432 MHz x2: 16 x 2 = 32 each. 1296 MHz x4: OK1BBB 16 x 4 = 64.
     // All bands: OK1BBB 171 + 32 + 64 = 267, OK1AAA 190 + 32 = 222,
     // OK1DDD 31.
-    EXPECT_EQ(standing(test::check_rows(run.out)),
+    EXPECT_EQ(standing(test::rows(run.out)),
               (std::vector<std::string>{
                   "1 144 SINGLE OK1AAA 190", "2 144 SINGLE OK1DDD 31", " 144 ALL BANDS OK1BBB 171",
                   " 144 check log DL1CCC 298", "1 432 SINGLE OK1AAA 32", " 432 ALL BANDS OK1BBB 32",
                   " 1296 ALL BANDS OK1BBB 64", "1 144+432+1296 ALL BANDS OK1BBB 267", "2 144+432 ALL BANDS OK1AAA 222",
                   "3 144 ALL BANDS OK1DDD 31"}));
-    const std::vector<Row> summary = test::check_rows(run.out);
+    const std::vector<Row> summary = test::rows(run.out);
     EXPECT_EQ(summary[7].at("note"), "the sum of 144 MHz 171 + 432 MHz 32 + 1296 MHz 64");
     EXPECT_EQ(summary[7].at("qsos"), "4");
     EXPECT_EQ(summary[7].at("unique"), "1");
@@ -125,13 +125,13 @@ TEST(ExampleRules, AnIaruContestKeepsASixHourEntrantToItsFirstSixHours) {
     const test::CommandRun run = check({"--rules", rules, "-"}, contest);
     EXPECT_EQ(run.status, 0) << run.err;
     std::vector<std::string> six_hours;
-    for (const Row& row : test::check_rows(run.out))
+    for (const Row& row : test::rows(run.out))
         if (row.at("log") == "OK1BBB") six_hours.push_back(row.at("status") + " " + row.at("points"));
     // The OK2 stations sent no log: unique, and scored as the logs at
     // their locators (OK2ZZZ at JO60AA 155 points like DL1CCC).
     EXPECT_EQ(six_hours, (std::vector<std::string>{"confirmed 16", "unique 16", "confirmed 155", "confirmed 16",
                                                    "unique 16", "unique 155", "out-of-period 0", "out-of-period 0"}));
-    const std::vector<Row> qsos = test::check_rows(run.out);
+    const std::vector<Row> qsos = test::rows(run.out);
     const auto outside = std::find_if(qsos.begin(), qsos.end(), [](const Row& row) { return row.at("call") == "OK2YYY"; });
     ASSERT_NE(outside, qsos.end());
     EXPECT_EQ(outside->at("note"), "outside this entrant's operating periods (6 hours in at most 2 periods; the first "
@@ -140,7 +140,7 @@ TEST(ExampleRules, AnIaruContestKeepsASixHourEntrantToItsFirstSixHours) {
     // 6 HOURS: OK1BBB 16 + 16 + 155 + 16 + 16 + 155 = 374. MULTI: OK1DDD 31 + 16 =
     // 47. SINGLE: DL1CCC 143 + 155 = 298 before OK1AAA 16 + 143 + 31 = 190.
     const test::CommandRun ranked = check({"--rules", rules, "--summary", "-"}, contest);
-    EXPECT_EQ(standing(test::check_rows(ranked.out)),
+    EXPECT_EQ(standing(test::rows(ranked.out)),
               (std::vector<std::string>{"1 144 6 HOURS OK1BBB 374", "1 144 MULTI OK1DDD 47", "1 144 SINGLE DL1CCC 298",
                                         "2 144 SINGLE OK1AAA 190"}));
 }
@@ -154,12 +154,12 @@ TEST(ExampleRules, AContestThatCountsNoUniques) {
     const std::string rules = shipped("national-activity.toml");
     const test::CommandRun run = check({"--rules", rules, "-"}, contest);
     EXPECT_EQ(run.status, 0) << run.err;
-    const std::vector<Row> qsos = test::check_rows(run.out);
+    const std::vector<Row> qsos = test::rows(run.out);
     ASSERT_EQ(qsos.size(), 5u);
     EXPECT_EQ(qsos[1].at("status") + " " + qsos[1].at("points") + " " + qsos[1].at("note"),
               "unique 0 a QSO with a station that sent no log does not count in this contest");
     // OK1AAA 16 + 0, OK1BBB 16 + 155 = 171, DL1CCC 155.
-    EXPECT_EQ(standing(test::check_rows(check({"--rules", rules, "--summary", "-"}, contest).out)),
+    EXPECT_EQ(standing(test::rows(check({"--rules", rules, "--summary", "-"}, contest).out)),
               (std::vector<std::string>{"1 144 OPEN OK1BBB 171", "2 144 OPEN DL1CCC 155", "3 144 OPEN OK1AAA 16"}));
 
     // Counted, OK2ZZZ's 143 points put OK1AAA (159) before DL1CCC.
@@ -168,7 +168,7 @@ TEST(ExampleRules, AContestThatCountsNoUniques) {
     std::string text = test::file_bytes(rules);
     text.replace(text.find("uniques = \"none\""), 16, "uniques = \"count\"");
     std::ofstream(counting) << text;
-    EXPECT_EQ(standing(test::check_rows(check({"--rules", counting, "--summary", "-"}, contest).out)),
+    EXPECT_EQ(standing(test::rows(check({"--rules", counting, "--summary", "-"}, contest).out)),
               (std::vector<std::string>{"1 144 OPEN OK1BBB 171", "2 144 OPEN OK1AAA 159", "3 144 OPEN DL1CCC 155"}));
 }
 

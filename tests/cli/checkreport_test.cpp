@@ -271,7 +271,8 @@ TEST_F(CheckReport, MarkupAndPathsInALogShowAsTextAndStayInside) {
     for (const std::string& name : inside) EXPECT_EQ(name.find(".."), std::string::npos) << name;
     EXPECT_EQ(files_under(root_).size(), inside.size() + 1);  // and the log itself
     for (const std::string& name : inside) {
-        if (name == "results.csv" || name.ends_with(".txt") || name == ".qrbtally-site") continue;
+        if (name == "results.csv" || name.ends_with(".txt") || name == ".qrbtally-site" || name == "run.tsv")
+            continue;
         const std::string text = read(site_ / name);
         for (const char* markup : {"<script", "<img src=x", "<b>", "<i>", "<u>"})
             EXPECT_EQ(text.find(markup), std::string::npos) << name << ": " << markup;

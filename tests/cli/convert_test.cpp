@@ -40,7 +40,7 @@ std::string without_line_numbers(const std::string& note) {
 
 // The QSO rows of a check of `paths`, file and line aside (the notes'
 // "line N" too), the claimed column kept or not, sorted.
-std::vector<std::string> check_rows(const std::vector<std::string>& paths, bool claimed) {
+std::vector<std::string> rows(const std::vector<std::string>& paths, bool claimed) {
     const test::CommandRun run = test::run_command(check_command, paths);
     std::istringstream in(run.out);
     std::string line;
@@ -87,7 +87,7 @@ TEST(ConvertCommand, EveryTestLogConvertedAndReadBackChecksTheSame) {
     for (const auto& entry : std::filesystem::directory_iterator(std::string(QRB_TEST_DATA) + "/edi"))
         if (entry.path().filename() != "escape.edi") sets.push_back({entry.path().string()});
     for (const std::vector<std::string>& logs : sets) {
-        const std::vector<std::string> original = check_rows(logs, false);
+        const std::vector<std::string> original = rows(logs, false);
         std::vector<std::string> edi_rows;
         for (const char* format : {"edi", "adif", "cabrillo"}) {
             const test::TempFolder folder("qrbconvert");
@@ -95,12 +95,12 @@ TEST(ConvertCommand, EveryTestLogConvertedAndReadBackChecksTheSame) {
             words.insert(words.end(), logs.begin(), logs.end());
             const test::CommandRun run = convert(words);
             EXPECT_LE(run.status, 1) << logs[0] << " " << format << "\n" << run.err;
-            const std::vector<std::string> back = check_rows({folder.path().string()}, false);
+            const std::vector<std::string> back = rows({folder.path().string()}, false);
             EXPECT_EQ(back, original) << logs[0] << " as " << format;
             // The claims written are the contest's rule's, the same in EDI and ADIF.
-            if (std::string(format) == "edi") edi_rows = check_rows({folder.path().string()}, true);
+            if (std::string(format) == "edi") edi_rows = rows({folder.path().string()}, true);
             if (std::string(format) == "adif") {
-                EXPECT_EQ(check_rows({folder.path().string()}, true), edi_rows) << logs[0];
+                EXPECT_EQ(rows({folder.path().string()}, true), edi_rows) << logs[0];
             }
         }
     }

@@ -329,7 +329,7 @@ TEST(ScoreCommand, CheckAgreesWithALoggerThatUsedTheIaruRule) {
     EXPECT_NE(rsgb.out.find("\n16\tPA3XYZ\tJO21EV\t204\t9\t205\t\n"), std::string::npos) << rsgb.out;
 }
 
-TEST(ScoreCommand, CheckRowsSayWhatIsWrongOrUnusual) {
+TEST(ScoreCommand, RowsSayWhatIsWrongOrUnusual) {
     const std::string log =
         "[REG1TEST;1]\nPCall=G4XYZ\nPWWLo=IO91WM\nPBand=144 MHz\nCQSOs=5;2\nCQSOP=200\nCToSc=200\n"
         "[QSORecords;7]\n"

@@ -10,6 +10,7 @@ set -euo pipefail
 qrbtally=$1
 rules=$2
 source "$(dirname "$0")/madeuplog.sh"
+source "$(dirname "$0")/samesite.sh"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 chmod 755 "$dir"
@@ -50,23 +51,38 @@ for n in 0 1 2 3 4 5 6 7 8 9; do
 done
 "$qrbtally" check --report "$dir/site-a" "$dir/a"
 "$qrbtally" check --report "$dir/site-b" "$dir/b"
+# A site keeps what the run before it published and lists what changed
+# since, so two runs one after the other make a site of their own: b over
+# a's site, a over b's, and b again over that.
+cp -a "$dir/site-a" "$dir/site-ab"
+"$qrbtally" check --report "$dir/site-ab" "$dir/b"
+cp -a "$dir/site-b" "$dir/site-ba"
+"$qrbtally" check --report "$dir/site-ba" "$dir/a"
+cp -a "$dir/site-ba" "$dir/site-bab"
+"$qrbtally" check --report "$dir/site-bab" "$dir/b"
 # A long stream of pairs, and a long log to score and map.
 yes 'IO91WM JO01AA' | head -n 100000 >"$dir/pairs" || true
 made_up_log G4AAA IO91WM 0 1500 F6ZZZ JN18AA >"$dir/long.edi"
 mkdir "$dir/maps"
 
 # Two runs at once: the second waits for the first, and the site is the one
-# a single run of whichever ended last makes.
+# the two make one after the other, in either order: from an empty folder
+# a then b or b then a; over b's site b, a, b (b over its own site changes
+# nothing) or b, a.
 for round in 1 2 3 4 5 6 7 8 9 10; do
     rm -rf "$dir/site"
-    [ $((round % 2)) = 0 ] && "$qrbtally" check --report "$dir/site" "$dir/b"
+    one=site-ab other=site-ba
+    if [ $((round % 2)) = 0 ]; then
+        "$qrbtally" check --report "$dir/site" "$dir/b"
+        one=site-bab other=site-ba
+    fi
     "$qrbtally" check --report "$dir/site" "$dir/a" 2>"$dir/err-a" & first=$!
     "$qrbtally" check --report "$dir/site" "$dir/b" 2>"$dir/err-b" & second=$!
     wait "$first" || fail "round $round: the first run ended with status $?"
     wait "$second" || fail "round $round: the second run ended with status $?"
-    if ! diff -r -q "$dir/site" "$dir/site-a" >/dev/null && ! diff -r -q "$dir/site" "$dir/site-b" >/dev/null; then
-        fail "round $round: two runs at once left a site that neither makes alone:"
-        diff -r -q "$dir/site" "$dir/site-b" >&2 || true
+    if ! same_site "$dir/site" "$dir/$one" && ! same_site "$dir/site" "$dir/$other"; then
+        fail "round $round: two runs at once left a site that neither order makes:"
+        diff -r -q "$dir/undated-1" "$dir/undated-2" >&2 || true
     fi
 done
 
@@ -140,7 +156,7 @@ if [ "${QRB_SANITIZED:-0}" != 1 ]; then
         cmp -s "$dir/out" "$dir/many.tsv" || fail "check under ulimit -v wrote other rows"
         run "$dir/out" "$dir/err" "$qrbtally" check --report "$dir/many-limited" "$dir/many"
         expect "check --report of 300 logs under ulimit -v" 0 "$status" "$dir/err" ""
-        diff -r -q "$dir/many-limited" "$dir/many-site" >/dev/null || fail "check --report under ulimit -v made another site"
+        same_site "$dir/many-limited" "$dir/many-site" || fail "check --report under ulimit -v made another site"
         ulimit -v 100000
         run "$dir/out" "$dir/err" "$qrbtally" qrb - <"$dir/pairs"
         expect "qrb - under ulimit -v" 0 "$status" "$dir/err" ""

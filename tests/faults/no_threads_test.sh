@@ -7,6 +7,7 @@
 set -euo pipefail
 qrbtally=$1
 source "$(dirname "$0")/madeuplog.sh"
+source "$(dirname "$0")/samesite.sh"
 if [ "${QRB_SANITIZED:-0}" = 1 ]; then
     echo "the sanitizers' own threads need the process limit this test takes away" >&2
     exit 77
@@ -64,7 +65,8 @@ if [ "$status" != 0 ]; then
     echo "with no thread to be had, check --report ended with status $status" >&2
     exit 1
 fi
-if ! diff -r "$dir/site-threads" "$dir/site-alone" >&2; then
+if ! same_site "$dir/site-threads" "$dir/site-alone"; then
+    diff -r "$dir/undated-1" "$dir/undated-2" >&2 || true
     echo "with no thread to be had, check --report wrote another site" >&2
     exit 1
 fi

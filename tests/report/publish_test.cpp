@@ -35,8 +35,11 @@ TEST(Publish, EachEntrantsFilesAreItsOwnInEveryBatch) {
 
     const Standings results = standings({}, logs, verdicts);
     ASSERT_EQ(results.entries.size(), logs.size());
+    // A first run's: provisional, no changes.
+    SiteChanges first;
+    first.status = "provisional";
     for (const Entry& entry : results.entries) {
-        const EntrantView view{results, entry, logs, verdicts};
+        const EntrantView view{results, entry, logs, verdicts, &first};
         const std::vector<UbnRow> ubn = ubn_rows(view);
         const std::filesystem::path site(dir);
         EXPECT_EQ(test::file_bytes(site / page_path(entry)), entrant_page(view, ubn, map_summary(entrant_map(view))))

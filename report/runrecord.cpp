@@ -1,0 +1,259 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report/runrecord.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "crosscheck/checkreport.h"
+#include "edi/callidentity.h"
+#include "report/site.h"
+#include "text/ascii.h"
+#include "text/printable.h"
+#include "text/whole.h"
+
+namespace qrb::report {
+
+namespace {
+
+// Far above the record of the largest contest (10,000 logs, 3.1 million
+// QSOs); a larger file is none of ours.
+constexpr std::size_t largest_record = std::size_t{1} << 30;
+
+constexpr const char* record_header = "qrbtally-run\t1";
+
+// A text as the record holds it: printable, so no tab or line end of a log
+// can break its lines.
+std::string field(std::string_view text) { return text::printable(text); }
+
+// FNV-1a over the bytes given, as 16 hex digits.
+class Digest {
+public:
+    void add(std::string_view bytes) {
+        for (const char c : bytes) {
+            hash_ ^= static_cast<unsigned char>(c);
+            hash_ *= 1099511628211ULL;
+        }
+        hash_ ^= 0xff;  // an end, so "ab" "c" and "a" "bc" differ
+        hash_ *= 1099511628211ULL;
+    }
+    void add(long value) { add(std::to_string(value)); }
+    std::string text() const {
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash_));
+        return hex;
+    }
+
+private:
+    std::uint64_t hash_ = 14695981039346656037ULL;
+};
+
+std::string log_digest(const crosscheck::ContestLog& log) {
+    Digest digest;
+    digest.add(log.station.call);
+    digest.add(log.station.locator);
+    digest.add(log.section);
+    digest.add(log.check_log ? 1 : 0);
+    for (const crosscheck::CheckQso& qso : log.station.qsos) {
+        digest.add(qso.line);
+        digest.add(qso.minute.value_or(-1));
+        for (const std::string_view text : {qso.call(), qso.locator(), qso.sent_rst(), qso.sent_serial(),
+                                            qso.received_rst(), qso.received_serial(), qso.when()})
+            digest.add(text);
+    }
+    return digest.text();
+}
+
+std::string rules_text(const crosscheck::ContestRules& rules) {
+    const crosscheck::CrossCheckSettings& m = rules.matching;
+    std::string text = std::string(scoring::rule_name(m.rule)) + " " + std::to_string(m.window) + " " +
+                       edi::identity_name(m.identity) + " " + std::to_string(static_cast<int>(m.serial)) + " " +
+                       std::to_string(static_cast<int>(m.report)) + " " + std::to_string(m.quorum);
+    if (m.period) text += " " + std::to_string(m.period->begin) + "-" + std::to_string(m.period->end);
+    text += " " + std::to_string(static_cast<int>(rules.scoring)) + " " + std::to_string(rules.square_bonus);
+    for (const crosscheck::BandRule& band : rules.bands) text += " " + std::to_string(band.band) + "x" + std::to_string(band.multiplier);
+    for (const crosscheck::Category& category : rules.categories) {
+        text += " [" + category.name;
+        for (const std::string& section : category.sections) text += "," + section;
+        text += "]";
+    }
+    for (const auto* list : {&rules.check_sections, &rules.check_calls, &rules.disqualified_calls}) {
+        text += " |";
+        for (const std::string& item : *list) text += " " + item;
+    }
+    Digest digest;
+    digest.add(text);
+    return digest.text();
+}
+
+std::optional<long> number(std::string_view text) {
+    if (text.empty() || text.size() > 12) return std::nullopt;
+    const bool negative = text[0] == '-';
+    const std::optional<int> high = text::whole_number(text.substr(negative ? 1 : 0), 0, 2'000'000'000);
+    if (!high) return std::nullopt;
+    return negative ? -static_cast<long>(*high) : static_cast<long>(*high);
+}
+
+// The state of a record, from the lines [at, its next "earlier" line or
+// the end); at is left past it.
+bool read_state(const std::vector<std::string_view>& lines, std::size_t& at, RunState& state, std::string& why) {
+    RunEntrant* entrant = nullptr;
+    const auto bad = [&](const std::string& what) {
+        why = "line " + std::to_string(at + 1) + ": " + what;
+        return false;
+    };
+    for (; at < lines.size() && !lines[at].starts_with("earlier\t"); ++at) {
+        const std::vector<std::string_view> f = text::fields_of(lines[at]);
+        if (f[0] == "status" && f.size() == 2) {
+            state.status = f[1];
+        } else if (f[0] == "rules" && f.size() == 2) {
+            state.rules = f[1];
+        } else if (f[0] == "entrant" && f.size() == 6) {
+            const std::optional<long> band = number(f[1]), rank = number(f[3]), checked = number(f[4]);
+            if (!band || !rank || !checked) return bad("not an entrant");
+            RunEntrant e{static_cast<int>(*band), std::string(f[2]), *rank, *checked, std::string(f[5]), {}, {}};
+            const auto [it, fresh] = state.entrants.emplace(entrant_key(e.band, e.call), std::move(e));
+            if (!fresh) return bad("an entrant twice");
+            entrant = &it->second;
+        } else if (f[0] == "q" && f.size() == 7 && entrant) {
+            const std::optional<long> line = number(f[3]), points = number(f[5]);
+            if (!line || !points || (f[6] != "0" && f[6] != "1")) return bad("not a QSO");
+            entrant->qsos.push_back({std::string(f[1]), std::string(f[2]), *line, std::string(f[4]), *points, f[6] == "1"});
+        } else {
+            return bad("not a line of a run's record");
+        }
+    }
+    if (state.status.empty() || state.rules.empty()) return bad("no status or rules");
+    return true;
+}
+
+}  // namespace
+
+std::string entrant_key(int band, const std::string& call) {
+    return std::to_string(band) + " " + text::uppercase(field(call));
+}
+
+RunState run_state(const crosscheck::ContestRules& rules, const std::string& status, const Standings& standings,
+                   const std::vector<crosscheck::ContestLog>& logs,
+                   const std::vector<std::vector<crosscheck::Verdict>>& verdicts) {
+    RunState state;
+    state.status = status;
+    state.rules = rules_text(rules);
+    for (const Entry& entry : standings.entries) {
+        const crosscheck::ContestLog& log = logs[entry.tally.log];
+        RunEntrant e{log.station.band, field(log.station.call), entry.tally.rank, entry.tally.checked,
+                     log_digest(log), {}, page_path(entry)};
+        e.qsos.reserve(log.station.qsos.size());
+        const std::vector<crosscheck::Verdict>& judged = verdicts[entry.tally.log];
+        for (std::size_t q = 0; q < judged.size(); ++q) {
+            const crosscheck::CheckQso& qso = log.station.qsos[q];
+            e.qsos.push_back({field(qso.when()), field(qso.call()), qso.line,
+                              crosscheck::status_name(judged[q].status), crosscheck::row_points(log, judged[q]),
+                              judged[q].note.find("manager's decision") != std::string::npos});
+        }
+        state.entrants.emplace(entrant_key(e.band, e.call), std::move(e));
+    }
+    return state;
+}
+
+std::string state_text(const RunState& state) {
+    std::string text = "status\t" + state.status + "\nrules\t" + state.rules + "\n";
+    for (const auto& [key, e] : state.entrants) {
+        text += "entrant\t" + std::to_string(e.band) + "\t" + e.call + "\t" + std::to_string(e.rank) + "\t" +
+                std::to_string(e.checked) + "\t" + e.digest + "\n";
+        for (const RunQso& q : e.qsos)
+            text.append("q\t").append(q.time).append("\t").append(q.call).append("\t").append(std::to_string(q.line))
+                .append("\t").append(q.status).append("\t").append(std::to_string(q.points))
+                .append(q.decided ? "\t1\n" : "\t0\n");
+    }
+    return text;
+}
+
+bool same_results(const RunState& a, const RunState& b) {
+    if (a.status != b.status || a.rules != b.rules || a.entrants.size() != b.entrants.size()) return false;
+    for (auto x = a.entrants.begin(), y = b.entrants.begin(); x != a.entrants.end(); ++x, ++y) {
+        const RunEntrant& e = x->second;
+        const RunEntrant& f = y->second;
+        if (x->first != y->first || e.band != f.band || e.call != f.call || e.rank != f.rank ||
+            e.checked != f.checked || e.digest != f.digest || e.qsos != f.qsos)
+            return false;
+    }
+    return true;
+}
+
+std::string run_record_text(const RunRecord& record) {
+    std::string text = std::string(record_header) + "\nchanged\t" + std::to_string(record.changed) + "\n" +
+                       state_text(record.state);
+    if (record.before)
+        text += "earlier\t" + std::to_string(record.before_changed) + "\n" + state_text(*record.before);
+    return text;
+}
+
+std::optional<RunRecord> run_record_of_text(const std::string& text, std::string& why) {
+    std::vector<std::string_view> lines = text::fields_of(text, '\n');
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    if (lines.size() < 2 || lines[0] != record_header) {
+        why = "not a run's record of qrbtally";
+        return std::nullopt;
+    }
+    RunRecord record;
+    const std::vector<std::string_view> changed = text::fields_of(lines[1]);
+    const std::optional<long> minute = changed.size() == 2 && changed[0] == "changed" ? number(changed[1]) : std::nullopt;
+    if (!minute) {
+        why = "line 2: no time of its last change";
+        return std::nullopt;
+    }
+    record.changed = *minute;
+    std::size_t at = 2;
+    if (!read_state(lines, at, record.state, why)) return std::nullopt;
+    if (at < lines.size()) {
+        const std::optional<long> before = number(text::fields_of(lines[at])[1]);
+        if (!before) {
+            why = "line " + std::to_string(at + 1) + ": no time of the earlier run";
+            return std::nullopt;
+        }
+        record.before_changed = *before;
+        ++at;
+        record.before.emplace();
+        if (!read_state(lines, at, *record.before, why)) return std::nullopt;
+    }
+    return record;
+}
+
+std::optional<std::set<std::string>> manifest_names(SiteWriter& site, std::string& why) {
+    const std::optional<std::string> text = site.manifest_text(why);
+    if (!text) return std::nullopt;
+    std::set<std::string> names;
+    std::vector<std::string_view> lines = text::fields_of(*text, '\n');
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    for (const std::string_view line : lines) {
+        if (!own_name(line)) {
+            why = site.dir() + "/" + manifest_name + ": a line that names no file of the site";
+            return std::nullopt;
+        }
+        names.emplace(line);
+    }
+    return names;
+}
+
+std::optional<RunRecord> earlier_run(SiteWriter& site, std::string& why) {
+    const std::optional<std::set<std::string>> names = manifest_names(site, why);
+    if (!names) return std::nullopt;
+    if (!names->contains(run_record_name)) {
+        why = site.dir() + ": its manifest lists no " + run_record_name + " (a site of an older version, or hand-edited)";
+        return std::nullopt;
+    }
+    if (const std::string missing = site.first_missing(*names); !missing.empty()) {
+        why = site.dir() + "/" + missing + ": listed in the manifest, but not there as a file (missing, or a link)";
+        return std::nullopt;
+    }
+    const std::optional<std::string> text = site.file_text(run_record_name, largest_record, "run record", why);
+    if (!text) {
+        if (why.empty()) why = site.dir() + "/" + run_record_name + ": missing";
+        return std::nullopt;
+    }
+    std::optional<RunRecord> record = run_record_of_text(*text, why);
+    if (!record) why = site.dir() + "/" + run_record_name + ": " + why;
+    return record;
+}
+
+}  // namespace qrb::report

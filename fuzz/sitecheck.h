@@ -3,8 +3,9 @@
 // exactly the files in the directory; every page and map is well-formed
 // UTF-8 whose markup is only the site's own (a log's text never makes a
 // tag, an attribute or an entity of its own); every link of a page leads
-// to a file of the site; a map's numbers are numbers; each row of
-// results.csv has the header's fields, none of them a formula.
+// to a file of the site or to an id of the page; a map's numbers are
+// numbers; each row of results.csv has the header's fields, none of them a
+// formula.
 #pragma once
 
 #include <cmath>
@@ -66,16 +67,26 @@ inline bool utf8_text(std::string_view text, std::string_view kept) {
 // The tags and attributes the site's pages and maps are made of.
 inline bool site_tag(std::string_view name) {
     static const std::set<std::string_view> names = {
-        "a", "body", "circle", "div", "footer", "h1", "h2", "head", "html", "img", "li", "line", "meta", "p", "path",
-        "span", "strong", "style", "svg", "table", "tbody", "td", "text", "th", "thead", "title", "tr", "ul"};
+        "a", "body", "caption", "circle", "desc", "div", "figcaption", "figure", "footer", "g", "h1", "h2",
+        "head", "html", "img", "li", "line", "main", "meta", "p", "path", "span", "strong", "style", "svg", "table",
+        "tbody", "td", "text", "th", "thead", "title", "tr", "ul"};
     return names.contains(name);
 }
 inline bool site_attribute(std::string_view name) {
     static const std::set<std::string_view> names = {
         "alt", "aria-label", "charset", "class", "colspan", "content", "cx", "cy", "d", "data-label", "fill",
-        "font-size", "href", "lang", "name", "r", "role", "src", "stroke", "stroke-width", "style", "text-anchor",
-        "viewBox", "x", "y", "x1", "y1", "x2", "y2", "xmlns"};
+        "font-size", "href", "id", "lang", "name", "r", "role", "scope", "src", "stroke", "stroke-width", "style",
+        "tabindex", "text-anchor", "viewBox", "x", "y", "x1", "y1", "x2", "y2", "xmlns"};
     return names.contains(name);
+}
+// The attributes whose values the site picks from a few: none of them
+// is ever a log's.
+inline bool site_value(std::string_view attribute, std::string_view value) {
+    if (attribute == "scope") return value == "col" || value == "row" || value == "colgroup";
+    if (attribute == "tabindex") return value == "0";
+    if (attribute == "role") return value == "img" || value == "region";
+    if (attribute == "id") return value == "main";
+    return true;
 }
 
 // Text between tags: no '<' or '>' of its own, each '&' one of the
@@ -93,6 +104,7 @@ inline bool plain_text(std::string_view text) {
 struct Markup {
     std::vector<std::string> links;    // every href and src
     std::vector<std::string> numbers;  // the values of a map's coordinates
+    std::set<std::string> ids;         // what a fragment link of the page may name
 };
 
 inline bool coordinate(std::string_view name) {
@@ -132,6 +144,8 @@ inline Markup markup_of(std::string_view page) {
             check(value_end != std::string_view::npos, "an attribute value without its end");
             const std::string_view value = rest.substr(equals + 2, value_end - equals - 2);
             check(plain_text(value), "an attribute value that is not plain");
+            check(site_value(attribute, value), "an attribute value that is not one the site writes");
+            if (attribute == "id") check(found.ids.emplace(value).second, "an id twice in a page");
             if (attribute == "href" || attribute == "src") found.links.emplace_back(value);
             if (coordinate(attribute)) found.numbers.emplace_back(value);
             rest.remove_prefix(value_end + 1);
@@ -146,9 +160,10 @@ inline Markup markup_of(std::string_view page) {
 }
 
 // A link of the site: a path to one of its files, from the folder of the
-// page, or a fragment of the page itself.
-inline bool leads_to_file(const std::string& from, const std::string& link, const std::set<std::string>& files) {
-    if (link.starts_with('#')) return true;
+// page, or a fragment naming an id of the page itself.
+inline bool leads_to_file(const std::string& from, const std::string& link, const std::set<std::string>& files,
+                          const std::set<std::string>& ids) {
+    if (link.starts_with('#')) return ids.contains(link.substr(1));
     std::filesystem::path target = std::filesystem::path(from).parent_path();
     for (std::string rest = link; !rest.empty();) {
         const std::size_t slash = std::min(rest.find('/'), rest.size());
@@ -219,7 +234,8 @@ inline void check_site(const std::filesystem::path& dir) {
         if (name.ends_with(".html") || name.ends_with(".svg")) {
             const site_check::Markup markup = site_check::markup_of(text);
             for (const std::string& link : markup.links)
-                check(site_check::leads_to_file(name, link, found), "a link that leads to no file of the site");
+                check(site_check::leads_to_file(name, link, found, markup.ids),
+                      "a link that leads to no file of the site");
             for (const std::string& number : markup.numbers) {
                 char* end = nullptr;
                 const double value = std::strtod(number.c_str(), &end);

@@ -14,9 +14,10 @@
 # example rules files and seeds of deep nesting (with the dictionary
 # fuzz/rules.dict), check from the hand-made contest with and without each
 # example rules file, and check's results site from the hand-made contest with
-# and without a hostile log. score, qrb and check take their options from the first
-# bytes of each input (3, 1 and 1), which the seeds set. Exits non-zero when
-# the fuzzer finds a fault; the input that shows it is kept in build-fuzz/.
+# and without a hostile log and ranked on the sum of its bands. score, qrb and
+# check take their options from the first bytes of each input (3, 1 and 1),
+# which the seeds set. Exits non-zero when the fuzzer finds a fault; the
+# input that shows it is kept in build-fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 QRB_NEED_CLANG=1 bash tools/ensure-deps.sh
@@ -114,6 +115,14 @@ done
   printf 'PSect=<img src=x>\nCToSc==1+1\n[QSORecords;2]\n260502;1410;G4AAA;1;59;001;59;"><b>;;IO91WM;57;;N;N;\n'
   printf '260502;1420;<i>X</i>;1;59;002;59;002;;<u>;1;;N;N;\n[END;]\n'
 } >"$corpus/fuzz_check/site-hostile"
+# And the site of the same logs entered in a category ranked on the sum of
+# their bands: the entrant pages' sums.
+{
+  printf '\040name = "Club Test"\n[period]\nstart = 2026-05-02T00:00:00Z\nend = 2026-05-04T00:00:00Z\n'
+  printf '[bands]\n144 = 1\n432 = 2\n[categories."ALL BANDS"]\nsections = ["MB"]\nbands = ["144", "432"]\n'
+  printf 'total = "sum"\n\000'
+  sed 's/^PBand=.*/&\nPSect=MB\r/' tests/data/check/*.edi
+} >"$corpus/fuzz_check/site-sums"
 
 # Runs one target on its corpus; tests/data/fuzz keeps inputs that once
 # showed a fault.

@@ -133,8 +133,9 @@ int convert_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::F
     const auto write = [&](const std::string& source, const std::string& base, const char* extension,
                            const std::string& bytes) {
         const int n = ++names[base + extension];
-        const std::string path =
-            options.output + "/" + base + (n > 1 ? "-" + std::to_string(n) : std::string()) + extension;
+        std::string path = options.output + "/" + base;
+        if (n > 1) path.append("-").append(std::to_string(n));
+        path.append(extension);
         try {
             if (!platform::create_new_file(path, bytes)) {
                 text::report_line(err, path, 0, "is there already; not replaced (the log of " + source + ")");

@@ -67,7 +67,9 @@ void AdifReader::tag(std::string_view tag, long number) {
         } else if (name == "EOR") {
             end_record(number);
         } else {
-            logs_data_.problem(0, number, "<" + std::string(tag) + "> is neither a field with its length nor <EOH> or <EOR>");
+            std::string what = "<";
+            what.append(tag).append("> is neither a field with its length nor <EOH> or <EOR>");
+            logs_data_.problem(0, number, what);
         }
         return;
     }
@@ -76,9 +78,10 @@ void AdifReader::tag(std::string_view tag, long number) {
     std::size_t bytes = 0;
     const auto [stop, ec] = std::from_chars(length.data(), length.data() + length.size(), bytes);
     if (length.empty() || ec != std::errc() || stop != length.data() + length.size() || bytes > field_bytes) {
-        logs_data_.problem(0, number, "<" + std::string(tag) + ">: the length of " + name +
-                                          " is not a whole number up to " + std::to_string(field_bytes) +
-                                          "; the field is not read");
+        std::string what = "<";
+        what.append(tag).append(">: the length of ").append(name).append(" is not a whole number up to ");
+        what.append(std::to_string(field_bytes)).append("; the field is not read");
+        logs_data_.problem(0, number, what);
         return;
     }
     if (fields_.empty()) record_line_ = number;

@@ -301,13 +301,16 @@ std::string cabrillo_text(const std::vector<EdiLog>& logs, CabrilloExchange exch
         for (const EdiQso& qso : log.qsos) {
             std::string date = full_date(qso.date);
             if (qso.good_time && date.size() == 8) date = date.substr(0, 4) + "-" + date.substr(4, 2) + "-" + date.substr(6);
-            out += "QSO: " + band + " " + cabrillo_mode(qso.mode) + " " + word(date) + " " + word(qso.time) + " " + mine;
+            // Appended piece by piece: g++ 12 at -O3 takes a literal plus a
+            // string for an overlapping copy (-Werror=restrict).
+            out.append("QSO: ").append(band).append(" ").append(cabrillo_mode(qso.mode)).append(" ");
+            out.append(word(date)).append(" ").append(word(qso.time)).append(" ").append(mine);
             if (exchange == CabrilloExchange::report_serial_locator)
-                out += " " + word(qso.sent_rst) + " " + word(qso.sent_serial);
-            out += " " + my_locator + " " + word(qso.call);
+                out.append(" ").append(word(qso.sent_rst)).append(" ").append(word(qso.sent_serial));
+            out.append(" ").append(my_locator).append(" ").append(word(qso.call));
             if (exchange == CabrilloExchange::report_serial_locator)
-                out += " " + word(qso.received_rst) + " " + word(qso.received_serial);
-            out += " " + word(qso.locator) + "\r\n";
+                out.append(" ").append(word(qso.received_rst)).append(" ").append(word(qso.received_serial));
+            out.append(" ").append(word(qso.locator)).append("\r\n");
         }
     }
     out += "END-OF-LOG:\r\n";

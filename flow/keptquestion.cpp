@@ -30,7 +30,9 @@ record::Step kept_question(record::Contest& contest, console::Console& console, 
                                ? " of a contest not yet saved"
                                : " typed after the last save of " + found.datafile.substr(0, record::file_name_length);
     show_centred(console, 8, 3, range + of);
-    show_centred(console, 9, 3, "(" + std::to_string(found.band) + " MHz, home " + found.homeloc + ")");
+    std::string where = "(";
+    where.append(std::to_string(found.band)).append(" MHz, home ").append(found.homeloc).append(")");
+    show_centred(console, 9, 3, where);
     show_centred(console, 10, 3, "were kept when Qrbtally stopped.");
     const std::string question = "Take them back and go on with the contest?";
     console.locate(12, centred(question.size() + 4));

@@ -369,9 +369,11 @@ std::string reply_text(const Reply& reply) {
                text::printable(log.claimed.empty() ? "(none)" : log.claimed) + ", computed " +
                std::to_string(log.computed.score) + "\n";
     }
-    for (const Problem& p : reply.problems)
-        out += text::printable(reply.file) + (p.line > 0 ? ":" + std::to_string(p.line) : std::string()) + ": " +
-               text::printable(p.text) + "\n";
+    for (const Problem& p : reply.problems) {
+        out.append(text::printable(reply.file));
+        if (p.line > 0) out.append(":").append(std::to_string(p.line));
+        out.append(": ").append(text::printable(p.text)).append("\n");
+    }
     return out;
 }
 

@@ -294,7 +294,7 @@ std::string map_summary(const MapInput& input) {
         out += " Farthest " + farthest->label + ", " + std::to_string(static_cast<long>(std::floor(farthest->polar.km))) +
                " km.";
     if (const long left_out = left_out_count(input); left_out > 0)
-        out += " " + text::counted(left_out, "QSO") + " without a place not drawn.";
+        out.append(" ").append(text::counted(left_out, "QSO")).append(" without a place not drawn.");
     return out;
 }
 
@@ -368,7 +368,7 @@ void add_qso_lines(std::string& out, const MapInput& input, const Projection& pr
                 out += "<line x2=\"" + std::to_string(whole_unit(p.x)) + "\" y2=\"" + std::to_string(whole_unit(p.y)) +
                        "\"><title>";
                 append_escaped(out, line.label);
-                out += " " + std::to_string(km) + " km ";
+                out.append(" ").append(std::to_string(km)).append(" km ");
                 append_escaped(out, kind.name);
                 out += "</title></line>";
                 if (!beyond) continue;

@@ -153,7 +153,7 @@ std::string companion_name(std::string_view datafile) { return std::string(dataf
 
 std::string contact_line(int n, std::string_view call, const record::ContactDetails& details) {
     std::string line = std::to_string(n);
-    line.append(details.known == 1 ? " " + utc_text(details.counted_at) : std::string(" ?"));
+    line.append(" ").append(details.known == 1 ? utc_text(details.counted_at) : std::string("?"));
     line.append(" =");
     append_escaped(line, call);
     if (details.known != 1) return line;

@@ -55,7 +55,8 @@ std::vector<std::string> qsos(const EdiLog& log) {
 
 std::vector<std::string> problems(const EdiLog& log) {
     std::vector<std::string> out;
-    for (const EdiProblem& p : log.problems) out.push_back((p.skipped ? "-" : "") + std::to_string(p.line) + ":" + p.text);
+    for (const EdiProblem& p : log.problems)
+        out.push_back(std::string(p.skipped ? "-" : "").append(std::to_string(p.line)).append(":").append(p.text));
     return out;
 }
 

@@ -80,7 +80,7 @@ void type_contacts(qrb::console::QueuedKeys& keys, int first, unsigned seed) {
     std::mt19937 random(seed);
     bool named = false;
     for (int n = first; n <= contacts; ++n) {
-        keys.type("G" + std::to_string(n) + "X\r");
+        keys.type(std::string("G").append(std::to_string(n)).append("X\r"));
         keys.type(std::string(locators[random() % std::size(locators)]) + "\r");
         const unsigned choice = random() % 10;
         if (choice == 0 || (choice == 1 && !named)) {
@@ -100,7 +100,9 @@ std::vector<std::string> journals() { return qrb::platform::files_ending_in("", 
 int run(bool resume, unsigned seed) {
     auto contest = std::make_unique<Contest>();
     TellingDisk disk(*contest);
-    qrb::store::Journal journal(disk, {"QRBTALLY.JNL"}, "d" + std::to_string(seed) + (resume ? "r" : "t"));
+    std::string run_id = "d";
+    run_id.append(std::to_string(seed)).append(resume ? "r" : "t");
+    qrb::store::Journal journal(disk, {"QRBTALLY.JNL"}, run_id);
     qrb::console::QueuedKeys keys;
     qrb::console::SilentSpeaker speaker;
     qrb::console::Console console(keys, speaker, nullptr, qrb::console::Cells::unseen);
@@ -146,7 +148,7 @@ int check() {
     double points = 0;
     for (int n = 1; n <= contest->qsocount; ++n) {
         const qrb::record::ContactDetails& d = contest->details[static_cast<size_t>(n)];
-        if (contest->calltable[n] != "G" + std::to_string(n) + "X" || d.known != 1) {
+        if (contest->calltable[n] != std::string("G").append(std::to_string(n)).append("X") || d.known != 1) {
             std::printf("wrong: contact %d is '%s' (details %s) from the %s\n", n, contest->calltable[n].c_str(),
                         d.known ? "known" : "not known", from);
             return 0;

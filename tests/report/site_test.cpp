@@ -345,7 +345,7 @@ TEST_F(SiteWriterTest, AHostileSiteFolderIsNeverFollowedOutside) {
 TEST_F(SiteWriterTest, AFolderSwappedForALinkDuringARunLeadsNowhereOutside) {
     const fs::path site(dir_), outside = root_ / "outside", parked = root_ / "parked";
     fs::create_directories(outside);
-    for (int n = 0; n < 20; ++n) std::ofstream(outside / ("G" + std::to_string(n) + ".html")) << "keep";
+    for (int n = 0; n < 20; ++n) std::ofstream(outside / std::string("G").append(std::to_string(n)).append(".html")) << "keep";
     const std::map<std::string, std::string> outside_before = contents(outside);
     std::atomic<bool> running = true;
     std::thread swapper([&] {

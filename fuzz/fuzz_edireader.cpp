@@ -39,10 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const qrb::edi::BatchInput input = qrb::edi::read_batch_logs(lines, {200, 20});
     std::fclose(in);
     const long last = lines.number();
+    // ADIF has no lines: a file may hold several records on one, which read
+    // with that line's number. Every other format has a record to a line.
+    const long shared = input.format == qrb::edi::LogFormat::adif ? 1 : 0;
     for (const qrb::edi::EdiLog& log : input.logs) {
         long previous = 0;
         for (const qrb::edi::EdiQso& qso : log.qsos) {
-            check(qso.line > previous && qso.line <= last, "records in line order");
+            check(qso.line >= 1 && qso.line + shared > previous && qso.line <= last, "records in line order");
             check(!qso.call.empty(), "a record has a call");
             previous = qso.line;
         }

@@ -65,7 +65,6 @@ Chosen choose(const std::uint8_t* option) {
                                             qrb::scoring::Rule::iaru};
         settings.rule = rules[rule - 1];
         give("--rule", qrb::scoring::rule_name(*settings.rule));
-        usable = usable && (chosen.check || settings.rule != qrb::scoring::Rule::iaru);
     }
     if (option[0] & 16) {
         chosen.words.emplace_back("--per-km");
@@ -126,14 +125,15 @@ std::vector<std::string> between(const std::string& text, std::string_view befor
 
 // The printed log's total score of each log against the check's under the
 // same rule, where the printed log took every line (and the float it adds
-// the points in holds the total exactly). The printed log's dupes are calls
-// written alike, so the check compares under distinct identity: under iaru
-// DL1CCC/P repeats DL1CCC there, and the totals rightly differ.
+// the points in holds the total exactly). Without --rule both take the
+// rule of what was read (iaru for a log, rsgb for a list), so the rule is
+// left as given. The printed log's dupes are calls written alike, so the
+// check compares under distinct identity: under iaru DL1CCC/P repeats
+// DL1CCC there, and the totals rightly differ.
 void check_totals(qrb::cli::ScoreSettings settings, const std::string& log, const std::string& printed) {
     settings.check = settings.summary_only = true;
     settings.identity = qrb::edi::CallIdentity::distinct;
     settings.escaped = false;
-    settings.rule = settings.rule.value_or(qrb::scoring::Rule::rsgb);
     const std::vector<std::string> totals = between(scored(settings, log).out, "\nscore\t", '\n');
     std::vector<std::string> ours;
     for (const std::string& claimed_and_computed : totals) {

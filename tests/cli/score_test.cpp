@@ -237,6 +237,10 @@ TEST(ScoreCommand, EdiQuirks) {
     } cases[] = {
         {"blankbefore.edi", {}, 0, {"Band 144 MHz", "G4ABC", "M0XYZ"}, ""},
         {"misspelt.edi", {}, 0, {"Band 144 MHz", "G4ABC", "M0XYZ"}, ""},
+        // Printed by the iaru rule without --rule, the total is the check's
+        // (the screen's rule would give 4).
+        {"misspelt.edi", {"--home", "IO91WM"}, 0, {"G4ABC", "M0XYZ", "Total Score = 62 points"}, ""},
+        {"misspelt.edi", {"--check", "--summary"}, 0, {"rule\t\tiaru\n", "score\t\t62\n"}, ""},
         {"crlines.edi", {}, 0, {"Band 144 MHz", "G4ABC", "M0XYZ"}, ""},
         {"twobands.edi", {}, 1, {"Band 144 MHz", "DL1ABC", "Band 432 MHz", "G0AAA"},
          "twobands.edi:19: the call is ERROR, the logger's mark of a bad record; skipped\n"
@@ -403,6 +407,7 @@ TEST(ScoreCommand, OptionsAreStrict) {
     } cases[] = {
         {{"--band=432", "--home", "IO91WM"}, ""},
         {{"--home=IO91WM", "--band", "1296", "--rule", "km", "--", "-"}, ""},
+        {{"--rule", "iaru", "--home", "IO91WM"}, ""},  // the printed log by the iaru rule
         {{"--band", "144x"}, "qrbtally score: --band takes 50, 70, 144, 432 or 1296, not '144x'\n"},
         {{"--band=145"}, "qrbtally score: --band takes 50, 70, 144, 432 or 1296, not '145'\n"},
         {{"--per-page", "25abc"}, "qrbtally score: --per-page takes 25, 30, 35 or 40, not '25abc'\n"},

@@ -152,17 +152,19 @@ TEST(FormatReaders, TheFormatIsToldByContentAndBrokenInputIsSaid) {
         std::string text;
         LogFormat format;
         std::vector<std::string> problems;  // of the first log
+        std::vector<long> lines;            // of its records, in order
     };
     const std::vector<Case> cases = {
-        {"EDI", "[REG1TEST;1]\nPCall=G4A\n[QSORecords;0]\n[END;]\n", LogFormat::edi, {}},
-        {"a list", "G4ABC IO91WM\n", LogFormat::none, {}},
+        {"EDI", "[REG1TEST;1]\nPCall=G4A\n[QSORecords;0]\n[END;]\n", LogFormat::edi, {}, {}},
+        {"a list", "G4ABC IO91WM\n", LogFormat::none, {}, {}},
         {"ADIF with no header", "<CALL:3>G4A <BAND:2>2m <QSO_DATE:8>20260502 <TIME_ON:4>1200 <EOR>\n",
          LogFormat::adif,
          {"1:no STATION_CALLSIGN or OPERATOR and no --call: whose log this is cannot be told",
-          "1:no MY_GRIDSQUARE and no --locator: the station's locator is not known"}},
+          "1:no MY_GRIDSQUARE and no --locator: the station's locator is not known"},
+         {1}},
         {"an ADIF record cut short", "<EOH>\n<CALL:3>G4A <BAND:2>2m <STATION_CALLSIGN:3>G4B <MY_GRIDSQUARE:6>IO91WM "
                                      "<APP_QRBTALLY_PSECT:1>S <QSO_DATE:8>20260502 <TIME_ON:4>1200 <EOR>\n<CALL:5>G",
-         LogFormat::adif, {"3:the last record has no <EOR>: the file is cut short; it is not read"}},
+         LogFormat::adif, {"3:the last record has no <EOR>: the file is cut short; it is not read"}, {2}},
         {"ADIF lengths that are not", "<EOH>\n<CALL:99999999>G4A <BAND:x>2m <CALL:3>G4C <BAND:2>2m <FOO> <EOR>\n",
          LogFormat::adif,
          {"2:<CALL:99999999>: the length of CALL is not a whole number up to 4096; the field is not read",
@@ -170,16 +172,27 @@ TEST(FormatReaders, TheFormatIsToldByContentAndBrokenInputIsSaid) {
           "2:<FOO> is neither a field with its length nor <EOH> or <EOR>",
           "2:QSO_DATE and TIME_ON ' ' are not YYYYMMDD and HHMM",
           "2:no STATION_CALLSIGN or OPERATOR and no --call: whose log this is cannot be told",
-          "2:no MY_GRIDSQUARE and no --locator: the station's locator is not known"}},
+          "2:no MY_GRIDSQUARE and no --locator: the station's locator is not known"},
+         {2}},
         {"ADIF records that give nothing", "<EOH>\n<BAND:2>2m <EOR>\n<CALL:3>G4C <EOR>\n", LogFormat::adif,
-         {"-2:a record without CALL; skipped", "-3:a record without BAND or FREQ; skipped (give --band)"}},
+         {"-2:a record without CALL; skipped", "-3:a record without BAND or FREQ; skipped (give --band)"}, {}},
         {"Cabrillo header lines given twice and a line that is none",
          "START-OF-LOG: 3.0\nCALLSIGN: G4A\nCALLSIGN: G4B\nhello\nQSO: 144 CW 2026-05-02 1200 G4A IO91WM G4C IO91WN\n"
          "END-OF-LOG:\nQSO: 144 CW 2026-05-02 1200 G4A IO91WM G4D IO91WN\n",
          LogFormat::cabrillo,
          // The station's locator is the one its QSOs send.
          {"3:CALLSIGN: is given again; the first, 'G4A', counts", "4:not a TAG: value line: 'hello'",
-          "-7:a QSO: line after END-OF-LOG:; skipped"}},
+          "-7:a QSO: line after END-OF-LOG:; skipped"},
+         {5}},
+        // ADIF has no lines: records that share one keep its number, in the
+        // order they come.
+        {"ADIF records on one line",
+         "<CALL:2>F6<BAND:2>2m<EOR><CALL:3>G4C<BAND:2>2m<EOR>\n<CALL:3>G4D<BAND:2>2m<EOR>\n", LogFormat::adif,
+         {"1:QSO_DATE and TIME_ON ' ' are not YYYYMMDD and HHMM", "1:QSO_DATE and TIME_ON ' ' are not YYYYMMDD and HHMM",
+          "1:no STATION_CALLSIGN or OPERATOR and no --call: whose log this is cannot be told",
+          "1:no MY_GRIDSQUARE and no --locator: the station's locator is not known",
+          "2:QSO_DATE and TIME_ON ' ' are not YYYYMMDD and HHMM"},
+         {1, 1, 2}},
     };
     for (const Case& c : cases) {
         const Read read = read_text(c.text);
@@ -191,6 +204,9 @@ TEST(FormatReaders, TheFormatIsToldByContentAndBrokenInputIsSaid) {
         }
         ASSERT_FALSE(read.logs.empty()) << c.what;
         EXPECT_EQ(problems(read.logs[0]), c.problems) << c.what;
+        std::vector<long> lines;
+        for (const EdiQso& q : read.logs[0].qsos) lines.push_back(q.line);
+        EXPECT_EQ(lines, c.lines) << c.what;
     }
 }
 

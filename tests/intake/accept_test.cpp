@@ -173,7 +173,7 @@ TEST(Accept, TheCommandAnswersWithTheVerdictsStatus) {
     const std::vector<Case> cases = {
         {{"-"}, header() + good_records, 0, "<stdin>: accepted (EDI)\n"},
         {{"-"}, header("PSect=") + good_records, 1, "<stdin>: accepted with warnings (EDI)\n"},
-        {{"-"}, std::string("[REG1TEST;1]\n\0\n", 16), 2, "<stdin>: refused\n<stdin>: not a text file"},
+        {{"-"}, std::string("[REG1TEST;1]\n\0\n", 15), 2, "<stdin>: refused\n<stdin>: not a text file"},
         {{"--json", "-"}, "hello\n", 2, "{\"file\": \"<stdin>\", \"verdict\": \"refused\", \"status\": 2"},
         {{"/nonexistent/x.edi"}, "", 2, "/nonexistent/x.edi: refused\n/nonexistent/x.edi: cannot be opened"},
         {{"-", "-"}, "", 2, ""},

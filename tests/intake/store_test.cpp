@@ -180,6 +180,7 @@ TEST(SubmissionStore, TwoRunsAtOnceLoseNothing) {
             for (int n = 0; n < each; ++n) {
                 std::vector<std::string> words = {"--store", store, log.string()};
                 std::vector<char*> argv;
+                argv.reserve(words.size());
                 for (std::string& w : words) argv.push_back(w.data());
                 failed += cli::accept_command(static_cast<int>(argv.size()), argv.data(), stdin, sink, sink) != 0;
             }

@@ -51,6 +51,7 @@ const char* status_name(QsoStatus status) {
     case QsoStatus::wrong_report: return "wrong-report";
     case QsoStatus::time_mismatch: return "time-mismatch";
     case QsoStatus::out_of_period: return "out-of-period";
+    case QsoStatus::outside_hours: return "outside-hours";
     }
     return "";
 }

@@ -97,14 +97,15 @@ enum class QsoStatus {
     wrong_serial,
     wrong_report,
     time_mismatch,
-    out_of_period,
+    out_of_period,  // outside the contest's or its category's period
+    outside_hours,  // outside a time-limited entrant's counted operating periods
 };
 
 // "confirmed", "not-in-log", "busted-call", "wrong-locator", "unique",
 // "dupe", "error", "wrong-serial", "wrong-report", "time-mismatch",
-// "out-of-period".
+// "out-of-period", "outside-hours".
 const char* status_name(QsoStatus status);
-inline constexpr int status_count = static_cast<int>(QsoStatus::out_of_period) + 1;  // out_of_period is the last
+inline constexpr int status_count = static_cast<int>(QsoStatus::outside_hours) + 1;  // outside_hours is the last
 
 // Whether a QSO of this status scores by the rule: confirmed and unique
 // ones do; every other status costs the QSO. The checker's dupes, the

@@ -149,8 +149,8 @@ std::vector<Period> operating_periods(const TimeLimit& limit, std::vector<long> 
 
 void apply_entry_rules(const ContestRules& rules, const ContestLog& log, const StationLog& station,
                        std::vector<Verdict>& verdicts) {
-    const auto outside = [&](Verdict& verdict, std::string why) {
-        verdict = {QsoStatus::out_of_period, 0, verdict.km, std::move(why), verdict.decided_by};
+    const auto outside = [&](Verdict& verdict, QsoStatus status, std::string why) {
+        verdict = {status, 0, verdict.km, std::move(why), verdict.decided_by};
     };
     if (log.period)
         for (std::size_t q = 0; q < verdicts.size(); ++q) {
@@ -158,7 +158,7 @@ void apply_entry_rules(const ContestRules& rules, const ContestLog& log, const S
             if (verdicts[q].status == QsoStatus::error || verdicts[q].status == QsoStatus::out_of_period || !minute ||
                 (*minute >= log.period->begin && *minute < log.period->end))
                 continue;
-            outside(verdicts[q], "category '" + log.category + "' ran " + edi::edi_when(log.period->begin) + " to " +
+            outside(verdicts[q], QsoStatus::out_of_period, "category '" + log.category + "' ran " + edi::edi_when(log.period->begin) + " to " +
                                      edi::edi_when(log.period->end - 1));
         }
     if (log.limit) {
@@ -182,7 +182,7 @@ void apply_entry_rules(const ContestRules& rules, const ContestLog& log, const S
                             [&](const Period& p) { return minute >= p.begin && minute <= p.end; }))
                 continue;
             const int hours = log.limit->minutes / 60;
-            outside(verdicts[q], "outside this entrant's operating periods (" + std::to_string(hours) +
+            outside(verdicts[q], QsoStatus::outside_hours, "outside this entrant's operating periods (" + std::to_string(hours) +
                                      (hours == 1 ? " hour" : " hours") + " in at most " +
                                      std::to_string(log.limit->periods) +
                                      (log.limit->periods == 1 ? " period" : " periods") + "; the first worked: " +

@@ -20,9 +20,10 @@ namespace qrb::crosscheck {
 void apply_rules(const ContestRules& rules, std::vector<ContestLog>& logs, Notes& notes);
 
 // What the rules make of a log's verdicts once the checker has given them
-// (so the matching never sees it): a QSO outside its category's own period,
-// or outside the operating periods its category's time limit allows, is
-// out-of-period and scores 0; without count_uniques a unique QSO scores 0.
+// (so the matching never sees it): a QSO outside its category's own period
+// is out-of-period, one outside the operating periods its category's time
+// limit counts is outside-hours, and both score 0; without count_uniques a
+// unique QSO scores 0.
 // Its QSOs are `station`.
 void apply_entry_rules(const ContestRules& rules, const ContestLog& log, const StationLog& station,
                        std::vector<Verdict>& verdicts);

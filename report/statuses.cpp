@@ -21,8 +21,9 @@ constexpr const char* dashed = "9 5";
 constexpr const char* dotted = "1 5";
 constexpr const char* dash_dot = "12 4 1 4";
 constexpr const char* dash_dot_dot = "12 4 1 4 1 4";
-constexpr const char* patterns[] = {solid,  dashed, dotted,   dashed,   dotted,      dashed,
-                                    dashed, dash_dot, dash_dot, dash_dot_dot, dash_dot_dot};
+constexpr const char* dash_dash_dot = "9 4 9 4 1 4";
+constexpr const char* patterns[] = {solid,  dashed,   dotted,   dashed,       dotted,       dashed,
+                                    dashed, dash_dot, dash_dot, dash_dot_dot, dash_dot_dot, dash_dash_dot};
 static_assert(sizeof patterns / sizeof patterns[0] == crosscheck::status_count,
               "every status needs a line pattern: add one that keeps the map test passing");
 

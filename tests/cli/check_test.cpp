@@ -181,10 +181,11 @@ TEST(CheckCommand, TheSummaryRanksTheLogsByCheckedScore) {
                                                "4 144 G4BBB 724", "5 144 DL1CCC 420", "6 144 F6DDD 420",
                                                "7 144 PA3EEE 293", "1 432 G4AAA 57"}));
     const Row& g4aaa = all[0];
-    const Row counts = {{"qsos", "9"},          {"confirmed", "3"},    {"not-in-log", "1"},   {"busted-call", "1"},
-                        {"wrong-locator", "1"}, {"unique", "1"},       {"dupe", "1"},         {"error", "1"},
+    const Row counts = {{"qsos", "9"},          {"confirmed", "3"},    {"not-in-log", "1"},    {"busted-call", "1"},
+                        {"wrong-locator", "1"}, {"unique", "1"},       {"dupe", "1"},          {"error", "1"},
                         {"wrong-serial", "0"},  {"wrong-report", "0"}, {"time-mismatch", "0"}, {"out-of-period", "0"},
-                        {"claimed", "900"},     {"odx", "SM5HHH/P"},   {"odxkm", "1314"},     {"locator", "IO91WM"}};
+                        {"outside-hours", "0"}, {"claimed", "900"},    {"odx", "SM5HHH/P"},    {"odxkm", "1314"},
+                        {"locator", "IO91WM"}};
     const Row& g4bbb = all[3];
     for (const auto& [column, value] : Row{{"wrong-serial", "1"}, {"time-mismatch", "1"}, {"unique", "1"}})
         EXPECT_EQ(g4bbb.at(column), value) << column;

@@ -130,7 +130,7 @@ TEST(ExampleRules, AnIaruContestKeepsASixHourEntrantToItsFirstSixHours) {
     // The OK2 stations sent no log: unique, and scored as the logs at
     // their locators (OK2ZZZ at JO60AA 155 points like DL1CCC).
     EXPECT_EQ(six_hours, (std::vector<std::string>{"confirmed 16", "unique 16", "confirmed 155", "confirmed 16",
-                                                   "unique 16", "unique 155", "out-of-period 0", "out-of-period 0"}));
+                                                   "unique 16", "unique 155", "outside-hours 0", "outside-hours 0"}));
     const std::vector<Row> qsos = test::rows(run.out);
     const auto outside = std::find_if(qsos.begin(), qsos.end(), [](const Row& row) { return row.at("call") == "OK2YYY"; });
     ASSERT_NE(outside, qsos.end());

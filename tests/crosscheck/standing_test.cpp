@@ -185,7 +185,7 @@ TEST(EntryRules, ACategorysPeriodItsHoursAndUniquesOverTheVerdicts) {
         std::optional<Period> period;
         std::optional<TimeLimit> limit;
         bool uniques;
-        const char* statuses;  // c confirmed, u unique, o out-of-period, e error
+        const char* statuses;  // c confirmed, u unique, o out-of-period, h outside-hours, e error
         std::vector<long> points;
     };
     const Case cases[] = {
@@ -193,8 +193,8 @@ TEST(EntryRules, ACategorysPeriodItsHoursAndUniquesOverTheVerdicts) {
         {"uniques score 0", std::nullopt, std::nullopt, false, "ccucce", {100, 100, 0, 100, 100, 0}},
         {"the category's period, 15:00 to 17:00", Period{start + 60, start + 180}, std::nullopt, true, "ocuooe",
          {0, 100, 100, 0, 0, 0}},
-        {"two hours from the first QSO", std::nullopt, TimeLimit{120, 1, 0}, true, "ccuooe", {100, 100, 100, 0, 0, 0}},
-        {"hours within the category's period", Period{start + 60, start + 300}, TimeLimit{60, 1, 0}, false, "ocuooe",
+        {"two hours from the first QSO", std::nullopt, TimeLimit{120, 1, 0}, true, "ccuhhe", {100, 100, 100, 0, 0, 0}},
+        {"hours within the category's period", Period{start + 60, start + 300}, TimeLimit{60, 1, 0}, false, "ocuhhe",
          {0, 100, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -210,7 +210,8 @@ TEST(EntryRules, ACategorysPeriodItsHoursAndUniquesOverTheVerdicts) {
             statuses += v.status == QsoStatus::confirmed ? 'c'
                         : v.status == QsoStatus::unique  ? 'u'
                         : v.status == QsoStatus::error   ? 'e'
-                        : v.status == QsoStatus::out_of_period ? 'o' : '?';
+                        : v.status == QsoStatus::out_of_period ? 'o'
+                        : v.status == QsoStatus::outside_hours ? 'h' : '?';
             points.push_back(v.points);
         }
         EXPECT_EQ(statuses, c.statuses) << c.what;

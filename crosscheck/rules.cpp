@@ -266,6 +266,7 @@ private:
             } else {
                 bool sections = false;
                 std::optional<int> hours, periods, pause;
+                std::optional<bool> best;
                 each(table(*value), {
                     {"sections", [&](const toml::node& n) { category.sections = texts(n); sections = true; }},
                     {"bands", [&](const toml::node& n) { category.bands = category_bands(n, places.bands); }},
@@ -276,6 +277,11 @@ private:
                     {"hours", [&](const toml::node& n) { hours = whole(n, 1, 168, "hours"); }},
                     {"periods", [&](const toml::node& n) { periods = whole(n, 1, 24, "periods"); }},
                     {"pause", [&](const toml::node& n) { pause = whole(n, 1, 168, "hours"); }},
+                    {"counted",
+                     [&](const toml::node& n) {
+                         best = choice<bool>(n, {{"first", false}, {"best", true}});
+                         places.counted = &n;
+                     }},
                     {"period",
                      [&](const toml::node& n) {
                          category.period = period_of(n);
@@ -283,7 +289,7 @@ private:
                      }},
                 });
                 if (!sections) throw refusal(*value, "a category needs its sections = [the PSect values that enter it]");
-                category.limit = time_limit(*value, hours, periods, pause);
+                category.limit = time_limit(*value, hours, periods, pause, best);
             }
             if (category.sections.empty()) throw refusal(*value, "a category no PSect enters");
             rules_.categories.push_back(std::move(category));
@@ -316,9 +322,11 @@ private:
     }
 
     static std::optional<TimeLimit> time_limit(const toml::node& at, std::optional<int> hours,
-                                               std::optional<int> periods, std::optional<int> pause) {
+                                               std::optional<int> periods, std::optional<int> pause,
+                                               std::optional<bool> best) {
         if (!hours) {
-            if (periods || pause) throw refusal(at, "periods and pause limit an entry's hours: give hours too");
+            if (periods || pause || best)
+                throw refusal(at, "periods, pause and counted limit an entry's hours: give hours too");
             return std::nullopt;
         }
         TimeLimit limit{*hours * 60, periods.value_or(1), 0};
@@ -326,6 +334,7 @@ private:
             throw refusal(at, "an entry of several periods needs the pause between them (pause = hours)");
         if (limit.periods == 1 && pause) throw refusal(at, "a pause parts periods: give periods = 2 or more");
         limit.pause = pause.value_or(0) * 60;
+        limit.best = best.value_or(false);
         return limit;
     }
 
@@ -339,6 +348,11 @@ private:
                                  [&](const BandRule& r) { return r.band == category.bands[b]; }))
                     throw refusal(*places_[c].bands[b], "band " + std::to_string(category.bands[b]) +
                                                             " is no band of this contest's [bands]");
+            // The best periods are the QSOs' points summed; with squares a
+            // QSO's worth hangs on the others, which that sum cannot see.
+            if (category.limit && category.limit->best && rules_.scoring != Scoring::points)
+                throw refusal(*places_[c].counted, "counted = \"best\" sums the QSOs' points, which squares "
+                                                   "scoring does not: give counted = \"first\" or [scoring] squares = \"none\"");
             const std::optional<Period>& whole_contest = rules_.matching.period;
             if (category.period && whole_contest &&
                 (category.period->begin < whole_contest->begin || category.period->end > whole_contest->end))
@@ -354,7 +368,8 @@ private:
 
     static bool same_limits(const Category& a, const Category& b) {
         const auto limit = [](const Category& c) {
-            return c.limit ? std::make_tuple(c.limit->minutes, c.limit->periods, c.limit->pause) : std::make_tuple(0, 0, 0);
+            return c.limit ? std::make_tuple(c.limit->minutes, c.limit->periods, c.limit->pause, c.limit->best)
+                           : std::make_tuple(0, 0, 0, false);
         };
         const auto period = [](const Category& c) {
             return c.period ? std::make_pair(c.period->begin, c.period->end) : std::make_pair(0L, 0L);
@@ -396,6 +411,7 @@ private:
         const toml::node* at;
         std::vector<const toml::node*> bands;
         const toml::node* period;
+        const toml::node* counted = nullptr;
     };
 
     ContestRules& rules_;

@@ -33,11 +33,12 @@ enum class Total { band, sum };
 // `minutes` of operating in at most `periods` periods, a period running
 // from its first QSO to its last, periods apart by at least `pause`
 // minutes from the last QSO of one to the first of the next. The first
-// periods worked count.
+// periods worked count, or the periods that score best (`best`).
 struct TimeLimit {
     int minutes = 0;
     int periods = 1;
-    int pause = 0;  // minutes; only where periods > 1
+    int pause = 0;      // minutes; only where periods > 1
+    bool best = false;  // counted = "best"
 };
 
 // A results category: the PSect values that enter it (upper case), the

@@ -122,6 +122,17 @@ void apply_rules(const ContestRules& rules, std::vector<ContestLog>& logs, Notes
         log.check_log = is_check_log(rules, log.section, log.station.call) || !ranked(rules, call, rules.matching.identity);
         log.category = section;
         if (!log.check_log && !rules.categories.empty()) enter_categories(rules, log, section, notes);
+        if (log.limit && log.limit->best) {
+            std::vector<long> minutes;
+            for (const CheckQso& qso : log.station.qsos)
+                if (qso.minute) minutes.push_back(*qso.minute);
+            if (!best_periods_searchable(*log.limit, minutes)) {
+                notes.say(log.file, log.line,
+                          "too many QSO minutes (" + std::to_string(minutes.size()) +
+                              ") for the exact search of the best operating periods: the first periods worked count");
+                log.limit->best = false;
+            }
+        }
         kept.push_back(std::move(log));
     }
     logs = std::move(kept);
@@ -145,6 +156,136 @@ std::vector<Period> operating_periods(const TimeLimit& limit, std::vector<long> 
         }
     }
     return periods;
+}
+
+namespace {
+
+// What a set of periods is worth: the points of its QSOs, then (among
+// equal points) how many QSOs it keeps, so that a QSO scoring nothing is
+// not put outside the hours for no gain.
+struct Worth {
+    long points = 0;
+    long qsos = 0;
+    bool operator==(const Worth&) const = default;
+    bool operator<(const Worth& o) const { return points != o.points ? points < o.points : qsos < o.qsos; }
+    Worth operator+(const Worth& o) const { return {points + o.points, qsos + o.qsos}; }
+    Worth operator-(const Worth& o) const { return {points - o.points, qsos - o.qsos}; }
+};
+
+// The QSOs' distinct minutes, in time order, each with the worth of its QSOs.
+std::vector<std::pair<long, Worth>> by_minute(std::vector<std::pair<long, long>> qsos) {
+    std::sort(qsos.begin(), qsos.end());
+    std::vector<std::pair<long, Worth>> minutes;
+    for (const auto& [minute, points] : qsos) {
+        if (minutes.empty() || minutes.back().first != minute) minutes.emplace_back(minute, Worth{});
+        minutes.back().second = minutes.back().second + Worth{points, 1};
+    }
+    return minutes;
+}
+
+// The exact search's table holds periods x minutes x (hours + 1) worths,
+// and its work is that times the minutes a period can reach back; past
+// these it is not run (about 32 MB and a second).
+constexpr long best_cells = 2'000'000;
+constexpr long best_steps = 500'000'000;
+
+bool best_searchable(const TimeLimit& limit, const std::vector<long>& times) {
+    const long width = limit.minutes + 1;
+    const long n = static_cast<long>(times.size());
+    if ((n + 1) * (limit.periods + 1) > best_cells / width) return false;
+    long steps = 0;
+    std::size_t a = 0;
+    for (std::size_t x = 0; x < times.size(); ++x) {
+        while (times[x] - times[a] > limit.minutes) ++a;
+        steps += static_cast<long>(x - a + 1) * width * limit.periods;
+        if (steps > best_steps) return false;
+    }
+    return true;
+}
+
+std::vector<long> distinct_minutes(std::vector<long> minutes) {
+    std::sort(minutes.begin(), minutes.end());
+    minutes.erase(std::unique(minutes.begin(), minutes.end()), minutes.end());
+    return minutes;
+}
+
+Worth worth_in(const std::vector<std::pair<long, Worth>>& minutes, const std::vector<Period>& periods) {
+    Worth sum;
+    for (const auto& m : minutes)
+        if (std::any_of(periods.begin(), periods.end(),
+                        [&](const Period& p) { return m.first >= p.begin && m.first <= p.end; }))
+            sum = sum + m.second;
+    return sum;
+}
+
+}  // namespace
+
+bool best_periods_searchable(const TimeLimit& limit, const std::vector<long>& minutes) {
+    return best_searchable(limit, distinct_minutes(minutes));
+}
+
+std::optional<std::vector<Period>> best_periods(const TimeLimit& limit, const std::vector<std::pair<long, long>>& qsos) {
+    const std::vector<std::pair<long, Worth>> minutes = by_minute(qsos);
+    std::vector<long> times;
+    times.reserve(minutes.size());
+    for (const auto& m : minutes) times.push_back(m.first);
+    if (!best_searchable(limit, times)) return std::nullopt;
+    const std::size_t n = times.size();
+    const auto hours = static_cast<std::size_t>(limit.minutes);
+    const auto periods = static_cast<std::size_t>(limit.periods);
+    const auto length = [&](std::size_t a, std::size_t x) { return static_cast<std::size_t>(times[x] - times[a]); };
+    // before[i]: the worth of minutes 0..i-1.
+    std::vector<Worth> before(n + 1);
+    for (std::size_t i = 0; i < n; ++i) before[i + 1] = before[i] + minutes[i].second;
+    // ends[a]: how many minutes end at least a pause before minute a, so
+    // that the periods before one starting there lie within them.
+    std::vector<std::size_t> ends(n);
+    for (std::size_t a = 0, i = 0; a < n; ++a) {
+        while (i < a && times[i] <= times[a] - limit.pause) ++i;
+        ends[a] = i;
+    }
+    // best[k][x][u]: the most that at most k periods within the first x
+    // minutes, u minutes of operating at most in all, are worth: a
+    // knapsack over intervals, each period ending at a minute and starting
+    // at one within the hours before it. Row x = 0, and k = 0, are 0.
+    std::vector<Worth> best((periods + 1) * (n + 1) * (hours + 1));
+    const auto at = [&](std::size_t k, std::size_t x, std::size_t u) -> Worth& {
+        return best[(k * (n + 1) + x) * (hours + 1) + u];
+    };
+    for (std::size_t k = 1; k <= periods; ++k)
+        for (std::size_t x = 1; x <= n; ++x) {
+            for (std::size_t u = 0; u <= hours; ++u) at(k, x, u) = std::max(at(k, x - 1, u), at(k - 1, x, u));
+            for (std::size_t a = x; a-- > 0 && length(a, x - 1) <= hours;) {
+                const Worth inside = before[x] - before[a];
+                const std::size_t used = length(a, x - 1);
+                for (std::size_t u = used; u <= hours; ++u)
+                    at(k, x, u) = std::max(at(k, x, u), inside + at(k - 1, ends[a], u - used));
+            }
+        }
+    // Back from the whole, among sets worth the same: fewer periods, then
+    // the last ending earlier, then it starting earlier.
+    std::vector<Period> chosen;
+    std::size_t k = periods, x = n, u = hours;
+    while (k > 0 && x > 0) {
+        const Worth here = at(k, x, u);
+        if (here == at(k - 1, x, u)) {
+            --k;
+        } else if (here == at(k, x - 1, u)) {
+            --x;
+        } else {
+            const auto starts_here = [&](std::size_t a) {
+                return length(a, x - 1) <= u && before[x] - before[a] + at(k - 1, ends[a], u - length(a, x - 1)) == here;
+            };
+            std::size_t a = 0;
+            while (a + 1 < x && !starts_here(a)) ++a;
+            chosen.push_back({times[a], times[x - 1]});
+            u -= length(a, x - 1);
+            x = ends[a];
+            --k;
+        }
+    }
+    std::reverse(chosen.begin(), chosen.end());
+    return chosen;
 }
 
 void apply_entry_rules(const ContestRules& rules, const ContestLog& log, const StationLog& station,
@@ -171,7 +312,26 @@ void apply_entry_rules(const ContestRules& rules, const ContestLog& log, const S
         std::vector<long> minutes;
         for (std::size_t q = 0; q < verdicts.size(); ++q)
             if (on_air(q)) minutes.push_back(*station.qsos[q].minute);
-        const std::vector<Period> periods = operating_periods(*log.limit, minutes);
+        std::vector<Period> periods = operating_periods(*log.limit, minutes);
+        bool first = true;
+        if (log.limit->best) {
+            // The best periods by the points as they stand; the first
+            // where they are worth as much (a tie goes to the earlier).
+            std::vector<std::pair<long, long>> points;
+            for (std::size_t q = 0; q < verdicts.size(); ++q)
+                if (on_air(q))
+                    points.emplace_back(*station.qsos[q].minute,
+                                        status_scores(verdicts[q].status) &&
+                                                (rules.count_uniques || verdicts[q].status != QsoStatus::unique)
+                                            ? verdicts[q].points
+                                            : 0);
+            const std::optional<std::vector<Period>> best = best_periods(*log.limit, points);
+            const std::vector<std::pair<long, Worth>> worths = by_minute(points);
+            if (best && worth_in(worths, periods) < worth_in(worths, *best)) {
+                periods = *best;
+                first = false;
+            }
+        }
         std::string worked;
         for (const Period& p : periods)
             worked += (worked.empty() ? "" : ", ") + edi::edi_when(p.begin) + " to " + edi::edi_when(p.end);
@@ -185,7 +345,8 @@ void apply_entry_rules(const ContestRules& rules, const ContestLog& log, const S
             outside(verdicts[q], QsoStatus::outside_hours, "outside this entrant's operating periods (" + std::to_string(hours) +
                                      (hours == 1 ? " hour" : " hours") + " in at most " +
                                      std::to_string(log.limit->periods) +
-                                     (log.limit->periods == 1 ? " period" : " periods") + "; the first worked: " +
+                                     (log.limit->periods == 1 ? " period" : " periods") +
+                                     (first ? "; the first worked: " : "; the best worked: ") +
                                      worked + ")");
         }
     }

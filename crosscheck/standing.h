@@ -34,4 +34,14 @@ void apply_entry_rules(const ContestRules& rules, const ContestLog& log, const S
 // out. `minutes` are the times of the QSOs that show the station on the
 // air, in any order; the periods come in time order, ends included.
 std::vector<Period> operating_periods(const TimeLimit& limit, std::vector<long> minutes);
+
+// The periods of counted = "best": at most limit.periods of them, each
+// from a QSO's minute to a QSO's minute, a pause apart, limit.minutes of
+// operating at most in all, whose QSOs' points (minute, points, in any
+// order) sum highest; among equals the one keeping more QSOs, then fewer
+// periods, then the one ending earlier. Exact, by a dynamic programme over
+// the distinct minutes; nullopt where that is past its bounds of memory
+// and work (best_periods_searchable says so beforehand).
+std::optional<std::vector<Period>> best_periods(const TimeLimit& limit, const std::vector<std::pair<long, long>>& qsos);
+bool best_periods_searchable(const TimeLimit& limit, const std::vector<long>& minutes);
 }  // namespace qrb::crosscheck

@@ -129,6 +129,7 @@ TEST(ContestRules, CategoriesTimeLimitsUniquesAndRankedCalls) {
     EXPECT_EQ(six.limit->minutes, 360);
     EXPECT_EQ(six.limit->periods, 2);
     EXPECT_EQ(six.limit->pause, 120);
+    EXPECT_FALSE(six.limit->best);  // the first periods worked, as IARU rules count them
     EXPECT_EQ(six.sections, (std::vector<std::string>{"6H", "6 HOURS", "SINGLE 6H", "6HOURS"}));
     EXPECT_FALSE(iaru->categories[0].limit);
 
@@ -207,6 +208,11 @@ TEST(ContestRules, ABadFileIsRefusedAtItsLineAndColumn) {
         {"[categories.6H]\nsections = [\"6H\"]\nperiods = 2\npause = 2\n", "1:1", "give hours too"},
         {"[categories.6H]\nsections = [\"6H\"]\nhours = 6\nperiods = 2\n", "1:1", "needs the pause"},
         {"[categories.6H]\nsections = [\"6H\"]\nhours = 6\npause = 2\n", "1:1", "give periods = 2 or more"},
+        {"[categories.6H]\nsections = [\"6H\"]\nhours = 6\ncounted = \"last\"\n", "4:11",
+         "expected one of 'first', 'best'"},
+        {"[categories.6H]\nsections = [\"6H\"]\ncounted = \"best\"\n", "1:1", "give hours too"},
+        {"[categories.6H]\nsections = [\"6H\"]\nhours = 6\ncounted = \"best\"\n[scoring]\nsquares = \"bonus\"\n",
+         "4:11", "counted = \"best\" sums the QSOs' points"},
         {"[period]\nstart = 2026-05-02T14:00:00Z\nend = 2026-05-03T14:00:00Z\n[categories.EVE]\nsections = [\"E\"]\n"
          "period = { start = 2026-05-02T18:00:00Z, end = 2026-05-03T18:00:00Z }\n",
          "6:10", "lies within the contest's [period]"},

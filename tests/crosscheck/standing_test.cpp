@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "edi/editime.h"
@@ -256,6 +260,178 @@ TEST(OperatingPeriods, TheFirstPeriodsWorkedWithinTheHours) {
             EXPECT_EQ(got[n].end, c.periods[n].end) << c.what;
         }
     }
+}
+
+using Spans = std::vector<std::pair<long, long>>;
+
+Spans spans(const std::optional<std::vector<Period>>& periods) {
+    Spans all;
+    if (periods)
+        for (const Period& p : *periods) all.emplace_back(p.begin, p.end);
+    return all;
+}
+
+// The best periods, by hand. Three hours in at most 2 periods, 2 hours
+// apart; QSOs (minute: points):
+//   A 0:10 60:10 120:10   B 200:50 230:50   C 400:40 460:40 520:40
+// The first periods are A alone (0 to 120; 200 would make 200 minutes):
+// 30. B and C (30 + 120 minutes, 170 apart) make 100 + 120 = 220; A and C
+// need 240 minutes; 60..120 and C 20 + 120 = 140; 120..230 and 400..460
+// 110 + 80 = 190; A's end and B are 80 minutes apart. So B and C.
+TEST(BestPeriods, TheHighestScoringPeriodsWithinTheLimit) {
+    const TimeLimit limit{180, 2, 120, true};
+    const std::vector<std::pair<long, long>> qsos = {{460, 40}, {0, 10},   {60, 10},  {120, 10},
+                                                     {200, 50}, {230, 50}, {400, 40}, {520, 40}};
+    std::vector<long> minutes;
+    minutes.reserve(qsos.size());
+    for (const auto& q : qsos) minutes.push_back(q.first);
+    EXPECT_EQ(spans(operating_periods(limit, minutes)), (Spans{{0, 120}}));
+    EXPECT_EQ(spans(best_periods(limit, qsos)), (Spans{{200, 230}, {400, 520}}));
+
+    struct Case {
+        const char* what;
+        TimeLimit limit;
+        std::vector<std::pair<long, long>> qsos;
+        Spans periods;
+    };
+    const Case cases[] = {
+        {"no QSO", {360, 2, 120, true}, {}, {}},
+        {"everything fits: one period rather than two", {360, 2, 120, true}, {{0, 5}, {100, 5}, {300, 5}}, {{0, 300}}},
+        {"equal points: the earlier", {60, 1, 0, true}, {{0, 10}, {300, 10}}, {{0, 0}}},
+        {"equal points: the set keeping more QSOs", {60, 1, 0, true}, {{0, 10}, {300, 0}, {310, 10}}, {{300, 310}}},
+        {"one period, a later hour scores more", {60, 1, 0, true}, {{0, 10}, {30, 10}, {100, 15}, {160, 15}}, {{100, 160}}},
+        // [100, 130] and 0 with 130 are worth 110 in 2 QSOs alike.
+        {"equal points and QSOs: fewer periods", {120, 2, 120, true}, {{0, 50}, {100, 50}, {130, 60}}, {{100, 130}}},
+        {"QSOs of one minute count together", {10, 1, 0, true}, {{0, 10}, {50, 6}, {50, 6}}, {{50, 50}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(spans(best_periods(c.limit, c.qsos)), c.periods) << c.what;
+}
+
+// counted = "best" over the verdicts: the hand case above, and a log the
+// first periods score as well as any (they count, so said).
+TEST(EntryRules, TheBestPeriodsCountWhereTheyScoreMore) {
+    const long start = *edi::edi_minute("260502", "1400");
+    const auto judged_at = [&](const std::vector<std::pair<long, long>>& qsos, ContestLog& log) {
+        std::vector<Verdict> judged;
+        for (std::size_t n = 0; n < qsos.size(); ++n) {
+            log.station.qsos.emplace_back(10 + static_cast<long>(n), start + qsos[n].first, QsoTexts{});
+            judged.push_back({QsoStatus::confirmed, qsos[n].second, 99, "", std::nullopt});
+        }
+        return judged;
+    };
+    ContestRules rules;
+    ContestLog log = entry("G4AAA", 144, "6H");
+    log.limit = TimeLimit{180, 2, 120, true};
+    std::vector<Verdict> verdicts = judged_at(
+        {{0, 10}, {60, 10}, {120, 10}, {200, 50}, {230, 50}, {400, 40}, {460, 40}, {520, 40}}, log);
+    apply_entry_rules(rules, log, log.station, verdicts);
+    std::vector<std::string> scored;
+    scored.reserve(verdicts.size());
+    for (const Verdict& v : verdicts) scored.push_back(std::string(status_name(v.status)) + " " + std::to_string(v.points));
+    EXPECT_EQ(scored, (std::vector<std::string>{"outside-hours 0", "outside-hours 0", "outside-hours 0", "confirmed 50",
+                                                "confirmed 50", "confirmed 40", "confirmed 40", "confirmed 40"}));
+    EXPECT_EQ(verdicts[0].note, "outside this entrant's operating periods (3 hours in at most 2 periods; the best "
+                                "worked: 20260502 1720 to 20260502 1750, 20260502 2040 to 20260502 2240)");
+
+    // Everything inside 6 hours: the first periods, 0 to 100 and 300,
+    // are worth all of it, as is 0 to 300; nothing is outside.
+    ContestLog fits = entry("G4BBB", 144, "6H");
+    fits.limit = TimeLimit{360, 2, 120, true};
+    verdicts = judged_at({{0, 5}, {100, 5}, {300, 5}}, fits);
+    apply_entry_rules(rules, fits, fits.station, verdicts);
+    for (const Verdict& v : verdicts) EXPECT_EQ(v.status, QsoStatus::confirmed);
+
+    // The first hours worth as much as a later hour: the first count.
+    ContestLog tie = entry("G4CCC", 144, "6H");
+    tie.limit = TimeLimit{60, 1, 0, true};
+    verdicts = judged_at({{0, 10}, {30, 10}, {300, 10}, {310, 10}}, tie);
+    apply_entry_rules(rules, tie, tie.station, verdicts);
+    EXPECT_EQ(verdicts[1].status, QsoStatus::confirmed);
+    EXPECT_EQ(verdicts[2].status, QsoStatus::outside_hours);
+    EXPECT_EQ(verdicts[2].note, "outside this entrant's operating periods (1 hour in at most 1 period; the first "
+                                "worked: 20260502 1400 to 20260502 1430)");
+}
+
+// Every way of choosing at most two periods among a few minutes, against
+// the search.
+TEST(BestPeriods, AsGoodAsEveryChoiceTried) {
+    unsigned seed = 35;
+    const auto next = [&](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<long>((seed >> 16) % range);
+    };
+    for (int round = 0; round < 300; ++round) {
+        const TimeLimit limit{static_cast<int>(30 + next(150)), 2, static_cast<int>(1 + next(120)), true};
+        std::vector<std::pair<long, long>> qsos;
+        for (long n = 0, count = 1 + next(9); n < count; ++n) qsos.emplace_back(next(400), next(20));
+        std::vector<long> times;
+        times.reserve(qsos.size());
+        for (const auto& q : qsos) times.push_back(q.first);
+        std::sort(times.begin(), times.end());
+        times.erase(std::unique(times.begin(), times.end()), times.end());
+        const auto points = [&](const std::vector<Period>& periods) {
+            long sum = 0;
+            for (const auto& [minute, p] : qsos)
+                for (const Period& period : periods)
+                    if (minute >= period.begin && minute <= period.end) sum += p;
+            return sum;
+        };
+        long most = 0;
+        for (std::size_t a = 0; a < times.size(); ++a)
+            for (std::size_t b = a; b < times.size(); ++b) {
+                if (times[b] - times[a] > limit.minutes) continue;
+                most = std::max(most, points({{times[a], times[b]}}));
+                for (std::size_t c = b + 1; c < times.size(); ++c)
+                    for (std::size_t d = c; d < times.size(); ++d)
+                        if (times[c] - times[b] >= limit.pause &&
+                            times[b] - times[a] + times[d] - times[c] <= limit.minutes)
+                            most = std::max(most, points({{times[a], times[b]}, {times[c], times[d]}}));
+            }
+        const std::optional<std::vector<Period>> best = best_periods(limit, qsos);
+        ASSERT_TRUE(best);
+        ASSERT_LE(best->size(), 2u);
+        long used = 0;
+        for (std::size_t p = 0; p < best->size(); ++p) {
+            used += (*best)[p].end - (*best)[p].begin;
+            if (p > 0) {
+                EXPECT_GE((*best)[p].begin - (*best)[p - 1].end, limit.pause) << round;
+            }
+        }
+        EXPECT_LE(used, limit.minutes) << round;
+        EXPECT_EQ(points(*best), most) << round;
+    }
+}
+
+// The search's bounds: a week's limit in 24 periods over a long log is
+// refused beforehand, and the first periods count, said.
+TEST(BestPeriods, PastItsBoundsTheFirstPeriodsCountSaid) {
+    const TimeLimit week{10080, 24, 60, true};
+    std::vector<long> minutes;
+    std::vector<std::pair<long, long>> qsos;
+    for (long m = 0; m < 5000; ++m) {
+        minutes.push_back(m * 2);
+        qsos.emplace_back(m * 2, 1);
+    }
+    EXPECT_FALSE(best_periods_searchable(week, minutes));
+    EXPECT_FALSE(best_periods(week, qsos));
+    EXPECT_TRUE(best_periods_searchable(TimeLimit{360, 2, 120, true}, std::vector<long>(minutes.begin(), minutes.begin() + 720)));
+
+    ContestRules rules;
+    rules.categories.push_back(category("WEEK", {"W"}, {}, Total::band, week));
+    std::vector<ContestLog> logs = {entry("OK1AAA", 144, "W")};
+    for (const long m : minutes) {
+        CheckQso qso;
+        qso.minute = static_cast<std::int32_t>(m);
+        logs[0].station.qsos.push_back(qso);
+    }
+    const Applied applied = rules_on(rules, logs);
+    EXPECT_TRUE(applied.flagged);
+    EXPECT_NE(applied.said.find("OK1AAA.edi:1: too many QSO minutes (5000) for the exact search of the best operating "
+                                "periods: the first periods worked count"),
+              std::string::npos)
+        << applied.said;
+    ASSERT_TRUE(logs[0].limit);
+    EXPECT_FALSE(logs[0].limit->best);
 }
 
 }  // namespace

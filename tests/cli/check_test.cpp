@@ -648,6 +648,8 @@ TEST(CheckCommand, ABadRulesFileStopsTheRunBeforeAnyLogIsRead) {
         {"[bands]\n145 = 1\n\"3cm\" = 1\n\"4m\" = 2\n\"6cm\" = 1\n\"9cm\" = 1\n\"13m\" = 1\n", "7:1: band '13m' is no band"},
         {"[bands]\n144 = 1\n[categories.\"6 HOURS\"]\nsections = [\"6H\"]\nbands = [\"432\"]\n", "5:10: band 432 is no band"},
         {"[categories.\"6 HOURS\"]\nsections = [\"6H\"]\nhours = 200\n", "3:9: expected a whole number of hours"},
+        {"[categories.\"6 HOURS\"]\nsections = [\"6H\"]\nhours = 6\ncounted = \"most\"\n",
+         "4:11: expected one of 'first', 'best'"},
     };
     for (const Case& c : cases) {
         const std::string rules = dir.file("rules.toml", c.rules);

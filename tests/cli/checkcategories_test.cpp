@@ -143,6 +143,21 @@ TEST(ExampleRules, AnIaruContestKeepsASixHourEntrantToItsFirstSixHours) {
     EXPECT_EQ(standing(test::rows(ranked.out)),
               (std::vector<std::string>{"1 144 6 HOURS OK1BBB 374", "1 144 MULTI OK1DDD 47", "1 144 SINGLE DL1CCC 298",
                                         "2 144 SINGLE OK1AAA 190"}));
+
+    // counted = "best": no set beats the first periods' 374 in 6 QSOs. Both
+    // 155s in one period (17:00 to 22:31, 331 minutes, 358) leave room for
+    // one QSO of 16 only, 14:00 or 08:00: 374. Apart, the first ends by
+    // 17:00 and the second starts 19:30 at the earliest: 14:00-17:00 with
+    // 19:30-22:30, or 15:30-17:00 with 19:30-22:31, 374 each in 6 QSOs.
+    // So the first periods count, as under "first".
+    const test::TempFolder folder("qrbrules");
+    const std::string best = (folder.path() / "best.toml").string();
+    std::string text = test::file_bytes(rules);
+    text.replace(text.find("pause = 2\n"), 10, "pause = 2\ncounted = \"best\"\n");
+    std::ofstream(best) << text;
+    const test::CommandRun counted = check({"--rules", best, "-"}, contest);
+    EXPECT_EQ(counted.status, 0) << counted.err;
+    EXPECT_EQ(counted.out, run.out);
 }
 
 TEST(ExampleRules, AContestThatCountsNoUniques) {

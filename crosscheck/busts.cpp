@@ -18,11 +18,19 @@ namespace qrb::crosscheck {
 
 void Matching::count_quorum() {
     std::vector<Seen> seen;
+    // A run of one key is one band and one call logged: its station looked
+    // up once.
+    const PairRecord* run_start = nullptr;
+    bool without_log = false;
     for (const PairRecord& r : pairs_) {
         const int l = static_cast<int>(r.log);
         const int band = logs_[l].band;
-        if (const int call = called(r); station(band, call) < 0)
-            seen.push_back({band, call, locator_id(qso_at(r.at).locator()), l});
+        const int call = called(r);
+        if (run_start == nullptr || run_start->key != r.key) {
+            run_start = &r;
+            without_log = station(band, call) < 0;
+        }
+        if (without_log) seen.push_back({band, call, locator_id(qso_at(r.at).locator()), l});
     }
     std::sort(seen.begin(), seen.end(),
               [](const Seen& a, const Seen& b) { return std::make_tuple(a.key(), a.logs) < std::make_tuple(b.key(), b.logs); });

@@ -187,6 +187,18 @@ void run_workers(std::size_t workers, const std::function<void(std::size_t)>& wo
 
 std::size_t pool_threads() { return the_pool().threads(); }
 
+std::vector<std::size_t> whole_parts(std::size_t count, std::size_t parts,
+                                     const std::function<bool(std::size_t)>& joined) {
+    std::vector<std::size_t> bounds{0};
+    for (std::size_t p = 1; p < parts; ++p) {
+        std::size_t at = std::max(count * p / parts, bounds.back());
+        while (at != count && at != 0 && joined(at)) ++at;
+        bounds.push_back(at);
+    }
+    bounds.push_back(count);
+    return bounds;
+}
+
 void share_out(std::size_t begin, std::size_t end, std::size_t workers,
                const std::function<void(std::size_t, std::size_t)>& work) {
     if (begin >= end) return;

@@ -34,6 +34,13 @@ void in_batches(std::size_t count, std::size_t workers, std::size_t batch,
                 const std::function<void(std::size_t, std::size_t)>& make,
                 const std::function<void(std::size_t)>& hand);
 
+// The bounds of `parts` parts of items 0 to count - 1 (parts + 1 of them,
+// from 0 to count), each near count * p / parts but moved on past the
+// items joined(i) says go with the one before, so that no run of such
+// items is split between parts.
+std::vector<std::size_t> whole_parts(std::size_t count, std::size_t parts,
+                                     const std::function<bool(std::size_t)>& joined);
+
 // The threads the pool has started so far, the calling threads not counted.
 std::size_t pool_threads();
 

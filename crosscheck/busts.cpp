@@ -18,11 +18,19 @@ namespace qrb::crosscheck {
 
 void Matching::count_quorum() {
     std::vector<Seen> seen;
+    // A run of one key is one band and one call logged: its station looked
+    // up once.
+    const PairRecord* run_start = nullptr;
+    bool without_log = false;
     for (const PairRecord& r : pairs_) {
         const int l = static_cast<int>(r.log);
         const int band = logs_[l].band;
-        if (const int call = called(r); station(band, call) < 0)
-            seen.push_back({band, call, locator_id(qso_at(r.at).locator()), l});
+        const int call = called(r);
+        if (run_start == nullptr || run_start->key != r.key) {
+            run_start = &r;
+            without_log = station(band, call) < 0;
+        }
+        if (without_log) seen.push_back({band, call, locator_id(qso_at(r.at).locator()), l});
     }
     std::sort(seen.begin(), seen.end(),
               [](const Seen& a, const Seen& b) { return std::make_tuple(a.key(), a.logs) < std::make_tuple(b.key(), b.logs); });
@@ -133,15 +141,11 @@ void Matching::match_near() {
     const std::size_t workers = worker_count();
     std::vector<std::vector<Candidate>> found(workers);
     std::vector<std::vector<Half>> halves(workers);
-    std::vector<PairRecord*> bounds{pairs_.data()};
-    for (std::size_t w = 1; w < workers; ++w) {
-        PairRecord* at = pairs_.data() + pairs_.size() * w / workers;
-        if (at < bounds.back()) at = bounds.back();
-        while (at != pairs_.data() + pairs_.size() && at != pairs_.data() && at->key == (at - 1)->key) ++at;
-        bounds.push_back(at);
-    }
-    bounds.push_back(pairs_.data() + pairs_.size());
-    run_workers(workers, [&](std::size_t w) { near_candidates(bounds[w], bounds[w + 1], found[w], halves[w]); });
+    const std::vector<std::size_t> bounds =
+        whole_parts(pairs_.size(), workers, [&](std::size_t i) { return pairs_[i].key == pairs_[i - 1].key; });
+    run_workers(workers, [&](std::size_t w) {
+        near_candidates(pairs_.data() + bounds[w], pairs_.data() + bounds[w + 1], found[w], halves[w]);
+    });
     std::vector<Candidate> all;
     for (std::vector<Candidate>& part : found) all.insert(all.end(), part.begin(), part.end());
     // The serial agreeing, then the nearer time; then by the calls and
@@ -246,52 +250,63 @@ void Matching::match_far() {
         loose.push_back({station_key(band, self_[l]), r.minute, r.at, true, &r});
         if (station(band, called(r)) >= 0) loose.push_back({station_key(band, called(r)), r.minute, r.at, false, &r});
     }
-    std::sort(loose.begin(), loose.end());
-    std::vector<Candidate> all;
-    for (std::size_t group = 0, end = 0; group < loose.size(); group = end) {
-        // The free records of one station: those in its log, those of it in others.
-        bool others = false;
-        for (end = group; end < loose.size() && loose[end].station == loose[group].station; ++end)
-            others = others || !loose[end].holds;
-        if (!others) continue;
-        for (std::size_t i = group; i < end; ++i) {
-            if (!loose[i].holds) continue;
-            PairRecord* x = loose[i].r;
-            const int l = static_cast<int>(x->log);
-            const int call = called(*x);
-            std::optional<std::string> locator;  // in upper case, and not a station's by the quorum: made when needed
-            const auto consider = [&](std::size_t j) {
-                const Loose& other = loose[j];
-                if (other.holds) return false;
-                PairRecord* y = other.r;
-                const int o = static_cast<int>(y->log);
-                if (o == l || call == self_[o] || !good_home(o) || !good_home(l) ||
-                    !text::same_ignoring_case(qso_at(y->at).locator(), homes_[l]) || !serials_cross(x, y))
-                    return false;
-                if (!locator) {
-                    const int band = logs_[l].band;
-                    locator = text::uppercase(qso_at(x->at).locator());
-                    if (station(band, call) < 0 && real_station(band, call, *locator)) locator = "";
+    const std::size_t workers = worker_count();
+    sort_side_by_side(loose, workers);
+    // The candidates of [begin, end), which holds whole groups, into `all`:
+    // gathered side by side, each worker over its own part, reading only;
+    // then linked here in one order whatever the parts.
+    const auto gather = [&](std::size_t begin, std::size_t last, std::vector<Candidate>& all) {
+        for (std::size_t group = begin, end = begin; group < last; group = end) {
+            // The free records of one station: those in its log, those of it in others.
+            bool others = false;
+            for (end = group; end < last && loose[end].station == loose[group].station; ++end)
+                others = others || !loose[end].holds;
+            if (!others) continue;
+            for (std::size_t i = group; i < end; ++i) {
+                if (!loose[i].holds) continue;
+                PairRecord* x = loose[i].r;
+                const int l = static_cast<int>(x->log);
+                const int call = called(*x);
+                // In upper case, and not a station's by the quorum: made when needed.
+                std::optional<std::string> locator;
+                const auto consider = [&](std::size_t j) {
+                    const Loose& other = loose[j];
+                    if (other.holds) return false;
+                    PairRecord* y = other.r;
+                    const int o = static_cast<int>(y->log);
+                    if (o == l || call == self_[o] || !good_home(o) || !good_home(l) ||
+                        !text::same_ignoring_case(qso_at(y->at).locator(), homes_[l]) || !serials_cross(x, y))
+                        return false;
+                    if (!locator) {
+                        const int band = logs_[l].band;
+                        locator = text::uppercase(qso_at(x->at).locator());
+                        if (station(band, call) < 0 && real_station(band, call, *locator)) locator = "";
+                    }
+                    if (*locator != homes_[o]) return false;
+                    all.push_back({x, y, std::labs(x->minute - y->minute), true});
+                    return true;
+                };
+                constexpr auto most = static_cast<std::size_t>(scanned);
+                std::size_t found = 0;
+                for (std::size_t j = i, seen = 0; j > group && found < neighbours && seen < most; ++seen) {
+                    --j;
+                    if (x->minute - loose[j].minute > settings_.window) break;
+                    found += consider(j) ? 1 : 0;
                 }
-                if (*locator != homes_[o]) return false;
-                all.push_back({x, y, std::labs(x->minute - y->minute), true});
-                return true;
-            };
-            std::size_t found = 0;
-            for (std::size_t j = i, seen = 0; j > group && found < neighbours && seen < static_cast<std::size_t>(scanned);
-                 ++seen) {
-                --j;
-                if (x->minute - loose[j].minute > settings_.window) break;
-                found += consider(j) ? 1 : 0;
-            }
-            found = 0;
-            for (std::size_t j = i + 1, seen = 0; j < end && found < neighbours && seen < static_cast<std::size_t>(scanned);
-                 ++j, ++seen) {
-                if (loose[j].minute - x->minute > settings_.window) break;
-                found += consider(j) ? 1 : 0;
+                found = 0;
+                for (std::size_t j = i + 1, seen = 0; j < end && found < neighbours && seen < most; ++j, ++seen) {
+                    if (loose[j].minute - x->minute > settings_.window) break;
+                    found += consider(j) ? 1 : 0;
+                }
             }
         }
-    }
+    };
+    const std::vector<std::size_t> bounds =
+        whole_parts(loose.size(), workers, [&](std::size_t i) { return loose[i].station == loose[i - 1].station; });
+    std::vector<std::vector<Candidate>> found(workers);
+    run_workers(workers, [&](std::size_t w) { gather(bounds[w], bounds[w + 1], found[w]); });
+    std::vector<Candidate> all;
+    for (std::vector<Candidate>& part : found) all.insert(all.end(), part.begin(), part.end());
     std::sort(all.begin(), all.end(), [&](const Candidate& a, const Candidate& b) {
         return std::make_tuple(a.gap, a.x->at, a.y->at) < std::make_tuple(b.gap, b.x->at, b.y->at);
     });

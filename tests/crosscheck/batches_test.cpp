@@ -130,6 +130,32 @@ TEST(WorkerPool, SortedSideBySideAsStdSortLeavesThem) {
     }
 }
 
+// Parts of an array split only between runs: every bound is where a run
+// starts (or the end), they rise from 0 to the count, and a run longer
+// than a part leaves the parts after it empty rather than split.
+TEST(WorkerPool, PartsSplitOnlyBetweenRuns) {
+    struct Case {
+        std::vector<int> runs;  // the item's run, runs in order
+        std::size_t parts;
+        std::vector<std::size_t> bounds;
+    };
+    const std::vector<Case> cases = {
+        {{}, 3, {0, 0, 0, 0}},
+        {{1, 2, 3, 4, 5, 6}, 1, {0, 6}},
+        {{1, 2, 3, 4, 5, 6}, 3, {0, 2, 4, 6}},
+        {{1, 1, 1, 2, 2, 3}, 2, {0, 3, 6}},         // 3 starts a run: kept
+        {{1, 1, 1, 1, 2, 3}, 2, {0, 4, 6}},         // 3 is within a run: moved on to the next run's start
+        {{1, 1, 1, 1, 1, 2}, 3, {0, 5, 5, 6}},      // one long run: the middle part empty
+        {{7, 7, 7, 7}, 4, {0, 4, 4, 4, 4}},         // a single run is one part
+        {{1, 2}, 5, {0, 0, 0, 1, 1, 2}},            // more parts than items
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::size_t> bounds =
+            whole_parts(c.runs.size(), c.parts, [&](std::size_t i) { return c.runs[i] == c.runs[i - 1]; });
+        EXPECT_EQ(bounds, c.bounds) << c.runs.size() << " items in " << c.parts << " parts";
+    }
+}
+
 }  // namespace
 
 }  // namespace qrb::crosscheck

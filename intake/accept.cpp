@@ -209,6 +209,10 @@ void Judge::qsos(const edi::EdiLog& log, const crosscheck::ClaimRule& rule) {
         const std::string locator = text::uppercase(qso.locator);
         if (locator.empty() || locator == "NIL") {
             say(qso.line, "the QSO with " + qso.call + " has no locator: it scores 0; give the locator received");
+        } else if (locator.size() == 4 && !rules_.four_character_locators) {
+            say(qso.line, "the locator " + qso.locator + " of " + qso.call +
+                              " has four characters; this contest's rules ask for six: give the six-character "
+                              "locator received");
         } else if (measurable) {
             const scoring::Measured m = scoring::measure(settings.rule, settings.band, settings.home, qso.locator);
             if (!m.problem.empty())

@@ -21,20 +21,22 @@ constexpr const char* rules_text =
     "[bands]\n144 = 1\n432 = 2\n"
     "[categories]\nSINGLE = [\"SINGLE\", \"SO\"]\nMULTI = [\"MULTI\"]\n";
 
-crosscheck::ContestRules contest_rules() {
+// The rules, keys of `top` put before the tables.
+crosscheck::ContestRules contest_rules(const std::string& top = "") {
     std::string problem;
-    const std::optional<crosscheck::ContestRules> rules = crosscheck::rules_of_text(rules_text, "rules.toml", problem);
+    const std::optional<crosscheck::ContestRules> rules =
+        crosscheck::rules_of_text(top + rules_text, "rules.toml", problem);
     EXPECT_TRUE(rules) << problem;
     return rules ? *rules : crosscheck::ContestRules();
 }
 
-Reply judge_text(std::string text) {
+Reply judge_text(std::string text, const std::string& rules_top = "") {
     std::vector<edi::EdiLog> logs;
     std::FILE* in = fmemopen(text.data(), text.size(), "rb");
     edi::LineReader lines(in);
     const edi::FileLogs read = edi::read_file_logs(lines, [&](edi::EdiLog&& log) { logs.push_back(std::move(log)); });
     std::fclose(in);
-    return judge(contest_rules(), "log.edi", read.format, logs);
+    return judge(contest_rules(rules_top), "log.edi", read.format, logs);
 }
 
 // A clean log of three QSOs from IO91WM: 57 + 433 + 338 points.
@@ -87,7 +89,8 @@ TEST(Accept, EachProblemIsInTheReplyWithItsVerdict) {
         const char* what;
         std::string log;
         Verdict verdict;
-        std::string said;  // a line of the reply's problems
+        std::string said;   // a line of the reply's problems
+        std::string rules = {};  // keys of the rules file beside the test's
     };
     const auto records = [](const std::string& changed_line, const std::string& with) {
         std::string r = good_records;
@@ -139,9 +142,13 @@ TEST(Accept, EachProblemIsInTheReplyWithItsVerdict) {
         {"the multiplier left out", header("PBand=432 MHz\nCToSc=828\nCQSOs=3;2") + good_records, Verdict::warnings,
          "10: CToSc=828, 1656 by the contest's rule: the claim is the iaru rule's points without the band's multiplier"},
         {"no log at all", "hello\n", Verdict::refused, "0!: holds no log of a known format"},
+        {"a four-character locator the rules forbid", header() + records("JO01AA;57", "jo01;57"), Verdict::warnings,
+         "13: the locator jo01 of G4BBB has four characters; this contest's rules ask for six", "locators = \"six\"\n"},
+        {"a four-character locator the rules take", header() + records("JO01AA;57", "JO01;57"), Verdict::warnings,
+         "13: QSO points 57 claimed for G4BBB, 78 by the contest's rule", "locators = \"four\"\n"},
     };
     for (const Case& c : cases) {
-        const Reply reply = judge_text(c.log);
+        const Reply reply = judge_text(c.log, c.rules);
         EXPECT_EQ(reply.verdict, c.verdict) << c.what << "\n" << lines_of(reply);
         EXPECT_NE(lines_of(reply).find(c.said), std::string::npos) << c.what << "\n" << lines_of(reply);
     }

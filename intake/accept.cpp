@@ -299,11 +299,32 @@ void Judge::log(const edi::EdiLog& log) {
     answer.band = edi::edi_band_mhz(log.header.value("PBand"));
     answer.qsos = static_cast<long>(log.qsos.size());
     answer.claimed = log.header.value("CToSc");
+    answer.program = log.header.value("SProg");
     const crosscheck::ClaimRule rule = crosscheck::claim_rule(rules_, answer.band);
     answer.computed = crosscheck::claim_figures(rule, log);
     header(log, answer, said_from);
     qsos(log, rule);
     claims(log, rule, answer);
+}
+
+// A Cabrillo file of several bands claims one score for them all: it is
+// set against the sum of the bands' scores by the contest's rule.
+void whole_file_claim(const std::vector<edi::EdiLog>& logs, Reply& reply) {
+    if (logs.size() < 2 || logs.size() != reply.logs.size()) return;
+    const edi::EdiField* field = logs.front().header.find("CLAIMED-SCORE");
+    if (!field) return;
+    long sum = 0;
+    std::string parts;
+    for (const LogAnswer& answer : reply.logs) {
+        sum += answer.computed.score;
+        parts.append(parts.empty() ? "" : " + ").append(crosscheck::band_text(answer.band)).append(" ");
+        parts.append(std::to_string(answer.computed.score));
+    }
+    if (const std::optional<long> claimed = whole(field->value); claimed && *claimed == sum) return;
+    std::string what = "CLAIMED-SCORE: ";
+    what.append(field->value).append(", ").append(std::to_string(sum));
+    what.append(" by the contest's rule, the sum of the bands' scores (").append(parts).append(")");
+    reply.problems.push_back({field->line > 0 ? field->line : logs.front().line, what, false});
 }
 
 }  // namespace
@@ -342,6 +363,7 @@ Reply judge(const crosscheck::ContestRules& rules, const std::string& file, edi:
     }
     Judge judge(rules, format, reply);
     for (const edi::EdiLog& log : logs) judge.log(log);
+    whole_file_claim(logs, reply);
     // Late logs, as Region 1 rules treat them.
     if (received && rules.refused_from && *received >= *rules.refused_from) {
         reply.problems.push_back({0, "received " + edi::edi_when(*received) + ", after the last deadline (" +
@@ -371,7 +393,9 @@ std::string reply_text(const Reply& reply) {
                text::printable(log.section.empty() ? "(no section)" : log.section) + ": " + std::to_string(log.qsos) +
                " QSOs, " + std::to_string(log.computed.qsos) + " scoring, score claimed " +
                text::printable(log.claimed.empty() ? "(none)" : log.claimed) + ", computed " +
-               std::to_string(log.computed.score) + "\n";
+               std::to_string(log.computed.score);
+        if (!log.program.empty()) out.append(", logger ").append(text::printable(log.program));
+        out += "\n";
     }
     for (const Problem& p : reply.problems) {
         out.append(text::printable(reply.file));
@@ -409,7 +433,7 @@ std::string reply_json(const Reply& reply) {
                ", \"band\": " + std::to_string(log.band) + ", \"section\": " + json_string(log.section) +
                ", \"qsos\": " + std::to_string(log.qsos) + ", \"scoring\": " + std::to_string(log.computed.qsos) +
                ", \"claimed\": " + json_string(log.claimed) + ", \"computed\": " + std::to_string(log.computed.score) +
-               ", \"odx\": " + json_string(log.computed.odx) + "}";
+               ", \"odx\": " + json_string(log.computed.odx) + ", \"program\": " + json_string(log.program) + "}";
     }
     out += "],\n \"problems\": [";
     for (std::size_t n = 0; n < reply.problems.size(); ++n) {

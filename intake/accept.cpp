@@ -104,6 +104,12 @@ private:
             }
         return false;
     }
+    // "no PCall=" in EDI, "no CALLSIGN" in the formats whose fields have no '='.
+    std::string missing(std::string_view key) const {
+        std::string text = "no " + field_name(format_, key);
+        if (format_ == edi::LogFormat::edi) text += '=';
+        return text;
+    }
     void header(const edi::EdiLog& log, LogAnswer& answer, std::size_t said_from);
     void qsos(const edi::EdiLog& log, const crosscheck::ClaimRule& rule);
     void claims(const edi::EdiLog& log, const crosscheck::ClaimRule& rule, const LogAnswer& answer);
@@ -119,7 +125,7 @@ void Judge::header(const edi::EdiLog& log, LogAnswer& answer, std::size_t said_f
     const std::string call = h.value("PCall");
     if (call.empty()) {
         if (!refuse_said(said_from, "--call"))
-            say(line_of(log, "PCall"), "no " + field_name(format_, "PCall") + "=: whose log this is cannot be told; "
+            say(line_of(log, "PCall"), missing("PCall") + ": whose log this is cannot be told; "
                           "refused: give the station's call and send the log again", true);
     } else if (!could_be_call(text::uppercase(call))) {
         say(line_of(log, "PCall"), field_name(format_, "PCall") + "=" + call +
@@ -128,7 +134,7 @@ void Judge::header(const edi::EdiLog& log, LogAnswer& answer, std::size_t said_f
     const std::string locator = h.value("PWWLo");
     if (locator.empty()) {
         if (!refuse_said(said_from, "--locator"))
-            say(line_of(log, "PWWLo"), "no " + field_name(format_, "PWWLo") + "=: the station's locator is not known; "
+            say(line_of(log, "PWWLo"), missing("PWWLo") + ": the station's locator is not known; "
                           "refused: give its six-character locator and send the log again", true);
     } else if (!good_home(locator)) {
         say(line_of(log, "PWWLo"), field_name(format_, "PWWLo") + "=" + locator +
@@ -139,7 +145,7 @@ void Judge::header(const edi::EdiLog& log, LogAnswer& answer, std::size_t said_f
     const std::string pband = h.value("PBand");
     if (answer.band == 0) {
         say(line_of(log, "PBand"),
-            (pband.empty() ? "no " + field_name(format_, "PBand") + "=" : "PBand=" + pband) +
+            (pband.empty() ? missing("PBand") : "PBand=" + pband) +
                 ": the band of this log is not known; refused: give the band (PBand=144 MHz)",
             true);
     } else if (!rules_.bands.empty() &&
@@ -154,7 +160,7 @@ void Judge::header(const edi::EdiLog& log, LogAnswer& answer, std::size_t said_f
     if (log.several_bands) say(log.line, "the header names more than one band: send one log per band");
     const std::string section = h.value("PSect");
     if (section.empty()) {
-        say(log.line, "no " + field_name(format_, "PSect") + "=: the log enters no category; give the section");
+        say(log.line, missing("PSect") + ": the log enters no category; give the section");
     } else if (!rules_.categories.empty()) {
         const std::string wanted = crosscheck::rule_text(section);
         const bool known = std::any_of(rules_.categories.begin(), rules_.categories.end(), [&](const crosscheck::Category& c) {

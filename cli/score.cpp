@@ -16,6 +16,7 @@
 
 #include "cli/endoutput.h"
 #include "cli/options.h"
+#include "cli/readlogs.h"
 #include "crosscheck/scorecheck.h"
 #include "edi/batchlog.h"
 #include "edi/linereader.h"
@@ -39,9 +40,11 @@ namespace {
 
 constexpr const char* usage_text =
     "Usage: qrbtally score [--home LOCATOR] [--band MHZ] [--rule rsgb|km|iaru] [--per-page N]\n"
+    "                      [--call CALL] [--locator LOCATOR] [--section SECTION]\n"
     "                      [--map FILE.svg] [FILE|-]\n"
     "       qrbtally score --check [--summary] [--rule rsgb|km|iaru] [--multiplier N]\n"
     "                      [--calls iaru|distinct] [--home LOCATOR] [--band MHZ]\n"
+    "                      [--call CALL] [--locator LOCATOR] [--section SECTION]\n"
     "                      [--map FILE.svg] [FILE|-]\n"
     "\n"
     "Reads a contest log and writes its printed log to standard output: the\n"
@@ -53,9 +56,19 @@ constexpr const char* usage_text =
     "(REG1TEST) file, whose PWWLo= and PBand= give the home locator and the\n"
     "band unless --home and --band are given. An EDI file may hold several\n"
     "logs (one per band): each is scored on its own, one after the other.\n"
+    "An ADIF or Cabrillo file (told apart by what it holds, not by its name)\n"
+    "is read the same way, the QSOs of each band as that band's log; one that\n"
+    "gives no station call (STATION_CALLSIGN or OPERATOR, CALLSIGN:) or no\n"
+    "station locator (MY_GRIDSQUARE, GRID-LOCATOR:) is not scored unless\n"
+    "--call and --locator (or --home) give them.\n"
     "\n"
-    "  --home LOCATOR  the home station's six-character locator\n"
-    "  --band MHZ      50, 70, 144 (the default), 432 or 1296\n"
+    "  --home LOCATOR  the home station's six-character locator, over the log's\n"
+    "  --band MHZ      50, 70, 144 (the default), 432 or 1296, over the log's;\n"
+    "                  an ADIF record without BAND or FREQ is of this band\n"
+    "  --call CALL, --locator LOCATOR, --section SECTION\n"
+    "                  the station's call, locator and section for an ADIF or\n"
+    "                  Cabrillo log that does not give them; the file's own\n"
+    "                  fields come first\n"
     "  --rule RULE     rsgb: the screen's RSGB distance bands (the default for\n"
     "                        a plain list)\n"
     "                  km:   one point per whole km, as the screen scores it\n"
@@ -116,6 +129,9 @@ std::string parse_score_options(int argc, char** argv, ScoreSettings& settings, 
         {"--multiplier", "a whole number from 1 to 1000"},
         {"--calls", "iaru or distinct"},
         {"--map", "a file name"},
+        {"--call", "a call"},
+        {"--locator", "a locator"},
+        {"--section", "a section"},
     };
     ParsedWords parsed;
     if (std::string problem = parse_words(argc, argv, known, parsed); !problem.empty()) return problem;
@@ -160,6 +176,10 @@ std::string parse_score_options(int argc, char** argv, ScoreSettings& settings, 
         if (map->empty()) return "--map takes a file name";
         settings.map = *map;
     }
+    if (std::string problem = station_defaults(parsed, settings.defaults); !problem.empty()) return problem;
+    // A home given is the station's locator too, so that the reader does
+    // not ask for one.
+    if (!settings.home.empty() && settings.defaults.locator.empty()) settings.defaults.locator = text::uppercase(settings.home);
     settings.summary_only = parsed.has("--summary");
     settings.check = parsed.has("--check");
     if (!settings.check) {
@@ -214,9 +234,17 @@ struct LogPlan {
     scoring::Rule rule = scoring::Rule::rsgb;
 };
 
-std::optional<LogPlan> plan_log(const ScoreSettings& settings, const edi::EdiLog& log, bool edi, Messages& messages) {
+std::optional<LogPlan> plan_log(const ScoreSettings& settings, const edi::EdiLog& log, edi::LogFormat format,
+                                Messages& messages) {
     LogPlan plan;
     const long at = log.line;
+    const bool edi = format != edi::LogFormat::none;
+    // An ADIF or Cabrillo log without the station's call or locator is not
+    // scored: its reader has said which field is missing and which option
+    // gives it.
+    if ((format == edi::LogFormat::adif || format == edi::LogFormat::cabrillo) &&
+        (log.header.value("PCall").empty() || log.header.value("PWWLo").empty()))
+        return std::nullopt;
     // An EDI log is a Region 1 log, claimed by the iaru rule; a plain list
     // is the screen's.
     plan.rule = settings.rule.value_or(edi ? scoring::Rule::iaru : scoring::Rule::rsgb);
@@ -313,6 +341,7 @@ struct Outcome {
 // holds several logs, and whether one of them has been written already.
 struct Run {
     bool edi = false;
+    edi::LogFormat format = edi::LogFormat::none;
     bool several = false;
     bool written = false;
     std::map<int, int> maps_of_band;  // maps drawn so far, by band
@@ -387,7 +416,7 @@ Outcome score_one(const ScoreSettings& settings, const edi::EdiLog& log, Run& ru
     for (const edi::EdiProblem& problem : log.problems) messages.add(problem.line, problem.text);
     if (log.unsaid > 0)
         messages.add(log.problems.back().line, std::to_string(log.unsaid) + " more problems in this log are not shown");
-    const std::optional<LogPlan> plan = plan_log(settings, log, edi, messages);
+    const std::optional<LogPlan> plan = plan_log(settings, log, run.format, messages);
     if (!plan) {
         messages.flag();
         messages.flush();
@@ -450,12 +479,12 @@ std::string map_file(const std::string& given, bool several, int band, int of_ba
 int score_stream(const ScoreSettings& settings, std::FILE* in, std::FILE* out, std::FILE* err) {
     Messages messages(err, settings.name);
     edi::LineReader lines(in);
-    const edi::BatchInput input = edi::read_batch_logs(lines);
+    const edi::BatchInput input = edi::read_batch_logs(lines, {}, settings.defaults);
     if (const std::string why = edi::why_stopped(lines, input.ending); !why.empty()) {
         messages.now(0, why);
         return 2;
     }
-    Run run{input.edi, input.logs.size() > 1, false, {}, -1};
+    Run run{input.edi, input.format, input.logs.size() > 1, false, {}, -1};
     if (struct stat read {}; ::fstat(fileno(in), &read) == 0 && S_ISREG(read.st_mode))
         run.input = fileno(in);
     for (const edi::EdiLog& log : input.logs) {

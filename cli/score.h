@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "edi/bandlogs.h"
 #include "edi/callidentity.h"
 #include "scoring/scorerule.h"
 
@@ -31,6 +32,9 @@ struct ScoreSettings {
                                            // bytes outside printable ASCII as \xHH
     std::string name = "-";       // the log's name in messages
     std::string map;              // --map: the SVG file of each log's map; "" for none
+    // --call, --locator, --section (and --band) for an ADIF or Cabrillo
+    // log that does not give them; the file's own fields come first.
+    edi::StationDefaults defaults;
 };
 
 // The file of one log's map: the name given, or in a file of several logs

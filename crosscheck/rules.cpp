@@ -44,6 +44,10 @@ public:
             {"name", [&](const toml::node& n) { rules_.name = text_of(n); }},
             {"window", [&](const toml::node& n) { rules_.matching.window = whole(n, 0, 1440, "minutes"); }},
             {"quorum", [&](const toml::node& n) { rules_.matching.quorum = whole(n, 1, 1000, "logs"); }},
+            {"locators",
+             [&](const toml::node& n) {
+                 rules_.four_character_locators = choice<bool>(n, {{"four", true}, {"six", false}});
+             }},
             {"identity",
              [&](const toml::node& n) {
                  rules_.matching.identity = named(n, {edi::CallIdentity::iaru, edi::CallIdentity::distinct},

@@ -60,6 +60,10 @@ struct ContestRules {
     // window, distance rule, call identity, serial and report rules, quorum.
     CrossCheckSettings matching;
     Scoring scoring = Scoring::points;
+    // Whether a QSO's four-character locator (IO91) is taken, measured
+    // from the square's centre, or the rules ask for six (accept warns of
+    // each one).
+    bool four_character_locators = true;
     long square_bonus = 500;
     // The contest's bands; empty: every band, its multiplier from the
     // logs' CQSOs= where they all agree.

@@ -52,7 +52,17 @@ AdifReader::AdifReader(EdiReader::Sink sink, EdiReader::RecordSink records, EdiL
     : sink_(std::move(sink)), records_sink_(std::move(records)), logs_data_(defaults, limits) {}
 
 void AdifReader::field_done() {
-    if (in_header_ && !header_done_) return;  // ADIF_VER, PROGRAMID, ... say nothing of the QSOs
+    if (in_header_ && !header_done_) {
+        // Of the header only the logger that wrote the file is kept, as
+        // EDI's SProg=; ADIF_VER and the rest say nothing of the QSOs.
+        if (name_ == "PROGRAMID" || name_ == "PROGRAMVERSION") {
+            std::string& kept = name_ == "PROGRAMID" ? program_id_ : program_version_;
+            kept = trim(data_);
+            if (program_line_ == 0) program_line_ = record_line_;
+        }
+        data_.clear();
+        return;
+    }
     if (fields_.size() < record_fields || fields_.contains(name_)) fields_[name_] = std::move(data_);
     data_.clear();
 }
@@ -201,6 +211,9 @@ void AdifReader::end_record(long number) {
 void AdifReader::finish() {
     if (wanted_ > 0 || !fields_.empty())
         logs_data_.problem(0, record_line_, "the last record has no <EOR>: the file is cut short; it is not read");
+    std::string program = program_id_;
+    if (!program_version_.empty()) program.append(program.empty() ? "" : " ").append(program_version_);
+    logs_data_.each([&](EdiLog& log, bool) { set_header(log.header, "SProg", program, program_line_); });
     logs_data_.complete("STATION_CALLSIGN or OPERATOR", "MY_GRIDSQUARE");
     logs_ += logs_data_.hand_over(sink_, records_sink_);
 }

@@ -47,6 +47,8 @@ private:
     std::string data_;
     long record_line_ = 0;         // where the record being read starts
     std::map<std::string, std::string> fields_;  // of the record being read, names in upper case
+    std::string program_id_, program_version_;  // the header's PROGRAMID and PROGRAMVERSION
+    long program_line_ = 0;
     int logs_ = 0;
 };
 

@@ -95,6 +95,7 @@ void CabrilloReader::feed(std::string_view raw, long number) {
         header("SProg");
     } else if (tag == "CLAIMED-SCORE") {
         claimed_ = value;
+        claimed_line_ = number;
     } else if (tag == "CATEGORY-OPERATOR") {
         operator_category_ = text::uppercase(value);
     } else if (tag == "CATEGORY-POWER") {
@@ -171,7 +172,12 @@ void CabrilloReader::finish() {
     logs_data_.each([&](EdiLog& log, bool only) {
         for (const EdiField& f : header_.fields) set_header(log.header, f.key.c_str(), f.value, f.line);
         set_header(log.header, "PSect", section, 0);
-        if (only) set_header(log.header, "CToSc", claimed_, 0);
+        // A score claimed for several bands is no band's CToSc: each log
+        // keeps it whole, for the sum of the bands to be set against it.
+        if (only)
+            set_header(log.header, "CToSc", claimed_, 0);
+        else
+            set_header(log.header, "CLAIMED-SCORE", claimed_, claimed_line_);
     });
     logs_data_.complete("CALLSIGN", "GRID-LOCATOR");
     logs_ += logs_data_.hand_over(sink_, records_sink_);

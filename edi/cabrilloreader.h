@@ -37,6 +37,7 @@ private:
     BandLogs logs_data_;
     EdiHeader header_;      // the file's tags, under the EDI keys
     std::string operator_category_, power_category_, claimed_;
+    long claimed_line_ = 0;
     bool started_ = false;
     bool ended_ = false;
     int logs_ = 0;

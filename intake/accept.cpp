@@ -104,6 +104,12 @@ private:
             }
         return false;
     }
+    // "no PCall=" in EDI, "no CALLSIGN" in the formats whose fields have no '='.
+    std::string missing(std::string_view key) const {
+        std::string text = "no " + field_name(format_, key);
+        if (format_ == edi::LogFormat::edi) text += '=';
+        return text;
+    }
     void header(const edi::EdiLog& log, LogAnswer& answer, std::size_t said_from);
     void qsos(const edi::EdiLog& log, const crosscheck::ClaimRule& rule);
     void claims(const edi::EdiLog& log, const crosscheck::ClaimRule& rule, const LogAnswer& answer);
@@ -119,7 +125,7 @@ void Judge::header(const edi::EdiLog& log, LogAnswer& answer, std::size_t said_f
     const std::string call = h.value("PCall");
     if (call.empty()) {
         if (!refuse_said(said_from, "--call"))
-            say(line_of(log, "PCall"), "no " + field_name(format_, "PCall") + "=: whose log this is cannot be told; "
+            say(line_of(log, "PCall"), missing("PCall") + ": whose log this is cannot be told; "
                           "refused: give the station's call and send the log again", true);
     } else if (!could_be_call(text::uppercase(call))) {
         say(line_of(log, "PCall"), field_name(format_, "PCall") + "=" + call +
@@ -128,7 +134,7 @@ void Judge::header(const edi::EdiLog& log, LogAnswer& answer, std::size_t said_f
     const std::string locator = h.value("PWWLo");
     if (locator.empty()) {
         if (!refuse_said(said_from, "--locator"))
-            say(line_of(log, "PWWLo"), "no " + field_name(format_, "PWWLo") + "=: the station's locator is not known; "
+            say(line_of(log, "PWWLo"), missing("PWWLo") + ": the station's locator is not known; "
                           "refused: give its six-character locator and send the log again", true);
     } else if (!good_home(locator)) {
         say(line_of(log, "PWWLo"), field_name(format_, "PWWLo") + "=" + locator +
@@ -139,7 +145,7 @@ void Judge::header(const edi::EdiLog& log, LogAnswer& answer, std::size_t said_f
     const std::string pband = h.value("PBand");
     if (answer.band == 0) {
         say(line_of(log, "PBand"),
-            (pband.empty() ? "no " + field_name(format_, "PBand") + "=" : "PBand=" + pband) +
+            (pband.empty() ? missing("PBand") : "PBand=" + pband) +
                 ": the band of this log is not known; refused: give the band (PBand=144 MHz)",
             true);
     } else if (!rules_.bands.empty() &&
@@ -154,7 +160,7 @@ void Judge::header(const edi::EdiLog& log, LogAnswer& answer, std::size_t said_f
     if (log.several_bands) say(log.line, "the header names more than one band: send one log per band");
     const std::string section = h.value("PSect");
     if (section.empty()) {
-        say(log.line, "no " + field_name(format_, "PSect") + "=: the log enters no category; give the section");
+        say(log.line, missing("PSect") + ": the log enters no category; give the section");
     } else if (!rules_.categories.empty()) {
         const std::string wanted = crosscheck::rule_text(section);
         const bool known = std::any_of(rules_.categories.begin(), rules_.categories.end(), [&](const crosscheck::Category& c) {
@@ -209,6 +215,10 @@ void Judge::qsos(const edi::EdiLog& log, const crosscheck::ClaimRule& rule) {
         const std::string locator = text::uppercase(qso.locator);
         if (locator.empty() || locator == "NIL") {
             say(qso.line, "the QSO with " + qso.call + " has no locator: it scores 0; give the locator received");
+        } else if (locator.size() == 4 && !rules_.four_character_locators) {
+            say(qso.line, "the locator " + qso.locator + " of " + qso.call +
+                              " has four characters; this contest's rules ask for six: give the six-character "
+                              "locator received");
         } else if (measurable) {
             const scoring::Measured m = scoring::measure(settings.rule, settings.band, settings.home, qso.locator);
             if (!m.problem.empty())
@@ -295,11 +305,32 @@ void Judge::log(const edi::EdiLog& log) {
     answer.band = edi::edi_band_mhz(log.header.value("PBand"));
     answer.qsos = static_cast<long>(log.qsos.size());
     answer.claimed = log.header.value("CToSc");
+    answer.program = log.header.value("SProg");
     const crosscheck::ClaimRule rule = crosscheck::claim_rule(rules_, answer.band);
     answer.computed = crosscheck::claim_figures(rule, log);
     header(log, answer, said_from);
     qsos(log, rule);
     claims(log, rule, answer);
+}
+
+// A Cabrillo file of several bands claims one score for them all: it is
+// set against the sum of the bands' scores by the contest's rule.
+void whole_file_claim(const std::vector<edi::EdiLog>& logs, Reply& reply) {
+    if (logs.size() < 2 || logs.size() != reply.logs.size()) return;
+    const edi::EdiField* field = logs.front().header.find("CLAIMED-SCORE");
+    if (!field) return;
+    long sum = 0;
+    std::string parts;
+    for (const LogAnswer& answer : reply.logs) {
+        sum += answer.computed.score;
+        parts.append(parts.empty() ? "" : " + ").append(crosscheck::band_text(answer.band)).append(" ");
+        parts.append(std::to_string(answer.computed.score));
+    }
+    if (const std::optional<long> claimed = whole(field->value); claimed && *claimed == sum) return;
+    std::string what = "CLAIMED-SCORE: ";
+    what.append(field->value).append(", ").append(std::to_string(sum));
+    what.append(" by the contest's rule, the sum of the bands' scores (").append(parts).append(")");
+    reply.problems.push_back({field->line > 0 ? field->line : logs.front().line, what, false});
 }
 
 }  // namespace
@@ -338,6 +369,7 @@ Reply judge(const crosscheck::ContestRules& rules, const std::string& file, edi:
     }
     Judge judge(rules, format, reply);
     for (const edi::EdiLog& log : logs) judge.log(log);
+    whole_file_claim(logs, reply);
     // Late logs, as Region 1 rules treat them.
     if (received && rules.refused_from && *received >= *rules.refused_from) {
         reply.problems.push_back({0, "received " + edi::edi_when(*received) + ", after the last deadline (" +
@@ -367,7 +399,9 @@ std::string reply_text(const Reply& reply) {
                text::printable(log.section.empty() ? "(no section)" : log.section) + ": " + std::to_string(log.qsos) +
                " QSOs, " + std::to_string(log.computed.qsos) + " scoring, score claimed " +
                text::printable(log.claimed.empty() ? "(none)" : log.claimed) + ", computed " +
-               std::to_string(log.computed.score) + "\n";
+               std::to_string(log.computed.score);
+        if (!log.program.empty()) out.append(", logger ").append(text::printable(log.program));
+        out += "\n";
     }
     for (const Problem& p : reply.problems) {
         out.append(text::printable(reply.file));
@@ -405,7 +439,7 @@ std::string reply_json(const Reply& reply) {
                ", \"band\": " + std::to_string(log.band) + ", \"section\": " + json_string(log.section) +
                ", \"qsos\": " + std::to_string(log.qsos) + ", \"scoring\": " + std::to_string(log.computed.qsos) +
                ", \"claimed\": " + json_string(log.claimed) + ", \"computed\": " + std::to_string(log.computed.score) +
-               ", \"odx\": " + json_string(log.computed.odx) + "}";
+               ", \"odx\": " + json_string(log.computed.odx) + ", \"program\": " + json_string(log.program) + "}";
     }
     out += "],\n \"problems\": [";
     for (std::size_t n = 0; n < reply.problems.size(); ++n) {

@@ -37,6 +37,7 @@ struct LogAnswer {
     int band = 0;           // MHz, 0 when none is known
     long qsos = 0;          // records
     std::string claimed;    // CToSc as written
+    std::string program;    // the logger that wrote it (SProg, PROGRAMID, CREATED-BY), "" when not said
     crosscheck::LogClaims computed;
 };
 
@@ -59,8 +60,9 @@ Reply judge(const crosscheck::ContestRules& rules, const std::string& file, edi:
 // The minute of a time in seconds since 1970, as edi_minute counts them.
 long minute_of(long long seconds);
 
-// The reply as plain text, for a mail: the verdict line, then each problem
-// as FILE:LINE: what.
+// The reply as plain text, for a mail: the verdict line, a line per log
+// (its logger named where the file says it), then each problem as
+// FILE:LINE: what.
 std::string reply_text(const Reply& reply);
 // The same as a JSON object, for a web page: the verdict, its status, the
 // logs, each problem, and the plain text whole under "reply".

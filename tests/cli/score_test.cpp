@@ -439,6 +439,8 @@ TEST(ScoreCommand, OptionsAreStrict) {
         {{"--check", "--calls", "rsgb"}, "qrbtally score: --calls takes iaru or distinct, not 'rsgb'\n"},
         {{"a.edi", "b.edi"}, "qrbtally score: give one log: FILE, or - for standard input\n"},
         {{"--\x1b[2J"}, "qrbtally score: unknown option '--\\x1B[2J'\n"},
+        {{"--locator", "IO91"}, "qrbtally score: --locator takes a six-character locator, not 'IO91'\n"},
+        {{"--call", "G4 AAA"}, "qrbtally score: --call takes a call of printable characters, up to 20\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words[0]);
@@ -457,6 +459,56 @@ TEST(ScoreCommand, OptionsAreStrict) {
     EXPECT_EQ(help.status, 0);
     for (const char* topic : {"--rule", "iaru", "--check", "claimed", "Exit status"})
         EXPECT_NE(help.out.find(topic), std::string::npos) << topic;
+}
+
+// An ADIF or Cabrillo log carries the station's call and locator only if
+// its logger wrote them: without them it is not scored, the field named,
+// and the options give them.
+TEST(ScoreCommand, AStationsFieldsALogDoesNotCarryComeFromTheOptions) {
+    const std::string adif =
+        "<ADIF_VER:5>3.1.4 <EOH>\n"
+        "<CALL:5>G4BBB <QSO_DATE:8>20260502 <TIME_ON:4>1410 <BAND:2>2m <MODE:2>SSB <GRIDSQUARE:6>JO01AA <EOR>\n"
+        "<CALL:6>DL1CCC <QSO_DATE:8>20260502 <TIME_ON:4>1420 <BAND:2>2m <MODE:2>SSB <GRIDSQUARE:6>JO31AA <EOR>\n";
+    const std::string cabrillo =
+        "START-OF-LOG: 3.0\nCONTEST: TEST\n"
+        "QSO: 144 PH 2026-05-02 1410 G4AAA 59 001 IO91WM G4BBB 59 001 JO01AA\n"
+        "QSO: 144 PH 2026-05-02 1420 G4AAA 59 002 IO91WM DL1CCC 59 007 JO31AA\nEND-OF-LOG:\n";
+    std::string cabrillo_bare = cabrillo;  // no locator sent on the QSO lines
+    for (std::size_t at; (at = cabrillo_bare.find(" IO91WM")) != std::string::npos;) cabrillo_bare.replace(at, 7, " -");
+    struct Case {
+        const char* what;
+        std::vector<std::string> words;
+        std::string log;
+        int status;
+        const char* said;  // in the messages; "" for none
+    };
+    const std::vector<Case> cases = {
+        {"ADIF, no station", {"--check", "-"}, adif, 2, "<stdin>:2: no STATION_CALLSIGN or OPERATOR and no --call"},
+        {"ADIF, no locator", {"--check", "--call", "G4AAA", "-"}, adif, 2, "<stdin>:2: no MY_GRIDSQUARE and no --locator"},
+        {"ADIF, both given", {"--check", "--call", "G4AAA", "--locator", "io91wm", "-"}, adif, 0, ""},
+        {"ADIF, --home for the locator", {"--call", "G4AAA", "--home", "IO91WM", "-"}, adif, 0, ""},
+        {"ADIF, its own fields first",
+         {"--check", "--call", "G4AAA", "--locator", "JO01AA", "-"},
+         "<MY_GRIDSQUARE:6>IO91WM <STATION_CALLSIGN:5>G4AAA " + adif.substr(adif.find("<CALL:5>")), 0, ""},
+        {"Cabrillo, its own fields", {"--check", "-"}, cabrillo, 0, ""},
+        {"Cabrillo, no locator", {"--check", "-"}, cabrillo_bare, 2, "no GRID-LOCATOR and no --locator"},
+        {"Cabrillo, the locator given", {"--check", "--locator", "IO91WM", "-"}, cabrillo_bare, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Scored s = score(c.words, c.log);
+        EXPECT_EQ(s.status, c.status) << s.err;
+        if (*c.said) {
+            EXPECT_NE(s.err.find(c.said), std::string::npos) << s.err;
+            EXPECT_EQ(s.out, "");
+        } else {
+            EXPECT_EQ(s.err, "");
+        }
+        // Scored from IO91WM: G4BBB in JO01AA is 57 points by the iaru rule.
+        if (c.status == 0 && c.words[0] == "--check") {
+            EXPECT_NE(s.out.find("G4BBB\tJO01AA\t56\t57"), std::string::npos) << s.out;
+        }
+    }
 }
 
 TEST(ScoreCommand, InputsThatAreNoLogEndAtOnce) {

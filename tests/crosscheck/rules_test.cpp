@@ -189,6 +189,7 @@ TEST(ContestRules, ABadFileIsRefusedAtItsLineAndColumn) {
         {"window = 2000\n", "1:10", "from 0 to 1440"},
         {"identity = \"rsgb\"\n", "1:12", "expected one of 'iaru', 'distinct'"},
         {"serial = true\n", "1:10", "expected one of 'lose', 'note'"},
+        {"locators = 4\n", "1:12", "expected one of 'four', 'six'"},
         {"[categories]\nSINGLE = [\"SO\"]\nMULTI = [\"MO\", \"so\"]\n", "3:9", "PSect 'SO' is also in category"},
         {"[categories]\nSINGLE = [\"CHECK\"]\n", "2:10", "PSect 'CHECK' is also in the check logs"},
         {"[categories]\nSINGLE = [\"Check-Log\"]\n", "2:10", "PSect 'CHECK-LOG' is also in the check logs"},

@@ -21,20 +21,22 @@ constexpr const char* rules_text =
     "[bands]\n144 = 1\n432 = 2\n"
     "[categories]\nSINGLE = [\"SINGLE\", \"SO\"]\nMULTI = [\"MULTI\"]\n";
 
-crosscheck::ContestRules contest_rules() {
+// The rules, keys of `top` put before the tables.
+crosscheck::ContestRules contest_rules(const std::string& top = "") {
     std::string problem;
-    const std::optional<crosscheck::ContestRules> rules = crosscheck::rules_of_text(rules_text, "rules.toml", problem);
+    const std::optional<crosscheck::ContestRules> rules =
+        crosscheck::rules_of_text(top + rules_text, "rules.toml", problem);
     EXPECT_TRUE(rules) << problem;
     return rules ? *rules : crosscheck::ContestRules();
 }
 
-Reply judge_text(std::string text) {
+Reply judge_text(std::string text, const std::string& rules_top = "") {
     std::vector<edi::EdiLog> logs;
     std::FILE* in = fmemopen(text.data(), text.size(), "rb");
     edi::LineReader lines(in);
     const edi::FileLogs read = edi::read_file_logs(lines, [&](edi::EdiLog&& log) { logs.push_back(std::move(log)); });
     std::fclose(in);
-    return judge(contest_rules(), "log.edi", read.format, logs);
+    return judge(contest_rules(rules_top), "log.edi", read.format, logs);
 }
 
 // A clean log of three QSOs from IO91WM: 57 + 433 + 338 points.
@@ -67,8 +69,13 @@ const std::string good_records =
     "260502;1450;ON4FFF;1;59;003;59;010;;JO20AA;338;;N;N;\n"  // line 15
     "[END;G4AAA]\n";
 
+// The reply's problems, LINE[!]: what (! where it refuses), after its lines
+// of each log.
 std::string lines_of(const Reply& reply) {
     std::string out;
+    const std::string text = reply_text(reply);
+    for (std::size_t at = text.find("\n  "); at != std::string::npos; at = text.find("\n  ", at + 1))
+        out.append(text, at + 1, text.find('\n', at + 1) - at);
     for (const Problem& p : reply.problems) out += std::to_string(p.line) + (p.refuses ? "!" : "") + ": " + p.text + "\n";
     return out;
 }
@@ -87,7 +94,8 @@ TEST(Accept, EachProblemIsInTheReplyWithItsVerdict) {
         const char* what;
         std::string log;
         Verdict verdict;
-        std::string said;  // a line of the reply's problems
+        std::string said;   // a line of the reply's problems
+        std::string rules = {};  // keys of the rules file beside the test's
     };
     const auto records = [](const std::string& changed_line, const std::string& with) {
         std::string r = good_records;
@@ -139,9 +147,28 @@ TEST(Accept, EachProblemIsInTheReplyWithItsVerdict) {
         {"the multiplier left out", header("PBand=432 MHz\nCToSc=828\nCQSOs=3;2") + good_records, Verdict::warnings,
          "10: CToSc=828, 1656 by the contest's rule: the claim is the iaru rule's points without the band's multiplier"},
         {"no log at all", "hello\n", Verdict::refused, "0!: holds no log of a known format"},
+        {"a four-character locator the rules forbid", header() + records("JO01AA;57", "jo01;57"), Verdict::warnings,
+         "13: the locator jo01 of G4BBB has four characters; this contest's rules ask for six", "locators = \"six\"\n"},
+        {"the logger of an EDI log", header("SProg=TestLogger 1.0") + good_records, Verdict::accepted,
+         "  G4AAA, 144 MHz, SO: 3 QSOs, 3 scoring, score claimed 828, computed 828, logger TestLogger 1.0\n"},
+        {"the logger of an ADIF log",
+         "Written by hand\n<PROGRAMID:10>TestLogger <PROGRAMVERSION:3>2.1 <EOH>\n"
+         "<STATION_CALLSIGN:5>G4AAA <MY_GRIDSQUARE:6>IO91WM <CALL:5>G4BBB <QSO_DATE:8>20260502 <TIME_ON:4>1410 "
+         "<BAND:2>2m <GRIDSQUARE:6>JO01AA <EOR>\n",
+         Verdict::warnings, "computed 57, logger TestLogger 2.1\n"},
+        {"the logger of a Cabrillo log, and a claim of two bands that is not their sum",
+         "START-OF-LOG: 3.0\nCREATED-BY: TestLogger 3\nCALLSIGN: G4AAA\nCLAIMED-SCORE: 170\n"
+         "QSO: 144 PH 2026-05-02 1410 G4AAA 59 001 IO91WM G4BBB 59 001 JO01AA\n"
+         "QSO: 432 PH 2026-05-02 1420 G4AAA 59 001 IO91WM G4BBB 59 001 JO01AA\nEND-OF-LOG:\n",
+         Verdict::warnings,
+         "computed 57, logger TestLogger 3\n  G4AAA, 432 MHz, (no section): 1 QSOs, 1 scoring, score claimed (none), "
+         "computed 114, logger TestLogger 3\n4: CLAIMED-SCORE: 170, 171 by the contest's rule, the sum of the bands' "
+         "scores (144 MHz 57 + 432 MHz 114)\n"},
+        {"a four-character locator the rules take", header() + records("JO01AA;57", "JO01;57"), Verdict::warnings,
+         "13: QSO points 57 claimed for G4BBB, 78 by the contest's rule", "locators = \"four\"\n"},
     };
     for (const Case& c : cases) {
-        const Reply reply = judge_text(c.log);
+        const Reply reply = judge_text(c.log, c.rules);
         EXPECT_EQ(reply.verdict, c.verdict) << c.what << "\n" << lines_of(reply);
         EXPECT_NE(lines_of(reply).find(c.said), std::string::npos) << c.what << "\n" << lines_of(reply);
     }

@@ -217,7 +217,7 @@ std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn
     out += " <a href=\"";
     append_escaped(out, entry.name + ".svg");
     out += "\">The map on its own</a>, where each line names its QSO.</figcaption></figure>\n";
-    end_page(out, view.standings.logs_up_to);
+    end_page(out, view.standings.logs_up_to, view.standings.status);
     return out;
 }
 

@@ -68,6 +68,20 @@ TEST_F(CheckReport, WritesTheSiteAndNothingOnStandardOutput) {
     // its note names the record that confirmed it.
     const std::string ubn = read(site_ / "144" / "G4AAA.txt");
     EXPECT_NE(ubn.find("OZ1GGG JO55AA nr 003: confirmed, points 900 -> 780"), std::string::npos);
+    // What cost points comes first, by status, counted.
+    EXPECT_NE(ubn.find("6 QSOs cost points: 1 confirmed, 1 not-in-log, 1 busted-call, 1 wrong-locator, 1 dupe, "
+                       "1 error.\n"),
+              std::string::npos)
+        << ubn;
+    std::size_t at = ubn.find("QSOs that cost points (times UTC):\n");
+    for (const char* group : {"  confirmed:\n", "OZ1GGG", "  not-in-log:\n", "DL1CCC", "  busted-call:\n", "F6DDE",
+                              "  wrong-locator:\n", "  dupe:\n", "  error:\n"}) {
+        ASSERT_NE(at, std::string::npos) << group;
+        at = ubn.find(group, at);
+        EXPECT_NE(at, std::string::npos) << group << " in order in\n" << ubn;
+    }
+    EXPECT_NE(page.find("<tbody>\n<tr><th scope=\"rowgroup\" colspan=\"12\">"), std::string::npos);
+    EXPECT_NE(page.find("not-in-log (1)</th></tr>"), std::string::npos);
     EXPECT_EQ(ubn.find("14:10 G4BBB"), std::string::npos);
     EXPECT_EQ(ubn.find("SM5HHH/P", ubn.find("Best DX SM5HHH/P") + 16), std::string::npos);
     const std::string csv = read(site_ / "results.csv");
@@ -138,11 +152,29 @@ TEST_F(CheckReport, AConfirmedQsoWithAFaultThatCostNothingIsListed) {
     EXPECT_NE(listed.find("F6DDD JN18AA nr 001: confirmed, points"), std::string::npos) << listed;
     EXPECT_NE(listed.find("report 57 logged, 59 sent"), std::string::npos) << listed;
     EXPECT_EQ(listed.find("PA3EEE"), std::string::npos) << listed;
-    EXPECT_NE(read(site_ / "144" / "G4AAA.html").find("were changed (2)</h2>"), std::string::npos);
-    // The other sides copied all as sent: their confirmations only name the
-    // record. PA3EEE claimed one point more than its QSO scores: listed.
-    EXPECT_NE(read(site_ / "144" / "PA3EEE.txt").find("G4AAA IO91WM nr 002: confirmed, points 294 -> 293;"),
+    // They cost nothing: folded away under their own heading.
+    const std::string page = read(site_ / "144" / "G4AAA.html");
+    EXPECT_NE(page.find("<p>No QSO cost points. 2 QSOs carry a remark only.</p>"), std::string::npos) << page;
+    EXPECT_NE(page.find("<details>\n<summary>QSOs with a remark only, no points lost (2)</summary>"),
               std::string::npos);
+    EXPECT_EQ(page.find("aria-label=\"QSOs that cost points\""), std::string::npos);
+    EXPECT_NE(text.find("No QSO cost points. 2 QSOs carry a remark only.\n"), std::string::npos);
+    // The other sides copied all as sent: their confirmations only name the
+    // record. PA3EEE claimed one point more than its QSO scores, the
+    // rounding of a km: listed as a remark; two points more cost points.
+    const std::string pa3eee = read(site_ / "144" / "PA3EEE.txt");
+    EXPECT_NE(pa3eee.find("remark only, no points lost:\n2026-05-02 14:20 G4AAA IO91WM nr 002: confirmed, points "
+                          "294 -> 293;"),
+              std::string::npos)
+        << pa3eee;
+    std::ofstream(logs[2]) << "[REG1TEST;1]\nTDate=20260502;20260502\nPCall=PA3EEE\nPWWLo=JO22AA\nPBand=144 MHz\n"
+                              "[QSORecords;1]\n260502;1420;G4AAA;1;59;001;59;002;;IO91WM;295;;N;N;\n[END;]\n";
+    ASSERT_EQ(check(words).status, 0);
+    EXPECT_NE(read(site_ / "144" / "PA3EEE.txt")
+                  .find("1 QSO cost points: 1 confirmed.\n\nQSOs that cost points (times UTC):\n  confirmed:\n"
+                        "2026-05-02 14:20 G4AAA IO91WM nr 002: confirmed, points 295 -> 293;"),
+              std::string::npos)
+        << read(site_ / "144" / "PA3EEE.txt");
     for (const char* call : {"G4BBB", "F6DDD"})
         EXPECT_NE(read(site_ / "144" / (std::string(call) + ".txt")).find("None: every QSO stands as logged."),
                   std::string::npos)

@@ -220,6 +220,42 @@ TEST_F(CheckReport, TheRulesNameCheckLogsAndMultipliersAsTheSummaryHasThem) {
     EXPECT_EQ(got, expected);
 }
 
+// Equal scores share a rank, and the next takes its place (1, 2, 2, 4), in
+// the summary, results.csv and the index alike.
+TEST_F(CheckReport, EqualScoresShareARank) {
+    std::vector<std::string> words;
+    // Each works a station that sent no log: unique, scored by distance.
+    for (const auto& [call, worked] : std::vector<std::pair<std::string, std::string>>{
+             {"G4AAA", "JO01AA"}, {"G4BBB", "JO01AA"}, {"G4CCC", "JO22AA"}, {"G4DDD", "IO91WL"}}) {
+        const fs::path log = root_ / (call + ".edi");
+        std::ofstream(log) << "[REG1TEST;1]\nTDate=20260502;20260502\nPCall=" << call
+                           << "\nPWWLo=IO91WM\nPBand=144 MHz\n[QSORecords;1]\n260502;1410;F" << call.substr(2)
+                           << ";1;59;001;59;001;;" << worked << ";;;N;N;\n[END;]\n";
+        words.push_back(log.string());
+    }
+    const test::CommandRun summary = test::run_command(check_command, [&] {
+        std::vector<std::string> all = {"--summary"};
+        all.insert(all.end(), words.begin(), words.end());
+        return all;
+    }());
+    std::istringstream rows(summary.out);
+    std::string line;
+    std::getline(rows, line);
+    std::vector<std::string> ranks;
+    while (std::getline(rows, line)) ranks.push_back(line.substr(0, line.find('\t')) + " " + line.substr(line.find("G4"), 5));
+    EXPECT_EQ(ranks, (std::vector<std::string>{"1 G4CCC", "2 G4AAA", "2 G4BBB", "4 G4DDD"})) << summary.out;
+    ASSERT_LE(check(words).status, 1);
+    const std::string csv = read(site_ / "results.csv");
+    for (const char* row : {"\n144,,1,G4CCC,", "\n144,,2,G4AAA,", "\n144,,2,G4BBB,", "\n144,,4,G4DDD,"})
+        EXPECT_NE(csv.find(row), std::string::npos) << row << " in\n" << csv;
+    const std::string index = read(site_ / "index.html");
+    for (const auto& [rank, call] : std::vector<std::pair<std::string, std::string>>{
+             {"1", "G4CCC"}, {"2", "G4AAA"}, {"2", "G4BBB"}, {"4", "G4DDD"}})
+        EXPECT_NE(index.find("<td class=\"n\">" + rank + "</td><td><a href=\"144/" + call + ".html\">"),
+                  std::string::npos)
+            << rank << " " << call;
+}
+
 TEST_F(CheckReport, TheMapOfAHandMadeLogHasEachQsoAtItsBearingInItsColour) {
     ASSERT_LE(check({fixtures()}).status, 1);
     // The rows of plain check say each QSO's status.

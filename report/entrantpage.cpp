@@ -59,6 +59,42 @@ std::string serial_text(std::string_view serial) {
     return serial.empty() ? std::string() : " nr " + std::string(serial);
 }
 
+// The entries of the station's other bands, by band: none for a station
+// of one band. A claim that is the sum of the bands is told by the
+// tally's note.
+std::vector<const Entry*> other_bands(const EntrantView& view) {
+    std::vector<const Entry*> bands;
+    for (const std::size_t e : view.standings.stations[view.entry.station].entries)
+        if (&view.standings.entries[e] != &view.entry) bands.push_back(&view.standings.entries[e]);
+    return bands;
+}
+
+// "432 MHz", its page linked when `html`; then " checked 57".
+std::string band_and_score(const EntrantView& view, const Entry& band, bool html) {
+    const std::string name = std::to_string(view.logs[band.tally.log].station.band) + " MHz";
+    std::string text;
+    if (html) text.append("<a href=\"../").append(escaped(page_path(band))).append("\">").append(name).append("</a>");
+    else text = name;
+    return text.append(" checked ").append(std::to_string(band.tally.checked));
+}
+
+std::string other_bands_text(const EntrantView& view, bool html) {
+    std::string text;
+    for (const Entry* band : other_bands(view))
+        text.append(text.empty() ? "" : ", ").append(band_and_score(view, *band, html));
+    return text;
+}
+
+void add_claim_and_bands(std::string& out, const EntrantView& view) {
+    if (!view.entry.tally.note.empty()) {
+        out += "<p>The claimed score: ";
+        append_escaped(out, view.entry.tally.note);
+        out += ".</p>\n";
+    }
+    if (const std::string bands = other_bands_text(view, true); !bands.empty())
+        out.append("<p>The other bands of this station: ").append(bands).append(".</p>\n");
+}
+
 // "3 QSOs cost points: 2 not-in-log, 1 dupe. 4 QSOs carry a remark only."
 std::string ubn_count_line(const EntrantView& view, const std::vector<UbnRow>& ubn) {
     long by_status[crosscheck::status_count] = {};
@@ -247,6 +283,7 @@ std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn
     if (!log.profile.empty()) summary_row(out, "Profile", "", log.profile);
     out += "</tbody></table>";
     close_wide(out);
+    add_claim_and_bands(out, view);
     add_log_decisions(out, log);
     if (view.changes) out += entrant_changes_section(*view.changes, entrant_key(station.band, station.call));
     out += "<h2>Status of the QSOs</h2>\n";
@@ -310,6 +347,8 @@ std::string ubn_text(const EntrantView& view, const std::vector<UbnRow>& ubn) {
            std::to_string(view.entry.tally.checked) + "\n";
     out += "Best DX " + (best_dx(view).empty() ? std::string("none") : shown_text(best_dx(view))) + "\n";
     if (!log.profile.empty()) out += "Profile " + shown_text(log.profile) + "\n";
+    if (!view.entry.tally.note.empty()) out += "Claim   " + shown_text(view.entry.tally.note) + "\n";
+    if (const std::string bands = other_bands_text(view, false); !bands.empty()) out += "Bands   " + bands + "\n";
     out += "\n";
     for (const std::string& decision : log.decisions) out += "Log     " + shown_text(decision) + "\n";
     if (!log.decisions.empty()) out += "\n";

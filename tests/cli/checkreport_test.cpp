@@ -256,6 +256,31 @@ TEST_F(CheckReport, EqualScoresShareARank) {
             << rank << " " << call;
 }
 
+// An entrant's page names its other bands with their scores, linked, and
+// says where the claim is the sum of the bands.
+TEST_F(CheckReport, AClaimOfTheSumOfTheBandsIsSaid) {
+    std::vector<std::string> words;
+    for (const char* band : {"144", "432"}) {
+        const fs::path log = root_ / (std::string("g4xxx-") + band + ".edi");
+        std::ofstream(log) << "[REG1TEST;1]\nTDate=20260502;20260502\nPCall=G4XXX\nPWWLo=IO91WM\nPBand=" << band
+                           << " MHz\nCToSc=586\n[QSORecords;1]\n260502;1410;F6ZZZ;1;59;001;59;001;;JO22AA;;;N;N;\n"
+                              "[END;]\n";
+        words.push_back(log.string());
+    }
+    ASSERT_LE(check(words).status, 1);
+    const std::string page = read(site_ / "144" / "G4XXX.html");
+    EXPECT_NE(page.find("<p>The claimed score: CToSc is the checked total of this entrant&#39;s 2 bands, not this "
+                        "band&#39;s score.</p>"),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("<p>The other bands of this station: <a href=\"../432/G4XXX.html\">432 MHz</a> checked "
+                        "293.</p>"),
+              std::string::npos);
+    const std::string text = read(site_ / "432" / "G4XXX.txt");
+    EXPECT_NE(text.find("Claim   CToSc is the checked total of this entrant's 2 bands"), std::string::npos) << text;
+    EXPECT_NE(text.find("Bands   144 MHz checked 293\n"), std::string::npos) << text;
+}
+
 TEST_F(CheckReport, TheMapOfAHandMadeLogHasEachQsoAtItsBearingInItsColour) {
     ASSERT_LE(check({fixtures()}).status, 1);
     // The rows of plain check say each QSO's status.

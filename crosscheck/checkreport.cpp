@@ -212,10 +212,12 @@ std::vector<EntrantTally> rank_entrants(const ContestRules& rules, const std::ve
         if (a.checked != b.checked) return a.checked > b.checked;
         return text::uppercase(a.call) < text::uppercase(b.call);
     });
-    long rank = 0;
+    long in_category = 0;
     for (std::size_t e = 0; e < entrants.size(); ++e) {
-        if (e == 0 || entrants[e].category != entrants[e - 1].category) rank = 0;
-        entrants[e].rank = ++rank;
+        if (e == 0 || entrants[e].category != entrants[e - 1].category) in_category = 0;
+        ++in_category;
+        const bool tied = in_category > 1 && entrants[e].checked == entrants[e - 1].checked;
+        entrants[e].rank = tied ? entrants[e - 1].rank : in_category;
     }
     return entrants;
 }
@@ -240,13 +242,21 @@ void rank_tallies(const std::vector<ContestLog>& logs, std::vector<LogTally>& ta
         if (a.checked != b.checked) return a.checked > b.checked;
         return text::uppercase(x.station.call) < text::uppercase(y.station.call);
     });
+    // Equal scores share a rank, and the next score takes its place in the
+    // table (standard competition ranking: 1, 2, 2, 4).
     const ContestLog* previous = nullptr;
-    long rank = 0;
+    long place = 0, rank = 0, score = 0;
     for (LogTally& tally : tallies) {
         const ContestLog& log = logs[tally.log];
-        if (!previous || !ranked_together(*previous, log)) rank = 0;
+        if (!previous || !ranked_together(*previous, log)) place = 0;
         previous = &log;
-        tally.rank = log.check_log || !log.band_ranked ? 0 : ++rank;
+        if (log.check_log || !log.band_ranked) {
+            tally.rank = 0;
+            continue;
+        }
+        if (++place == 1 || tally.checked != score) rank = place;
+        score = tally.checked;
+        tally.rank = rank;
     }
 }
 

@@ -84,7 +84,9 @@ struct LogTally {
     long odx_km = -1;     // the farthest QSO that scores; -1 when none does
     std::size_t odx = 0;  // its index in the log
     std::string note;     // how its claimed score reads
-    long rank = 0;        // within its band and category, from 1; 0 for a log not ranked on its band
+    // Within its band and category, from 1, equal scores sharing one; 0 for
+    // a log not ranked on its band.
+    long rank = 0;
 };
 
 // Whether two logs are ranked in one table: one band, both check logs or
@@ -98,7 +100,7 @@ struct EntrantTally {
     std::string call;                  // the PCall of its first log
     std::vector<std::size_t> tallies;  // its logs' tallies, indices into the ranked tallies, by band
     long checked = 0;                  // the sum of their checked scores
-    long rank = 0;                     // within the category, from 1
+    long rank = 0;                     // within the category, from 1; equal scores share one
     // Their QSOs, counts of each status and points added up; the best DX
     // over every band (odx_km -1 when none scores).
     long qsos = 0;

@@ -67,9 +67,9 @@ inline bool utf8_text(std::string_view text, std::string_view kept) {
 // The tags and attributes the site's pages and maps are made of.
 inline bool site_tag(std::string_view name) {
     static const std::set<std::string_view> names = {
-        "a", "body", "caption", "circle", "desc", "div", "figcaption", "figure", "footer", "g", "h1", "h2",
-        "head", "html", "img", "li", "line", "main", "meta", "p", "path", "span", "strong", "style", "svg", "table",
-        "tbody", "td", "text", "th", "thead", "title", "tr", "ul"};
+        "a", "body", "caption", "circle", "desc", "details", "div", "figcaption", "figure", "footer", "g", "h1",
+        "h2", "head", "html", "img", "li", "line", "main", "meta", "p", "path", "span", "strong", "style", "summary",
+        "svg", "table", "tbody", "td", "text", "th", "thead", "title", "tr", "ul"};
     return names.contains(name);
 }
 inline bool site_attribute(std::string_view name) {
@@ -82,7 +82,7 @@ inline bool site_attribute(std::string_view name) {
 // The attributes whose values the site picks from a few: none of them
 // is ever a log's.
 inline bool site_value(std::string_view attribute, std::string_view value) {
-    if (attribute == "scope") return value == "col" || value == "row" || value == "colgroup";
+    if (attribute == "scope") return value == "col" || value == "row" || value == "colgroup" || value == "rowgroup";
     if (attribute == "tabindex") return value == "0";
     if (attribute == "role") return value == "img" || value == "region";
     if (attribute == "id") return value == "main";

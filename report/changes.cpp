@@ -227,13 +227,13 @@ std::string changes_page(const SiteChanges& changes, const std::string& title) {
     switch (changes.base) {
     case SiteChanges::Base::first_run:
         out += "<p>These are the first results of this site: there is no earlier run to compare with.</p>\n";
-        end_page(out, {});
+        end_page(out, {}, changes.status);
         return out;
     case SiteChanges::Base::unreadable:
         out += "<p>The earlier run could not be read (";
         append_escaped(out, changes.unreadable);
         out += "): no changes are listed, and every page is written anew.</p>\n";
-        end_page(out, {});
+        end_page(out, {}, changes.status);
         return out;
     case SiteChanges::Base::earlier: break;
     }
@@ -270,7 +270,7 @@ std::string changes_page(const SiteChanges& changes, const std::string& title) {
             add_heading_cell(out, name);
         out += "</tr></thead>\n<tbody>\n" + rows + "</tbody></table></div>\n";
     }
-    end_page(out, {});
+    end_page(out, {}, changes.status);
     return out;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
 
 #include "report/escape.h"
 #include "report/indexpage.h"
@@ -58,14 +59,152 @@ std::string serial_text(std::string_view serial) {
     return serial.empty() ? std::string() : " nr " + std::string(serial);
 }
 
+// The entries of the station's other bands, by band: none for a station
+// of one band. A claim that is the sum of the bands is told by the
+// tally's note.
+std::vector<const Entry*> other_bands(const EntrantView& view) {
+    std::vector<const Entry*> bands;
+    for (const std::size_t e : view.standings.stations[view.entry.station].entries)
+        if (&view.standings.entries[e] != &view.entry) bands.push_back(&view.standings.entries[e]);
+    return bands;
+}
+
+// "432 MHz", its page linked when `html`; then " checked 57".
+std::string band_and_score(const EntrantView& view, const Entry& band, bool html) {
+    const std::string name = std::to_string(view.logs[band.tally.log].station.band) + " MHz";
+    std::string text;
+    if (html) text.append("<a href=\"../").append(escaped(page_path(band))).append("\">").append(name).append("</a>");
+    else text = name;
+    return text.append(" checked ").append(std::to_string(band.tally.checked));
+}
+
+std::string other_bands_text(const EntrantView& view, bool html) {
+    std::string text;
+    for (const Entry* band : other_bands(view))
+        text.append(text.empty() ? "" : ", ").append(band_and_score(view, *band, html));
+    return text;
+}
+
+void add_claim_and_bands(std::string& out, const EntrantView& view) {
+    if (!view.entry.tally.note.empty()) {
+        out += "<p>The claimed score: ";
+        append_escaped(out, view.entry.tally.note);
+        out += ".</p>\n";
+    }
+    if (const std::string bands = other_bands_text(view, true); !bands.empty())
+        out.append("<p>The other bands of this station: ").append(bands).append(".</p>\n");
+}
+
+// "3 QSOs cost points: 2 not-in-log, 1 dupe. 4 QSOs carry a remark only."
+std::string ubn_count_line(const EntrantView& view, const std::vector<UbnRow>& ubn) {
+    long by_status[crosscheck::status_count] = {};
+    long cost = 0;
+    for (const UbnRow& row : ubn)
+        if (row.cost) {
+            ++cost;
+            ++by_status[static_cast<int>(verdicts_of(view)[row.qso].status)];
+        }
+    std::string line = cost == 0 ? std::string("No QSO cost points") : text::counted(cost, "QSO") + " cost points";
+    const char* between = ": ";
+    for (const StatusLook& look : status_looks()) {
+        const long count = by_status[static_cast<int>(look.status)];
+        if (count == 0) continue;
+        line.append(between).append(std::to_string(count)).append(" ").append(look.name);
+        between = ", ";
+    }
+    line += '.';
+    const long remarks = static_cast<long>(ubn.size()) - cost;
+    if (remarks > 0)
+        line.append(" ")
+            .append(text::counted(remarks, "QSO"))
+            .append(remarks == 1 ? " carries" : " carry")
+            .append(" a remark only.");
+    return line;
+}
+
+// The headings of the UBN list, and the labels of its cells on a phone:
+// each names its column alone.
+constexpr const char* ubn_labels[] = {"Line", "Time (UTC)", "Call", "Locator", "Serial", "Status", "Points",
+                                      "Reason", "Their call", "Their time (UTC)", "Serial they sent",
+                                      "Locator they logged"};
+constexpr int ubn_columns = static_cast<int>(std::size(ubn_labels));
+
+void add_ubn_row(std::string& out, const EntrantView& view, const UbnRow& other) {
+    const crosscheck::CheckQso& qso = log_of(view).station.qsos[other.qso];
+    const crosscheck::Verdict& verdict = verdicts_of(view)[other.qso];
+    out += "<tr>";
+    add_number_cell(out, qso.line, ubn_labels[0]);
+    add_cell(out, time_text(qso), ubn_labels[1]);
+    add_cell(out, qso.call(), ubn_labels[2]);
+    add_cell(out, qso.locator(), ubn_labels[3]);
+    add_cell(out, qso.received_serial(), ubn_labels[4]);
+    open_cell(out, "", ubn_labels[5]);
+    add_swatch(out, look_of(verdict.status).colour);
+    out += look_of(verdict.status).name;
+    out += "</td>";
+    add_cell(out, points_text(view, qso, verdict), ubn_labels[6]);
+    add_cell(out, other.reason, ubn_labels[7]);
+    const std::string* theirs[] = {&other.call, &other.when, &other.serial, &other.locator};
+    for (std::size_t n = 0; n < std::size(theirs); ++n) {
+        open_cell(out, "other", ubn_labels[8 + n]);
+        append_escaped(out, *theirs[n]);
+        out += "</td>";
+    }
+    out += "</tr>\n";
+}
+
+// One table of UBN rows; by_status: a body of its own for each status,
+// headed by its name and count.
+void add_ubn_table(std::string& out, const EntrantView& view, std::span<const UbnRow> rows, std::string_view caption,
+                   bool by_status) {
+    open_wide(out, caption);
+    out += "<table class=\"cards\">\n";
+    add_caption(out, caption, true);
+    out += "<thead><tr><th scope=\"colgroup\" colspan=\"8\">This log</th>"
+           "<th scope=\"colgroup\" colspan=\"4\" class=\"other\">The other station&#39;s record</th></tr>\n<tr>";
+    for (const char* name : ubn_labels) add_heading_cell(out, name);
+    out += "</tr></thead>\n";
+    for (std::size_t at = 0; at < rows.size();) {
+        const crosscheck::QsoStatus status = verdicts_of(view)[rows[at].qso].status;
+        std::size_t end = at + 1;
+        while (end < rows.size() && (!by_status || verdicts_of(view)[rows[end].qso].status == status)) ++end;
+        out += "<tbody>\n";
+        if (by_status) {
+            out += "<tr><th scope=\"rowgroup\" colspan=\"" + std::to_string(ubn_columns) + "\">";
+            add_swatch(out, look_of(status).colour);
+            out += look_of(status).name;
+            out += " (" + std::to_string(end - at) + ")</th></tr>\n";
+        }
+        for (; at < end; ++at) add_ubn_row(out, view, rows[at]);
+        out += "</tbody>";
+    }
+    out += "</table>";
+    close_wide(out);
+}
+
 }  // namespace
 
+namespace {
+
+// How far below its claim a QSO scores: 0 where it has no claim or scores
+// at it or above.
+long below_claim(const EntrantView& view, std::size_t q) {
+    const std::optional<int> claimed = text::whole_number(log_of(view).station.qsos[q].claimed(), 0, 1 << 30);
+    if (!claimed) return 0;
+    return std::max(0L, *claimed - crosscheck::row_points(log_of(view), verdicts_of(view)[q]));
+}
+
+}  // namespace
+
+bool costs_points(const EntrantView& view, std::size_t q) {
+    if (look_of(verdicts_of(view)[q].status).lost) return true;
+    const long rounding = view.standings.rule == scoring::Rule::rsgb ? 0 : log_of(view).multiplier;
+    return below_claim(view, q) > rounding;
+}
+
 bool in_ubn(const EntrantView& view, std::size_t q) {
-    const crosscheck::CheckQso& qso = log_of(view).station.qsos[q];
     const crosscheck::Verdict& verdict = verdicts_of(view)[q];
-    if (look_of(verdict.status).lost) return true;
-    const std::optional<int> claimed = text::whole_number(qso.claimed(), 0, 1 << 30);
-    if (claimed && *claimed > crosscheck::row_points(log_of(view), verdict)) return true;
+    if (look_of(verdict.status).lost || below_claim(view, q) > 0) return true;
     if (verdict.note.empty()) return false;
     return verdict.status != crosscheck::QsoStatus::confirmed || !verdict.decided_by || verdict.remarked;
 }
@@ -78,6 +217,7 @@ std::vector<UbnRow> ubn_rows(const EntrantView& view) {
         if (!in_ubn(view, q)) continue;
         UbnRow row;
         row.qso = q;
+        row.cost = costs_points(view, q);
         row.reason = verdicts[q].note;
         if (const std::optional<crosscheck::Verdict::Record> found = verdicts[q].decided_by) {
             const crosscheck::StationLog& other = view.logs[found->log].station;
@@ -94,6 +234,10 @@ std::vector<UbnRow> ubn_rows(const EntrantView& view) {
         }
         rows.push_back(std::move(row));
     }
+    std::stable_sort(rows.begin(), rows.end(), [&](const UbnRow& a, const UbnRow& b) {
+        if (a.cost != b.cost) return a.cost;
+        return a.cost && verdicts[a.qso].status < verdicts[b.qso].status;
+    });
     return rows;
 }
 
@@ -105,7 +249,6 @@ std::string entrant_title(const EntrantView& view) {
 std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn, std::string_view map_text) {
     const crosscheck::ContestLog& log = log_of(view);
     const crosscheck::StationLog& station = log.station;
-    const std::vector<crosscheck::Verdict>& verdicts = verdicts_of(view);
     const Entry& entry = view.entry;
     std::string out;
     out.reserve(8192 + station.qsos.size() * 400);
@@ -140,6 +283,7 @@ std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn
     if (!log.profile.empty()) summary_row(out, "Profile", "", log.profile);
     out += "</tbody></table>";
     close_wide(out);
+    add_claim_and_bands(out, view);
     add_log_decisions(out, log);
     if (view.changes) out += entrant_changes_section(*view.changes, entrant_key(station.band, station.call));
     out += "<h2>Status of the QSOs</h2>\n";
@@ -158,49 +302,17 @@ std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn
     out += "</tbody></table>";
     close_wide(out);
 
-    // The headings of the list, and the labels of its cells on a phone:
-    // each names its column alone.
-    static constexpr const char* labels[] = {"Line", "Time (UTC)", "Call", "Locator", "Serial", "Status", "Points",
-                                             "Reason", "Their call", "Their time (UTC)", "Serial they sent",
-                                             "Locator they logged"};
-    std::string rows;
-    for (const UbnRow& other : ubn) {
-        const crosscheck::CheckQso& qso = station.qsos[other.qso];
-        const crosscheck::Verdict& verdict = verdicts[other.qso];
-        rows += "<tr>";
-        add_number_cell(rows, qso.line, labels[0]);
-        add_cell(rows, time_text(qso), labels[1]);
-        add_cell(rows, qso.call(), labels[2]);
-        add_cell(rows, qso.locator(), labels[3]);
-        add_cell(rows, qso.received_serial(), labels[4]);
-        open_cell(rows, "", labels[5]);
-        add_swatch(rows, look_of(verdict.status).colour);
-        rows += look_of(verdict.status).name;
-        rows += "</td>";
-        add_cell(rows, points_text(view, qso, verdict), labels[6]);
-        add_cell(rows, other.reason, labels[7]);
-        const std::string* theirs[] = {&other.call, &other.when, &other.serial, &other.locator};
-        for (std::size_t n = 0; n < std::size(theirs); ++n) {
-            open_cell(rows, "other", labels[8 + n]);
-            append_escaped(rows, *theirs[n]);
-            rows += "</td>";
-        }
-        rows += "</tr>\n";
-    }
-    out += "<h2>QSOs that lost points or were changed (" + std::to_string(ubn.size()) + ")</h2>\n";
-    if (ubn.empty()) {
-        out += "<p>None: every QSO stands as logged.</p>\n";
-    } else {
-        open_wide(out, "QSOs that lost points or were changed");
-        out += "<table class=\"cards\">\n";
-        add_caption(out, "QSOs that lost points or were changed", true);
-        out += "<thead><tr><th scope=\"colgroup\" colspan=\"8\">This log</th>"
-               "<th scope=\"colgroup\" colspan=\"4\" class=\"other\">The other station&#39;s record</th></tr>\n<tr>";
-        for (const char* name : labels) add_heading_cell(out, name);
-        out += "</tr></thead>\n<tbody>\n";
-        out += rows;
-        out += "</tbody></table>";
-        close_wide(out);
+    out += "<h2>QSOs that cost points</h2>\n<p>";
+    append_escaped(out, ubn.empty() ? std::string("None: every QSO stands as logged.") : ubn_count_line(view, ubn));
+    out += "</p>\n";
+    const auto remarks = std::find_if(ubn.begin(), ubn.end(), [](const UbnRow& row) { return !row.cost; });
+    if (remarks != ubn.begin()) add_ubn_table(out, view, {ubn.begin(), remarks}, "QSOs that cost points", true);
+    // Unfolded, the page shows only what cost points.
+    if (remarks != ubn.end()) {
+        out += "<details>\n<summary>QSOs with a remark only, no points lost (" +
+               std::to_string(ubn.end() - remarks) + ")</summary>\n";
+        add_ubn_table(out, view, {remarks, ubn.end()}, "QSOs with a remark only", false);
+        out += "</details>\n";
     }
     out += "<p><a href=\"";
     append_escaped(out, entry.name + ".txt");
@@ -217,7 +329,7 @@ std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn
     out += " <a href=\"";
     append_escaped(out, entry.name + ".svg");
     out += "\">The map on its own</a>, where each line names its QSO.</figcaption></figure>\n";
-    end_page(out, view.standings.logs_up_to);
+    end_page(out, view.standings.logs_up_to, view.standings.status);
     return out;
 }
 
@@ -235,6 +347,8 @@ std::string ubn_text(const EntrantView& view, const std::vector<UbnRow>& ubn) {
            std::to_string(view.entry.tally.checked) + "\n";
     out += "Best DX " + (best_dx(view).empty() ? std::string("none") : shown_text(best_dx(view))) + "\n";
     if (!log.profile.empty()) out += "Profile " + shown_text(log.profile) + "\n";
+    if (!view.entry.tally.note.empty()) out += "Claim   " + shown_text(view.entry.tally.note) + "\n";
+    if (const std::string bands = other_bands_text(view, false); !bands.empty()) out += "Bands   " + bands + "\n";
     out += "\n";
     for (const std::string& decision : log.decisions) out += "Log     " + shown_text(decision) + "\n";
     if (!log.decisions.empty()) out += "\n";
@@ -247,10 +361,21 @@ std::string ubn_text(const EntrantView& view, const std::vector<UbnRow>& ubn) {
         std::snprintf(line, sizeof line, "%-16s %ld\n", look.name, view.entry.tally.counts[static_cast<int>(look.status)]);
         out += line;
     }
-    out += "\nQSOs that lost points or were changed (times UTC):\n";
+    if (!ubn.empty()) out += "\n" + ubn_count_line(view, ubn) + "\n";
+    out += "\nQSOs that cost points (times UTC):\n";
+    const char* status_seen = nullptr;
+    bool remarks_seen = false;
     for (const UbnRow& other : ubn) {
         const crosscheck::CheckQso& qso = station.qsos[other.qso];
         const crosscheck::Verdict& verdict = verdicts[other.qso];
+        if (other.cost && status_seen != look_of(verdict.status).name) {
+            status_seen = look_of(verdict.status).name;
+            out.append("  ").append(status_seen).append(":\n");
+        }
+        if (!other.cost && !remarks_seen) {
+            remarks_seen = true;
+            out += "\nQSOs with a remark only, no points lost:\n";
+        }
         std::string logged = time_text(qso);
         logged.append(" ").append(qso.call()).append(" ").append(qso.locator()).append(serial_text(qso.received_serial()));
         out += shown_text(logged) + ": " + look_of(verdict.status).name + ", points " +

@@ -32,14 +32,26 @@ struct EntrantView {
 // four characters) is.
 bool in_ubn(const EntrantView& view, std::size_t q);
 
+// Whether the QSO q cost its log points: lost by its status, or scored
+// below its claim by more than the rule's rounding. A claim is rounded by
+// the logging program as it likes (a km more or less, at the log's
+// multiplier), so under the km and iaru rules up to the log's multiplier
+// below the claim costs nothing; the rsgb rule's points are steps, and any
+// step below the claim is lost.
+bool costs_points(const EntrantView& view, std::size_t q);
+
 // One line of the UBN report: the QSO, the reason (the verdict's note, the
 // time of the record it names as time_text() gives it) and the other
 // station's record beside it ("" where none).
 struct UbnRow {
     std::size_t qso = 0;
+    bool cost = false;  // costs_points()
     std::string reason;
     std::string call, when, serial, locator;  // of the other station's record
 };
+// The rows that cost points first, by status (in the order of
+// status_looks()), each status in the log's order; then those that only
+// carry a remark, in the log's order.
 std::vector<UbnRow> ubn_rows(const EntrantView& view);
 
 // map_text: the map's summary in words (map_summary), shown under it.

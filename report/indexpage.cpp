@@ -142,7 +142,7 @@ std::string index_page(const Standings& standings, const std::vector<crosscheck:
     }
     if (previous) close_results(out);
     sum_tables(out, standings, logs);
-    end_page(out, standings.logs_up_to);
+    end_page(out, standings.logs_up_to, standings.status);
     return out;
 }
 

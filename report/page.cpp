@@ -49,17 +49,16 @@ void start_page(std::string& out, std::string_view title) {
     out += "</style>\n</head>\n<body>\n<a class=\"skip\" href=\"#main\">Skip to the results</a>\n<main id=\"main\">\n";
 }
 
-std::string site_status() { return "provisional"; }
-
-std::string footer_text(std::string_view logs_up_to) {
-    std::string text = "Results " + site_status() + ". Checked by qrbtally " QRB_VERSION;
+std::string footer_text(std::string_view logs_up_to, std::string_view status) {
+    std::string text = "Results ";
+    text.append(status == "final" ? "final" : "provisional").append(". Checked by qrbtally " QRB_VERSION);
     if (!logs_up_to.empty()) text.append(" from the logs as they were at ").append(logs_up_to).append(" UTC");
     return text + ".";
 }
 
-void end_page(std::string& out, std::string_view logs_up_to) {
+void end_page(std::string& out, std::string_view logs_up_to, std::string_view status) {
     out += "</main>\n<footer>";
-    append_escaped(out, footer_text(logs_up_to));
+    append_escaped(out, footer_text(logs_up_to, status));
     out += "</footer>\n</body>\n</html>\n";
 }
 

@@ -13,14 +13,12 @@ namespace qrb::report {
 // that skips to it; title is escaped here.
 void start_page(std::string& out, std::string_view title);
 // The end of the main content, the footer and the end of the page.
-// logs_up_to: when the newest log was last changed (Standings), or "".
-void end_page(std::string& out, std::string_view logs_up_to);
+// logs_up_to: when the newest log was last changed (Standings), or "";
+// status: the results' status, "provisional" or "final" (ResultsRun).
+void end_page(std::string& out, std::string_view logs_up_to, std::string_view status);
 
-// Whether the results are provisional or final, as every page's footer
-// says it.
-std::string site_status();
 // The footer's words: the status, the program and its version, the time.
-std::string footer_text(std::string_view logs_up_to);
+std::string footer_text(std::string_view logs_up_to, std::string_view status);
 
 // A region of the page that scrolls sideways when its table is wider than
 // the screen, reachable and named for a keyboard and a screen reader;

@@ -93,7 +93,8 @@ Published publish(const std::string& dir, const crosscheck::ContestRules& rules,
                   const std::vector<std::vector<crosscheck::Verdict>>& verdicts, std::FILE* err,
                   const ResultsRun& run, const PagesWritten& written) {
     SiteWriter site(dir);
-    const Standings results = standings(rules, logs, verdicts);
+    Standings results = standings(rules, logs, verdicts);
+    results.status = run.status;
     SiteChanges changes;
     const RunRecord record =
         site.usable() ? this_run(site, run_state(rules, run.status, results, logs, verdicts), run, changes, err)

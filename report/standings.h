@@ -41,6 +41,9 @@ struct Standings {
     // "2026-05-09 18:30"; "" when no log came from a file. The pages say
     // it: the same logs give the same pages, which a re-run leaves as they are.
     std::string logs_up_to;
+    // The results' status as every page's footer says it: "provisional"
+    // or "final" (the rules' `results`, or check's --results over them).
+    std::string status = "provisional";
     // By band, then category (check logs last), then rank.
     std::vector<Entry> entries;
     // The tallies of `entries`, in their order, and the categories that

@@ -79,7 +79,7 @@ std::string station_page(const Standings& standings, const Station& station,
     out += "<p><a href=\"";
     append_escaped(out, station.name + ".txt");
     out += "\">The UBN report of every band as plain text</a></p>\n";
-    end_page(out, standings.logs_up_to);
+    end_page(out, standings.logs_up_to, standings.status);
     return out;
 }
 

@@ -177,8 +177,9 @@ TEST(CheckCommand, TheSummaryRanksTheLogsByCheckedScore) {
     for (const Row& row : all)
         order.push_back(row.at("rank") + " " + row.at("band") + " " + row.at("log") + " " + row.at("checked"));
     // Within a band the higher score first, ties by call.
+    // DL1CCC and F6DDD tie: one rank, the call's order between them.
     EXPECT_EQ(order, (std::vector<std::string>{"1 144 G4AAA 2490", "2 144 SM5HHH 1315", "3 144 OZ1GGG 780",
-                                               "4 144 G4BBB 724", "5 144 DL1CCC 420", "6 144 F6DDD 420",
+                                               "4 144 G4BBB 724", "5 144 DL1CCC 420", "5 144 F6DDD 420",
                                                "7 144 PA3EEE 293", "1 432 G4AAA 57"}));
     const Row& g4aaa = all[0];
     const Row counts = {{"qsos", "9"},          {"confirmed", "3"},    {"not-in-log", "1"},    {"busted-call", "1"},

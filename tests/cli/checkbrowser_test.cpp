@@ -327,6 +327,29 @@ TEST(CheckReportInBrowser, TheSiteOfAGeneratedContest) {
         browser.screenshot(page, work / (name + ".png"));
         EXPECT_GT(fs::file_size(work / (name + ".png")), 1000U);
         browser.screenshot(page, work / (name + "-phone.png"), "412,2400");
+        // Unfolded, the UBN list shows only what cost points: a lost status,
+        // or more than a point (the rounding of a km) below the claim; the
+        // QSOs with a remark only are folded away.
+        {
+            std::string lost_names = "[";
+            for (const std::string& status : lost_statuses) lost_names += "'" + status + "',";
+            const OnAPhone shown = on_a_phone(
+                browser, work, page, "main",
+                "(() => { const lost = " + lost_names + "]; let seen = 0, wrong = 0, folded = 0;"
+                " for (const row of element.querySelectorAll('table.cards tr')) {"
+                " const status = row.querySelector('td[data-label=Status]'); if (!status) continue;"
+                " if (!row.checkVisibility()) { ++folded; continue; } ++seen;"
+                " const points = row.querySelector('td[data-label=Points]').textContent.match(/^(\\d+) -> (\\d+)$/);"
+                " if (!lost.includes(status.textContent) && !(points && points[1] - points[2] > 1)) ++wrong; }"
+                " return seen + ' ' + wrong + ' ' + folded; })()");
+            EXPECT_GE(shown.first, static_cast<long>(lost[call].size())) << call;
+            EXPECT_EQ(shown.second, 0) << call << ": a QSO that cost nothing shown unfolded";
+            const std::size_t listed = browsed.dom.find("<h2>QSOs that cost points</h2>");
+            EXPECT_NE(listed, std::string::npos) << call;
+            if (browsed.dom.find("<details>", listed) != std::string::npos) {
+                EXPECT_GT(shown.third, 0) << call;
+            }
+        }
         // On a phone the list needs no sideways scrolling: its rows stack.
         if (!lost[call].empty()) {
             const OnAPhone widths =

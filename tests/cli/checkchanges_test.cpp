@@ -135,14 +135,19 @@ TEST_F(CheckChanges, TheStatusComesFromTheRulesOrTheOption) {
     const std::string first = page("index.html");
     const fs::path rules = folder_.path() / "rules.toml";
     std::ofstream(rules) << "results = \"final\"\n";
+    EXPECT_NE(first.find("<footer>Results provisional."), std::string::npos);
     ASSERT_EQ(check({"--rules", rules.string()}).status, 0);
     EXPECT_NE(page("index.html").find("<strong>Final results</strong>"), std::string::npos);
+    // Every page's footer says it too.
+    for (const char* name : {"index.html", "changes.html", "144/G4AAA.html"})
+        EXPECT_NE(page(name).find("<footer>Results final."), std::string::npos) << name;
     EXPECT_NE(page("144/G4AAA.html").find("<strong>Final results</strong>. <a href=\"../changes.html\">"),
               std::string::npos);
     // No score moved: none listed.
     EXPECT_NE(page("changes.html").find("<p>None.</p>"), std::string::npos);
     ASSERT_EQ(check({"--rules", rules.string(), "--results", "provisional"}).status, 0);
     EXPECT_NE(page("index.html").find("<strong>Provisional results</strong>"), std::string::npos);
+    EXPECT_NE(page("144/G4AAA.html").find("<footer>Results provisional."), std::string::npos);
     EXPECT_EQ(check({"--results", "done"}).status, 2);
     EXPECT_EQ(test::run_command(check_command, {"--results", "final", logs_.string()}).status, 2);
 }

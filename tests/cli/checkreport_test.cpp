@@ -68,6 +68,20 @@ TEST_F(CheckReport, WritesTheSiteAndNothingOnStandardOutput) {
     // its note names the record that confirmed it.
     const std::string ubn = read(site_ / "144" / "G4AAA.txt");
     EXPECT_NE(ubn.find("OZ1GGG JO55AA nr 003: confirmed, points 900 -> 780"), std::string::npos);
+    // What cost points comes first, by status, counted.
+    EXPECT_NE(ubn.find("6 QSOs cost points: 1 confirmed, 1 not-in-log, 1 busted-call, 1 wrong-locator, 1 dupe, "
+                       "1 error.\n"),
+              std::string::npos)
+        << ubn;
+    std::size_t at = ubn.find("QSOs that cost points (times UTC):\n");
+    for (const char* group : {"  confirmed:\n", "OZ1GGG", "  not-in-log:\n", "DL1CCC", "  busted-call:\n", "F6DDE",
+                              "  wrong-locator:\n", "  dupe:\n", "  error:\n"}) {
+        ASSERT_NE(at, std::string::npos) << group;
+        at = ubn.find(group, at);
+        EXPECT_NE(at, std::string::npos) << group << " in order in\n" << ubn;
+    }
+    EXPECT_NE(page.find("<tbody>\n<tr><th scope=\"rowgroup\" colspan=\"12\">"), std::string::npos);
+    EXPECT_NE(page.find("not-in-log (1)</th></tr>"), std::string::npos);
     EXPECT_EQ(ubn.find("14:10 G4BBB"), std::string::npos);
     EXPECT_EQ(ubn.find("SM5HHH/P", ubn.find("Best DX SM5HHH/P") + 16), std::string::npos);
     const std::string csv = read(site_ / "results.csv");
@@ -138,11 +152,29 @@ TEST_F(CheckReport, AConfirmedQsoWithAFaultThatCostNothingIsListed) {
     EXPECT_NE(listed.find("F6DDD JN18AA nr 001: confirmed, points"), std::string::npos) << listed;
     EXPECT_NE(listed.find("report 57 logged, 59 sent"), std::string::npos) << listed;
     EXPECT_EQ(listed.find("PA3EEE"), std::string::npos) << listed;
-    EXPECT_NE(read(site_ / "144" / "G4AAA.html").find("were changed (2)</h2>"), std::string::npos);
-    // The other sides copied all as sent: their confirmations only name the
-    // record. PA3EEE claimed one point more than its QSO scores: listed.
-    EXPECT_NE(read(site_ / "144" / "PA3EEE.txt").find("G4AAA IO91WM nr 002: confirmed, points 294 -> 293;"),
+    // They cost nothing: folded away under their own heading.
+    const std::string page = read(site_ / "144" / "G4AAA.html");
+    EXPECT_NE(page.find("<p>No QSO cost points. 2 QSOs carry a remark only.</p>"), std::string::npos) << page;
+    EXPECT_NE(page.find("<details>\n<summary>QSOs with a remark only, no points lost (2)</summary>"),
               std::string::npos);
+    EXPECT_EQ(page.find("aria-label=\"QSOs that cost points\""), std::string::npos);
+    EXPECT_NE(text.find("No QSO cost points. 2 QSOs carry a remark only.\n"), std::string::npos);
+    // The other sides copied all as sent: their confirmations only name the
+    // record. PA3EEE claimed one point more than its QSO scores, the
+    // rounding of a km: listed as a remark; two points more cost points.
+    const std::string pa3eee = read(site_ / "144" / "PA3EEE.txt");
+    EXPECT_NE(pa3eee.find("remark only, no points lost:\n2026-05-02 14:20 G4AAA IO91WM nr 002: confirmed, points "
+                          "294 -> 293;"),
+              std::string::npos)
+        << pa3eee;
+    std::ofstream(logs[2]) << "[REG1TEST;1]\nTDate=20260502;20260502\nPCall=PA3EEE\nPWWLo=JO22AA\nPBand=144 MHz\n"
+                              "[QSORecords;1]\n260502;1420;G4AAA;1;59;001;59;002;;IO91WM;295;;N;N;\n[END;]\n";
+    ASSERT_EQ(check(words).status, 0);
+    EXPECT_NE(read(site_ / "144" / "PA3EEE.txt")
+                  .find("1 QSO cost points: 1 confirmed.\n\nQSOs that cost points (times UTC):\n  confirmed:\n"
+                        "2026-05-02 14:20 G4AAA IO91WM nr 002: confirmed, points 295 -> 293;"),
+              std::string::npos)
+        << read(site_ / "144" / "PA3EEE.txt");
     for (const char* call : {"G4BBB", "F6DDD"})
         EXPECT_NE(read(site_ / "144" / (std::string(call) + ".txt")).find("None: every QSO stands as logged."),
                   std::string::npos)
@@ -186,6 +218,67 @@ TEST_F(CheckReport, TheRulesNameCheckLogsAndMultipliersAsTheSummaryHasThem) {
         got.push_back(line.substr(0, end - 1));
     }
     EXPECT_EQ(got, expected);
+}
+
+// Equal scores share a rank, and the next takes its place (1, 2, 2, 4), in
+// the summary, results.csv and the index alike.
+TEST_F(CheckReport, EqualScoresShareARank) {
+    std::vector<std::string> words;
+    // Each works a station that sent no log: unique, scored by distance.
+    for (const auto& [call, worked] : std::vector<std::pair<std::string, std::string>>{
+             {"G4AAA", "JO01AA"}, {"G4BBB", "JO01AA"}, {"G4CCC", "JO22AA"}, {"G4DDD", "IO91WL"}}) {
+        const fs::path log = root_ / (call + ".edi");
+        std::ofstream(log) << "[REG1TEST;1]\nTDate=20260502;20260502\nPCall=" << call
+                           << "\nPWWLo=IO91WM\nPBand=144 MHz\n[QSORecords;1]\n260502;1410;F" << call.substr(2)
+                           << ";1;59;001;59;001;;" << worked << ";;;N;N;\n[END;]\n";
+        words.push_back(log.string());
+    }
+    const test::CommandRun summary = test::run_command(check_command, [&] {
+        std::vector<std::string> all = {"--summary"};
+        all.insert(all.end(), words.begin(), words.end());
+        return all;
+    }());
+    std::istringstream rows(summary.out);
+    std::string line;
+    std::getline(rows, line);
+    std::vector<std::string> ranks;
+    while (std::getline(rows, line)) ranks.push_back(line.substr(0, line.find('\t')) + " " + line.substr(line.find("G4"), 5));
+    EXPECT_EQ(ranks, (std::vector<std::string>{"1 G4CCC", "2 G4AAA", "2 G4BBB", "4 G4DDD"})) << summary.out;
+    ASSERT_LE(check(words).status, 1);
+    const std::string csv = read(site_ / "results.csv");
+    for (const char* row : {"\n144,,1,G4CCC,", "\n144,,2,G4AAA,", "\n144,,2,G4BBB,", "\n144,,4,G4DDD,"})
+        EXPECT_NE(csv.find(row), std::string::npos) << row << " in\n" << csv;
+    const std::string index = read(site_ / "index.html");
+    for (const auto& [rank, call] : std::vector<std::pair<std::string, std::string>>{
+             {"1", "G4CCC"}, {"2", "G4AAA"}, {"2", "G4BBB"}, {"4", "G4DDD"}})
+        EXPECT_NE(index.find("<td class=\"n\">" + rank + "</td><td><a href=\"144/" + call + ".html\">"),
+                  std::string::npos)
+            << rank << " " << call;
+}
+
+// An entrant's page names its other bands with their scores, linked, and
+// says where the claim is the sum of the bands.
+TEST_F(CheckReport, AClaimOfTheSumOfTheBandsIsSaid) {
+    std::vector<std::string> words;
+    for (const char* band : {"144", "432"}) {
+        const fs::path log = root_ / (std::string("g4xxx-") + band + ".edi");
+        std::ofstream(log) << "[REG1TEST;1]\nTDate=20260502;20260502\nPCall=G4XXX\nPWWLo=IO91WM\nPBand=" << band
+                           << " MHz\nCToSc=586\n[QSORecords;1]\n260502;1410;F6ZZZ;1;59;001;59;001;;JO22AA;;;N;N;\n"
+                              "[END;]\n";
+        words.push_back(log.string());
+    }
+    ASSERT_LE(check(words).status, 1);
+    const std::string page = read(site_ / "144" / "G4XXX.html");
+    EXPECT_NE(page.find("<p>The claimed score: CToSc is the checked total of this entrant&#39;s 2 bands, not this "
+                        "band&#39;s score.</p>"),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("<p>The other bands of this station: <a href=\"../432/G4XXX.html\">432 MHz</a> checked "
+                        "293.</p>"),
+              std::string::npos);
+    const std::string text = read(site_ / "432" / "G4XXX.txt");
+    EXPECT_NE(text.find("Claim   CToSc is the checked total of this entrant's 2 bands"), std::string::npos) << text;
+    EXPECT_NE(text.find("Bands   144 MHz checked 293\n"), std::string::npos) << text;
 }
 
 TEST_F(CheckReport, TheMapOfAHandMadeLogHasEachQsoAtItsBearingInItsColour) {

@@ -12,10 +12,17 @@ namespace qrb::platform {
 // a limit of address space (ulimit -v) ran out long before the memory did.
 inline constexpr int command_arenas = 2;
 
+// The main thread's stack is grown to this depth at the start, while
+// address space is left: under a limit of it (ulimit -v) a stack that has
+// to grow when memory has run out cannot, and the unwinding of the
+// out-of-memory exception itself would end in SIGSEGV instead of the
+// message.
+inline constexpr unsigned long reserved_stack_bytes = 256UL << 10;
+
 // SIGXFSZ is ignored, so a write past the file-size limit (ulimit -f)
 // fails with EFBIG and is reported as any failed write is, its temporary
-// file removed, instead of ending the process with no word; and malloc
-// keeps to command_arenas arenas. SIGPIPE stays at its default: a command
+// file removed, instead of ending the process with no word; malloc keeps
+// to command_arenas arenas; the stack is grown to reserved_stack_bytes. SIGPIPE stays at its default: a command
 // whose reader went away (check | head) ends quietly, as Unix commands do.
 void prepare_command_process();
 

@@ -54,8 +54,6 @@ struct ContestReader::Input {
     bool read = false;    // side by side; a path named that is no regular file is read in its turn
 };
 
-void ContestReader::read_path(const std::string& path, std::FILE* in) { read_paths({path}, in); }
-
 void ContestReader::list_path(const std::string& path, std::vector<Input>& inputs) {
     const auto said = [&](const std::string& name, const std::string& what) {
         Input input;

@@ -64,10 +64,8 @@ class ContestReader {
 public:
     ContestReader(std::FILE* err, scoring::Rule rule, ContestLimits limits = {});
 
-    // A file, or the *.edi files of a directory in the order of their names;
-    // "-" is `in`.
-    void read_path(const std::string& path, std::FILE* in);
-    // The same for each path in turn. The files are read side by side, and
+    // Each path in turn: a file, or every regular file of a directory in the
+    // order of their names; "-" is `in`. The files are read side by side, and
     // what is said of them and kept is as if read one by one.
     void read_paths(const std::vector<std::string>& paths, std::FILE* in);
     // One input already open, named `name` in messages, last written at

@@ -61,6 +61,10 @@ public:
              [&](const toml::node& n) {
                  rules_.results = choice<std::string>(n, {{"provisional", "provisional"}, {"final", "final"}});
              }},
+            {"reports",
+             [&](const toml::node& n) {
+                 rules_.private_reports = choice<bool>(n, {{"public", false}, {"private", true}});
+             }},
             {"scoring", [&](const toml::node& n) { scoring(n); }},
             {"bands", [&](const toml::node& n) { bands(n); }},
             {"categories", [&](const toml::node& n) { categories(n); }},

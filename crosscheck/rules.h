@@ -86,6 +86,9 @@ struct ContestRules {
     std::optional<long> check_log_from;
     std::optional<long> refused_from;
     std::string results = "provisional";          // the results site's status: "provisional" or "final"
+    // Each entrant's UBN report (its pages, map and text) under a name only
+    // the entrant is sent, linked from no public page; the results stay public.
+    bool private_reports = false;
 };
 
 // Whether `call` (as rule_text gives it) is matched by `pattern`, where '*'

@@ -25,23 +25,35 @@ void table_head(std::string& out, const std::string& caption) {
     out += "</tr></thead>\n<tbody>\n";
 }
 
+// The call, linked to its page unless the reports are private: then no
+// public page names the page an entrant alone is sent.
+void add_page_link(std::string& out, const Standings& standings, const std::string& path, std::string_view text) {
+    if (standings.private_reports) {
+        append_escaped(out, text);
+        return;
+    }
+    out += "<a href=\"";
+    append_escaped(out, path);
+    out += "\">";
+    append_escaped(out, text);
+    out += "</a>";
+}
+
 void close_results(std::string& out) {
     out += "</tbody></table>";
     close_wide(out);
 }
 
-void table_row(std::string& out, const Entry& entry, const crosscheck::ContestLog& log) {
+void table_row(std::string& out, const Standings& standings, const Entry& entry, const crosscheck::ContestLog& log) {
     const crosscheck::LogTally& tally = entry.tally;
     out += "<tr>";
     if (log.check_log)
         add_cell(out, "check");
     else
         add_number_cell(out, entry.tally.rank);
-    out += "<td><a href=\"";
-    append_escaped(out, page_path(entry));
-    out += "\">";
-    append_escaped(out, log.station.call);
-    out += "</a></td>";
+    out += "<td>";
+    add_page_link(out, standings, page_path(entry), log.station.call);
+    out += "</td>";
     add_cell(out, log.station.locator);
     add_cell(out, log.section);
     add_number_cell(out, static_cast<long>(log.station.qsos.size()));
@@ -74,19 +86,16 @@ void sum_tables(std::string& out, const Standings& standings, const std::vector<
         const Station& station = standings.stations[first.station];
         out += "<tr>";
         add_number_cell(out, sum.rank);
-        out += "<td><a href=\"";
-        append_escaped(out, page_path(station));
-        out += "\">";
-        append_escaped(out, sum.call);
-        out += "</a></td>";
+        out += "<td>";
+        add_page_link(out, standings, page_path(station), sum.call);
+        out += "</td>";
         add_cell(out, logs[first.tally.log].station.locator);
         out += "<td>";
         for (std::size_t t = 0; t < sum.tallies.size(); ++t) {
             const Entry& band = standings.entries[sum.tallies[t]];
-            out += t == 0 ? "<a href=\"" : ", <a href=\"";
-            append_escaped(out, page_path(band));
-            out += "\">" + std::to_string(logs[band.tally.log].station.band) + " MHz: " +
-                   std::to_string(band.tally.checked) + "</a>";
+            if (t > 0) out += ", ";
+            add_page_link(out, standings, page_path(band),
+                          std::to_string(logs[band.tally.log].station.band) + " MHz: " + std::to_string(band.tally.checked));
         }
         out += "</td>";
         add_number_cell(out, sum.checked);
@@ -137,11 +146,23 @@ std::string index_page(const Standings& standings, const std::vector<crosscheck:
             out += "</h2>\n";
             table_head(out, heading);
         }
-        table_row(out, entry, log);
+        table_row(out, standings, entry, log);
         previous = &entry;
     }
     if (previous) close_results(out);
     sum_tables(out, standings, logs);
+    end_page(out, standings.logs_up_to, standings.status);
+    return out;
+}
+
+std::string private_folder_page(const Standings& standings) {
+    std::string out;
+    const std::string title = contest_title(standings);
+    start_page(out, "Entrants' reports: " + title);
+    out += "<h1>Entrants' reports</h1>\n<p>Each report in this folder is sent to its entrant alone, under its own "
+           "address. <a href=\"../index.html\">The results of ";
+    append_escaped(out, title);
+    out += "</a></p>\n";
     end_page(out, standings.logs_up_to, standings.status);
     return out;
 }

@@ -16,6 +16,10 @@ namespace qrb::report {
 std::string index_page(const Standings& standings, const std::vector<crosscheck::ContestLog>& logs,
                        const std::string& status_line = "");
 
+// Under private reports, the page of each folder of entrants' pages: it
+// names none of them, and links the results.
+std::string private_folder_page(const Standings& standings);
+
 // The contest's name, or a plain name when the logs give none.
 std::string contest_title(const Standings& standings);
 

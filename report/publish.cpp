@@ -2,12 +2,14 @@
 #include "report/publish.h"
 
 #include <atomic>
+#include <set>
 
 #include "crosscheck/batches.h"
 #include "report/changes.h"
 #include "report/entrantpage.h"
 #include "report/indexpage.h"
 #include "report/map.h"
+#include "report/privatenames.h"
 #include "report/resultscsv.h"
 #include "report/runrecord.h"
 #include "report/site.h"
@@ -86,6 +88,26 @@ RunRecord this_run(SiteWriter& site, RunState state, const ResultsRun& run, Site
     return record;
 }
 
+// Under private reports: the stations' private names, those already sent
+// kept (read from the site's store) and the new ones drawn; false, with
+// the problem said, when the store cannot be read or a name drawn, since
+// new names would differ from those the entrants were sent.
+bool name_private_pages(SiteWriter& site, Standings& results, std::string& store, std::FILE* err) {
+    std::string why;
+    const std::optional<std::string> text = site.file_text(private_names_name, largest_private_names, "store of names", why);
+    if (!why.empty()) {
+        std::fprintf(err, "%s\n", text::printable(why + "; the private reports' names already sent cannot be kept: nothing was written").c_str());
+        return false;
+    }
+    PrivateNames names = PrivateNames::of_text(text.value_or(""));
+    if (!names.name_pages(results)) {
+        std::fprintf(err, "%s\n", text::printable(site.dir() + ": no private name could be drawn (getrandom): nothing was written").c_str());
+        return false;
+    }
+    store = names.text(results);
+    return true;
+}
+
 }  // namespace
 
 Published publish(const std::string& dir, const crosscheck::ContestRules& rules,
@@ -95,24 +117,38 @@ Published publish(const std::string& dir, const crosscheck::ContestRules& rules,
     SiteWriter site(dir);
     Standings results = standings(rules, logs, verdicts);
     results.status = run.status;
+    std::string private_store;
+    if (rules.private_reports && site.usable() && !name_private_pages(site, results, private_store, err))
+        return Published::nothing;
+    const char* const record_name = results.private_reports ? private_run_record_name : run_record_name;
     SiteChanges changes;
     const RunRecord record =
         site.usable() ? this_run(site, run_state(rules, run.status, results, logs, verdicts), run, changes, err)
                       : RunRecord{};
     if (record.before) changes.entrants = changes_between(*record.before, record.state, rules.matching.identity);
-    std::vector<std::string> names = {"results.csv", "changes.html", "index.html", run_record_name};
+    std::vector<std::string> names = {"results.csv", "changes.html", "index.html", record_name};
     for (const Entry& entry : results.entries)
         names.insert(names.end(), {page_path(entry), map_path(entry), text_path(entry)});
     for (const Station& station : results.stations)
         if (station.paged) names.insert(names.end(), {page_path(station), text_path(station)});
+    // Each folder of private pages has a page of its own, so that a web
+    // server that lists a folder without one lists no private name.
+    std::set<std::string> private_folders;
+    if (results.private_reports)
+        for (const std::string& name : names)
+            if (const std::size_t slash = name.rfind('/'); slash != std::string::npos)
+                private_folders.insert(name.substr(0, slash) + "/index.html");
+    names.insert(names.end(), private_folders.begin(), private_folders.end());
     site.announce(names);
+    if (results.private_reports) site.keep(private_names_name, private_store);
     write_entrants(site, results, logs, verdicts, changes, written, names.size());
+    for (const std::string& folder : private_folders) site.write(folder, private_folder_page(results));
     site.write("results.csv", results_csv(results, logs));
     site.write("changes.html", changes_page(changes, contest_title(results)));
     // The front page last: its links lead to pages already there; and the
     // record after it, so that it tells of pages written.
     site.write("index.html", index_page(results, logs, results_status_line(changes, "", true)));
-    site.write(run_record_name, run_record_text(record));
+    site.write(record_name, run_record_text(record), results.private_reports);
     if (written) written(names.size(), names.size());
     const bool done = site.finish();
     for (const std::string& problem : site.problems()) std::fprintf(err, "%s\n", text::printable(problem).c_str());

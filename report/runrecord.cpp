@@ -141,7 +141,7 @@ RunState run_state(const crosscheck::ContestRules& rules, const std::string& sta
     for (const Entry& entry : standings.entries) {
         const crosscheck::ContestLog& log = logs[entry.tally.log];
         RunEntrant e{log.station.band, field(log.station.call), entry.tally.rank, entry.tally.checked,
-                     log_digest(log), {}, page_path(entry)};
+                     log_digest(log), {}, standings.private_reports ? "" : page_path(entry)};
         e.qsos.reserve(log.station.qsos.size());
         const std::vector<crosscheck::Verdict>& judged = verdicts[entry.tally.log];
         for (std::size_t q = 0; q < judged.size(); ++q) {
@@ -238,7 +238,9 @@ std::optional<std::set<std::string>> manifest_names(SiteWriter& site, std::strin
 std::optional<RunRecord> earlier_run(SiteWriter& site, std::string& why) {
     const std::optional<std::set<std::string>> names = manifest_names(site, why);
     if (!names) return std::nullopt;
-    if (!names->contains(run_record_name)) {
+    // Public or private, whichever the last run wrote.
+    const std::string name = names->contains(run_record_name) ? run_record_name : private_run_record_name;
+    if (!names->contains(name)) {
         why = site.dir() + ": its manifest lists no " + run_record_name + " (a site of an older version, or hand-edited)";
         return std::nullopt;
     }
@@ -246,13 +248,13 @@ std::optional<RunRecord> earlier_run(SiteWriter& site, std::string& why) {
         why = site.dir() + "/" + missing + ": listed in the manifest, but not there as a file (missing, or a link)";
         return std::nullopt;
     }
-    const std::optional<std::string> text = site.file_text(run_record_name, largest_record, "run record", why);
+    const std::optional<std::string> text = site.file_text(name, largest_record, "run record", why);
     if (!text) {
-        if (why.empty()) why = site.dir() + "/" + run_record_name + ": missing";
+        if (why.empty()) why = site.dir() + "/" + name + ": missing";
         return std::nullopt;
     }
     std::optional<RunRecord> record = run_record_of_text(*text, why);
-    if (!record) why = site.dir() + "/" + run_record_name + ": " + why;
+    if (!record) why = site.dir() + "/" + name + ": " + why;
     return record;
 }
 

@@ -23,6 +23,9 @@
 namespace qrb::report {
 
 inline constexpr const char* run_record_name = "run.tsv";
+// The same under private reports: a dot file, as it holds every entrant's
+// QSOs and their statuses, which are then the entrant's alone.
+inline constexpr const char* private_run_record_name = ".qrbtally-run";
 
 struct RunQso {
     std::string time, call;  // as logged, printable

@@ -80,10 +80,12 @@ int look_up(int root, const std::string& folder, std::map<std::string, platform:
 
 // The bytes as the file `name` of the folder open on `folder`, whole: to a
 // temporary file beside it, then renamed over the name.
-std::string write_whole_at(int folder, const std::string& name, std::string_view bytes) {
+std::string write_whole_at(int folder, const std::string& name, std::string_view bytes, bool owner_only = false) {
     static const platform::FileCalls calls = platform::system_file_calls();
     platform::TempFile temp(folder);
     if (temp.error() != 0) return std::string("cannot be written: ") + std::strerror(temp.error());
+    if (owner_only && ::fchmod(temp.fd(), S_IRUSR | S_IWUSR) != 0)
+        return std::string("cannot be made private: ") + std::strerror(errno);
     try {
         platform::write_all(calls, temp.fd(), bytes, platform::default_device_limit);
         temp.close();
@@ -178,7 +180,7 @@ const SiteWriter::Folder& SiteWriter::reach(const std::string& folder, bool make
     return entry;
 }
 
-bool SiteWriter::put(const std::string& name, std::string_view bytes) {
+bool SiteWriter::put(const std::string& name, std::string_view bytes, bool owner_only) {
     int folder = -1;
     std::string problem;
     {
@@ -193,7 +195,8 @@ bool SiteWriter::put(const std::string& name, std::string_view bytes) {
     // file keeps its time, so a copy to a web server sends only what changed.
     if (problem.empty() && holds(folder, base, bytes)) return true;
     if (problem.empty())
-        if (const std::string why = write_whole_at(folder, base, bytes); !why.empty()) problem = dir_ + "/" + name + ": " + why;
+        if (const std::string why = write_whole_at(folder, base, bytes, owner_only); !why.empty())
+            problem = dir_ + "/" + name + ": " + why;
     if (problem.empty()) return true;
     const std::lock_guard<std::mutex> hold(mutex_);
     say(problem);
@@ -205,17 +208,31 @@ void SiteWriter::sweep(const std::string& folder, int fd) {
     platform::remove_left_temp_files(fd);
 }
 
-bool SiteWriter::write(const std::string& name, std::string_view bytes) {
+bool SiteWriter::write(const std::string& name, std::string_view bytes, bool owner_only) {
     if (!usable_) return false;
     if (!own_name(name) || name == manifest_name) {
         const std::lock_guard<std::mutex> hold(mutex_);
         say(dir_ + "/" + name + ": not a name of the site");
         return false;
     }
-    if (!put(name, bytes)) return false;
+    if (!put(name, bytes, owner_only)) return false;
     const std::lock_guard<std::mutex> hold(mutex_);
     written_.insert(name);
     return true;
+}
+
+bool SiteWriter::keep(const std::string& name, std::string_view bytes) {
+    if (!usable_) return false;
+    if (!own_name(name) || name == manifest_name) {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        say(dir_ + "/" + name + ": not a name of the site");
+        return false;
+    }
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        kept_.insert(name);
+    }
+    return put(name, bytes, true);
 }
 
 std::optional<std::string> SiteWriter::file_text(const std::string& name, std::size_t largest, std::string_view kind,
@@ -292,7 +309,8 @@ std::set<std::string> SiteWriter::listed() {
 bool SiteWriter::put_listing(const std::set<std::string>& names) {
     std::string listing;
     for (const std::string& name : names) listing += name + "\n";
-    return put(manifest_name, listing);
+    // Readable by the owner alone: it names every page, private ones too.
+    return put(manifest_name, listing, true);
 }
 
 bool SiteWriter::announce(const std::vector<std::string>& names) {
@@ -313,9 +331,10 @@ bool SiteWriter::finish() {
     const bool clean = problems_.empty();
     std::set<std::string> listing = written_;
     if (!clean) listing.insert(last.begin(), last.end());
+    for (const std::string& name : kept_) listing.erase(name);
     if (!put_listing(listing) || !clean) return false;
     for (const std::string& name : last)
-        if (!written_.contains(name)) remove(name);
+        if (!written_.contains(name) && !kept_.contains(name)) remove(name);
     return problems_.empty();
 }
 

@@ -53,7 +53,13 @@ public:
     // made of our own names (letters, digits, '_', '-', '.', '/', no "..").
     // Folders in it are created. False, with a problem said, when it fails.
     // Several threads may write at once (files of different names).
-    bool write(const std::string& name, std::string_view bytes);
+    // owner_only: readable and writable by its owner alone.
+    bool write(const std::string& name, std::string_view bytes, bool owner_only = false);
+
+    // Writes bytes as the site's file `name` as write() does, readable and
+    // writable by its owner alone and listed in no manifest, so that no run
+    // removes it: a file the site keeps for itself (not for publishing).
+    bool keep(const std::string& name, std::string_view bytes);
 
     // Once the writes have ended: writes the manifest and removes the files
     // of the last one not written in this run (and their folders, once
@@ -92,7 +98,7 @@ private:
     // The folder (a name made by the writer, "" for the directory), opened
     // once per run from its parent's descriptor; made when missing if make.
     const Folder& reach(const std::string& folder, bool make);
-    bool put(const std::string& name, std::string_view bytes);
+    bool put(const std::string& name, std::string_view bytes, bool owner_only = false);
     // Removes the temporary files a stopped run left in the folder, once
     // per run.
     void sweep(const std::string& folder, int fd);
@@ -109,6 +115,7 @@ private:
     bool manifest_refused_ = false;
     std::mutex mutex_;  // over what follows, while writes run side by side
     std::set<std::string> written_;
+    std::set<std::string> kept_;
     std::set<std::string> swept_;
     std::map<std::string, Folder> folders_;  // reached, by name
     std::vector<std::string> problems_;

@@ -113,7 +113,10 @@ Standings standings(const crosscheck::ContestRules& rules, const std::vector<cro
         entry.name = file_name_of_call(log.station.call);
         const std::string station = edi::station_of(log.station.call, rules.matching.identity);
         const auto [at, fresh] = stations.emplace(station, result.stations.size());
-        if (fresh) result.stations.push_back({log.station.call, file_name_of_call(station), {}});
+        if (fresh) {
+            const std::string name = file_name_of_call(station);
+            result.stations.push_back({log.station.call, name, name, {}});
+        }
         entry.station = at->second;
         result.stations[at->second].entries.push_back(result.entries.size());
         result.entries.push_back(std::move(entry));

@@ -27,6 +27,9 @@ struct Entry {
 struct Station {
     std::string call;                  // the PCall of its first log
     std::string name;                  // as a file name, without extension
+    // The call as a file name, as `name` is unless the reports are private
+    // (PrivateNames), when `name` is the station's private name.
+    std::string key;
     std::vector<std::size_t> entries;  // its logs' entries, by band
     // It has a page of its own: it sent logs of several bands or is ranked
     // on a sum of bands. A station of one band has its band's page alone.
@@ -51,6 +54,9 @@ struct Standings {
     std::vector<crosscheck::LogTally> ranked;
     std::vector<crosscheck::EntrantTally> sums;
     std::vector<Station> stations;  // in the order of their first entry
+    // The entrants' pages are named by PrivateNames, each sent to its
+    // entrant alone: no page but the entrant's own links them.
+    bool private_reports = false;
 };
 
 // Ranked as the check's summary ranks (crosscheck::rank_logs), each log's

@@ -471,6 +471,53 @@ TEST(CheckReportInBrowser, LongStringsWrapOnAPhone) {
     }
 }
 
+// Private reports: the public pages as the browser shows them link no
+// private page and name none, and link only pages that are there; an
+// entrant's private page links its own pages and the results.
+TEST(CheckReportInBrowser, NoPublicPageLinksOrNamesAPrivateReport) {
+    const std::string program = chromium();
+    if (program.empty()) GTEST_SKIP() << "no chromium: tools/ensure-deps.sh test installs it";
+    ASSERT_TRUE(fs::is_regular_file(QRB_AXE_CORE)) << "no axe-core: tools/ensure-deps.sh test installs it";
+    const fs::path work = fs::path(QRB_TEST_OUTPUT) / "browser-private";
+    fs::remove_all(work);
+    fs::create_directories(work);
+    const fs::path site = work / "site", rules = work / "rules.toml";
+    std::ofstream(rules) << "reports = \"private\"\n";
+    ASSERT_EQ(test::run_command(check_command, {"--rules", rules.string(), "--report", site.string(),
+                                                std::string(QRB_TEST_DATA) + "/check"})
+                  .status,
+              0);
+    std::vector<std::string> names, pages;
+    std::istringstream store(read(site / ".qrbtally-private"));
+    for (std::string line; std::getline(store, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
+        ASSERT_GE(fields.size(), 4U) << line;
+        names.push_back(fields[1]);
+        pages.insert(pages.end(), fields.begin() + 3, fields.end());
+    }
+    ASSERT_EQ(names.size(), 7U);
+    const Browser browser(program, work);
+    for (const char* page : {"index.html", "changes.html", "144/index.html", "entrant/index.html"}) {
+        const Browsed shown = browser.open(site / page);
+        EXPECT_TRUE(shown.console.empty()) << shown.console.front();
+        expect_links_resolve(shown.dom, site / page);
+        for (const std::string& name : names) EXPECT_EQ(shown.dom.find(name), std::string::npos) << page << ": " << name;
+    }
+    EXPECT_NE(browser.open(site / "index.html").dom.find(">G4AAA</td>"), std::string::npos);
+    browser.screenshot(site / "index.html", work / "index.png");
+    for (const std::string& page : pages) {
+        const Browsed shown = browser.open(site / page);
+        expect_links_resolve(shown.dom, site / page);
+    }
+    for (const std::string& violation : browser.accessibility_violations(site / pages.front()))
+        ADD_FAILURE() << pages.front() << ": " << violation;
+    for (const std::string& violation : browser.accessibility_violations(site / "144/index.html"))
+        ADD_FAILURE() << "144/index.html: " << violation;
+}
+
 // A second run over the site, after a decision and a new log: the changes
 // page and an entrant's list of its changes as the browser shows them,
 // the manager's reason (markup in it included) as text.

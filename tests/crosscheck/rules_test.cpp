@@ -190,6 +190,7 @@ TEST(ContestRules, ABadFileIsRefusedAtItsLineAndColumn) {
         {"identity = \"rsgb\"\n", "1:12", "expected one of 'iaru', 'distinct'"},
         {"serial = true\n", "1:10", "expected one of 'lose', 'note'"},
         {"locators = 4\n", "1:12", "expected one of 'four', 'six'"},
+        {"reports = \"secret\"\n", "1:11", "expected one of 'public', 'private'"},
         {"[categories]\nSINGLE = [\"SO\"]\nMULTI = [\"MO\", \"so\"]\n", "3:9", "PSect 'SO' is also in category"},
         {"[categories]\nSINGLE = [\"CHECK\"]\n", "2:10", "PSect 'CHECK' is also in the check logs"},
         {"[categories]\nSINGLE = [\"Check-Log\"]\n", "2:10", "PSect 'CHECK-LOG' is also in the check logs"},

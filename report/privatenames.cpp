@@ -3,12 +3,14 @@
 
 #include <sys/random.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <set>
 
 #include "report/site.h"
+#include "text/ascii.h"
 #include "text/printable.h"
 
 namespace qrb::report {
@@ -19,11 +21,8 @@ constexpr std::size_t name_bytes = 16;  // 128 bits
 constexpr std::size_t name_length = 22;  // ceil(128 / 6)
 
 bool url_safe(std::string_view name) {
-    if (name.size() != name_length) return false;
-    for (const char c : name)
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
-            return false;
-    return true;
+    return name.size() == name_length &&
+           std::ranges::all_of(name, [](char c) { return text::is_letter_or_digit(c) || c == '-' || c == '_'; });
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "crosscheck/resultcolumns.h"
 #include "crosscheck/standing.h"
 #include "edi/callidentity.h"
 #include "text/ascii.h"
@@ -120,9 +121,10 @@ std::string check_rows_text(const ContestLog& log, const StationLog& station, co
 }
 
 std::string check_summary_columns() {
-    std::string columns = "rank\tband\tcategory\tlog\tlocator\tqsos";
-    for (int n = 0; n < status_count; ++n) columns += std::string("\t") + status_name(static_cast<QsoStatus>(n));
-    return columns + "\tpoints\tsquares\tmultiplier\tclaimed\tchecked\todx\todxkm\tnote";
+    std::string columns;
+    for (const ResultColumn& column : result_columns(ResultWriter::summary))
+        columns += (columns.empty() ? "" : "\t") + column.heading;
+    return columns;
 }
 
 void add_square_bonus(const ContestRules& rules, const StationLog& station, std::vector<Verdict>& verdicts) {
@@ -157,6 +159,7 @@ LogTally tally_log(const ContestRules& rules, std::size_t l, const ContestLog& l
     for (std::size_t q = 0; q < verdicts.size(); ++q) {
         const Verdict& verdict = verdicts[q];
         ++tally.counts[static_cast<int>(verdict.status)];
+        tally.kept += status_scores(verdict.status) && verdict.points > 0 ? 1 : 0;
         tally.points += verdict.points;
         if (const std::string square = large_square(station.qsos[q], verdict); !square.empty()) squares.insert(square);
         if (verdict.points > 0 && verdict.km && *verdict.km > tally.odx_km) {
@@ -195,6 +198,7 @@ std::vector<EntrantTally> rank_entrants(const ContestRules& rules, const std::ve
         entrant.tallies.push_back(t);
         entrant.checked += tally.checked;
         entrant.qsos += static_cast<long>(log.station.qsos.size());
+        entrant.kept += tally.kept;
         entrant.points += tally.points;
         for (int n = 0; n < status_count; ++n) entrant.counts[n] += tally.counts[n];
         if (tally.odx_km > entrant.odx_km) {
@@ -274,48 +278,13 @@ void write_check_summary(std::FILE* out, const std::vector<ContestLog>& logs, co
                          const std::vector<EntrantTally>& entrants) {
     std::fprintf(out, "%s\n", check_summary_columns().c_str());
     TsvRow row;
-    for (const LogTally& tally : ranked) {
-        const ContestLog& log = logs[tally.log];
-        row.add(tally.rank > 0 ? std::to_string(tally.rank) : "");
-        row.add(log.station.band);
-        row.add(log.check_log ? "check log" : log.category);
-        row.add(log.station.call);
-        row.add(log.station.locator);
-        row.add(static_cast<long>(log.station.qsos.size()));
-        for (const long count : tally.counts) row.add(count);
-        row.add(tally.points);
-        row.add(tally.squares);
-        row.add(log.multiplier);
-        row.add(log.claimed_score);
-        row.add(tally.checked);
-        row.add(tally.odx_km >= 0 ? log.station.qsos[tally.odx].call() : "");
-        row.add(tally.odx_km >= 0 ? std::to_string(tally.odx_km) : "");
-        row.add(tally.note);
+    const auto write = [&](const ResultRow& result) {
+        for (const ResultColumn& column : result_columns(ResultWriter::summary))
+            row.add(column.cell(result, ResultWriter::summary).text);
         row.end(out);
-    }
-    for (const EntrantTally& entrant : entrants) {
-        // The note says what the sum is of.
-        std::string sum;
-        for (const std::size_t t : entrant.tallies)
-            sum += (sum.empty() ? "" : " + ") + band_text(logs[ranked[t].log].station.band) + " " +
-                   std::to_string(ranked[t].checked);
-        row.add(entrant.rank);
-        row.add(bands_text(logs, ranked, entrant));
-        row.add(entrant.category);
-        row.add(entrant.call);
-        row.add(logs[ranked[entrant.tallies.front()].log].station.locator);
-        row.add(entrant.qsos);
-        for (const long count : entrant.counts) row.add(count);
-        row.add(entrant.points);
-        row.add("");
-        row.add("");
-        row.add("");
-        row.add(entrant.checked);
-        row.add(entrant.odx);
-        row.add(entrant.odx_km >= 0 ? std::to_string(entrant.odx_km) : "");
-        row.add("the sum of " + sum);
-        row.end(out);
-    }
+    };
+    for (const LogTally& tally : ranked) write({logs, ranked, &tally, nullptr});
+    for (const EntrantTally& entrant : entrants) write({logs, ranked, nullptr, &entrant});
 }
 
 void with_stations(std::vector<ContestLog>& logs, const std::function<void(std::vector<StationLog>&)>& use) {

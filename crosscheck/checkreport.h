@@ -17,9 +17,8 @@ namespace qrb::crosscheck {
 
 inline constexpr const char* check_row_columns =
     "log\tband\tfile\tline\ttime\tcall\tlocator\tkm\tstatus\tpoints\tclaimed\tnote";
-// The summary's header row: rank, band, category, log, locator, qsos, a
-// count of each status, points, squares, multiplier, claimed, checked,
-// odx, odxkm, note.
+// The summary's header row: its columns (crosscheck/resultcolumns.cpp)
+// tab-separated.
 std::string check_summary_columns();
 
 // use(stations) over the logs' stations, which the cross-check takes on
@@ -78,6 +77,7 @@ void score_by_rules(const ContestRules& rules, const std::vector<ContestLog>& lo
 struct LogTally {
     std::size_t log = 0;  // index into the logs
     long counts[status_count] = {};
+    long kept = 0;        // QSOs checked: of a status that scores, with points
     long points = 0;      // the sum of the QSOs' points
     long squares = 0;     // different large squares among the QSOs that score
     long checked = 0;     // the score: points, times squares under Scoring::squares_times, times the multiplier
@@ -105,6 +105,7 @@ struct EntrantTally {
     // over every band (odx_km -1 when none scores).
     long qsos = 0;
     long counts[status_count] = {};
+    long kept = 0;
     long points = 0;
     long odx_km = -1;
     std::string odx;

@@ -275,7 +275,7 @@ std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn
     summary_row(out, "Locator", station.locator, station.locator);
     summary_row(out, "Section", log.section, log.category);
     summary_row(out, "Rank", "", band_rank_text(entry, log));
-    summary_row(out, "QSOs", std::to_string(station.qsos.size()), std::to_string(entry.kept));
+    summary_row(out, "QSOs", std::to_string(station.qsos.size()), std::to_string(entry.tally.kept));
     summary_row(out, "Score", log.claimed_score, std::to_string(entry.tally.checked));
     summary_row(out, "Best DX", log.header.value("CODXC"), best_dx(view));
     summary_row(out, "Rule", "", scoring::rule_name(view.standings.rule));
@@ -342,7 +342,7 @@ std::string ubn_text(const EntrantView& view, const std::vector<UbnRow>& ubn) {
     if (!view.standings.period.empty()) out += shown_text(view.standings.period) + "\n";
     out += "\nLocator " + shown_text(station.locator) + ", rule " + scoring::rule_name(view.standings.rule) +
            ", multiplier " + std::to_string(log.multiplier) + "\n";
-    out += "QSOs    claimed " + std::to_string(station.qsos.size()) + ", checked " + std::to_string(view.entry.kept) + "\n";
+    out += "QSOs    claimed " + std::to_string(station.qsos.size()) + ", checked " + std::to_string(view.entry.tally.kept) + "\n";
     out += "Score   claimed " + shown_text(log.claimed_score) + ", checked " +
            std::to_string(view.entry.tally.checked) + "\n";
     out += "Best DX " + (best_dx(view).empty() ? std::string("none") : shown_text(best_dx(view))) + "\n";

@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "report/escape.h"
-#include "report/statuses.h"
 #include "edi/callidentity.h"
 #include "edi/editime.h"
 
@@ -107,8 +106,6 @@ Standings standings(const crosscheck::ContestRules& rules, const std::vector<cro
         const crosscheck::ContestLog& log = logs[tally.log];
         Entry entry;
         entry.tally = tally;
-        for (const crosscheck::Verdict& verdict : verdicts[tally.log])
-            entry.kept += !look_of(verdict.status).lost && verdict.points > 0 ? 1 : 0;
         entry.folder = std::to_string(log.station.band);
         entry.name = file_name_of_call(log.station.call);
         const std::string station = edi::station_of(log.station.call, rules.matching.identity);

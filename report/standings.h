@@ -16,7 +16,6 @@ namespace qrb::report {
 
 struct Entry {
     crosscheck::LogTally tally;  // tally.log is the log's index
-    long kept = 0;               // QSOs that score: a status that keeps them, and points
     std::string folder;          // the band's folder: "144"
     std::string name;            // the call as a file name, without extension
     std::size_t station = 0;     // its station, in Standings::stations

@@ -487,7 +487,7 @@ TEST(CheckReportInBrowser, NoPublicPageLinksOrNamesAPrivateReport) {
                                                 std::string(QRB_TEST_DATA) + "/check"})
                   .status,
               0);
-    std::vector<std::string> names, pages;
+    std::vector<std::string> names, pages, page_names;
     std::istringstream store(read(site / ".qrbtally-private"));
     for (std::string line; std::getline(store, line);) {
         if (line.empty() || line[0] == '#') continue;
@@ -497,6 +497,7 @@ TEST(CheckReportInBrowser, NoPublicPageLinksOrNamesAPrivateReport) {
         ASSERT_GE(fields.size(), 4U) << line;
         names.push_back(fields[1]);
         pages.insert(pages.end(), fields.begin() + 3, fields.end());
+        page_names.insert(page_names.end(), fields.size() - 3, fields[1]);
     }
     ASSERT_EQ(names.size(), 7U);
     const Browser browser(program, work);
@@ -508,9 +509,14 @@ TEST(CheckReportInBrowser, NoPublicPageLinksOrNamesAPrivateReport) {
     }
     EXPECT_NE(browser.open(site / "index.html").dom.find(">G4AAA</td>"), std::string::npos);
     browser.screenshot(site / "index.html", work / "index.png");
-    for (const std::string& page : pages) {
-        const Browsed shown = browser.open(site / page);
-        expect_links_resolve(shown.dom, site / page);
+    // Nor does an entrant's page name another entrant's.
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        const Browsed shown = browser.open(site / pages[p]);
+        expect_links_resolve(shown.dom, site / pages[p]);
+        for (const std::string& name : names)
+            if (name != page_names[p]) {
+                EXPECT_EQ(shown.dom.find(name), std::string::npos) << pages[p] << ": " << name;
+            }
     }
     for (const std::string& violation : browser.accessibility_violations(site / pages.front()))
         ADD_FAILURE() << pages.front() << ": " << violation;

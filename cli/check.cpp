@@ -333,7 +333,8 @@ int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
         return 2;
     }
     std::vector<crosscheck::ContestLog>& logs = reader.logs();
-    crosscheck::apply_rules(rules, logs, notes);
+    std::vector<crosscheck::LeftOut> left_out;
+    crosscheck::apply_rules(rules, logs, notes, &left_out);
     // Every decision must name a log and QSO of this run before any row is
     // written; they are then applied, each said as an advisory note.
     std::optional<crosscheck::Adjudication> decided;
@@ -345,7 +346,7 @@ int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
             std::fprintf(err, "%s\n", why.c_str());
             return 2;
         }
-        decided->apply_to_logs(logs, notes);
+        decided->apply_to_logs(logs, notes, &left_out);
     }
     if (logs.empty()) {
         std::fputs("qrbtally check: nothing to check\n", err);
@@ -369,7 +370,7 @@ int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
         // The minute of this run, since 2000-01-01 00:00 UTC (946684800 in Unix time).
         const long now = static_cast<long>((std::time(nullptr) - 946684800) / 60);
         const report::Published site = report::publish(
-            options.report, rules, logs, verdicts, err, {options.results.value_or(rules.results), now},
+            options.report, rules, logs, verdicts, err, {options.results.value_or(rules.results), now, std::move(left_out)},
             [&](std::size_t written, std::size_t files) { progress.update(written, files, "files of the site written"); });
         progress.wipe();
         if (site == report::Published::nothing) return 2;

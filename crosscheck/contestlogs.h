@@ -23,6 +23,14 @@
 
 namespace qrb::crosscheck {
 
+// A log disqualified, by the rules or by a decision of the manager: left
+// out of the check, and listed apart on the results with why.
+struct LeftOut {
+    std::string call, locator, section;
+    int band = 0;  // MHz
+    std::string reason;
+};
+
 struct ContestLog {
     std::string file;
     long line = 0;               // where its section starts

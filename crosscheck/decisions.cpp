@@ -305,7 +305,7 @@ std::optional<Adjudication> Adjudication::find(std::string file, std::vector<Dec
     return found;
 }
 
-void Adjudication::apply_to_logs(std::vector<ContestLog>& logs, Notes& notes) {
+void Adjudication::apply_to_logs(std::vector<ContestLog>& logs, Notes& notes, std::vector<LeftOut>* left_out) {
     std::vector<bool> kept(logs.size(), true);
     for (std::size_t n = 0; n < decisions_.size(); ++n) {
         const Decision& d = decisions_[n];
@@ -337,7 +337,12 @@ void Adjudication::apply_to_logs(std::vector<ContestLog>& logs, Notes& notes) {
             station.profiled = false;
             break;
         case Action::check_log: log.check_log = true; break;
-        case Action::disqualify: kept[log_of_[n]] = false; break;
+        case Action::disqualify:
+            if (kept[log_of_[n]] && left_out)
+                left_out->push_back({station.call, station.locator, log.section, station.band,
+                                     d.reason.empty() ? "a decision of the manager" : d.reason});
+            kept[log_of_[n]] = false;
+            break;
         case Action::reinstate:
         case Action::void_qso: break;
         }

@@ -90,8 +90,9 @@ public:
     // set, disqualified logs taken out. Says each decision as an advisory
     // note, FILE:LINE: what at the decision's table: a decision applied is
     // the manager's word, no problem in a log. The logs must be those given
-    // to find().
-    void apply_to_logs(std::vector<ContestLog>& logs, Notes& notes);
+    // to find(). The logs disqualified are added to left_out, if given,
+    // each with the decision's reason.
+    void apply_to_logs(std::vector<ContestLog>& logs, Notes& notes, std::vector<LeftOut>* left_out = nullptr);
 
     // The checker's verdicts of log l (an index after apply_to_logs) with
     // the decisions on its QSOs standing over them: a reinstated QSO is

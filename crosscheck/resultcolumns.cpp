@@ -28,7 +28,8 @@ struct Line {
 using Row = const ResultRow&;
 using Writer = ResultWriter;
 
-// The one table. A sum of bands has no squares, multiplier or claim of its
+// The one table. The index puts the checked score beside the call, so
+// that a phone shows rank, call and score without scrolling. A sum of bands has no squares, multiplier or claim of its
 // own; its note says what it is the sum of.
 const Line lines[] = {
     {"rank", {{{1, "rank"}, {3, "rank"}, {1, "Rank"}, {1, "Rank"}}},
@@ -37,7 +38,7 @@ const Line lines[] = {
          if (r.tally->rank > 0) return number(r.tally->rank);
          return text(w == ResultWriter::index && r.log().check_log ? "check" : "");
      }},
-    {"bands", {{{2, "band"}, {1, "band"}, {}, {4, "Bands"}}},
+    {"bands", {{{2, "band"}, {1, "band"}, {}, {5, "Bands"}}},
      [](Row r, Writer, int) {
          return r.sum ? text(bands_text(r.logs, r.ranked, *r.sum)) : number(r.log().station.band);
      }},
@@ -48,14 +49,14 @@ const Line lines[] = {
      }},
     {"call", {{{4, "log"}, {4, "call"}, {2, "Call"}, {2, "Call"}}},
      [](Row r, Writer, int) { return text(r.sum ? r.sum->call : r.log().station.call); }},
-    {"locator", {{{5, "locator"}, {5, "locator"}, {3, "Locator"}, {3, "Locator"}}},
+    {"locator", {{{5, "locator"}, {5, "locator"}, {5, "Locator"}, {4, "Locator"}}},
      [](Row r, Writer, int) { return text(r.log().station.locator); }},
-    {"section", {{{}, {}, {4, "Section"}, {}}}, [](Row r, Writer, int) { return text(r.log().section); }},
-    {"qsos", {{{6, "qsos"}, {6, "qsos"}, {5, "QSOs claimed"}, {}}},
+    {"section", {{{}, {}, {6, "Section"}, {}}}, [](Row r, Writer, int) { return text(r.log().section); }},
+    {"qsos", {{{6, "qsos"}, {6, "qsos"}, {7, "QSOs claimed"}, {}}},
      [](Row r, Writer, int) {
          return number(r.sum ? r.sum->qsos : static_cast<long>(r.log().station.qsos.size()));
      }},
-    {"kept", {{{}, {}, {6, "QSOs checked"}, {}}},
+    {"kept", {{{}, {}, {8, "QSOs checked"}, {}}},
      [](Row r, Writer, int) { return number(r.sum ? r.sum->kept : r.tally->kept); }},
     {"status", {{{7, ""}, {7, ""}, {11, ""}, {}}},
      [](Row r, Writer, int status) { return number(r.sum ? r.sum->counts[status] : r.tally->counts[status]); }},
@@ -66,9 +67,9 @@ const Line lines[] = {
     {"multiplier", {{{10, "multiplier"}, {}, {}, {}}},
      [](Row r, Writer, int) { return r.sum ? nothing() : number(r.log().multiplier); }},
     // As the log wrote it, which need be no number.
-    {"claimed", {{{11, "claimed"}, {8, "claimed"}, {7, "Claimed score"}, {}}},
+    {"claimed", {{{11, "claimed"}, {8, "claimed"}, {4, "Claimed score"}, {}}},
      [](Row r, Writer, int) { return r.sum ? nothing() : text(r.log().claimed_score); }},
-    {"checked", {{{12, "checked"}, {9, "checked"}, {8, "Checked score"}, {5, "Checked score"}}},
+    {"checked", {{{12, "checked"}, {9, "checked"}, {3, "Checked score"}, {3, "Checked score"}}},
      [](Row r, Writer, int) { return number(r.sum ? r.sum->checked : r.tally->checked); }},
     {"odx", {{{13, "odx"}, {10, "odx"}, {9, "Best DX"}, {}}},
      [](Row r, Writer, int) {

@@ -100,13 +100,16 @@ void enter_categories(const ContestRules& rules, ContestLog& log, const std::str
 
 }  // namespace
 
-void apply_rules(const ContestRules& rules, std::vector<ContestLog>& logs, Notes& notes) {
+void apply_rules(const ContestRules& rules, std::vector<ContestLog>& logs, Notes& notes, std::vector<LeftOut>* left_out) {
     std::vector<ContestLog> kept;
     kept.reserve(logs.size());
     for (ContestLog& log : logs) {
         const std::string call = rule_text(log.station.call);
         if (listed(rules.disqualified_calls, call)) {
             notes.advise(log.file, log.line, log.station.call + " is disqualified by the rules: this log is left out");
+            if (left_out)
+                left_out->push_back({log.station.call, log.station.locator, log.section, log.station.band,
+                                     "disqualified by the contest's rules"});
             continue;
         }
         if (!rules.bands.empty()) {

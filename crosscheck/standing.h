@@ -17,7 +17,9 @@ namespace qrb::crosscheck {
 // and multiplier. What deserves a look is said in notes: a log left out by
 // the rules or the band multipliers' disagreement as advisory notes, a log
 // of a band outside the contest or of a section in no category as problems.
-void apply_rules(const ContestRules& rules, std::vector<ContestLog>& logs, Notes& notes);
+// The logs the rules disqualify are added to left_out, if given.
+void apply_rules(const ContestRules& rules, std::vector<ContestLog>& logs, Notes& notes,
+                 std::vector<LeftOut>* left_out = nullptr);
 
 // What the rules make of a log's verdicts once the checker has given them
 // (so the matching never sees it): a QSO outside its category's own period

@@ -117,6 +117,7 @@ Published publish(const std::string& dir, const crosscheck::ContestRules& rules,
     SiteWriter site(dir);
     Standings results = standings(rules, logs, verdicts);
     results.status = run.status;
+    results.left_out = run.left_out;
     std::string private_store;
     if (rules.private_reports && site.usable() && !name_private_pages(site, results, private_store, err))
         return Published::nothing;
@@ -126,7 +127,10 @@ Published publish(const std::string& dir, const crosscheck::ContestRules& rules,
         site.usable() ? this_run(site, run_state(rules, run.status, results, logs, verdicts), run, changes, err)
                       : RunRecord{};
     if (record.before) changes.entrants = changes_between(*record.before, record.state, rules.matching.identity);
-    std::vector<std::string> names = {"results.csv", "changes.html", "index.html", record_name};
+    // The index and the pages of results it links, made first: their names go in the manifest.
+    const std::vector<SitePage> index = index_pages(results, logs, results_status_line(changes, "", true));
+    std::vector<std::string> names = {"results.csv", "changes.html", record_name};
+    for (const SitePage& page : index) names.push_back(page.name);
     for (const Entry& entry : results.entries)
         names.insert(names.end(), {page_path(entry), map_path(entry), text_path(entry)});
     for (const Station& station : results.stations)
@@ -147,7 +151,7 @@ Published publish(const std::string& dir, const crosscheck::ContestRules& rules,
     site.write("changes.html", changes_page(changes, contest_title(results)));
     // The front page last: its links lead to pages already there; and the
     // record after it, so that it tells of pages written.
-    site.write("index.html", index_page(results, logs, results_status_line(changes, "", true)));
+    for (std::size_t p = index.size(); p-- > 0;) site.write(index[p].name, index[p].html);
     site.write(record_name, run_record_text(record), results.private_reports);
     if (written) written(names.size(), names.size());
     const bool done = site.finish();

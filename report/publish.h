@@ -25,6 +25,7 @@ using PagesWritten = std::function<void(std::size_t, std::size_t)>;
 struct ResultsRun {
     std::string status = "provisional";  // or "final"
     long now = 0;                         // minutes since 2000-01-01 00:00 UTC
+    std::vector<crosscheck::LeftOut> left_out;  // the disqualified logs, listed on the index
 };
 
 // Every problem met is said on err as PATH: what. Over a site of an

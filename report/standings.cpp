@@ -91,6 +91,7 @@ Standings standings(const crosscheck::ContestRules& rules, const std::vector<cro
     Standings result;
     result.rule = rules.matching.rule;
     result.contest = rules.name.empty() ? most_given(logs, "TName") : rules.name;
+    for (const crosscheck::Category& category : rules.categories) result.category_order.push_back(category.name);
     result.logs_up_to = newest_written(logs);
     std::vector<std::string_view> tdates;
     tdates.reserve(logs.size());

@@ -56,6 +56,10 @@ struct Standings {
     // The entrants' pages are named by PrivateNames, each sent to its
     // entrant alone: no page but the entrant's own links them.
     bool private_reports = false;
+    // The rules' categories in their order (the index lists them so).
+    std::vector<std::string> category_order;
+    // The logs disqualified, by the rules or the manager, with why.
+    std::vector<crosscheck::LeftOut> left_out;
 };
 
 // Ranked as the check's summary ranks (crosscheck::rank_logs), each log's

@@ -167,8 +167,14 @@ void expect_links_resolve(const std::string& dom, const fs::path& page) {
                 continue;
             }
             EXPECT_EQ(target.find(':'), std::string::npos) << page << " links away: " << target;
-            EXPECT_TRUE(fs::is_regular_file(page.parent_path() / target))
-                << page << " links to a missing " << target;
+            // Another page's element: the page, and the element in it.
+            const std::size_t hash = target.find('#');
+            const fs::path file = page.parent_path() / target.substr(0, hash);
+            EXPECT_TRUE(fs::is_regular_file(file)) << page << " links to a missing " << target;
+            if (hash != std::string::npos && fs::is_regular_file(file)) {
+                EXPECT_NE(read(file).find(" id=\"" + target.substr(hash + 1) + "\""), std::string::npos)
+                    << page << ": " << target;
+            }
         }
     }
     EXPECT_GT(links, 0) << page;
@@ -182,9 +188,9 @@ struct OnAPhone {
 };
 
 OnAPhone on_a_phone(const Browser& browser, const fs::path& work, const fs::path& page, const std::string& selector,
-                    const std::string& measures) {
+                    const std::string& measures, int width = 400) {
     const fs::path frame = work / "phone.html";
-    std::ofstream(frame) << "<!DOCTYPE html><html><body style=\"margin:0\"><iframe style=\"width:400px;"
+    std::ofstream(frame) << "<!DOCTYPE html><html><body style=\"margin:0\"><iframe style=\"width:" << width << "px;"
                             "height:2000px;border:0\" src=\""
                          << "file://" << page.string() << "\" onload=\"const element = this.contentDocument.querySelector('"
                          << selector << "'); console.log('measured ' + " << measures << ")\"></iframe></body></html>\n";
@@ -259,16 +265,25 @@ TEST(CheckReportInBrowser, TheSiteOfAGeneratedContest) {
     expect_links_resolve(index.dom, site / "index.html");
     browser.screenshot(site / "index.html", work / "index.png");
     EXPECT_GT(fs::file_size(work / "index.png"), 1000U);
-    // On a phone a results table scrolls sideways, and its calls stay in
-    // view: scrolled to its end, a call's cell still starts at the left edge.
-    const OnAPhone scrolled =
-        on_a_phone(browser, work, site / "index.html", "div.wide",
-                   "(element.scrollLeft = element.scrollWidth, element.scrollLeft) + ' ' + "
-                   "Math.round(element.querySelector('tbody td:nth-child(2)').getBoundingClientRect().left - "
-                   "element.getBoundingClientRect().left) + ' ' + element.clientWidth");
-    EXPECT_GT(scrolled.first, 0) << "the results table fits a phone: nothing scrolled";
+    // On a phone 360 pixels wide a results table scrolls sideways; the
+    // rank, call and checked score of its first row are in view as it
+    // opens, and scrolled to its end, the call's cell still starts at the
+    // left edge.
+    EXPECT_NE(index.dom.find("<th scope=\"col\">Rank</th><th scope=\"col\">Call</th><th scope=\"col\">Checked score</th>"),
+              std::string::npos);
+    const OnAPhone scrolled = on_a_phone(
+        browser, work, site / "index.html", "div.wide:has(table.results)",
+        "(() => { const row = element.querySelector('tbody tr'); const right = Math.round(Math.max("
+        "row.cells[0].getBoundingClientRect().right, row.cells[1].getBoundingClientRect().right,"
+        " row.cells[2].getBoundingClientRect().right)); element.scrollLeft = element.scrollWidth;"
+        " return right + ' ' + Math.round(row.cells[1].getBoundingClientRect().left -"
+        " element.getBoundingClientRect().left) + ' ' + element.scrollLeft; })()",
+        360);
+    EXPECT_GT(scrolled.first, 100);
+    EXPECT_LE(scrolled.first, 360) << "the rank, call or score is off a phone's screen";
     EXPECT_LE(std::labs(scrolled.second), 1) << "a call scrolled out of view";
-    EXPECT_GT(scrolled.third, 300);
+    EXPECT_GT(scrolled.third, 0) << "the results table fits a phone: nothing scrolled";
+    browser.screenshot(site / "index.html", work / "index-phone.png", "360,1600");
     // On paper the winner's row keeps every column: its rank, QSOs
     // claimed and checked, checked score, km, and the count of each status.
     const std::string winner_row = "1 " + summary.front().at("log") + " ";

@@ -192,7 +192,9 @@ TEST_F(CheckReport, TheRulesNameCheckLogsAndMultipliersAsTheSummaryHasThem) {
     ASSERT_LE(check({"--rules", rules.string(), fixtures()}).status, 1);
     const std::string index = read(site_ / "index.html");
     EXPECT_NE(index.find("<title>Rules Cup</title>"), std::string::npos);
-    EXPECT_NE(index.find("check logs (not ranked)"), std::string::npos);
+    // The check logs apart, after the bands' results, unranked.
+    EXPECT_GT(index.find("<h2 id=\"check\">Check logs (not ranked)</h2>"), index.find("<h2 id=\"b432\">"));
+    EXPECT_NE(index.find("<td>check</td><td><a href=\"144/SM5HHH.html\">SM5HHH</a>"), std::string::npos);
     EXPECT_NE(read(site_ / "144" / "SM5HHH.html").find("check log, not ranked"), std::string::npos);
     EXPECT_NE(read(site_ / "432" / "G4AAA.html").find("<th scope=\"row\">Multiplier</th><td></td><td>3</td>"), std::string::npos);
 

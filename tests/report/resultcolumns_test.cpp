@@ -73,7 +73,8 @@ std::string without_tags(const std::string& html) {
 // tables by the call, the sums' by the call and " sum".
 std::map<std::string, Cells> index_rows(const std::string& page) {
     std::map<std::string, Cells> rows;
-    for (std::size_t at = page.find("<table"); at != std::string::npos; at = page.find("<table", at + 1)) {
+    const std::string results = "<table class=\"results\"";
+    for (std::size_t at = page.find(results); at != std::string::npos; at = page.find(results, at + 1)) {
         const std::string table = page.substr(at, page.find("</table>", at) - at);
         std::vector<std::string> heads;
         for (std::size_t h = table.find("<th "); h != std::string::npos; h = table.find("<th ", h + 1))

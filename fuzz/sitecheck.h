@@ -68,7 +68,7 @@ inline bool utf8_text(std::string_view text, std::string_view kept) {
 inline bool site_tag(std::string_view name) {
     static const std::set<std::string_view> names = {
         "a", "body", "caption", "circle", "desc", "details", "div", "figcaption", "figure", "footer", "g", "h1",
-        "h2", "head", "html", "img", "li", "line", "main", "meta", "p", "path", "span", "strong", "style", "summary",
+        "h2", "h3", "head", "html", "img", "li", "line", "main", "meta", "nav", "p", "path", "span", "strong", "style", "summary",
         "svg", "table", "tbody", "td", "text", "th", "thead", "title", "tr", "ul"};
     return names.contains(name);
 }
@@ -79,13 +79,29 @@ inline bool site_attribute(std::string_view name) {
         "tabindex", "text-anchor", "viewBox", "x", "y", "x1", "y1", "x2", "y2", "xmlns"};
     return names.contains(name);
 }
+// The ids of the site's own: the main content, the index's parts, and its
+// tables by band and number (b144, b144-2, all-1, check-3); none is a log's.
+inline bool site_anchor(std::string_view id) {
+    for (const std::string_view fixed : {"main", "overview", "contents", "check", "all", "disqualified"})
+        if (id == fixed) return true;
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    for (const std::string_view prefix : {"check-", "all-"})
+        if (id.starts_with(prefix)) return digits(id.substr(prefix.size()));
+    if (!id.starts_with("b")) return false;
+    const std::string_view band = id.substr(1, id.find('-') == std::string_view::npos ? id.npos : id.find('-') - 1);
+    if (!digits(band)) return false;
+    return band.size() + 1 == id.size() || digits(id.substr(band.size() + 2));
+}
+
 // The attributes whose values the site picks from a few: none of them
 // is ever a log's.
 inline bool site_value(std::string_view attribute, std::string_view value) {
     if (attribute == "scope") return value == "col" || value == "row" || value == "colgroup" || value == "rowgroup";
     if (attribute == "tabindex") return value == "0";
     if (attribute == "role") return value == "img" || value == "region";
-    if (attribute == "id") return value == "main";
+    if (attribute == "id") return site_anchor(value);
     return true;
 }
 

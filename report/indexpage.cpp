@@ -278,7 +278,7 @@ void add_overview(std::string& out, const Standings& standings, const std::vecto
 }
 
 void add_contents(std::string& out, const std::vector<ResultSection>& sections, bool disqualified) {
-    out += "<nav aria-labelledby=\"contents\">\n<h2 id=\"contents\">Contents</h2>\n<ul>\n"
+    out += "<nav aria-label=\"Contents\">\n<h2 id=\"contents\">Contents</h2>\n<ul>\n"
            "<li><a href=\"#overview\">Overview</a></li>\n";
     for (const ResultSection& section : sections) {
         out += "<li>";
@@ -419,7 +419,10 @@ std::vector<SitePage> index_pages(const Standings& standings, const std::vector<
                 }
                 html += "</p></nav>\n";
             }
-            if (p == 0) html += "<h2 id=\"" + section.anchor + "\" class=\"sr\">" + escaped(section.title) + "</h2>\n";
+            // The section's heading on each page, for the tables' headings under it.
+            html += p == 0 ? "<h2 class=\"sr\" id=\"" + section.anchor + "\">" : std::string("<h2 class=\"sr\">");
+            append_escaped(html, section.title);
+            html += "</h2>\n";
             for (std::size_t left = index_rows_per_page; left > 0 && table < section.tables.size();) {
                 const ResultTable& t = section.tables[table];
                 const std::size_t to = std::min(t.rows.size(), row + left);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -484,6 +485,143 @@ TEST(CheckReportInBrowser, LongStringsWrapOnAPhone) {
             ADD_FAILURE() << page.filename() << ": " << violation;
         browser.screenshot(page, work / (page.stem().string() + "-phone.png"), "412,1600");
     }
+}
+
+// The index of hand-made logs without a rules file's categories: one
+// category per PSect spelling, the best score's first in the overview,
+// tied scores sharing a rank (and the lead), the check logs apart, the
+// disqualified logs listed with why, and every anchor of the contents there.
+TEST(CheckReportInBrowser, TheIndexOverviewTiesCheckAndDisqualifiedLogs) {
+    const std::string program = chromium();
+    if (program.empty()) GTEST_SKIP() << "no chromium: tools/ensure-deps.sh test installs it";
+    ASSERT_TRUE(fs::is_regular_file(QRB_AXE_CORE)) << "no axe-core: tools/ensure-deps.sh test installs it";
+    const fs::path work = fs::path(QRB_TEST_OUTPUT) / "browser-index";
+    fs::remove_all(work);
+    fs::create_directories(work / "logs");
+    // call, locator, section, the station worked and its locator (one that sends no log).
+    const char* const logs[][5] = {
+        {"G4AAA", "IO91WM", "Single", "OH1AAA", "KP20LE"}, {"G4BBB", "IO91WM", "single", "OH1AAA", "KP20LE"},
+        {"G4CCC", "IO91WM", "Single", "DL1ZZZ", "JO31AA"}, {"G4EEE", "IO91WM", "SO", "OH1AAA", "KP20LE"},
+        {"PA3MMM", "JO22AA", "Zulu Multi", "UA3ZZZ", "KO85AA"}, {"G4CHK", "IO91WM", "Check Log", "OH1AAA", "KP20LE"},
+        {"G4DQ", "IO91WM", "Single", "UA3ZZZ", "KO85AA"},   {"G4DEC", "IO91WM", "SO", "UA3ZZZ", "KO85AA"},
+    };
+    for (const auto& l : logs)
+        std::ofstream(work / "logs" / (std::string(l[0]) + ".edi"), std::ios::binary)
+            << "[REG1TEST;1]\nTName=Hand Cup\nTDate=20260502;20260503\nPCall=" << l[0] << "\nPWWLo=" << l[1]
+            << "\nPBand=144 MHz\nPSect=" << l[2] << "\n[QSORecords;1]\n260502;1410;" << l[3] << ";1;59;001;59;001;;" << l[4]
+            << ";0;;N;N;\n[END;]\n";
+    const fs::path rules = work / "rules.toml", decisions = work / "decisions.toml";
+    std::ofstream(rules) << "[disqualified]\ncalls = [\"G4DQ\"]\n";
+    std::ofstream(decisions) << "[[decision]]\ncall = \"G4DEC\"\nband = \"144\"\naction = \"disqualify\"\n"
+                                "reason = \"<b>copied</b> from another log\"\n";
+    const fs::path site = work / "site";
+    const test::CommandRun report =
+        test::run_command(check_command, {"--rules", rules.string(), "--decisions", decisions.string(), "--report",
+                                          site.string(), (work / "logs").string()});
+    ASSERT_LE(report.status, 1) << report.err;
+    const Browser browser(program, work);
+    const Browsed index = browser.open(site / "index.html");
+    EXPECT_TRUE(index.console.empty()) << index.console.front();
+    expect_links_resolve(index.dom, site / "index.html");
+    for (const std::string& violation : browser.accessibility_violations(site / "index.html"))
+        ADD_FAILURE() << "index.html: " << violation;
+    browser.screenshot(site / "index.html", work / "index.png");
+    browser.screenshot(site / "index.html", work / "index-phone.png", "360,1600");
+    const std::string& dom = index.dom;
+    // The overview first, then the contents, then the results.
+    const std::size_t overview = dom.find("<h2 id=\"overview\">"), contents = dom.find("<h2 id=\"contents\">"),
+                      results = dom.find("<h2 id=\"b144\">"), checks = dom.find("<h2 id=\"check\">"),
+                      disqualified = dom.find("<h2 id=\"disqualified\">");
+    ASSERT_NE(overview, std::string::npos);
+    EXPECT_LT(overview, contents);
+    EXPECT_LT(contents, results);
+    EXPECT_LT(results, checks);
+    EXPECT_LT(checks, disqualified);
+    ASSERT_NE(disqualified, std::string::npos);
+    // The band's best score leads the overview, though its section sorts
+    // last; SINGLE's two tied leaders share its lead.
+    const std::string overview_part = dom.substr(overview, contents - overview);
+    const std::size_t zulu = overview_part.find(">ZULU MULTI</a>"), single = overview_part.find(">SINGLE</a>");
+    ASSERT_NE(zulu, std::string::npos) << overview_part;
+    EXPECT_LT(zulu, single);
+    EXPECT_LT(zulu, overview_part.find(">SO</a>"));
+    EXPECT_NE(overview_part.find("<a href=\"144/G4AAA.html\">G4AAA</a>, <a href=\"144/G4BBB.html\">G4BBB</a></td>",
+                                 single),
+              std::string::npos)
+        << overview_part;
+    // Tied scores share a rank: 1, 1, 3.
+    const std::string table = dom.substr(dom.find("144 MHz, SINGLE</h3>"));
+    for (const auto& [rank, call] : {std::pair{"1", "G4AAA"}, {"1", "G4BBB"}, {"3", "G4CCC"}})
+        EXPECT_NE(table.find("<td class=\"n\">" + std::string(rank) + "</td><td><a href=\"144/" + call + ".html\">"),
+                  std::string::npos)
+            << call;
+    // The check log apart and unranked; the disqualified logs in no table
+    // of results, listed with why, the manager's reason as text.
+    const std::string check_part = dom.substr(checks, disqualified - checks);
+    EXPECT_NE(check_part.find("<td>check</td><td><a href=\"144/G4CHK.html\">G4CHK</a>"), std::string::npos);
+    EXPECT_EQ(dom.substr(0, checks).find("G4CHK.html\">G4CHK</a></td><td class"), std::string::npos);
+    const std::string gone = dom.substr(disqualified);
+    EXPECT_NE(gone.find("<td>G4DQ</td><td>IO91WM</td><td>Single</td><td>disqualified by the contest's rules</td>"),
+              std::string::npos)
+        << gone;
+    EXPECT_NE(gone.find("<td>G4DEC</td><td>IO91WM</td><td>SO</td><td>&lt;b&gt;copied&lt;/b&gt; from another log</td>"),
+              std::string::npos)
+        << gone;
+    EXPECT_EQ(dom.substr(0, disqualified).find("G4DQ"), std::string::npos);
+    EXPECT_EQ(dom.substr(0, disqualified).find("G4DEC"), std::string::npos);
+}
+
+// A contest of more rows than a page holds: the index keeps the overview
+// and the contents, each band's results go on pages of their own of at
+// most 1,000 rows, and every link of every page, anchors too, resolves.
+TEST(CheckReportInBrowser, ABigContestHasPagesOfItsBands) {
+    const std::string program = chromium();
+    if (program.empty()) GTEST_SKIP() << "no chromium: tools/ensure-deps.sh test installs it";
+    const fs::path work = fs::path(QRB_TEST_OUTPUT) / "browser-big";
+    fs::remove_all(work);
+    fs::create_directories(work / "logs");
+    const std::vector<test::contest_gen::Station> stations = test::contest_gen::Generator(23).contest(1300, 1100, 2600);
+    std::size_t sent = 0;
+    for (std::size_t n = 0; n < stations.size(); ++n) {
+        if (!stations[n].sends) continue;
+        ++sent;
+        std::ofstream(work / "logs" / ("log" + std::to_string(n) + ".edi"), std::ios::binary)
+            << test::contest_gen::edi(stations[n]);
+        // A few on 432 MHz too.
+        if (n % 20 == 0)
+            std::ofstream(work / "logs" / ("log" + std::to_string(n) + "-432.edi"), std::ios::binary)
+                << test::contest_gen::edi(stations[n], "432 MHz");
+    }
+    ASSERT_GT(sent, 1000U);
+    const fs::path site = work / "site";
+    const test::CommandRun report = test::run_command(check_command, {"--report", site.string(), (work / "logs").string()});
+    ASSERT_LE(report.status, 1) << report.err;
+    const Browser browser(program, work);
+    std::vector<fs::path> pages = {site / "index.html"};
+    for (const auto& entry : fs::directory_iterator(site))
+        if (entry.path().filename().string().starts_with("band-")) pages.push_back(entry.path());
+    std::sort(pages.begin() + 1, pages.end());
+    EXPECT_EQ(pages.size(), 4U) << "the index, 144 MHz on two pages and 432 MHz on one";
+    for (const fs::path& page : pages) {
+        EXPECT_LE(fs::file_size(page), 500U * 1024U) << page;
+        const Browsed shown = browser.open(page);
+        EXPECT_TRUE(shown.console.empty()) << shown.console.front();
+        expect_links_resolve(shown.dom, page);
+    }
+    const std::string index = read(site / "index.html");
+    EXPECT_EQ(index.find("<table class=\"results\""), std::string::npos) << "results on the index";
+    for (const char* link : {"<a href=\"band-144.html#b144\">144 MHz</a> (pages <a href=\"band-144.html\">1</a> "
+                             "<a href=\"band-144-2.html\">2</a>)",
+                             "<a href=\"band-432.html#b432\">432 MHz</a>"})
+        EXPECT_NE(index.find(link), std::string::npos) << link;
+    // The second page continues the table of the first, its ranks on from 1,000.
+    const std::string second = read(site / "band-144-2.html");
+    EXPECT_NE(second.find("144 MHz, no section given (continued)</h3>"), std::string::npos);
+    EXPECT_NE(second.find("<strong>2</strong>"), std::string::npos);
+    for (const std::string& violation : browser.accessibility_violations(site / "band-144-2.html"))
+        ADD_FAILURE() << "band-144-2.html: " << violation;
+    browser.screenshot(site / "index.html", work / "index.png");
+    browser.screenshot(site / "band-144-2.html", work / "band-144-2.png");
 }
 
 // Private reports: the public pages as the browser shows them link no

@@ -74,13 +74,13 @@ TEST(ExampleRules, TheSiteShowsTheSumsBesideTheBandsAndEachEntrantsBands) {
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string index = test::file_bytes(site / "index.html");
     // The band tables, then the sum's: OK1BBB, ranked only there, in no band table.
-    const std::size_t sums = index.find("<h2>All bands, ALL BANDS (the sum of the bands)</h2>");
+    const std::size_t sums = index.find("\">All bands, ALL BANDS (the sum of the bands)</h3>");
     ASSERT_NE(sums, std::string::npos);
-    EXPECT_LT(index.find("<h2>144 MHz, SINGLE</h2>"), sums);
+    EXPECT_LT(index.find("\">144 MHz, SINGLE</h3>"), sums);
     EXPECT_EQ(index.find("144/OK1BBB.html"), index.find("144/OK1BBB.html", sums));
-    EXPECT_NE(index.find("<a href=\"entrant/OK1BBB.html\">OK1BBB</a></td><td>JO70CC</td><td>"
+    EXPECT_NE(index.find("<a href=\"entrant/OK1BBB.html\">OK1BBB</a></td><td class=\"n\">267</td><td>JO70CC</td><td>"
                          "<a href=\"144/OK1BBB.html\">144 MHz: 171</a>, <a href=\"432/OK1BBB.html\">432 MHz: 32</a>, "
-                         "<a href=\"1296/OK1BBB.html\">1296 MHz: 64</a></td><td class=\"n\">267</td>",
+                         "<a href=\"1296/OK1BBB.html\">1296 MHz: 64</a></td>",
                          sums),
               std::string::npos)
         << index.substr(sums);

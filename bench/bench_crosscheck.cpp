@@ -199,7 +199,8 @@ struct CommandRun {
 // "qrbtally check DIR", output to /dev/null; on one CPU when `one_cpu`.
 // Run from a small process: the peak a child's rusage gives counts what it
 // held before its exec, and a child of this benchmark holds its contests.
-CommandRun measure_check(const char* dir, bool one_cpu) {
+// With a site: "qrbtally check --report SITE DIR".
+CommandRun measure_check(const char* dir, bool one_cpu, const char* site = nullptr) {
     const std::string program = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "qrbtally").string();
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
@@ -219,7 +220,10 @@ CommandRun measure_check(const char* dir, bool one_cpu) {
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 1);
         ::dup2(null, 2);
-        ::execl(program.c_str(), program.c_str(), "check", dir, static_cast<char*>(nullptr));
+        if (site)
+            ::execl(program.c_str(), program.c_str(), "check", "--report", site, dir, static_cast<char*>(nullptr));
+        else
+            ::execl(program.c_str(), program.c_str(), "check", dir, static_cast<char*>(nullptr));
         ::_exit(127);
     }
     CommandRun run;
@@ -236,17 +240,21 @@ CommandRun measure_check(const char* dir, bool one_cpu) {
 constexpr const char* measure_word = "--measure-check";
 
 // measure_check in a fresh run of this benchmark (see main).
-CommandRun run_check(const std::filesystem::path& dir, bool one_cpu) {
+CommandRun run_check(const std::filesystem::path& dir, bool one_cpu, const std::filesystem::path& site = {}) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string dir_text = dir.string();
+    const std::string dir_text = dir.string(), site_text = site.string();
     int pipe_ends[2];
     CommandRun run;
     if (::pipe(pipe_ends) != 0) return run;
     const pid_t child = ::fork();
     if (child == 0) {
         ::dup2(pipe_ends[1], 1);
-        ::execl(self.c_str(), self.c_str(), measure_word, dir_text.c_str(), one_cpu ? "1" : "0",
-                static_cast<char*>(nullptr));
+        if (site.empty())
+            ::execl(self.c_str(), self.c_str(), measure_word, dir_text.c_str(), one_cpu ? "1" : "0",
+                    static_cast<char*>(nullptr));
+        else
+            ::execl(self.c_str(), self.c_str(), measure_word, dir_text.c_str(), one_cpu ? "1" : "0", site_text.c_str(),
+                    static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(pipe_ends[1]);
@@ -294,6 +302,40 @@ BENCHMARK(BM_CheckCommandAgainstFlat)
     ->ArgNames({"logs", "one_cpu"})
     ->Args({10000, 0})
     ->Args({10000, 1})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// The results site of a 10,000-log contest ("check --report", a fresh
+// site each time) against the plain check of the same logs in the same
+// run, both as commands on every CPU: time_ratio and memory_ratio (peak
+// resident) are the site's over the check's; the aims are 1.3 and 1.2.
+void BM_SiteAgainstCheck(benchmark::State& state) {
+    const ContestOnDisk& contest = contest_on_disk(state.range(0));
+    const std::filesystem::path site = contest.dir.parent_path() / (contest.dir.filename().string() + "-site");
+    double check = 0, report = 0;
+    long check_peak = 0, report_peak = 0;
+    for (auto _ : state) {
+        const CommandRun plain = run_check(contest.dir, false);
+        std::filesystem::remove_all(site);
+        const CommandRun published = run_check(contest.dir, false, site);
+        if (plain.status != 0 || published.status != 0) state.SkipWithError("check did not end with status 0");
+        check += plain.seconds;
+        report += published.seconds;
+        check_peak = std::max(check_peak, plain.peak_bytes);
+        report_peak = std::max(report_peak, published.peak_bytes);
+        state.SetIterationTime(published.seconds);
+    }
+    std::filesystem::remove_all(site);
+    state.counters["check_s"] = check / static_cast<double>(state.iterations());
+    state.counters["time_ratio"] = report / check;
+    state.counters["check_MB"] = static_cast<double>(check_peak) / 1e6;
+    state.counters["site_MB"] = static_cast<double>(report_peak) / 1e6;
+    state.counters["memory_ratio"] = static_cast<double>(report_peak) / static_cast<double>(check_peak);
+}
+BENCHMARK(BM_SiteAgainstCheck)
+    ->ArgNames({"logs"})
+    ->Arg(10000)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
@@ -349,12 +391,13 @@ void operator delete[](void* p) noexcept { operator delete(p); }
 void operator delete(void* p, std::size_t /*size*/) noexcept { operator delete(p); }
 void operator delete[](void* p, std::size_t /*size*/) noexcept { operator delete(p); }
 
-// A run of this benchmark with --measure-check DIR ONE_CPU measures one
-// check and writes "seconds peak_bytes status"; any other runs the
-// benchmarks.
+// A run of this benchmark with --measure-check DIR ONE_CPU [SITE] measures
+// one check (with its site) and writes "seconds peak_bytes status"; any
+// other runs the benchmarks.
 int main(int argc, char** argv) {
-    if (argc == 4 && std::string(argv[1]) == qrb::bench::measure_word) {
-        const qrb::bench::CommandRun run = qrb::bench::measure_check(argv[2], std::string(argv[3]) == "1");
+    if ((argc == 4 || argc == 5) && std::string(argv[1]) == qrb::bench::measure_word) {
+        const qrb::bench::CommandRun run =
+            qrb::bench::measure_check(argv[2], std::string(argv[3]) == "1", argc == 5 ? argv[4] : nullptr);
         std::printf("%.6f %ld %d\n", run.seconds, run.peak_bytes, run.status);
         return 0;
     }

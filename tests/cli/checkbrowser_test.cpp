@@ -25,6 +25,7 @@
 #include "tests/support/commandrun.h"
 #include "tests/support/contestgen.h"
 #include "tests/support/handcontests.h"
+#include "tests/support/sitefiles.h"
 #include "tests/support/tempfolder.h"
 
 namespace qrb::cli {
@@ -641,13 +642,8 @@ TEST(CheckReportInBrowser, NoPublicPageLinksOrNamesAPrivateReport) {
                   .status,
               0);
     std::vector<std::string> names, pages, page_names;
-    std::istringstream store(read(site / ".qrbtally-private"));
-    for (std::string line; std::getline(store, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> fields;
-        std::istringstream cells(line);
-        for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
-        ASSERT_GE(fields.size(), 4U) << line;
+    for (const std::vector<std::string>& fields : test::private_store_lines(read(site / ".qrbtally-private"))) {
+        ASSERT_GE(fields.size(), 4U);
         names.push_back(fields[1]);
         pages.insert(pages.end(), fields.begin() + 3, fields.end());
         page_names.insert(page_names.end(), fields.size() - 3, fields[1]);

@@ -11,6 +11,7 @@
 
 #include "cli/check.h"
 #include "tests/support/commandrun.h"
+#include "tests/support/sitefiles.h"
 #include "tests/support/tempfolder.h"
 
 namespace qrb::cli {
@@ -35,15 +36,7 @@ protected:
 
     std::string page(const std::string& name) const { return test::file_bytes(site_ / name); }
 
-    // Every file of the site with its bytes and modification time.
-    std::map<std::string, std::pair<std::string, fs::file_time_type>> site_files() const {
-        std::map<std::string, std::pair<std::string, fs::file_time_type>> all;
-        for (const auto& entry : fs::recursive_directory_iterator(site_))
-            if (entry.is_regular_file())
-                all[fs::relative(entry.path(), site_).string()] = {test::file_bytes(entry.path()),
-                                                                    fs::last_write_time(entry.path())};
-        return all;
-    }
+    std::map<std::string, std::pair<std::string, fs::file_time_type>> site_files() const { return test::site_files(site_); }
 
     // The rows of the table under an entrant page's "Changes since".
     static std::vector<std::string> changed_rows(const std::string& html) {

@@ -16,6 +16,7 @@
 #include "cli/check.h"
 #include "report/privatenames.h"
 #include "tests/support/commandrun.h"
+#include "tests/support/sitefiles.h"
 #include "tests/support/tempfolder.h"
 
 namespace qrb::cli {
@@ -46,28 +47,16 @@ protected:
     // The manager's list, by station.
     std::map<std::string, Listed> listed() const {
         std::map<std::string, Listed> all;
-        std::istringstream lines(test::file_bytes(site_ / report::private_names_name));
-        for (std::string line; std::getline(lines, line);) {
-            if (line.empty() || line[0] == '#') continue;
-            std::vector<std::string> fields;
-            std::istringstream cells(line);
-            for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
-            EXPECT_GE(fields.size(), 3U) << line;
+        for (const std::vector<std::string>& fields :
+             test::private_store_lines(test::file_bytes(site_ / report::private_names_name))) {
+            EXPECT_GE(fields.size(), 3U);
             if (fields.size() < 3) continue;
             all[fields[0]] = {fields[1], {fields.begin() + 3, fields.end()}};
         }
         return all;
     }
 
-    // Every file of the site with its bytes and modification time.
-    std::map<std::string, std::pair<std::string, fs::file_time_type>> site_files() const {
-        std::map<std::string, std::pair<std::string, fs::file_time_type>> all;
-        for (const auto& entry : fs::recursive_directory_iterator(site_))
-            if (entry.is_regular_file())
-                all[fs::relative(entry.path(), site_).string()] = {test::file_bytes(entry.path()),
-                                                                    fs::last_write_time(entry.path())};
-        return all;
-    }
+    std::map<std::string, std::pair<std::string, fs::file_time_type>> site_files() const { return test::site_files(site_); }
 
     test::TempFolder folder_{"qrbprivate"};
     fs::path logs_ = folder_.path() / "logs";

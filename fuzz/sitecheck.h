@@ -90,7 +90,8 @@ inline bool site_anchor(std::string_view id) {
     for (const std::string_view prefix : {"check-", "all-"})
         if (id.starts_with(prefix)) return digits(id.substr(prefix.size()));
     if (!id.starts_with("b")) return false;
-    const std::string_view band = id.substr(1, id.find('-') == std::string_view::npos ? id.npos : id.find('-') - 1);
+    const std::size_t dash = id.find('-');
+    const std::string_view band = id.substr(1, dash == std::string_view::npos ? std::string_view::npos : dash - 1);
     if (!digits(band)) return false;
     return band.size() + 1 == id.size() || digits(id.substr(band.size() + 2));
 }

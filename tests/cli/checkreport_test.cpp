@@ -14,6 +14,8 @@
 #include "report/statuses.h"
 #include "tests/report/mapdrawing.h"
 #include "tests/support/commandrun.h"
+#include "tests/support/contestgen.h"
+#include "tests/support/sitefiles.h"
 #include "tests/support/tempfolder.h"
 
 namespace qrb::cli {
@@ -382,6 +384,29 @@ TEST_F(CheckReport, MarkupAndPathsInALogShowAsTextAndStayInside) {
     const std::string csv = read(site_ / "results.csv");
     EXPECT_NE(csv.find(",\"'=HYPERLINK(\"\"http://x\"\")\","), std::string::npos);
     EXPECT_EQ(csv.find(",=HYPERLINK"), std::string::npos);
+}
+
+// The pages are made side by side on the worker pool: one thread or many,
+// the same bytes in every file (the index and the changes page say the
+// minute of the run, so they and the run's record are left out).
+TEST_F(CheckReport, TheSiteIsTheSameWhateverTheThreads) {
+    fs::create_directories(root_ / "logs");
+    int n = 0;
+    for (const test::contest_gen::Station& s : test::contest_gen::Generator(5).contest(90, 70, 40))
+        if (s.sends)
+            std::ofstream(root_ / "logs" / ("log" + std::to_string(n++) + ".edi"), std::ios::binary)
+                << test::contest_gen::edi(s);
+    std::map<std::string, std::string> sites[2];
+    for (const int jobs : {1, 2}) {
+        const fs::path site = root_ / ("site" + std::to_string(jobs));
+        const test::CommandRun run = test::run_command(
+            check_command, {"--jobs", jobs == 1 ? "1" : "8", "--report", site.string(), (root_ / "logs").string()});
+        ASSERT_LE(run.status, 1) << run.err;
+        for (const auto& [path, file] : test::site_files(site))
+            if (path != "index.html" && path != "changes.html" && path != "run.tsv") sites[jobs - 1][path] = file.first;
+    }
+    EXPECT_GT(sites[0].size(), 150U);
+    EXPECT_TRUE(sites[0] == sites[1]) << "the pages differ by the number of threads";
 }
 
 TEST_F(CheckReport, UsageOfTheOption) {

@@ -623,6 +623,10 @@ TEST(CheckReportInBrowser, ABigContestHasPagesOfItsBands) {
         ADD_FAILURE() << "band-144-2.html: " << violation;
     browser.screenshot(site / "index.html", work / "index.png");
     browser.screenshot(site / "band-144-2.html", work / "band-144-2.png");
+    // A run over the unchanged contest writes nothing, the bands' pages included.
+    const auto files = test::site_files(site);
+    ASSERT_LE(test::run_command(check_command, {"--report", site.string(), (work / "logs").string()}).status, 1);
+    EXPECT_TRUE(test::site_files(site) == files) << "a run over an unchanged site wrote";
 }
 
 // Private reports: the public pages as the browser shows them link no

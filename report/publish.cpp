@@ -2,7 +2,10 @@
 #include "report/publish.h"
 
 #include <atomic>
+#include <exception>
 #include <set>
+#include <system_error>
+#include <thread>
 
 #include "crosscheck/batches.h"
 #include "report/changes.h"
@@ -145,14 +148,40 @@ Published publish(const std::string& dir, const crosscheck::ContestRules& rules,
     names.insert(names.end(), private_folders.begin(), private_folders.end());
     site.announce(names);
     if (results.private_reports) site.keep(private_names_name, private_store);
-    write_entrants(site, results, logs, verdicts, changes, written, names.size());
+    // The run's record, a line per QSO of the contest, made beside the pages.
+    // Out of memory there is said as anywhere: thrown on, once both end;
+    // with no thread to be had (ulimit -u), made after the pages.
+    std::string record_text;
+    std::exception_ptr failed;
+    std::thread recording;
+    try {
+        recording = std::thread([&] {
+            try {
+                record_text = run_record_text(record);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        });
+    } catch (const std::system_error&) {
+    }
+    try {
+        write_entrants(site, results, logs, verdicts, changes, written, names.size());
+    } catch (...) {
+        if (recording.joinable()) recording.join();
+        throw;
+    }
+    if (recording.joinable())
+        recording.join();
+    else
+        record_text = run_record_text(record);
+    if (failed) std::rethrow_exception(failed);
     for (const std::string& folder : private_folders) site.write(folder, private_folder_page(results));
     site.write("results.csv", results_csv(results, logs));
     site.write("changes.html", changes_page(changes, contest_title(results)));
     // The front page last: its links lead to pages already there; and the
     // record after it, so that it tells of pages written.
     for (std::size_t p = index.size(); p-- > 0;) site.write(index[p].name, index[p].html);
-    site.write(record_name, run_record_text(record), results.private_reports);
+    site.write(record_name, record_text, results.private_reports);
     if (written) written(names.size(), names.size());
     const bool done = site.finish();
     for (const std::string& problem : site.problems()) std::fprintf(err, "%s\n", text::printable(problem).c_str());

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "crosscheck/batches.h"
 #include "crosscheck/checkreport.h"
 #include "edi/callidentity.h"
 #include "report/site.h"
@@ -138,7 +139,11 @@ RunState run_state(const crosscheck::ContestRules& rules, const std::string& sta
     RunState state;
     state.status = status;
     state.rules = rules_text(rules);
-    for (const Entry& entry : standings.entries) {
+    // Each entrant's record made side by side (a digest of its log and a
+    // line per QSO), then kept in the order of the keys.
+    std::vector<RunEntrant> made(standings.entries.size());
+    crosscheck::share_out(0, made.size(), crosscheck::cores_up_to(16), [&](std::size_t n, std::size_t /*worker*/) {
+        const Entry& entry = standings.entries[n];
         const crosscheck::ContestLog& log = logs[entry.tally.log];
         RunEntrant e{log.station.band, field(log.station.call), entry.tally.rank, entry.tally.checked,
                      log_digest(log), {}, standings.private_reports ? "" : page_path(entry)};
@@ -150,7 +155,11 @@ RunState run_state(const crosscheck::ContestRules& rules, const std::string& sta
                               crosscheck::status_name(judged[q].status), crosscheck::row_points(log, judged[q]),
                               judged[q].note.find("manager's decision") != std::string::npos});
         }
-        state.entrants.emplace(entrant_key(e.band, e.call), std::move(e));
+        made[n] = std::move(e);
+    });
+    for (RunEntrant& e : made) {
+        std::string key = entrant_key(e.band, e.call);
+        state.entrants.emplace(std::move(key), std::move(e));
     }
     return state;
 }

@@ -163,6 +163,7 @@ Published publish(const std::string& dir, const crosscheck::ContestRules& rules,
             }
         });
     } catch (const std::system_error&) {
+        // No thread: the record is made below, after the pages.
     }
     try {
         write_entrants(site, results, logs, verdicts, changes, written, names.size());

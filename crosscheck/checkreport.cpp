@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "crosscheck/batches.h"
 #include "crosscheck/resultcolumns.h"
 #include "crosscheck/standing.h"
 #include "edi/callidentity.h"
@@ -266,10 +267,11 @@ void rank_tallies(const std::vector<ContestLog>& logs, std::vector<LogTally>& ta
 
 std::vector<LogTally> rank_logs(const ContestRules& rules, const std::vector<ContestLog>& logs,
                                 const std::vector<std::vector<Verdict>>& verdicts) {
-    std::vector<LogTally> tallies;
-    tallies.reserve(logs.size());
-    for (std::size_t l = 0; l < logs.size(); ++l)
-        tallies.push_back(tally_log(rules, l, logs[l], logs[l].station, verdicts[l]));
+    // Each log's tally on the worker pool: a contest's every verdict is read.
+    std::vector<LogTally> tallies(logs.size());
+    share_out(0, logs.size(), cores_up_to(16), [&](std::size_t l, std::size_t /*worker*/) {
+        tallies[l] = tally_log(rules, l, logs[l], logs[l].station, verdicts[l]);
+    });
     rank_tallies(logs, tallies);
     return tallies;
 }

@@ -5,7 +5,7 @@
 // tag, an attribute or an entity of its own); every link of a page leads
 // to a file of the site or to an id of the page; a map's numbers are
 // numbers; each row of results.csv has the header's fields, none of them a
-// formula.
+// formula; under private reports no public page names a private one.
 #pragma once
 
 #include <cmath>
@@ -182,7 +182,8 @@ inline bool leads_to_file(const std::string& from, const std::string& link, cons
                           const std::set<std::string>& ids) {
     if (link.starts_with('#')) return ids.contains(link.substr(1));
     std::filesystem::path target = std::filesystem::path(from).parent_path();
-    for (std::string rest = link; !rest.empty();) {
+    // An element of another page: the page must be there.
+    for (std::string rest = link.substr(0, link.find('#')); !rest.empty();) {
         const std::size_t slash = std::min(rest.find('/'), rest.size());
         const std::string part = rest.substr(0, slash);
         rest.erase(0, std::min(slash + 1, rest.size()));
@@ -240,14 +241,29 @@ inline void check_site(const std::filesystem::path& dir) {
         if (!entry.is_regular_file()) continue;
         const std::string name = fs::relative(entry.path(), dir).generic_string();
         check(!name.ends_with(".tmp"), "a temporary file left in the site");
-        if (name != ".qrbtally-site") found.insert(name);
+        if (name != ".qrbtally-site" && name != ".qrbtally-private") found.insert(name);
     }
     check(found == listed, "the manifest and the site's files differ");
+    // Under private reports: no public page names an entrant's private name.
+    std::vector<std::string> private_names;
+    {
+        std::ifstream store(dir / ".qrbtally-private");
+        for (std::string line; std::getline(store, line);)
+            if (!line.empty() && line[0] != '#' && line.find('\t') != std::string::npos) {
+                const std::size_t from = line.find('\t') + 1;
+                private_names.push_back(line.substr(from, line.find('\t', from) - from));
+            }
+    }
     for (const std::string& name : found) {
         const std::string text = site_check::read_file(dir / name);
-        // results.csv ends its lines in CR LF; run.tsv is tab-separated.
-        check(site_check::utf8_text(text, name == "results.csv" ? "\r\n" : name == "run.tsv" ? "\t\n" : "\n"),
+        // results.csv ends its lines in CR LF; the run's record is tab-separated.
+        const bool record = name == "run.tsv" || name == ".qrbtally-run";
+        check(site_check::utf8_text(text, name == "results.csv" ? "\r\n" : record ? "\t\n" : "\n"),
               "a file of the site that is not plain UTF-8 text");
+        const bool public_page = name.find('/') == std::string::npos || name.ends_with("/index.html");
+        if (public_page && !name.starts_with("."))
+            for (const std::string& hidden : private_names)
+                check(text.find(hidden) == std::string::npos, "a public page that names a private report");
         if (name.ends_with(".html") || name.ends_with(".svg")) {
             const site_check::Markup markup = site_check::markup_of(text);
             for (const std::string& link : markup.links)

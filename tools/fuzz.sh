@@ -124,6 +124,12 @@ done
   sed 's/^PBand=.*/&\nPSect=MB\r/' tests/data/check/*.edi
 } >"$corpus/fuzz_check/site-sums"
 
+# And private reports, with a log disqualified: the index's list of them.
+{
+  printf '\040reports = "private"\n[disqualified]\ncalls = ["SM5HHH"]\n\000'
+  cat tests/data/check/*.edi
+} >"$corpus/fuzz_check/site-private"
+
 # Runs one target on its corpus; tests/data/fuzz keeps inputs that once
 # showed a fault.
 fuzz() {

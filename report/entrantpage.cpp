@@ -252,7 +252,8 @@ std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn
     const Entry& entry = view.entry;
     std::string out;
     out.reserve(8192 + station.qsos.size() * 400);
-    start_page(out, entrant_title(view) + ": checked log, " + contest_title(view.standings));
+    start_page(out, entrant_title(view) + ": checked log, " + contest_title(view.standings),
+               view.standings.private_reports);
     out += "<p><a href=\"../index.html\">";
     append_escaped(out, contest_title(view.standings));
     out += "</a>";

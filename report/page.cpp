@@ -40,9 +40,11 @@ constexpr const char* style =
 
 }  // namespace
 
-void start_page(std::string& out, std::string_view title) {
+void start_page(std::string& out, std::string_view title, bool unlisted) {
     out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+    if (unlisted) out += "<meta name=\"robots\" content=\"noindex, nofollow\">\n";
+    out += "<title>";
     append_escaped(out, title);
     out += "</title>\n<style>";
     out += style;

@@ -10,8 +10,9 @@
 namespace qrb::report {
 
 // The page up to and with the start of its main content, after a link
-// that skips to it; title is escaped here.
-void start_page(std::string& out, std::string_view title);
+// that skips to it; title is escaped here. An unlisted page (a private
+// report) asks search engines to keep it out of their indexes.
+void start_page(std::string& out, std::string_view title, bool unlisted = false);
 // The end of the main content, the footer and the end of the page.
 // logs_up_to: when the newest log was last changed (Standings), or "";
 // status: the results' status, "provisional" or "final" (ResultsRun).

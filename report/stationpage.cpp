@@ -36,7 +36,7 @@ std::string station_page(const Standings& standings, const Station& station,
                          const std::vector<crosscheck::ContestLog>& logs) {
     std::string out;
     const std::string title = station.call + ", all bands";
-    start_page(out, title + ": " + contest_title(standings));
+    start_page(out, title + ": " + contest_title(standings), standings.private_reports);
     out += "<p><a href=\"../index.html\">";
     append_escaped(out, contest_title(standings));
     out += "</a></p>\n<h1>";

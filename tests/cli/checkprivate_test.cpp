@@ -110,8 +110,14 @@ TEST_F(CheckPrivate, EachEntrantsPagesAreUnderItsOwnNameAndNoPublicFileNamesOne)
     const std::string index = test::file_bytes(site_ / "index.html");
     EXPECT_NE(index.find(">G4AAA</td>"), std::string::npos);
     EXPECT_EQ(index.find("<a href=\"144/"), std::string::npos);
-    // An entrant's band page links its other band and its page over both.
+    // An entrant's band page links its other band and its page over both;
+    // each private page asks search engines to leave it out, no public one does.
     const std::string page = test::file_bytes(site_ / stations.at("G4AAA").pages.back());
+    for (const std::string& p : stations.at("G4AAA").pages)
+        EXPECT_NE(test::file_bytes(site_ / p).find("<meta name=\"robots\" content=\"noindex, nofollow\">"),
+                  std::string::npos)
+            << p;
+    EXPECT_EQ(index.find("robots"), std::string::npos);
     for (const std::string& other : stations.at("G4AAA").pages)
         if (other != stations.at("G4AAA").pages.back()) {
             EXPECT_NE(page.find("../" + other), std::string::npos) << other;

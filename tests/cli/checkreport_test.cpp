@@ -87,7 +87,8 @@ TEST_F(CheckReport, WritesTheSiteAndNothingOnStandardOutput) {
     const std::string csv = read(site_ / "results.csv");
     EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
               "band,category,rank,call,locator,qsos,confirmed,not-in-log,busted-call,wrong-locator,unique,dupe,error,"
-              "wrong-serial,wrong-report,time-mismatch,out-of-period,outside-hours,claimed,checked,odx,odxkm");
+              "wrong-serial,wrong-report,time-mismatch,out-of-period,outside-hours,claimed,checked,odx,odxkm,"
+              "qsoschecked,section,points,squares,multiplier,note");
 }
 
 // The UBN report gives every time as a date and a UTC time, its own

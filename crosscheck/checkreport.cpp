@@ -98,8 +98,11 @@ void claim_notes(const std::vector<ContestLog>& logs, std::vector<LogTally>& tal
 
 long row_points(const ContestLog& log, const Verdict& verdict) { return verdict.points * log.multiplier; }
 
-std::string check_rows_text(const ContestLog& log, const StationLog& station, const std::vector<Verdict>& verdicts) {
+std::string check_rows_text(const ContestLog& log, const std::vector<StationLog>& stations, std::size_t l,
+                            const std::vector<Verdict>& verdicts) {
+    const StationLog& station = stations[l];
     TsvRow row;
+    std::string note;
     for (std::size_t q = 0; q < station.qsos.size(); ++q) {
         const CheckQso& qso = station.qsos[q];
         const Verdict& verdict = verdicts[q];
@@ -114,7 +117,9 @@ std::string check_rows_text(const ContestLog& log, const StationLog& station, co
         row.add(status_name(verdict.status));
         row.add(row_points(log, verdict));
         row.add(qso.claimed());
-        row.add(verdict.note);
+        note.clear();
+        append_note(note, verdict, stations);
+        row.add(note);
         row.end();
     }
     return std::move(row.text());
@@ -135,8 +140,7 @@ void add_square_bonus(const ContestRules& rules, const StationLog& station, std:
         const std::string square = large_square(station.qsos[q], verdict);
         if (square.empty() || !squares.insert(square).second) continue;
         verdict.points += rules.square_bonus;
-        verdict.note += (verdict.note.empty() ? "" : "; ") + std::string("new square ") + square + ": +" +
-                        std::to_string(rules.square_bonus);
+        verdict.add_note("new square " + square + ": +" + std::to_string(rules.square_bonus));
     }
 }
 
@@ -353,7 +357,7 @@ CheckedCounts write_checked(std::FILE* out, const ContestRules& rules, std::vect
                 if (summary)
                     tallies[l] = tally_log(rules, l, logs[l], stations[l], verdicts);
                 else
-                    rows[l] = check_rows_text(logs[l], stations[l], verdicts);
+                    rows[l] = check_rows_text(logs[l], stations, l, verdicts);
             },
             [&](std::size_t l, const ProfileNote& note) {
                 say_profile(notes, logs[l], note);

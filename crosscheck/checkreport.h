@@ -61,8 +61,10 @@ void say_profile(Notes* notes, ContestLog& log, const ProfileNote& note);
 // log's checked score multiplies the sum of its verdicts' points once.
 long row_points(const ContestLog& log, const Verdict& verdict);
 
-// The rows of one log, whose QSOs are `station` wherever it is held now.
-std::string check_rows_text(const ContestLog& log, const StationLog& station, const std::vector<Verdict>& verdicts);
+// The rows of log l, whose QSOs are stations[l] wherever they are held now
+// (the stations its verdicts were judged among).
+std::string check_rows_text(const ContestLog& log, const std::vector<StationLog>& stations, std::size_t l,
+                            const std::vector<Verdict>& verdicts);
 
 // Under Scoring::square_bonus: the first QSO that scores in each large
 // square (IO91) gets the bonus on its points, with a note.

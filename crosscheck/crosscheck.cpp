@@ -126,6 +126,54 @@ std::string record_reference(const StationLog& log, const CheckQso& qso, std::st
     return text;
 }
 
+void Verdict::add_note(std::string_view text) {
+    if (has_note()) note.append("; ");
+    note.append(text);
+}
+
+void Verdict::put_first(std::string_view text, std::string_view between) {
+    if (!has_note()) {
+        note.assign(text);
+        return;
+    }
+    std::string first;
+    first.reserve(text.size() + between.size() + note.size());
+    first.append(text).append(between).append(note);
+    note = std::move(first);
+    if (named_at != unnamed) named_at += text.size() + between.size();
+}
+
+void append_note(std::string& text, const Verdict& verdict, const std::vector<StationLog>& logs) {
+    if (!verdict.names_record()) {
+        text.append(verdict.note);
+        return;
+    }
+    const std::string_view note = verdict.note;
+    const StationLog& log = logs[verdict.decided_by->log];
+    const CheckQso& qso = log.qsos[verdict.decided_by->qso];
+    text.append(note.substr(0, verdict.named_at));
+    if (qso.when().empty())
+        append_record_reference(text, log, qso, logged_when(qso));
+    else
+        append_record_reference(text, log, qso, qso.when());
+    text.append(note.substr(verdict.named_at));
+}
+
+std::string note_text(const Verdict& verdict, const std::vector<StationLog>& logs) {
+    std::string text;
+    append_note(text, verdict, logs);
+    return text;
+}
+
+std::string note_text(const Verdict& verdict, std::string_view named) {
+    if (!verdict.names_record()) return verdict.note;
+    const std::string_view note = verdict.note;
+    std::string text;
+    text.reserve(note.size() + named.size());
+    text.append(note.substr(0, verdict.named_at)).append(named).append(note.substr(verdict.named_at));
+    return text;
+}
+
 void cross_check_each(const std::vector<StationLog>& logs, const CrossCheckSettings& settings, const JudgedLog& each,
                       const JudgedLog& side_by_side, const ProfiledLog& profiled) {
     const Matching matching(logs, settings);

@@ -116,17 +116,31 @@ struct Verdict {
     QsoStatus status = QsoStatus::unique;
     long points = 0;
     std::optional<long> km;  // measured from this log's locator, when it could be
-    std::string note;        // why: the other station's record that decided it, ...
+    // Why, without the other station's record that decided it: where the
+    // note names that record, the record's reference (record_reference of
+    // decided_by) goes in at named_at. Each writer puts it in as it writes
+    // (note_text), so that judging builds no text of another log.
+    std::string note;
     // That record, where one did: its log and QSO, in the shape of the logs.
     struct Record {
         std::size_t log = 0;
         std::size_t qso = 0;
     };
     std::optional<Record> decided_by = std::nullopt;
+    static constexpr std::size_t unnamed = static_cast<std::size_t>(-1);
+    std::size_t named_at = unnamed;
     // A confirmation whose note says more than which record confirmed it:
     // a serial or report miscopied that cost nothing, a locator of four
     // characters, ...
     bool remarked = false;
+
+    // Whether the note names the deciding record.
+    bool names_record() const { return named_at != unnamed && decided_by.has_value(); }
+    bool has_note() const { return !note.empty() || names_record(); }
+    // The note, then "; " and text.
+    void add_note(std::string_view text);
+    // Text, then `between` and the note (text alone when there is none).
+    void put_first(std::string_view text, std::string_view between = "; ");
 };
 
 // What a log's profile (profile.h) found, said once for the log.
@@ -210,6 +224,13 @@ std::string record_reference(const StationLog& log, const CheckQso& qso);
 std::string record_reference(const StationLog& log, const CheckQso& qso, std::string_view when);
 // The same appended to text.
 void append_record_reference(std::string& text, const StationLog& log, const CheckQso& qso, std::string_view when);
+
+// A verdict's note as it reads, its deciding record named among the logs
+// it was judged in (record_reference), or as `named` gives it.
+std::string note_text(const Verdict& verdict, const std::vector<StationLog>& logs);
+std::string note_text(const Verdict& verdict, std::string_view named);
+// The same appended to text.
+void append_note(std::string& text, const Verdict& verdict, const std::vector<StationLog>& logs);
 
 // True when a station logged as `logged` may have been `sender`: another
 // station by the identity rule, one or two edits away (two letters swapped

@@ -354,8 +354,7 @@ void apply_entry_rules(const ContestRules& rules, const ContestLog& log, const S
         for (Verdict& verdict : verdicts)
             if (verdict.status == QsoStatus::unique && verdict.points != 0) {
                 verdict.points = 0;
-                verdict.note += std::string(verdict.note.empty() ? "" : "; ") +
-                                "a QSO with a station that sent no log does not count in this contest";
+                verdict.add_note("a QSO with a station that sent no log does not count in this contest");
             }
 }
 

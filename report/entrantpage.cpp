@@ -205,7 +205,7 @@ bool costs_points(const EntrantView& view, std::size_t q) {
 bool in_ubn(const EntrantView& view, std::size_t q) {
     const crosscheck::Verdict& verdict = verdicts_of(view)[q];
     if (look_of(verdict.status).lost || below_claim(view, q) > 0) return true;
-    if (verdict.note.empty()) return false;
+    if (!verdict.has_note()) return false;
     return verdict.status != crosscheck::QsoStatus::confirmed || !verdict.decided_by || verdict.remarked;
 }
 
@@ -218,7 +218,6 @@ std::vector<UbnRow> ubn_rows(const EntrantView& view) {
         UbnRow row;
         row.qso = q;
         row.cost = costs_points(view, q);
-        row.reason = verdicts[q].note;
         if (const std::optional<crosscheck::Verdict::Record> found = verdicts[q].decided_by) {
             const crosscheck::StationLog& other = view.logs[found->log].station;
             const crosscheck::CheckQso& record = other.qsos[found->qso];
@@ -226,11 +225,11 @@ std::vector<UbnRow> ubn_rows(const EntrantView& view) {
             row.when = time_text(record);
             row.serial = record.sent_serial();
             row.locator = record.locator();
-            // The note names that record with its time as logged; the report
-            // gives the time as it gives every other.
-            const std::string named = crosscheck::record_reference(other, record);
-            if (const std::size_t at = row.reason.find(named); at != std::string::npos)
-                row.reason.replace(at, named.size(), crosscheck::record_reference(other, record, row.when));
+            // The note names that record with the time as the report gives
+            // every other.
+            row.reason = crosscheck::note_text(verdicts[q], crosscheck::record_reference(other, record, row.when));
+        } else {
+            row.reason = verdicts[q].note;
         }
         rows.push_back(std::move(row));
     }

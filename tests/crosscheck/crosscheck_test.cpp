@@ -62,12 +62,24 @@ TEST(NearCall, TwoEditsOrATranspositionOrUnderDistinctAPrefixOrSuffix) {
     }
 }
 
+// The verdicts with each note as a writer shows it: the record that
+// decided it named among the logs.
+std::vector<std::vector<Verdict>> as_written(std::vector<std::vector<Verdict>> verdicts,
+                                             const std::vector<StationLog>& logs) {
+    for (std::vector<Verdict>& of_log : verdicts)
+        for (Verdict& verdict : of_log) {
+            verdict.note = note_text(verdict, logs);
+            verdict.named_at = Verdict::unnamed;
+        }
+    return verdicts;
+}
+
 std::vector<std::vector<Verdict>> check(const std::vector<StationLog>& logs, scoring::Rule rule = scoring::Rule::iaru,
                                         int window = 10) {
     CrossCheckSettings settings;
     settings.rule = rule;
     settings.window = window;
-    return cross_check(logs, settings);
+    return as_written(cross_check(logs, settings), logs);
 }
 
 // The record each verdict names is the one it was decided by, so a report
@@ -347,6 +359,33 @@ void period_of_day(CrossCheckSettings& s) {
     s.period = Period{*edi::edi_minute("260502", "1400"), *edi::edi_minute("260503", "1400")};
 }
 
+// A note keeps the deciding record apart: each writer names it where the
+// note says, whatever a decision put before it or the rules after it.
+TEST(CrossCheck, TheDecidingRecordIsNamedWhereTheNoteSays) {
+    const std::vector<StationLog> logs = {
+        station("G4AAA", "IO91WM", {exchanged("260502 1400", "G4ABD", "JO01AA", "59 001", "59 001")}),
+        station("G4ABC", "JO01AA", {exchanged("260502 1401", "G4AAA", "IO91WM", "59 001", "59 001")}),
+    };
+    Verdict verdict = cross_check(logs, {})[0][0];
+    ASSERT_EQ(verdict.status, QsoStatus::busted_call);
+    EXPECT_EQ(verdict.note, "the call is G4ABC: ");
+    const std::string named = "G4ABC line 1: 20260502 1401, G4AAA, sent 59 001, JO01AA";
+    EXPECT_EQ(note_text(verdict, logs), "the call is G4ABC: " + named);
+    verdict.put_first("the check found busted-call, 0 points", ": ");
+    verdict.add_note("new square JO01: +500");
+    EXPECT_EQ(note_text(verdict, logs),
+              "the check found busted-call, 0 points: the call is G4ABC: " + named + "; new square JO01: +500");
+    EXPECT_EQ(note_text(verdict, "THAT"), "the check found busted-call, 0 points: the call is G4ABC: THAT; new square JO01: +500");
+    // A note that no longer names it (replaced by the rules) shows none.
+    Verdict replaced{QsoStatus::outside_hours, 0, {}, "outside", verdict.decided_by};
+    EXPECT_EQ(note_text(replaced, logs), "outside");
+    EXPECT_FALSE(Verdict{}.has_note());
+    Verdict empty;
+    empty.put_first("first");
+    empty.add_note("then");
+    EXPECT_EQ(note_text(empty, logs), "first; then");
+}
+
 // A confirmation says whether its note says more than which record
 // confirmed it: what a report of changed QSOs lists.
 TEST(CrossCheck, AConfirmationSaysWhetherItsNoteSaysMore) {
@@ -550,7 +589,7 @@ TEST(CrossCheck, HandMadeContestsBlameTheSideThatCopiedWrong) {
         SCOPED_TRACE(c.what);
         CrossCheckSettings settings;
         c.settings(settings);
-        const auto verdicts = cross_check(c.logs, settings);
+        const auto verdicts = as_written(cross_check(c.logs, settings), c.logs);
         for (const Contest::Expected& e : c.expected) {
             const Verdict& v = verdicts[e.log][e.qso];
             EXPECT_STREQ(status_name(v.status), status_name(e.status)) << c.logs[e.log].call << " record " << e.qso;
@@ -560,7 +599,7 @@ TEST(CrossCheck, HandMadeContestsBlameTheSideThatCopiedWrong) {
         }
         // The logs in the other order: the same verdicts.
         const std::vector<StationLog> reversed(c.logs.rbegin(), c.logs.rend());
-        const auto again = cross_check(reversed, settings);
+        const auto again = as_written(cross_check(reversed, settings), reversed);
         for (std::size_t l = 0; l < c.logs.size(); ++l)
             for (std::size_t q = 0; q < c.logs[l].qsos.size(); ++q)
                 EXPECT_EQ(again[c.logs.size() - 1 - l][q].note, verdicts[l][q].note);
@@ -639,7 +678,7 @@ TEST(CrossCheck, AMadeUpContestGetsTheStatusesItWasMadeWith) {
         logs.reserve(stations.size());
         for (const test::contest_gen::Station& s : stations) logs.push_back(test::contest_gen::station_log(s));
         std::vector<ProfileNote> profiles;
-        const auto verdicts = cross_check(logs, {}, profiles);
+        const auto verdicts = as_written(cross_check(logs, {}, profiles), logs);
         ASSERT_EQ(verdicts.size(), stations.size());
         // Each log made wrong in one consistent way is found so, and no other.
         std::map<std::string, int> profiled;

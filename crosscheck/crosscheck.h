@@ -133,6 +133,17 @@ struct Verdict {
     // a serial or report miscopied that cost nothing, a locator of four
     // characters, ...
     bool remarked = false;
+    // The steps from the checker's verdict to these points, so that a score
+    // adds up on the entrant's page: where a manager's decision stood over
+    // the checker's verdict, which one and the status and points the checker
+    // gave; the points the entry's rules took after (a category's period or
+    // hours, a unique not counted); the square bonus, within points.
+    enum class Decided : std::uint8_t { no, reinstated, voided };
+    Decided decided = Decided::no;
+    QsoStatus found_status = QsoStatus::unique;
+    std::int32_t found_points = 0;
+    std::int32_t ruled_out = 0;
+    std::int32_t bonus = 0;
 
     // Whether the note names the deciding record.
     bool names_record() const { return named_at != unnamed && decided_by.has_value(); }

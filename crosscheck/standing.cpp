@@ -291,7 +291,12 @@ std::optional<std::vector<Period>> best_periods(const TimeLimit& limit, const st
 void apply_entry_rules(const ContestRules& rules, const ContestLog& log, const StationLog& station,
                        std::vector<Verdict>& verdicts) {
     const auto outside = [&](Verdict& verdict, QsoStatus status, std::string why) {
-        verdict = {status, 0, verdict.km, std::move(why), verdict.decided_by};
+        Verdict ruled{status, 0, verdict.km, std::move(why), verdict.decided_by};
+        ruled.decided = verdict.decided;
+        ruled.found_status = verdict.found_status;
+        ruled.found_points = verdict.found_points;
+        ruled.ruled_out = verdict.ruled_out + static_cast<std::int32_t>(verdict.points);
+        verdict = std::move(ruled);
     };
     if (log.period)
         for (std::size_t q = 0; q < verdicts.size(); ++q) {
@@ -353,6 +358,7 @@ void apply_entry_rules(const ContestRules& rules, const ContestLog& log, const S
     if (!rules.count_uniques)
         for (Verdict& verdict : verdicts)
             if (verdict.status == QsoStatus::unique && verdict.points != 0) {
+                verdict.ruled_out += static_cast<std::int32_t>(verdict.points);
                 verdict.points = 0;
                 verdict.add_note("a QSO with a station that sent no log does not count in this contest");
             }

@@ -57,6 +57,18 @@ std::vector<UbnRow> ubn_rows(const EntrantView& view);
 // map_text: the map's summary in words (map_summary), shown under it.
 std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn, std::string_view map_text = "");
 std::string ubn_text(const EntrantView& view, const std::vector<UbnRow>& ubn);
+
+// One step of how the checked score adds up from the QSOs' own claims
+// (crosscheck::ScoreSteps): the page's and the text report's, in order.
+struct ScoreLine {
+    std::string step;
+    std::string qsos;    // the QSOs it counts, "" for none
+    std::string figure;  // "410", "-300", "+150"
+    // '+': added to the figures above (the first begins them); '=': their
+    // sum so far; 'x': the sum so far times it.
+    char how = '+';
+};
+std::vector<ScoreLine> score_lines(const EntrantView& view);
 MapInput entrant_map(const EntrantView& view);
 
 // "G4ABC, 144 MHz"

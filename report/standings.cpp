@@ -90,6 +90,7 @@ Standings standings(const crosscheck::ContestRules& rules, const std::vector<cro
                     const std::vector<std::vector<crosscheck::Verdict>>& verdicts) {
     Standings result;
     result.rule = rules.matching.rule;
+    result.scoring = rules.scoring;
     result.contest = rules.name.empty() ? most_given(logs, "TName") : rules.name;
     result.logs_up_to = newest_written(logs);
     std::vector<std::string_view> tdates;

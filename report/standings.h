@@ -36,6 +36,7 @@ struct Standings {
     std::string contest;
     std::string period;
     scoring::Rule rule = scoring::Rule::iaru;
+    crosscheck::Scoring scoring = crosscheck::Scoring::points;  // how the rules make a score of the points
     // When the newest of the logs' files was last changed, UTC, as
     // "2026-05-09 18:30"; "" when no log came from a file. The pages say
     // it: the same logs give the same pages, which a re-run leaves as they are.

@@ -14,6 +14,8 @@
 #include "report/statuses.h"
 #include "tests/report/mapdrawing.h"
 #include "tests/support/commandrun.h"
+#include "tests/support/checkrows.h"
+#include "tests/support/scoresteps.h"
 #include "tests/support/tempfolder.h"
 
 namespace qrb::cli {
@@ -280,6 +282,99 @@ TEST_F(CheckReport, AClaimOfTheSumOfTheBandsIsSaid) {
     const std::string text = read(site_ / "432" / "G4XXX.txt");
     EXPECT_NE(text.find("Claim   CToSc is the checked total of this entrant's 2 bands"), std::string::npos) << text;
     EXPECT_NE(text.find("Bands   144 MHz checked 293\n"), std::string::npos) << text;
+}
+
+// The rows of the page's steps of the score: each step's name, QSOs and figure.
+std::vector<std::vector<std::string>> score_rows(const std::string& page) {
+    std::vector<std::vector<std::string>> rows;
+    const std::size_t table = page.find("<table class=\"steps\">");
+    if (table == std::string::npos) return rows;
+    const std::size_t end = page.find("</table>", table);
+    for (std::size_t at = page.find("<tbody>", table); (at = page.find("<tr", at + 1)) < end;) {
+        std::vector<std::string> cells;
+        const std::size_t row_end = page.find("</tr>", at);
+        for (std::size_t c = page.find("<t", at + 3); c < row_end; c = page.find("<t", c + 1)) {
+            const std::size_t open = page.find('>', c) + 1;
+            cells.push_back(page.substr(open, page.find("</t", open) - open));
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+// The entrant's page and its text report show the steps from the QSOs'
+// own claims to the checked score, and they add up: QSOs lost under
+// several statuses, a reinstated and a void QSO, uniques the rules do not
+// count, the square bonus and the band's multiplier.
+TEST_F(CheckReport, TheScoreAddsUpOnTheEntrantsPage) {
+    const fs::path rules = root_ / "contest.toml";
+    std::ofstream(rules) << "uniques = \"none\"\n[scoring]\nsquares = \"bonus\"\nbonus = 500\n[bands]\n144 = 2\n432 = 1\n";
+    const fs::path decisions = root_ / "decisions.toml";
+    std::ofstream(decisions) << "[[decision]]\ncall = \"G4AAA\"\nband = 144\nline = 11\naction = \"reinstate\"\n"
+                                "reason = \"paper log\"\n[[decision]]\ncall = \"G4AAA\"\nband = 144\nline = 17\n"
+                                "action = \"void\"\nreason = \"outside the rules\"\n";
+    const std::vector<std::string> words = {"--rules", rules.string(), "--decisions", decisions.string(), fixtures()};
+    ASSERT_LE(check(words).status, 1);
+    std::vector<std::string> summary_words = words;
+    summary_words.insert(summary_words.begin(), "--summary");
+    const test::CommandRun summary = test::run_command(check_command, summary_words);
+    long checked = -1;
+    for (const test::Row& row : test::rows(summary.out))
+        if (row.at("log") == "G4AAA" && row.at("band") == "144") checked = std::stol(row.at("checked"));
+    ASSERT_GT(checked, 0) << summary.out;
+
+    const std::string page = read(site_ / "144" / "G4AAA.html");
+    const std::vector<std::vector<std::string>> rows = score_rows(page);
+    std::vector<std::string> figures, steps;
+    for (const std::vector<std::string>& row : rows) {
+        ASSERT_EQ(row.size(), 3U);
+        steps.push_back(row[0]);
+        figures.push_back(row[2]);
+    }
+    EXPECT_EQ(test::score_problem(figures, checked), "") << page;
+    // Each step the rules, the check and the manager took, with its figure.
+    const std::map<std::string, std::string> expected = {
+        {"QSO points as claimed", "3607"},
+        {"Lost: not-in-log", "-500"},  // reinstated: the check's status counts here, the decision below
+        {"Kept, scored under the claim", "-120"},  // OZ1GGG, then void
+        {"Lost: busted-call", "-400"},
+        {"Lost: wrong-locator", "-300"},
+        {"Lost: dupe", "0"},
+        {"Lost: error", "0"},
+        {"Reinstated by the manager&#39;s decision", "+433"},
+        {"Void by the manager&#39;s decision", "-780"},
+        {"Uniques, which this contest does not count", "-338"},
+        {"Times the band&#39;s multiplier", "\u00d7 2"},
+        {"Checked score", "= " + std::to_string(checked)},
+    };
+    for (const auto& [step, figure] : expected) {
+        const auto at = std::find(steps.begin(), steps.end(), step);
+        ASSERT_NE(at, steps.end()) << step << " in\n" << page;
+        if (!figure.empty()) {
+            EXPECT_EQ(figures[at - steps.begin()], figure) << step;
+        }
+    }
+    const auto bonus = std::find_if(steps.begin(), steps.end(), [](const std::string& s) { return s.starts_with("Square bonus: "); });
+    ASSERT_NE(bonus, steps.end());
+    EXPECT_EQ(*bonus, "Square bonus: 3 new squares at 500");  // JO01, JO31 reinstated, JO89
+
+    // The text report: the same steps, a figure at the end of each line.
+    const std::string text = read(site_ / "144" / "G4AAA.txt");
+    const std::size_t from = text.find("How the score adds up:\n");
+    ASSERT_NE(from, std::string::npos) << text;
+    std::vector<std::string> text_figures;
+    std::istringstream lines(text.substr(from, text.find("\n\n", from) - from));
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line)) {
+        const std::size_t last = line.find_last_of(' ');
+        const bool sign = last > 0 && (line[last - 1] == '=' || line[last - 1] == 'x') && line[last - 2] == ' ';
+        text_figures.push_back(sign ? line.substr(last - 1) : line.substr(last + 1));
+    }
+    for (std::string& figure : figures)
+        if (figure.starts_with("\u00d7")) figure.replace(0, std::string("\u00d7").size(), "x");
+    EXPECT_EQ(text_figures, figures) << text;
+    EXPECT_NE(text.find("  Lost: busted-call (1 QSO) "), std::string::npos) << text;
 }
 
 TEST_F(CheckReport, TheMapOfAHandMadeLogHasEachQsoAtItsBearingInItsColour) {

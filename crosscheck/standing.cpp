@@ -304,8 +304,8 @@ void apply_entry_rules(const ContestRules& rules, const ContestLog& log, const S
             if (verdicts[q].status == QsoStatus::error || verdicts[q].status == QsoStatus::out_of_period || !minute ||
                 (*minute >= log.period->begin && *minute < log.period->end))
                 continue;
-            outside(verdicts[q], QsoStatus::out_of_period, "category '" + log.category + "' ran " + edi::edi_when(log.period->begin) + " to " +
-                                     edi::edi_when(log.period->end - 1));
+            outside(verdicts[q], QsoStatus::out_of_period, "category '" + log.category + "' ran " +
+                                                                   edi::utc_period(log.period->begin, log.period->end));
         }
     if (log.limit) {
         // Every QSO in the period shows the station on the air, whatever
@@ -339,7 +339,8 @@ void apply_entry_rules(const ContestRules& rules, const ContestLog& log, const S
         }
         std::string worked;
         for (const Period& p : periods)
-            worked += (worked.empty() ? "" : ", ") + edi::edi_when(p.begin) + " to " + edi::edi_when(p.end);
+            worked += (worked.empty() ? "" : ", ") + edi::utc_when(p.begin) + " to " + edi::utc_when(p.end);
+        worked += " UTC";
         for (std::size_t q = 0; q < verdicts.size(); ++q) {
             if (!on_air(q)) continue;
             const long minute = *station.qsos[q].minute;

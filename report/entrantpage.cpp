@@ -153,8 +153,25 @@ std::string shown_figure(const ScoreLine& line, std::string_view times) {
     return line.figure;
 }
 
+// Where the claimed score is not the QSOs' own points times the
+// multiplier, that the steps begin from the QSOs' points: "" where it is.
+std::string claim_said(const EntrantView& view) {
+    const crosscheck::ContestLog& log = log_of(view);
+    const long own = view.entry.tally.steps.claimed * log.multiplier;
+    const std::optional<int> claimed = text::whole_number(log.claimed_score, 0, 1 << 30);
+    if (!claimed || *claimed == own) return "";
+    return "The log claims " + std::to_string(*claimed) + "; its QSOs' own points" +
+           (log.multiplier == 1 ? std::string() : " times the multiplier " + std::to_string(log.multiplier)) +
+           " make " + std::to_string(own) + ". The steps begin from the QSOs' own points.";
+}
+
 void add_score_steps(std::string& out, const EntrantView& view) {
     out += "<h2>How the score adds up</h2>\n";
+    if (const std::string said = claim_said(view); !said.empty()) {
+        out += "<p>";
+        append_escaped(out, said);
+        out += "</p>\n";
+    }
     open_wide(out, "How the score adds up");
     out += "<table class=\"steps\">\n";
     add_caption(out, "How the score adds up, from the QSOs' own claims to the checked score", true);
@@ -220,7 +237,20 @@ void add_ubn_row(std::string& out, const EntrantView& view, const UbnRow& other)
     out += look_of(verdict.status).name;
     out += "</td>";
     add_cell(out, points_text(view, qso, verdict), ubn_labels[6]);
-    add_cell(out, other.reason, ubn_labels[7]);
+    if (other.named_at == std::string::npos) {
+        add_cell(out, other.reason, ubn_labels[7]);
+    } else {
+        const std::string_view reason = other.reason;
+        open_cell(out, "", ubn_labels[7]);
+        append_escaped(out, reason.substr(0, other.named_at));
+        out += "<a href=\"";
+        append_escaped(out, other.record_page);
+        out += "\">";
+        append_escaped(out, reason.substr(other.named_at, other.named_size));
+        out += "</a>";
+        append_escaped(out, reason.substr(other.named_at + other.named_size));
+        out += "</td>";
+    }
     const std::string* theirs[] = {&other.call, &other.when, &other.serial, &other.locator};
     for (std::size_t n = 0; n < std::size(theirs); ++n) {
         open_cell(out, "other", ubn_labels[8 + n]);
@@ -303,8 +333,14 @@ std::vector<UbnRow> ubn_rows(const EntrantView& view) {
             row.serial = record.sent_serial();
             row.locator = record.locator();
             // The note names that record with the time as the report gives
-            // every other.
-            row.reason = crosscheck::note_text(verdicts[q], crosscheck::record_reference(other, record, row.when));
+            // every other; the page links it to the other station's page.
+            const std::string named = crosscheck::record_reference(other, record, row.when);
+            row.reason = crosscheck::note_text(verdicts[q], named);
+            if (verdicts[q].names_record()) {
+                row.named_at = verdicts[q].named_at;
+                row.named_size = named.size();
+                row.record_page = band_link(view.standings.entries[view.standings.entry_of_log[found->log]]);
+            }
         } else {
             row.reason = verdicts[q].note;
         }
@@ -427,6 +463,7 @@ std::string ubn_text(const EntrantView& view, const std::vector<UbnRow>& ubn) {
     if (!view.entry.tally.note.empty()) out += "Claim   " + shown_text(view.entry.tally.note) + "\n";
     if (const std::string bands = other_bands_text(view, false); !bands.empty()) out += "Bands   " + bands + "\n";
     out += "\nHow the score adds up:\n";
+    if (const std::string said = claim_said(view); !said.empty()) out += said + "\n";
     const std::vector<ScoreLine> steps = score_lines(view);
     std::vector<std::string> named;
     std::size_t width = 0;
@@ -449,7 +486,9 @@ std::string ubn_text(const EntrantView& view, const std::vector<UbnRow>& ubn) {
         out += line;
     }
     if (!ubn.empty()) out += "\n" + ubn_count_line(view, ubn) + "\n";
-    out += "\nQSOs that cost points (times UTC):\n";
+    // Each heading only over QSOs it heads; the first says how times read.
+    const bool costs = std::any_of(ubn.begin(), ubn.end(), [](const UbnRow& row) { return row.cost; });
+    if (costs) out += "\nQSOs that cost points (times UTC):\n";
     const char* status_seen = nullptr;
     bool remarks_seen = false;
     for (const UbnRow& other : ubn) {
@@ -461,7 +500,8 @@ std::string ubn_text(const EntrantView& view, const std::vector<UbnRow>& ubn) {
         }
         if (!other.cost && !remarks_seen) {
             remarks_seen = true;
-            out += "\nQSOs with a remark only, no points lost:\n";
+            out += costs ? "\nQSOs with a remark only, no points lost:\n"
+                         : "\nQSOs with a remark only, no points lost (times UTC):\n";
         }
         std::string logged = time_text(qso);
         logged.append(" ").append(qso.call()).append(" ").append(qso.locator()).append(serial_text(qso.received_serial()));
@@ -473,7 +513,7 @@ std::string ubn_text(const EntrantView& view, const std::vector<UbnRow>& ubn) {
                                               other.locator);
         out += "\n";
     }
-    if (ubn.empty()) out += "None: every QSO stands as logged.\n";
+    if (ubn.empty()) out += "\nNone: every QSO stands as logged.\n";
     return out;
 }
 

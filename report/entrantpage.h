@@ -47,6 +47,10 @@ struct UbnRow {
     std::size_t qso = 0;
     bool cost = false;  // costs_points()
     std::string reason;
+    // Where the reason names the other station's record: its place and
+    // length in the reason, and that station's page from this one.
+    std::size_t named_at = std::string::npos, named_size = 0;
+    std::string record_page;
     std::string call, when, serial, locator;  // of the other station's record
 };
 // The rows that cost points first, by status (in the order of

@@ -46,6 +46,7 @@ struct Standings {
     std::string status = "provisional";
     // By band, then category (check logs last), then rank.
     std::vector<Entry> entries;
+    std::vector<std::size_t> entry_of_log;  // by the log's index: its entry
     // The tallies of `entries`, in their order, and the categories that
     // rank the sum of an entrant's bands (their tallies index both).
     std::vector<crosscheck::LogTally> ranked;

@@ -114,6 +114,10 @@ TEST_F(CheckReport, TimesReadAsDatesAndUtcTimes) {
     EXPECT_NE(page.find("<td class=\"other\" data-label=\"Their time (UTC)\">2026-05-03 00:04</td>"),
               std::string::npos);
     EXPECT_NE(page.find("<th scope=\"col\">Time (UTC)</th>"), std::string::npos);
+    // The record that decided a verdict links the other station's page.
+    EXPECT_NE(page.find("the call is F6DDD: <a href=\"../144/F6DDD.html\">F6DDD line 10: 2026-05-02 14:31, G4AAA, sent "
+                        "59 004, JN18AA</a>"),
+              std::string::npos);
     for (const std::string& shown : {text, page}) {
         EXPECT_EQ(shown.find("260502"), std::string::npos);
         EXPECT_EQ(shown.find("260503"), std::string::npos);
@@ -162,11 +166,13 @@ TEST_F(CheckReport, AConfirmedQsoWithAFaultThatCostNothingIsListed) {
               std::string::npos);
     EXPECT_EQ(page.find("aria-label=\"QSOs that cost points\""), std::string::npos);
     EXPECT_NE(text.find("No QSO cost points. 2 QSOs carry a remark only.\n"), std::string::npos);
+    // No heading over QSOs that cost points where none did.
+    EXPECT_EQ(text.find("QSOs that cost points"), std::string::npos) << text;
     // The other sides copied all as sent: their confirmations only name the
     // record. PA3EEE claimed one point more than its QSO scores, the
     // rounding of a km: listed as a remark; two points more cost points.
     const std::string pa3eee = read(site_ / "144" / "PA3EEE.txt");
-    EXPECT_NE(pa3eee.find("remark only, no points lost:\n2026-05-02 14:20 G4AAA IO91WM nr 002: confirmed, points "
+    EXPECT_NE(pa3eee.find("remark only, no points lost (times UTC):\n2026-05-02 14:20 G4AAA IO91WM nr 002: confirmed, points "
                           "294 -> 293;"),
               std::string::npos)
         << pa3eee;
@@ -367,6 +373,7 @@ TEST_F(CheckReport, TheScoreAddsUpOnTheEntrantsPage) {
     std::string line;
     std::getline(lines, line);
     while (std::getline(lines, line)) {
+        if (!line.starts_with("  ")) continue;  // a sentence on the claim
         const std::size_t last = line.find_last_of(' ');
         const bool sign = last > 0 && (line[last - 1] == '=' || line[last - 1] == 'x') && line[last - 2] == ' ';
         text_figures.push_back(sign ? line.substr(last - 1) : line.substr(last + 1));
@@ -375,6 +382,9 @@ TEST_F(CheckReport, TheScoreAddsUpOnTheEntrantsPage) {
         if (figure.starts_with("\u00d7")) figure.replace(0, std::string("\u00d7").size(), "x");
     EXPECT_EQ(text_figures, figures) << text;
     EXPECT_NE(text.find("  Lost: busted-call (1 QSO) "), std::string::npos) << text;
+    // CToSc= is not the QSOs' own points: said, on the page too.
+    const std::string claim = "The log claims 900; its QSOs&#39; own points times the multiplier 2 make 7214.";
+    EXPECT_NE(page.find(claim), std::string::npos);
 }
 
 TEST_F(CheckReport, TheMapOfAHandMadeLogHasEachQsoAtItsBearingInItsColour) {

@@ -582,7 +582,7 @@ TEST(CrossCheck, HandMadeContestsBlameTheSideThatCopiedWrong) {
           station("G4BBB", "JO01AA", {qso("260502 1401", "G4AAA", "IO91WM")})},
          period_of_day,
          {{0, 0, S::confirmed, "by G4BBB line 1"},
-          {0, 1, S::out_of_period, "the contest ran 20260502 1400 to 20260503 1359"},
+          {0, 1, S::out_of_period, "the contest ran 2026-05-02 14:00 to 2026-05-03 14:00 UTC"},
           {1, 0, S::confirmed, "by G4AAA line 1"}}},
     };
     for (const Contest& c : contests) {
@@ -624,7 +624,7 @@ TEST(CrossCheck, TheDefaultPeriodIsTheTdateMostLogsGive) {
     for (int l = 0; l < 2; ++l) {
         EXPECT_EQ(verdicts[l][0].status, QsoStatus::confirmed);
         EXPECT_EQ(verdicts[l][1].status, QsoStatus::out_of_period);
-        EXPECT_EQ(verdicts[l][1].note, "the contest ran 20260502 0000 to 20260503 2359");
+        EXPECT_EQ(verdicts[l][1].note, "the contest ran 2026-05-02 00:00 to 2026-05-04 00:00 UTC");
     }
     logs[2].tdate = logs[1].tdate = "bad";
     EXPECT_EQ(contest_period(logs)->begin, period->begin);  // the one log left that gives one

@@ -228,9 +228,9 @@ TEST(EntryRules, ACategorysPeriodItsHoursAndUniquesOverTheVerdicts) {
     log.limit = TimeLimit{60, 1, 0};
     std::vector<Verdict> verdicts = judged;
     apply_entry_rules(rules, log, log.station, verdicts);
-    EXPECT_EQ(verdicts[0].note, "category 'EVENING' ran 20260502 1500 to 20260502 1859");
+    EXPECT_EQ(verdicts[0].note, "category 'EVENING' ran 2026-05-02 15:00 to 2026-05-02 19:00 UTC");
     EXPECT_EQ(verdicts[3].note, "outside this entrant's operating periods (1 hour in at most 1 period; the first "
-                                "worked: 20260502 1500 to 20260502 1600)");
+                                "worked: 2026-05-02 15:00 to 2026-05-02 16:00 UTC)");
     EXPECT_EQ(verdicts[2].note, "a QSO with a station that sent no log does not count in this contest");
 }
 
@@ -331,7 +331,7 @@ TEST(EntryRules, TheBestPeriodsCountWhereTheyScoreMore) {
     EXPECT_EQ(scored, (std::vector<std::string>{"outside-hours 0", "outside-hours 0", "outside-hours 0", "confirmed 50",
                                                 "confirmed 50", "confirmed 40", "confirmed 40", "confirmed 40"}));
     EXPECT_EQ(verdicts[0].note, "outside this entrant's operating periods (3 hours in at most 2 periods; the best "
-                                "worked: 20260502 1720 to 20260502 1750, 20260502 2040 to 20260502 2240)");
+                                "worked: 2026-05-02 17:20 to 2026-05-02 17:50, 2026-05-02 20:40 to 2026-05-02 22:40 UTC)");
 
     // Everything inside 6 hours: the first periods, 0 to 100 and 300,
     // are worth all of it, as is 0 to 300; nothing is outside.
@@ -349,7 +349,7 @@ TEST(EntryRules, TheBestPeriodsCountWhereTheyScoreMore) {
     EXPECT_EQ(verdicts[1].status, QsoStatus::confirmed);
     EXPECT_EQ(verdicts[2].status, QsoStatus::outside_hours);
     EXPECT_EQ(verdicts[2].note, "outside this entrant's operating periods (1 hour in at most 1 period; the first "
-                                "worked: 20260502 1400 to 20260502 1430)");
+                                "worked: 2026-05-02 14:00 to 2026-05-02 14:30 UTC)");
 }
 
 // Every way of choosing at most two periods among a few minutes, against

@@ -169,7 +169,7 @@ void add_steps(ScoreSteps& steps, const CheckQso& qso, const Verdict& verdict) {
     const long decided = verdict.points - verdict.bonus + verdict.ruled_out;
     const bool overruled = verdict.decided != Verdict::Decided::no;
     const long found = overruled ? verdict.found_points : decided;
-    const QsoStatus status = overruled ? verdict.found_status : verdict.status;
+    const QsoStatus status = overruled ? verdict.found_status() : verdict.status;
     // A QSO the rules took had scored, whatever status they gave it.
     const auto add = [](ScoreSteps::Step& step, long points) {
         ++step.qsos;

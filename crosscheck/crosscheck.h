@@ -138,13 +138,15 @@ struct Verdict {
     // the checker's verdict, which one and the status and points the checker
     // gave; the points the entry's rules took after (a category's period or
     // hours, a unique not counted); the square bonus, within points.
+    // The two flags fill the room after remarked: a contest holds millions of verdicts.
     enum class Decided : std::uint8_t { no, reinstated, voided };
     Decided decided = Decided::no;
-    QsoStatus found_status = QsoStatus::unique;
+    std::uint8_t found = 0;  // the checker's QsoStatus, under a decision
     std::int32_t found_points = 0;
     std::int32_t ruled_out = 0;
     std::int32_t bonus = 0;
 
+    QsoStatus found_status() const { return static_cast<QsoStatus>(found); }
     // Whether the note names the deciding record.
     bool names_record() const { return named_at != unnamed && decided_by.has_value(); }
     bool has_note() const { return !note.empty() || names_record(); }
@@ -153,6 +155,8 @@ struct Verdict {
     // Text, then `between` and the note (text alone when there is none).
     void put_first(std::string_view text, std::string_view between = "; ");
 };
+
+static_assert(status_count <= 256, "Verdict::found holds a QsoStatus in a byte");
 
 // What a log's profile (profile.h) found, said once for the log.
 struct ProfileNote {

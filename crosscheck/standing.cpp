@@ -293,7 +293,7 @@ void apply_entry_rules(const ContestRules& rules, const ContestLog& log, const S
     const auto outside = [&](Verdict& verdict, QsoStatus status, std::string why) {
         Verdict ruled{status, 0, verdict.km, std::move(why), verdict.decided_by};
         ruled.decided = verdict.decided;
-        ruled.found_status = verdict.found_status;
+        ruled.found = verdict.found;
         ruled.found_points = verdict.found_points;
         ruled.ruled_out = verdict.ruled_out + static_cast<std::int32_t>(verdict.points);
         verdict = std::move(ruled);

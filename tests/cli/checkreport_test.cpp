@@ -382,6 +382,28 @@ TEST_F(CheckReport, TheScoreAddsUpOnTheEntrantsPage) {
         if (figure.starts_with("\u00d7")) figure.replace(0, std::string("\u00d7").size(), "x");
     EXPECT_EQ(text_figures, figures) << text;
     EXPECT_NE(text.find("  Lost: busted-call (1 QSO) "), std::string::npos) << text;
+    // Every band's page adds up, and so under squares that multiply.
+    const auto every_page_adds_up = [&](const std::vector<std::string>& with) {
+        std::vector<std::string> both = {"--summary"};
+        both.insert(both.end(), with.begin(), with.end());
+        ASSERT_LE(check(with).status, 1);
+        int pages = 0;
+        for (const test::Row& row : test::rows(test::run_command(check_command, both).out)) {
+            const fs::path band_page = site_ / row.at("band") / (row.at("log") + ".html");
+            if (!fs::exists(band_page)) continue;
+            std::vector<std::string> shown;
+            for (const std::vector<std::string>& cells : score_rows(read(band_page))) shown.push_back(cells.back());
+            EXPECT_EQ(test::score_problem(shown, std::stol(row.at("checked"))), "") << band_page;
+            ++pages;
+        }
+        EXPECT_GE(pages, 7);  // 432 MHz is no band of the second rules
+    };
+    every_page_adds_up(words);
+    const fs::path multiply = root_ / "multiply.toml";
+    std::ofstream(multiply) << "[scoring]\nsquares = \"multiply\"\n[bands]\n144 = 3\n";
+    every_page_adds_up({"--rules", multiply.string(), fixtures()});
+    EXPECT_NE(read(site_ / "144" / "G4AAA.html").find("<th scope=\"row\">Times the large squares worked</th>"),
+              std::string::npos);
     // CToSc= is not the QSOs' own points: said, on the page too.
     const std::string claim = "The log claims 900; its QSOs&#39; own points times the multiplier 2 make 7214.";
     EXPECT_NE(page.find(claim), std::string::npos);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "crosscheck/checkreport.h"
 #include "edi/editime.h"
 #include "tests/support/commandrun.h"
 
@@ -191,15 +192,17 @@ TEST(EntryRules, ACategorysPeriodItsHoursAndUniquesOverTheVerdicts) {
         bool uniques;
         const char* statuses;  // c confirmed, u unique, o out-of-period, h outside-hours, e error
         std::vector<long> points;
+        long period_took, hours_took, uniques_took;  // the steps of the score each rule took
     };
     const Case cases[] = {
-        {"nothing to do", std::nullopt, std::nullopt, true, "ccucce", {100, 100, 100, 100, 100, 0}},
-        {"uniques score 0", std::nullopt, std::nullopt, false, "ccucce", {100, 100, 0, 100, 100, 0}},
+        {"nothing to do", std::nullopt, std::nullopt, true, "ccucce", {100, 100, 100, 100, 100, 0}, 0, 0, 0},
+        {"uniques score 0", std::nullopt, std::nullopt, false, "ccucce", {100, 100, 0, 100, 100, 0}, 0, 0, -100},
         {"the category's period, 15:00 to 17:00", Period{start + 60, start + 180}, std::nullopt, true, "ocuooe",
-         {0, 100, 100, 0, 0, 0}},
-        {"two hours from the first QSO", std::nullopt, TimeLimit{120, 1, 0}, true, "ccuhhe", {100, 100, 100, 0, 0, 0}},
+         {0, 100, 100, 0, 0, 0}, -300, 0, 0},
+        {"two hours from the first QSO", std::nullopt, TimeLimit{120, 1, 0}, true, "ccuhhe", {100, 100, 100, 0, 0, 0},
+         0, -200, 0},
         {"hours within the category's period", Period{start + 60, start + 300}, TimeLimit{60, 1, 0}, false, "ocuhhe",
-         {0, 100, 0, 0, 0, 0}},
+         {0, 100, 0, 0, 0, 0}, -100, -200, -100},
     };
     for (const Case& c : cases) {
         ContestRules rules;
@@ -220,6 +223,11 @@ TEST(EntryRules, ACategorysPeriodItsHoursAndUniquesOverTheVerdicts) {
         }
         EXPECT_EQ(statuses, c.statuses) << c.what;
         EXPECT_EQ(points, c.points) << c.what;
+        // The score's steps say what each rule took.
+        const ScoreSteps steps = tally_log(rules, 0, log, log.station, verdicts).steps;
+        EXPECT_EQ(steps.ruled[static_cast<int>(QsoStatus::out_of_period)].points, c.period_took) << c.what;
+        EXPECT_EQ(steps.ruled[static_cast<int>(QsoStatus::outside_hours)].points, c.hours_took) << c.what;
+        EXPECT_EQ(steps.ruled[static_cast<int>(QsoStatus::unique)].points, c.uniques_took) << c.what;
     }
     // What the notes say.
     ContestRules rules;

@@ -7,12 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -222,6 +222,18 @@ void expect_score_adds_up(const Browser& browser, const fs::path& work, const fs
     EXPECT_EQ(test::score_problem(figures, checked), "") << page << ": " << shown;
 }
 
+// Whether a note of check's rows names another station's record,
+// "CALL line 10: ...", not only a line of its own log ("repeats line 10",
+// with no colon).
+bool names_a_record(const std::string& note) {
+    for (std::size_t at = note.find(" line "); at != std::string::npos; at = note.find(" line ", at + 1)) {
+        std::size_t end = at + 6;
+        while (end < note.size() && std::isdigit(static_cast<unsigned char>(note[end]))) ++end;
+        if (end > at + 6 && note.compare(end, 2, ": ") == 0) return true;
+    }
+    return false;
+}
+
 // How many links a page's UBN list gives to the records that decided its
 // verdicts, each to another station's page.
 long record_links(const std::string& dom) {
@@ -359,8 +371,7 @@ TEST(CheckReportInBrowser, TheSiteOfAGeneratedContest) {
         expect_score_adds_up(browser, work, page, std::stol(scored->at("checked")));
         // Each lost QSO decided by another station's record links its page.
         long decided = 0;
-        const std::regex names_record("[^ ]+ line [0-9]+: ");
-        for (const Row* row : lost[call]) decided += std::regex_search(row->at("note"), names_record) ? 1 : 0;
+        for (const Row* row : lost[call]) decided += names_a_record(row->at("note")) ? 1 : 0;
         EXPECT_GE(record_links(browsed.dom), decided) << call;
         for (const Row* row : lost[call]) {
             const std::string cells = "<td class=\"n\" data-label=\"Line\">" + row->at("line") +

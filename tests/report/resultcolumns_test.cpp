@@ -86,7 +86,7 @@ std::map<std::string, Cells> index_rows(const std::string& page) {
             for (std::size_t d = row.find("<td"); d != std::string::npos; d = row.find("<td", d + 1), ++f)
                 if (f < heads.size()) cells[heads[f]] = without_tags(row.substr(d, row.find("</td>", d) - d));
             EXPECT_EQ(f, heads.size()) << row;
-            rows[cells["Call"] + (cells.count("Bands") ? " sum" : "")] = cells;
+            rows[cells["Call"] + (cells.contains("Bands") ? " sum" : "")] = cells;
         }
     }
     return rows;

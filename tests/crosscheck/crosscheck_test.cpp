@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -25,7 +26,7 @@ CheckQso qso(const std::string& at, const std::string& call, const std::string& 
 }
 
 StationLog station(const std::string& call, const std::string& locator, std::vector<CheckQso> qsos, int band = 144) {
-    for (std::size_t n = 0; n < qsos.size(); ++n) qsos[n].line = static_cast<long>(n + 1);
+    for (std::size_t n = 0; n < qsos.size(); ++n) qsos[n].line = static_cast<std::int32_t>(n + 1);
     return {call, locator, band, std::move(qsos), {}};
 }
 

@@ -17,7 +17,7 @@
 
 namespace qrb::crosscheck {
 
-static_assert(sizeof(CheckQso) <= 56, "a record of typical texts costs 56 bytes and no allocation");
+static_assert(sizeof(CheckQso) <= 64, "a record of typical texts costs 64 bytes and no allocation");
 
 CheckQso::CheckQso(long at_line, std::optional<long> at_minute, const QsoTexts& texts, bool marked_bad)
     : line(static_cast<std::int32_t>(at_line)),

@@ -100,7 +100,9 @@ private:
 
     bool in_block_ = false;
     std::uint8_t ends_[fields] = {};  // where each text ends in chars_, when they are here
-    char chars_[34] = {};             // the texts in the order of QsoTexts, or the block's address
+    // The texts in the order of QsoTexts, or the block's address: room for
+    // a record with its points claimed and a call of ten characters.
+    char chars_[42] = {};
 };
 
 struct StationLog {

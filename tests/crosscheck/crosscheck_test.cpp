@@ -80,9 +80,9 @@ TEST(CheckQsoTexts, EveryTextComesBackWhateverItsLength) {
     const std::string x(255, 'x'), y(256, 'y');
     const std::vector<std::vector<std::string>> cases = {
         {"", "", "", "", "", "", "", ""},
-        {"G4AAA", "JO01AA", "59", "001", "59", "002", "260502 1410", ""},     // the usual: 32 bytes
-        {"G4AAA", "JO01AA", "59", "001", "59", "002", "260502 1410", "12"},   // 34: the most kept inside
-        {"G4AAA", "JO01AA", "59", "001", "59", "002", "260502 1410", "123"},  // 35: a block
+        {"G4AAA", "JO01AA", "59", "001", "59", "002", "260502 1410", "234"},          // the usual: 35 bytes
+        {"G4AAA/P", "JO01AA", "59", "001", "59", "002", "260502 1410", "12345678"},  // 42: the most kept inside
+        {"G4AAA/P", "JO01AA", "59", "001", "59", "002", "260502 1410", "123456789"}, // 43: a block
         {"", "", "", "", "", "", "", x},                                          // one text past 8 bits of ends
         {y, "", "", "", "", "", "", "z"},
         {"G4AAA", "JO01AA", "", std::string(65'500, '1'), "", "", "", "end"},     // a line of 65,536 bytes

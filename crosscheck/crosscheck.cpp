@@ -23,35 +23,33 @@ CheckQso::CheckQso(long at_line, std::optional<long> at_minute, const QsoTexts& 
     : line(static_cast<std::int32_t>(at_line)),
       minute(at_minute ? std::optional<std::int32_t>(static_cast<std::int32_t>(*at_minute)) : std::nullopt),
       error(marked_bad) {
-    const std::string_view all[fields] = {texts.call,         texts.locator,         texts.sent_rst, texts.sent_serial,
-                                          texts.received_rst, texts.received_serial, texts.when,     texts.claimed};
-    put(all);
+    put(texts);
 }
 
-void CheckQso::put(const std::string_view (&all)[fields]) {
+void CheckQso::put(const QsoTexts& texts) {
+    const std::string_view all[fields] = {texts.call,         texts.locator,         texts.sent_rst, texts.sent_serial,
+                                          texts.received_rst, texts.received_serial, texts.when,     texts.claimed};
     std::size_t size = 0;
     for (const std::string_view text : all) size += text.size();
-    if (size <= sizeof chars_) {
-        std::size_t end = 0;
-        for (std::size_t field = 0; field < fields; ++field) {
-            if (!all[field].empty()) std::memcpy(chars_ + end, all[field].data(), all[field].size());
-            end += all[field].size();
-            ends_[field] = static_cast<std::uint8_t>(end);
-        }
-        return;
-    }
     if (size > std::numeric_limits<std::uint16_t>::max()) throw std::length_error("a QSO record longer than any line");
-    // One allocation for the ends and the texts together.
-    char* block = new char[block_ends + size];
+    // Texts too long to lie here go in one block with their ends.
+    char* block = size > sizeof chars_ ? new char[block_ends + size] : nullptr;
+    char* to = block != nullptr ? block + block_ends : chars_;
     std::size_t end = 0;
     for (std::size_t field = 0; field < fields; ++field) {
-        if (!all[field].empty()) std::memcpy(block + block_ends + end, all[field].data(), all[field].size());
+        if (!all[field].empty()) std::memcpy(to + end, all[field].data(), all[field].size());
         end += all[field].size();
-        const auto at = static_cast<std::uint16_t>(end);
-        std::memcpy(block + field * sizeof at, &at, sizeof at);
+        if (block == nullptr) {
+            ends_[field] = static_cast<std::uint8_t>(end);
+        } else {
+            const auto at = static_cast<std::uint16_t>(end);
+            std::memcpy(block + field * sizeof at, &at, sizeof at);
+        }
     }
-    std::memcpy(chars_, &block, sizeof block);
-    in_block_ = true;
+    if (block != nullptr) {
+        std::memcpy(chars_, &block, sizeof block);
+        in_block_ = true;
+    }
 }
 
 CheckQso::CheckQso(const CheckQso& other) : line(other.line), minute(other.minute), error(other.error) {
@@ -60,10 +58,7 @@ CheckQso::CheckQso(const CheckQso& other) : line(other.line), minute(other.minut
         std::memcpy(chars_, other.chars_, sizeof chars_);
         return;
     }
-    const QsoTexts texts = other.texts();
-    const std::string_view all[fields] = {texts.call,         texts.locator,         texts.sent_rst, texts.sent_serial,
-                                          texts.received_rst, texts.received_serial, texts.when,     texts.claimed};
-    put(all);
+    put(other.texts());
 }
 
 CheckQso::CheckQso(CheckQso&& other) noexcept : line(other.line), minute(other.minute), error(other.error) {

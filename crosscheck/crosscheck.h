@@ -94,7 +94,7 @@ private:
         std::memcpy(&block, chars_, sizeof block);  // the block's address lies in chars_, unaligned
         return block;
     }
-    void put(const std::string_view (&all)[fields]);
+    void put(const QsoTexts& texts);
     void take(CheckQso& other) noexcept;
     void release() noexcept;
 

@@ -464,6 +464,7 @@ TEST(ContestReader, EachLogKeepsItsOwnRecordsWhateverTheirLength) {
         std::string text;
         for (const int l : {2 * n, 2 * n + 1}) {
             std::vector<std::string> records;
+            records.reserve(static_cast<std::size_t>(count(l)));
             for (int q = 0; q < count(l); ++q)
                 records.push_back("260502;14" + std::to_string(10 + q) + ";" + call(l, q) + ";1;59;" +
                                   std::to_string(q + 1) + ";59;1;;JO01AA;" + claim(l, q) + ";;;;");

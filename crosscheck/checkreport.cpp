@@ -52,7 +52,7 @@ std::string large_square(const CheckQso& qso, const Verdict& verdict) {
     return text::uppercase(qso.locator().substr(0, 4));
 }
 
-std::optional<long> whole(const std::string& text) {
+std::optional<long> whole(std::string_view text) {
     long value = 0;
     const char* end = text.data() + text.size();
     const auto [stop, ec] = std::from_chars(text.data(), end, value);
@@ -99,8 +99,11 @@ void claim_notes(const std::vector<ContestLog>& logs, std::vector<LogTally>& tal
 
 long row_points(const ContestLog& log, const Verdict& verdict) { return verdict.points * log.multiplier; }
 
-std::string check_rows_text(const ContestLog& log, const StationLog& station, const std::vector<Verdict>& verdicts) {
+std::string check_rows_text(const ContestLog& log, const std::vector<StationLog>& stations, std::size_t l,
+                            const std::vector<Verdict>& verdicts) {
+    const StationLog& station = stations[l];
     TsvRow row;
+    std::string note;
     for (std::size_t q = 0; q < station.qsos.size(); ++q) {
         const CheckQso& qso = station.qsos[q];
         const Verdict& verdict = verdicts[q];
@@ -115,7 +118,9 @@ std::string check_rows_text(const ContestLog& log, const StationLog& station, co
         row.add(status_name(verdict.status));
         row.add(row_points(log, verdict));
         row.add(qso.claimed());
-        row.add(verdict.note);
+        note.clear();
+        append_note(note, verdict, stations);
+        row.add(note);
         row.end();
     }
     return std::move(row.text());
@@ -136,8 +141,8 @@ void add_square_bonus(const ContestRules& rules, const StationLog& station, std:
         const std::string square = large_square(station.qsos[q], verdict);
         if (square.empty() || !squares.insert(square).second) continue;
         verdict.points += rules.square_bonus;
-        verdict.note += (verdict.note.empty() ? "" : "; ") + std::string("new square ") + square + ": +" +
-                        std::to_string(rules.square_bonus);
+        verdict.bonus += static_cast<std::int32_t>(rules.square_bonus);
+        verdict.add_note("new square " + square + ": +" + std::to_string(rules.square_bonus));
     }
 }
 
@@ -152,6 +157,40 @@ void score_by_rules(const ContestRules& rules, const std::vector<ContestLog>& lo
     for (std::size_t l = 0; l < logs.size(); ++l) score_by_rules(rules, logs[l], logs[l].station, verdicts[l]);
 }
 
+namespace {
+
+// One QSO's steps from its claim to its points (ScoreSteps).
+void add_steps(ScoreSteps& steps, const CheckQso& qso, const Verdict& verdict) {
+    const std::optional<long> claim = whole(qso.claimed());
+    const long claimed = claim.value_or(0);
+    steps.claimed += claimed;
+    if (!claim) ++steps.unclaimed;
+    // The points as the decisions left them, before the entry's rules and
+    // the bonus; and as the check gave them.
+    const long decided = verdict.points - verdict.bonus + verdict.ruled_out;
+    const bool overruled = verdict.decided != Verdict::Decided::no;
+    const long found = overruled ? verdict.found_points : decided;
+    const QsoStatus status = overruled ? verdict.found_status() : verdict.status;
+    // A QSO the rules took had scored, whatever status they gave it.
+    const auto add = [](ScoreSteps::Step& step, long points) {
+        ++step.qsos;
+        step.points += points;
+    };
+    if (status_scores(status) || (!overruled && verdict.ruled_out > 0)) {
+        if (found < claimed) add(steps.below, found - claimed);
+        if (found > claimed) add(steps.above, found - claimed);
+    } else {
+        add(steps.lost[static_cast<int>(status)], found - claimed);
+    }
+    if (verdict.decided == Verdict::Decided::reinstated) add(steps.reinstated, decided - found);
+    if (verdict.decided == Verdict::Decided::voided) add(steps.voided, decided - found);
+    if (verdict.ruled_out > 0) add(steps.ruled[static_cast<int>(verdict.status)], -verdict.ruled_out);
+    steps.qso_points += verdict.points - verdict.bonus;
+    if (verdict.bonus != 0) add(steps.bonus, verdict.bonus);
+}
+
+}  // namespace
+
 LogTally tally_log(const ContestRules& rules, std::size_t l, const ContestLog& log, const StationLog& station,
                    const std::vector<Verdict>& verdicts) {
     LogTally tally;
@@ -160,6 +199,7 @@ LogTally tally_log(const ContestRules& rules, std::size_t l, const ContestLog& l
     for (std::size_t q = 0; q < verdicts.size(); ++q) {
         const Verdict& verdict = verdicts[q];
         ++tally.counts[static_cast<int>(verdict.status)];
+        add_steps(tally.steps, station.qsos[q], verdict);
         tally.kept += status_scores(verdict.status) && verdict.points > 0 ? 1 : 0;
         tally.points += verdict.points;
         if (const std::string square = large_square(station.qsos[q], verdict); !square.empty()) squares.insert(square);
@@ -169,8 +209,8 @@ LogTally tally_log(const ContestRules& rules, std::size_t l, const ContestLog& l
         }
     }
     tally.squares = static_cast<long>(squares.size());
-    tally.checked =
-        tally.points * (rules.scoring == Scoring::squares_times ? tally.squares : 1) * log.multiplier;
+    if (rules.scoring == Scoring::squares_times) tally.steps.squares = tally.squares;
+    tally.checked = tally.points * tally.steps.squares * log.multiplier;
     return tally;
 }
 
@@ -355,7 +395,7 @@ CheckedCounts write_checked(std::FILE* out, const ContestRules& rules, std::vect
                 if (summary)
                     tallies[l] = tally_log(rules, l, logs[l], stations[l], verdicts);
                 else
-                    rows[l] = check_rows_text(logs[l], stations[l], verdicts);
+                    rows[l] = check_rows_text(logs[l], stations, l, verdicts);
             },
             [&](std::size_t l, const ProfileNote& note) {
                 say_profile(notes, logs[l], note);

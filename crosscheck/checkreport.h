@@ -61,8 +61,10 @@ void say_profile(Notes* notes, ContestLog& log, const ProfileNote& note);
 // log's checked score multiplies the sum of its verdicts' points once.
 long row_points(const ContestLog& log, const Verdict& verdict);
 
-// The rows of one log, whose QSOs are `station` wherever it is held now.
-std::string check_rows_text(const ContestLog& log, const StationLog& station, const std::vector<Verdict>& verdicts);
+// The rows of log l, whose QSOs are stations[l] wherever they are held now
+// (the stations its verdicts were judged among).
+std::string check_rows_text(const ContestLog& log, const std::vector<StationLog>& stations, std::size_t l,
+                            const std::vector<Verdict>& verdicts);
 
 // Under Scoring::square_bonus: the first QSO that scores in each large
 // square (IO91) gets the bonus on its points, with a note.
@@ -74,6 +76,29 @@ void score_by_rules(const ContestRules& rules, const ContestLog& log, const Stat
 void score_by_rules(const ContestRules& rules, const std::vector<ContestLog>& logs,
                     std::vector<std::vector<Verdict>>& verdicts);
 
+// The steps from the QSOs' own claims to a log's checked score, each a
+// figure of the entrant's page, so that a reader can add them up: the
+// claims, with what the check lost and measured under or over them, what
+// the manager's decisions gave or took and what the entry's rules took,
+// are the QSO points checked; with the square bonus added, times the
+// squares (Scoring::squares_times) and the multiplier, the checked score.
+// Every step is signed: what it takes is below 0.
+struct ScoreSteps {
+    struct Step {
+        long qsos = 0;
+        long points = 0;
+    };
+    long claimed = 0;           // the QSOs' own points, a claim that is no whole number counted 0
+    long unclaimed = 0;         // QSOs whose claim is no whole number
+    Step lost[status_count];    // the claims of the QSOs the check lost, by its status
+    Step below, above;          // the QSOs that the check kept, scored under or over their claims
+    Step reinstated, voided;    // what the manager's decisions changed
+    Step ruled[status_count];   // what the entry's rules took, by the status they gave
+    long qso_points = 0;        // the sum of them all: checked, before the bonus
+    Step bonus;                 // the squares that got the square bonus, and its points
+    long squares = 1;           // the squares' factor under Scoring::squares_times, else 1
+};
+
 struct LogTally {
     std::size_t log = 0;  // index into the logs
     long counts[status_count] = {};
@@ -84,6 +109,7 @@ struct LogTally {
     long odx_km = -1;     // the farthest QSO that scores; -1 when none does
     std::size_t odx = 0;  // its index in the log
     std::string note;     // how its claimed score reads
+    ScoreSteps steps;
     // Within its band and category, from 1, equal scores sharing one; 0 for
     // a log not ranked on its band.
     long rank = 0;

@@ -187,10 +187,6 @@ bool clash(const Decision& a, const Decision& b, bool same_qso) {
     return a.action == b.action;
 }
 
-void add_note(Verdict& verdict, const std::string& text) {
-    verdict.note = verdict.note.empty() ? text : text + "; " + verdict.note;
-}
-
 std::string minutes_text(long minutes) { return (minutes > 0 ? "+" : "") + std::to_string(minutes) + " minutes"; }
 
 }  // namespace
@@ -375,16 +371,18 @@ void Adjudication::settle(std::size_t l, const StationLog& station, scoring::Rul
                 const bool touched = d.action == Action::swap_serials ||
                                      (d.action == Action::shift_time && qso.minute &&
                                       (!d.from || *qso.minute - d.minutes >= *d.from));
-                if (touched) verdicts[q].note += (verdicts[q].note.empty() ? "" : "; ") + note;
+                if (touched) verdicts[q].add_note(note);
             }
             continue;
         }
         const std::size_t q = *target.qso;
         Verdict& verdict = verdicts[q];
-        const std::string found = std::string("the check found ") + status_name(verdict.status) + ", " +
-                                  std::to_string(verdict.points) + " points" +
-                                  (verdict.note.empty() ? "" : ": " + verdict.note);
-        verdict.note = found;
+        verdict.decided = d.action == Action::void_qso ? Verdict::Decided::voided : Verdict::Decided::reinstated;
+        verdict.found = static_cast<std::uint8_t>(verdict.status);
+        verdict.found_points = static_cast<std::int32_t>(verdict.points);
+        verdict.put_first(std::string("the check found ") + status_name(verdict.status) + ", " +
+                              std::to_string(verdict.points) + " points",
+                          ": ");
         if (d.action == Action::void_qso) {
             verdict.points = 0;
         } else {
@@ -392,18 +390,18 @@ void Adjudication::settle(std::size_t l, const StationLog& station, scoring::Rul
             verdict.points = 0;
             const CheckQso& qso = station.qsos[q];
             if (home.size() != 6 || scoring::first_bad_place(home) != 0) {
-                add_note(verdict, "no six-character PWWLo in this log to measure from");
+                verdict.put_first("no six-character PWWLo in this log to measure from");
             } else {
                 const scoring::Measured m = scoring::measure(rule, station.band, home, qso.locator());
                 if (m.problem.empty()) {
                     verdict.km = m.km;
                     verdict.points = m.points;
                 } else {
-                    add_note(verdict, m.problem);
+                    verdict.put_first(m.problem);
                 }
             }
         }
-        add_note(verdict, note);
+        verdict.put_first(note);
         // Listed in the UBN report whatever its status: the entrant sees why.
         verdict.remarked = true;
     }

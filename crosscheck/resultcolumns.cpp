@@ -29,8 +29,10 @@ using Row = const ResultRow&;
 using Writer = ResultWriter;
 
 // The one table. The index puts the checked score beside the call, so
-// that a phone shows rank, call and score without scrolling. A sum of bands has no squares, multiplier or claim of its
-// own; its note says what it is the sum of.
+// that a phone shows rank, call and score without scrolling. A sum of
+// bands has no squares, multiplier or claim of its own; its note says what
+// it is the sum of. results.csv's columns after odxkm came later: a new
+// one goes at its end, so that a reader of the earlier columns reads on.
 const Line lines[] = {
     {"rank", {{{1, "rank"}, {3, "rank"}, {1, "Rank"}, {1, "Rank"}}},
      [](Row r, Writer w, int) {
@@ -51,20 +53,20 @@ const Line lines[] = {
      [](Row r, Writer, int) { return text(r.sum ? r.sum->call : r.log().station.call); }},
     {"locator", {{{5, "locator"}, {5, "locator"}, {5, "Locator"}, {4, "Locator"}}},
      [](Row r, Writer, int) { return text(r.log().station.locator); }},
-    {"section", {{{}, {}, {6, "Section"}, {}}}, [](Row r, Writer, int) { return text(r.log().section); }},
+    {"section", {{{}, {13, "section"}, {6, "Section"}, {}}}, [](Row r, Writer, int) { return text(r.log().section); }},
     {"qsos", {{{6, "qsos"}, {6, "qsos"}, {7, "QSOs claimed"}, {}}},
      [](Row r, Writer, int) {
          return number(r.sum ? r.sum->qsos : static_cast<long>(r.log().station.qsos.size()));
      }},
-    {"kept", {{{}, {}, {8, "QSOs checked"}, {}}},
+    {"kept", {{{}, {12, "qsoschecked"}, {8, "QSOs checked"}, {}}},
      [](Row r, Writer, int) { return number(r.sum ? r.sum->kept : r.tally->kept); }},
     {"status", {{{7, ""}, {7, ""}, {11, ""}, {}}},
      [](Row r, Writer, int status) { return number(r.sum ? r.sum->counts[status] : r.tally->counts[status]); }},
-    {"points", {{{8, "points"}, {}, {}, {}}},
+    {"points", {{{8, "points"}, {14, "points"}, {}, {}}},
      [](Row r, Writer, int) { return number(r.sum ? r.sum->points : r.tally->points); }},
-    {"squares", {{{9, "squares"}, {}, {}, {}}},
+    {"squares", {{{9, "squares"}, {15, "squares"}, {}, {}}},
      [](Row r, Writer, int) { return r.sum ? nothing() : number(r.tally->squares); }},
-    {"multiplier", {{{10, "multiplier"}, {}, {}, {}}},
+    {"multiplier", {{{10, "multiplier"}, {16, "multiplier"}, {}, {}}},
      [](Row r, Writer, int) { return r.sum ? nothing() : number(r.log().multiplier); }},
     // As the log wrote it, which need be no number.
     {"claimed", {{{11, "claimed"}, {8, "claimed"}, {4, "Claimed score"}, {}}},
@@ -81,7 +83,7 @@ const Line lines[] = {
          const long km = r.sum ? r.sum->odx_km : r.tally->odx_km;
          return km >= 0 ? number(km) : nothing();
      }},
-    {"note", {{{15, "note"}, {}, {}, {}}},
+    {"note", {{{15, "note"}, {17, "note"}, {}, {}}},
      [](Row r, Writer, int) {
          if (!r.sum) return text(r.tally->note);
          std::string sum;

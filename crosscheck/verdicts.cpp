@@ -27,8 +27,6 @@ std::string glued(std::initializer_list<std::string_view> parts) {
     return text;
 }
 
-void add_note(Verdict& verdict, const std::string& text) { verdict.note += (verdict.note.empty() ? "" : "; ") + text; }
-
 }  // namespace
 
 std::string logged_when(const CheckQso& qso) {
@@ -76,8 +74,7 @@ void Judge::judge_log(std::size_t l, const std::optional<Period>& period, edi::S
             *minute -= *off;
         if (period && minute && (*minute < period->begin || *minute >= period->end)) {
             verdicts.push_back({QsoStatus::out_of_period, 0, {},
-                                "the contest ran " + edi::edi_when(period->begin) + " to " +
-                                    edi::edi_when(period->end - 1)});
+                                "the contest ran " + edi::utc_period(period->begin, period->end)});
             continue;
         }
         Verdict verdict = judge(at);
@@ -92,29 +89,22 @@ void Judge::judge_log(std::size_t l, const std::optional<Period>& period, edi::S
 // cannot be measured.
 void Judge::measured(int l, const CheckQso& qso, Verdict& verdict) const {
     if (!matching_.good_home(l)) {
-        add_note(verdict, "no six-character PWWLo in this log to measure from");
+        verdict.add_note("no six-character PWWLo in this log to measure from");
         return;
     }
     if (qso.locator().empty()) {
-        add_note(verdict, "no locator logged");
+        verdict.add_note("no locator logged");
         return;
     }
     const scoring::Measured m =
         scoring::measure(matching_.settings().rule, matching_.logs()[l].band, matching_.home(l), qso.locator());
     if (!m.problem.empty()) {
-        add_note(verdict, m.problem);
+        verdict.add_note(m.problem);
         return;
     }
     verdict.km = m.km;
     verdict.points = m.points;
-    if (m.square) add_note(verdict, "4-character locator");
-}
-
-// The other station's record as the note names it, appended to the note
-// being written, which is then made once.
-void Judge::append_reference(std::string& text, std::uint32_t at) const {
-    const CheckQso& qso = matching_.qso_at(at);
-    append_record_reference(text, matching_.logs()[matching_.log_of(at)], qso, logged_when(qso));
+    if (m.square) verdict.add_note("4-character locator");
 }
 
 // That record, as a verdict keeps it.
@@ -123,10 +113,11 @@ Verdict::Record Judge::record_of(std::uint32_t at) const {
     return {l, at - matching_.offset(l)};
 }
 
-// A note: its start, then the reference to the record at `at`.
-std::string Judge::noted(std::string start, std::uint32_t at) const {
-    append_reference(start, at);
-    return start;
+// A note: its start, then the record at `at` named.
+Verdict Judge::noted(QsoStatus status, std::string start, std::uint32_t at) const {
+    Verdict verdict{status, 0, {}, std::move(start), record_of(at)};
+    verdict.named_at = verdict.note.size();
+    return verdict;
 }
 
 Verdict Judge::unmatched(std::uint32_t at) const {
@@ -143,7 +134,7 @@ Verdict Judge::unmatched(std::uint32_t at) const {
         if (call >= 0 && call != self) {
             const int others = matching_.others_logging(log.band, call, qso.locator());
             if (others >= matching_.settings().quorum)
-                add_note(verdict, std::to_string(others) + " other logs hold " + matching_.name(call) + " at " +
+                verdict.add_note(std::to_string(others) + " other logs hold " + matching_.name(call) + " at " +
                                       text::uppercase(qso.locator()));
         }
         return verdict;
@@ -158,10 +149,10 @@ Verdict Judge::unmatched(std::uint32_t at) const {
         const PairRecord* best = ys;
         for (const PairRecord* it = ys; it != ys_end; ++it)
             if (std::labs(it->minute - *qso.minute) < std::labs(best->minute - *qso.minute)) best = it;
-        verdict.note =
-            "nearest record " + text::counted(std::labs(best->minute - *qso.minute), "minute") + " from this: ";
-        append_reference(verdict.note, best->at);
-        verdict.decided_by = record_of(best->at);
+        verdict = noted(QsoStatus::not_in_log,
+                        "nearest record " + text::counted(std::labs(best->minute - *qso.minute), "minute") +
+                            " from this: ",
+                        best->at);
         if (const Match& used = matching_.link_of(best->at); used.kind != Link::none && matching_.log_of(used.at) == l)
             verdict.note += "; it is line " + std::to_string(matching_.qso_at(used.at).line) + "'s QSO";
     }
@@ -176,12 +167,8 @@ Verdict Judge::paired(std::uint32_t at, const Match& match) const {
     // The exchange as each log's profile reads it.
     const Exchange mine = profiles_.exchange(at), theirs = profiles_.exchange(match.at);
     const CrossCheckSettings& settings = matching_.settings();
-    Verdict verdict;
-    if (matching_.good_home(them) && !text::same_ignoring_case(qso.locator(), matching_.home(them))) {
-        verdict.status = QsoStatus::wrong_locator;
-        verdict.note = noted("the locator is " + other.locator + ": ", match.at);
-        return verdict;
-    }
+    if (matching_.good_home(them) && !text::same_ignoring_case(qso.locator(), matching_.home(them)))
+        return noted(QsoStatus::wrong_locator, "the locator is " + other.locator + ": ", match.at);
     // Where the other log's partners received a sequence of its own, what
     // they received is what it sent.
     const bool serial =
@@ -194,24 +181,21 @@ Verdict Judge::paired(std::uint32_t at, const Match& match) const {
         return glued({"report ", mine.received_rst, " logged, ", theirs.sent_rst, " sent"});
     };
     if (!serial && settings.serial == ExchangeRule::lose) {
-        verdict.status = QsoStatus::wrong_serial;
-        verdict.note = noted(serial_text() + ": ", match.at);
-        if (!report) add_note(verdict, report_text());
+        Verdict verdict = noted(QsoStatus::wrong_serial, serial_text() + ": ", match.at);
+        if (!report) verdict.add_note(report_text());
         return verdict;
     }
     if (!report && settings.report == ExchangeRule::lose) {
-        verdict.status = QsoStatus::wrong_report;
-        verdict.note = noted(report_text() + ": ", match.at);
-        if (!serial) add_note(verdict, serial_text());
+        Verdict verdict = noted(QsoStatus::wrong_report, report_text() + ": ", match.at);
+        if (!serial) verdict.add_note(serial_text());
         return verdict;
     }
-    verdict.status = QsoStatus::confirmed;
-    verdict.note = noted("by ", match.at);
+    Verdict verdict = noted(QsoStatus::confirmed, "by ", match.at);
     const std::size_t named = verdict.note.size();
     measured(l, qso, verdict);
-    if (!matching_.good_home(them)) add_note(verdict, other.call + "'s log gives no six-character PWWLo to compare");
-    if (!serial) add_note(verdict, serial_text());
-    if (!report) add_note(verdict, report_text());
+    if (!matching_.good_home(them)) verdict.add_note(other.call + "'s log gives no six-character PWWLo to compare");
+    if (!serial) verdict.add_note(serial_text());
+    if (!report) verdict.add_note(report_text());
     verdict.remarked = verdict.note.size() > named;
     return verdict;
 }
@@ -228,14 +212,14 @@ Verdict Judge::late(std::uint32_t at, const Match& match) const {
         Verdict verdict = paired(at, match);
         verdict.decided_by = record_of(match.at);
         const std::string whose = theirs ? matching_.logs()[matching_.log_of(match.at)].call + "'s" : "this log's";
-        add_note(verdict, text::counted(std::labs(gap), "minute") + " apart: " + whose + " clock is off " +
+        verdict.add_note(text::counted(std::labs(gap), "minute") + " apart: " + whose + " clock is off " +
                               text::counted(std::labs(theirs ? *theirs : *mine), "minute") + " here (its profile)");
         verdict.remarked = true;
         return verdict;
     }
     std::string note = text::counted(std::labs(gap), "minute") + " from ";
     if (mine) note = "this log's clock is off " + text::counted(std::labs(*mine), "minute") + " here (its profile): " + note;
-    return {QsoStatus::time_mismatch, 0, {}, noted(std::move(note), match.at), record_of(match.at)};
+    return noted(QsoStatus::time_mismatch, std::move(note), match.at);
 }
 
 Verdict Judge::judge(std::uint32_t at) const {
@@ -243,9 +227,8 @@ Verdict Judge::judge(std::uint32_t at) const {
     switch (match.kind) {
     case Link::none: return unmatched(at);
     case Link::busted:
-        return {QsoStatus::busted_call, 0, {},
-                noted("the call is " + matching_.logs()[matching_.log_of(match.at)].call + ": ", match.at),
-                record_of(match.at)};
+        return noted(QsoStatus::busted_call, "the call is " + matching_.logs()[matching_.log_of(match.at)].call + ": ",
+                     match.at);
     case Link::late: return late(at, match);
     case Link::exact:
     case Link::right: {

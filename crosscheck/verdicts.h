@@ -38,9 +38,8 @@ private:
     Verdict paired(std::uint32_t at, const Match& match) const;
     Verdict late(std::uint32_t at, const Match& match) const;
     void measured(int l, const CheckQso& qso, Verdict& verdict) const;
-    void append_reference(std::string& text, std::uint32_t at) const;
     Verdict::Record record_of(std::uint32_t at) const;
-    std::string noted(std::string start, std::uint32_t at) const;
+    Verdict noted(QsoStatus status, std::string start, std::uint32_t at) const;
 
     const Matching& matching_;
     const Profiles& profiles_;

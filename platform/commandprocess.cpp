@@ -24,6 +24,7 @@ namespace {
 void prepare_command_process() {
     std::signal(SIGXFSZ, SIG_IGN);
     mallopt(M_ARENA_MAX, command_arenas);
+    mallopt(M_MMAP_THRESHOLD, command_mmap_threshold);
     static_cast<void>(grow_stack());
 }
 

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,7 @@ CheckQso qso(const std::string& at, const std::string& call, const std::string& 
 }
 
 StationLog station(const std::string& call, const std::string& locator, std::vector<CheckQso> qsos, int band = 144) {
-    for (std::size_t n = 0; n < qsos.size(); ++n) qsos[n].line = static_cast<long>(n + 1);
+    for (std::size_t n = 0; n < qsos.size(); ++n) qsos[n].line = static_cast<std::int32_t>(n + 1);
     return {call, locator, band, std::move(qsos), {}};
 }
 
@@ -62,12 +64,76 @@ TEST(NearCall, TwoEditsOrATranspositionOrUnderDistinctAPrefixOrSuffix) {
     }
 }
 
+// The verdicts with each note as a writer shows it: the record that
+// decided it named among the logs.
+std::vector<std::vector<Verdict>> as_written(std::vector<std::vector<Verdict>> verdicts,
+                                             const std::vector<StationLog>& logs) {
+    for (std::vector<Verdict>& of_log : verdicts)
+        for (Verdict& verdict : of_log) {
+            verdict.note = note_text(verdict, logs);
+            verdict.named_at = Verdict::unnamed;
+        }
+    return verdicts;
+}
+
+// A record keeps short texts inside itself and longer ones in a block:
+// either way every text comes back as given, through copies and moves,
+// up to the longest record line the reader takes.
+TEST(CheckQsoTexts, EveryTextComesBackWhateverItsLength) {
+    const auto texts_of = [](const std::vector<std::string>& t) {
+        return QsoTexts{t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7]};
+    };
+    const auto expect_texts = [](const CheckQso& q, const std::vector<std::string>& t, const std::string& what) {
+        const QsoTexts got = q.texts();
+        const std::string_view all[] = {got.call,         got.locator,         got.sent_rst, got.sent_serial,
+                                        got.received_rst, got.received_serial, got.when,     got.claimed};
+        for (std::size_t n = 0; n < t.size(); ++n) EXPECT_EQ(all[n], t[n]) << what << ", text " << n;
+    };
+    const std::string x(255, 'x'), y(256, 'y');
+    const std::vector<std::vector<std::string>> cases = {
+        {"", "", "", "", "", "", "", ""},
+        {"G4AAA", "JO01AA", "59", "001", "59", "002", "260502 1410", "234"},          // the usual: 35 bytes
+        {"G4AAA/P", "JO01AA", "59", "001", "59", "002", "260502 1410", "12345678"},  // 42: the most kept inside
+        {"G4AAA/P", "JO01AA", "59", "001", "59", "002", "260502 1410", "123456789"}, // 43: a block
+        {"", "", "", "", "", "", "", x},                                          // one text past 8 bits of ends
+        {y, "", "", "", "", "", "", "z"},
+        {"G4AAA", "JO01AA", "", std::string(65'500, '1'), "", "", "", "end"},     // a line of 65,536 bytes
+    };
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        const std::string what = "case " + std::to_string(c);
+        const CheckQso made(70'000, 1234, texts_of(cases[c]), c % 2 == 1);
+        expect_texts(made, cases[c], what);
+        EXPECT_EQ(made.line, 70'000);
+        EXPECT_EQ(made.minute, 1234);
+        EXPECT_EQ(made.error, c % 2 == 1);
+        CheckQso copy = made;
+        expect_texts(copy, cases[c], what + ", copied");
+        CheckQso moved = std::move(copy);
+        expect_texts(moved, cases[c], what + ", moved");
+        // Each assigned over a record of the other kind, and to itself.
+        for (const std::vector<std::string>& before : {cases[1], cases[5]}) {
+            CheckQso assigned(1, std::nullopt, texts_of(before));
+            assigned = made;
+            expect_texts(assigned, cases[c], what + ", assigned");
+            CheckQso taken(1, std::nullopt, texts_of(before));
+            taken = std::move(assigned);
+            expect_texts(taken, cases[c], what + ", assigned by moving");
+            const CheckQso& same = taken;
+            taken = same;
+            expect_texts(taken, cases[c], what + ", assigned to itself");
+        }
+    }
+    std::vector<std::string> too_long = cases[0];
+    too_long[3].assign(65'536, '1');
+    EXPECT_THROW(CheckQso(1, std::nullopt, texts_of(too_long)), std::length_error);
+}
+
 std::vector<std::vector<Verdict>> check(const std::vector<StationLog>& logs, scoring::Rule rule = scoring::Rule::iaru,
                                         int window = 10) {
     CrossCheckSettings settings;
     settings.rule = rule;
     settings.window = window;
-    return cross_check(logs, settings);
+    return as_written(cross_check(logs, settings), logs);
 }
 
 // The record each verdict names is the one it was decided by, so a report
@@ -347,6 +413,33 @@ void period_of_day(CrossCheckSettings& s) {
     s.period = Period{*edi::edi_minute("260502", "1400"), *edi::edi_minute("260503", "1400")};
 }
 
+// A note keeps the deciding record apart: each writer names it where the
+// note says, whatever a decision put before it or the rules after it.
+TEST(CrossCheck, TheDecidingRecordIsNamedWhereTheNoteSays) {
+    const std::vector<StationLog> logs = {
+        station("G4AAA", "IO91WM", {exchanged("260502 1400", "G4ABD", "JO01AA", "59 001", "59 001")}),
+        station("G4ABC", "JO01AA", {exchanged("260502 1401", "G4AAA", "IO91WM", "59 001", "59 001")}),
+    };
+    Verdict verdict = cross_check(logs, {})[0][0];
+    ASSERT_EQ(verdict.status, QsoStatus::busted_call);
+    EXPECT_EQ(verdict.note, "the call is G4ABC: ");
+    const std::string named = "G4ABC line 1: 20260502 1401, G4AAA, sent 59 001, JO01AA";
+    EXPECT_EQ(note_text(verdict, logs), "the call is G4ABC: " + named);
+    verdict.put_first("the check found busted-call, 0 points", ": ");
+    verdict.add_note("new square JO01: +500");
+    EXPECT_EQ(note_text(verdict, logs),
+              "the check found busted-call, 0 points: the call is G4ABC: " + named + "; new square JO01: +500");
+    EXPECT_EQ(note_text(verdict, "THAT"), "the check found busted-call, 0 points: the call is G4ABC: THAT; new square JO01: +500");
+    // A note that no longer names it (replaced by the rules) shows none.
+    Verdict replaced{QsoStatus::outside_hours, 0, {}, "outside", verdict.decided_by};
+    EXPECT_EQ(note_text(replaced, logs), "outside");
+    EXPECT_FALSE(Verdict{}.has_note());
+    Verdict empty;
+    empty.put_first("first");
+    empty.add_note("then");
+    EXPECT_EQ(note_text(empty, logs), "first; then");
+}
+
 // A confirmation says whether its note says more than which record
 // confirmed it: what a report of changed QSOs lists.
 TEST(CrossCheck, AConfirmationSaysWhetherItsNoteSaysMore) {
@@ -543,14 +636,14 @@ TEST(CrossCheck, HandMadeContestsBlameTheSideThatCopiedWrong) {
           station("G4BBB", "JO01AA", {qso("260502 1401", "G4AAA", "IO91WM")})},
          period_of_day,
          {{0, 0, S::confirmed, "by G4BBB line 1"},
-          {0, 1, S::out_of_period, "the contest ran 20260502 1400 to 20260503 1359"},
+          {0, 1, S::out_of_period, "the contest ran 2026-05-02 14:00 to 2026-05-03 14:00 UTC"},
           {1, 0, S::confirmed, "by G4AAA line 1"}}},
     };
     for (const Contest& c : contests) {
         SCOPED_TRACE(c.what);
         CrossCheckSettings settings;
         c.settings(settings);
-        const auto verdicts = cross_check(c.logs, settings);
+        const auto verdicts = as_written(cross_check(c.logs, settings), c.logs);
         for (const Contest::Expected& e : c.expected) {
             const Verdict& v = verdicts[e.log][e.qso];
             EXPECT_STREQ(status_name(v.status), status_name(e.status)) << c.logs[e.log].call << " record " << e.qso;
@@ -560,7 +653,7 @@ TEST(CrossCheck, HandMadeContestsBlameTheSideThatCopiedWrong) {
         }
         // The logs in the other order: the same verdicts.
         const std::vector<StationLog> reversed(c.logs.rbegin(), c.logs.rend());
-        const auto again = cross_check(reversed, settings);
+        const auto again = as_written(cross_check(reversed, settings), reversed);
         for (std::size_t l = 0; l < c.logs.size(); ++l)
             for (std::size_t q = 0; q < c.logs[l].qsos.size(); ++q)
                 EXPECT_EQ(again[c.logs.size() - 1 - l][q].note, verdicts[l][q].note);
@@ -585,7 +678,7 @@ TEST(CrossCheck, TheDefaultPeriodIsTheTdateMostLogsGive) {
     for (int l = 0; l < 2; ++l) {
         EXPECT_EQ(verdicts[l][0].status, QsoStatus::confirmed);
         EXPECT_EQ(verdicts[l][1].status, QsoStatus::out_of_period);
-        EXPECT_EQ(verdicts[l][1].note, "the contest ran 20260502 0000 to 20260503 2359");
+        EXPECT_EQ(verdicts[l][1].note, "the contest ran 2026-05-02 00:00 to 2026-05-04 00:00 UTC");
     }
     logs[2].tdate = logs[1].tdate = "bad";
     EXPECT_EQ(contest_period(logs)->begin, period->begin);  // the one log left that gives one
@@ -639,7 +732,7 @@ TEST(CrossCheck, AMadeUpContestGetsTheStatusesItWasMadeWith) {
         logs.reserve(stations.size());
         for (const test::contest_gen::Station& s : stations) logs.push_back(test::contest_gen::station_log(s));
         std::vector<ProfileNote> profiles;
-        const auto verdicts = cross_check(logs, {}, profiles);
+        const auto verdicts = as_written(cross_check(logs, {}, profiles), logs);
         ASSERT_EQ(verdicts.size(), stations.size());
         // Each log made wrong in one consistent way is found so, and no other.
         std::map<std::string, int> profiled;

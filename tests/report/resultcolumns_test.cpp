@@ -87,7 +87,7 @@ std::map<std::string, Cells> index_rows(const std::string& page) {
             for (std::size_t d = row.find("<td"); d != std::string::npos; d = row.find("<td", d + 1), ++f)
                 if (f < heads.size()) cells[heads[f]] = without_tags(row.substr(d, row.find("</td>", d) - d));
             EXPECT_EQ(f, heads.size()) << row;
-            rows[cells["Call"] + (cells.count("Bands") ? " sum" : "")] = cells;
+            rows[cells["Call"] + (cells.contains("Bands") ? " sum" : "")] = cells;
         }
     }
     return rows;
@@ -172,19 +172,22 @@ TEST(ResultColumns, TheSummaryResultsCsvAndTheIndexGiveEachLogTheSameFigures) {
         {"log", "call", "Call", "G4BBB 144", "G4BBB"},
         {"locator", "locator", "Locator", "G4AAA 144", "IO91WM"},
         {"locator", "locator", "Locator", "G4XXX 144+432", "IO91WM"},
-        {"", "", "Section", "G4AAA 144", "SINGLE as logged"},
+        {"", "section", "Section", "G4AAA 144", "SINGLE as logged"},
+        {"", "section", "", "G4XXX 144+432", "SINGLE as logged"},
         {"qsos", "qsos", "QSOs claimed", "G4AAA 144", "3"},
         {"qsos", "qsos", "", "G4XXX 144+432", "3"},
-        {"", "", "QSOs checked", "G4AAA 144", "2"},
+        {"", "qsoschecked", "QSOs checked", "G4AAA 144", "2"},
+        {"", "qsoschecked", "", "G4XXX 144+432", "2"},
         {"confirmed", "confirmed", "confirmed", "G4AAA 144", "2"},
         {"not-in-log", "not-in-log", "not-in-log", "G4AAA 144", "1"},
         {"unique", "unique", "unique", "G4BBB 144", "1"},
         {"busted-call", "busted-call", "", "G4XXX 144+432", "1"},
-        {"points", "", "", "G4BBB 144", "50"},
-        {"points", "", "", "G4XXX 144+432", "100"},
-        {"squares", "", "", "G4AAA 144", "1"},
-        {"squares", "", "", "G4XXX 144+432", ""},
-        {"multiplier", "", "", "G4BBB 144", "10"},
+        {"points", "points", "", "G4BBB 144", "50"},
+        {"points", "points", "", "G4XXX 144+432", "100"},
+        {"squares", "squares", "", "G4AAA 144", "1"},
+        {"squares", "squares", "", "G4XXX 144+432", ""},
+        {"multiplier", "multiplier", "", "G4BBB 144", "10"},
+        {"multiplier", "multiplier", "", "G4XXX 144+432", ""},
         {"claimed", "claimed", "Claimed score", "G4AAA 144", "410"},
         {"claimed", "claimed", "", "G4XXX 144+432", ""},
         {"checked", "checked", "Checked score", "G4BBB 144", "500"},
@@ -193,7 +196,7 @@ TEST(ResultColumns, TheSummaryResultsCsvAndTheIndexGiveEachLogTheSameFigures) {
         {"odx", "odx", "Best DX", "G4AAA 144", "PA1A"},
         {"odxkm", "odxkm", "km", "G4AAA 144", "299"},
         {"odx", "odx", "", "G4XXX 144+432", "PA1A"},
-        {"note", "", "", "G4XXX 144+432", "the sum of 144 MHz 70 + 432 MHz 30"},
+        {"note", "note", "", "G4XXX 144+432", "the sum of 144 MHz 70 + 432 MHz 30"},
     };
     for (const auto& t : cases) {
         const std::string what = t.row + ", " + t.summary + "/" + t.csv + "/" + t.index;

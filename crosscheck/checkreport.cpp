@@ -270,8 +270,10 @@ std::vector<EntrantTally> rank_entrants(const ContestRules& rules, const std::ve
 std::string bands_text(const std::vector<ContestLog>& logs, const std::vector<LogTally>& ranked,
                        const EntrantTally& entrant) {
     std::string text;
-    for (const std::size_t t : entrant.tallies)
-        text += (text.empty() ? "" : "+") + std::to_string(logs[ranked[t].log].station.band);
+    for (const std::size_t t : entrant.tallies) {
+        if (!text.empty()) text += '+';
+        text += std::to_string(logs[ranked[t].log].station.band);
+    }
     return text;
 }
 

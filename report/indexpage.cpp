@@ -175,7 +175,8 @@ std::vector<ResultSection> result_sections(const Standings& standings, const std
                 groups.emplace_back();
             groups.back().push_back(e);
         }
-        ResultSection section{band_heading(band), "b" + std::to_string(band), "band-" + std::to_string(band)};
+        ResultSection section{band_heading(band), std::string("b").append(std::to_string(band)),
+                              std::string("band-").append(std::to_string(band))};
         for (const std::vector<std::size_t>& group : ordered_categories(standings, logs, ranked)) {
             const crosscheck::ContestLog& log = logs[standings.entries[group.front()].tally.log];
             ResultTable table{band_heading(band) + ", " + category_heading(log),
@@ -362,7 +363,9 @@ std::vector<SitePage> index_pages(const Standings& standings, const std::vector<
         for (ResultTable& table : section.tables) {
             if (one_page) continue;  // on the index itself: its links are "#anchor"
             if (section.pages.empty() || on_page >= index_rows_per_page) {
-                section.pages.push_back(section.stem + (section.pages.empty() ? "" : "-" + std::to_string(section.pages.size() + 1)) + ".html");
+                std::string page = section.stem;
+                if (!section.pages.empty()) page.append("-").append(std::to_string(section.pages.size() + 1));
+                section.pages.push_back(page.append(".html"));
                 on_page = 0;
             }
             table.page = section.pages.back();

@@ -109,8 +109,8 @@ std::string PrivateNames::text(const Standings& standings) const {
         // The call as logged, made printable: a tab or a line break in it
         // must not make a line of the store.
         out += station.key + "\t" + station.name + "\t" + text::printable(station.call);
-        if (station.paged) out += "\t" + page_path(station);
-        for (const std::size_t e : station.entries) out += "\t" + page_path(standings.entries[e]);
+        if (station.paged) out.append("\t").append(page_path(station));
+        for (const std::size_t e : station.entries) out.append("\t").append(page_path(standings.entries[e]));
         out += "\n";
         listed.insert(station.key);
     }

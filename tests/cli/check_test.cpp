@@ -458,7 +458,10 @@ TEST(ContestReader, EachLogKeepsItsOwnRecordsWhateverTheirLength) {
     const ScratchDir dir;
     const std::string long_claim(65'000, '7');
     const auto count = [](int l) { return l % 2 == 0 ? l / 2 % 5 + 1 : 5 - l / 2 % 5; };  // log l's records
-    const auto call = [](int l, int q) { return "G" + std::to_string(l) + "X" + std::to_string(q); };
+    // Built by appending: g++ 12 at -O3 takes "literal" + string for an overlapping copy.
+    const auto call = [](int l, int q) {
+        return std::string("G").append(std::to_string(l)).append("X").append(std::to_string(q));
+    };
     const auto claim = [&](int l, int q) { return l == 67 && q == 1 ? long_claim : "12"; };
     for (int n = 0; n < 70; ++n) {
         std::string text;
@@ -466,9 +469,16 @@ TEST(ContestReader, EachLogKeepsItsOwnRecordsWhateverTheirLength) {
             std::vector<std::string> records;
             records.reserve(static_cast<std::size_t>(count(l)));
             for (int q = 0; q < count(l); ++q)
-                records.push_back("260502;14" + std::to_string(10 + q) + ";" + call(l, q) + ";1;59;" +
-                                  std::to_string(q + 1) + ";59;1;;JO01AA;" + claim(l, q) + ";;;;");
-            text += log("G" + std::to_string(l) + "AAA", "144", records);
+                records.push_back(std::string("260502;14")
+                                      .append(std::to_string(10 + q))
+                                      .append(";")
+                                      .append(call(l, q))
+                                      .append(";1;59;")
+                                      .append(std::to_string(q + 1))
+                                      .append(";59;1;;JO01AA;")
+                                      .append(claim(l, q))
+                                      .append(";;;;"));
+            text += log(std::string("G").append(std::to_string(l)).append("AAA"), "144", records);
         }
         dir.file("log" + std::to_string(100 + n) + ".edi", text);
     }

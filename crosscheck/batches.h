@@ -55,23 +55,23 @@ std::size_t worker_limit();
 // The threads worth running: worker_limit(), from 1 to `most`.
 std::size_t cores_up_to(std::size_t most);
 
-// std::sort(items) side by side on up to `workers`: parts sorted each on
-// its own, then merged a pair at a time. Under a total order (no two items
-// equal unless alike in every way) the result is std::sort's whatever the
-// workers.
-template <class T>
-void sort_side_by_side(std::vector<T>& items, std::size_t workers) {
+// std::sort(items, before) side by side on up to `workers`: parts sorted
+// each on its own, then merged a pair at a time. Under a total order (no
+// two items equal unless alike in every way) the result is std::sort's
+// whatever the workers.
+template <class T, class Before = std::less<T>>
+void sort_side_by_side(std::vector<T>& items, std::size_t workers, Before before = {}) {
     constexpr std::size_t smallest_part = 1 << 14;
     const std::size_t parts = std::clamp<std::size_t>(items.size() / smallest_part, 1, std::max<std::size_t>(workers, 1));
     std::vector<std::size_t> bounds(parts + 1);
     for (std::size_t p = 0; p <= parts; ++p) bounds[p] = items.size() * p / parts;
     const auto at = [&](std::size_t p) { return items.begin() + static_cast<std::ptrdiff_t>(bounds[p]); };
-    run_workers(parts, [&](std::size_t p) { std::sort(at(p), at(p + 1)); });
+    run_workers(parts, [&](std::size_t p) { std::sort(at(p), at(p + 1), before); });
     for (std::size_t width = 1; width < parts; width *= 2) {
         const std::size_t merges = (parts - width + 2 * width - 1) / (2 * width);
         share_out(0, merges, workers, [&](std::size_t m, std::size_t /*worker*/) {
             const std::size_t first = m * 2 * width;
-            std::inplace_merge(at(first), at(first + width), at(std::min(first + 2 * width, parts)));
+            std::inplace_merge(at(first), at(first + width), at(std::min(first + 2 * width, parts)), before);
         });
     }
 }

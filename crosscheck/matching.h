@@ -152,6 +152,7 @@ private:
     struct Seen {
         int band = 0, call = 0, locator = 0, logs = 0;
         auto key() const { return std::make_tuple(band, call, locator); }
+        bool operator<(const Seen& o) const { return std::make_tuple(key(), logs) < std::make_tuple(o.key(), o.logs); }
     };
     using NearMemo = std::unordered_map<std::uint64_t, std::vector<int>>;  // (band, call) -> near_logs
     // A free record whose call is near the station of another log, at

@@ -165,20 +165,20 @@ Verdict Judge::paired(std::uint32_t at, const Match& match) const {
     const int l = matching_.log_of(at), them = matching_.log_of(match.at);
     const CheckQso& qso = matching_.qso_at(at);
     const StationLog& other = matching_.logs()[them];
-    // The exchange as each log's profile reads it.
-    const Exchange mine = profiles_.exchange(at), theirs = profiles_.exchange(match.at);
     const CrossCheckSettings& settings = matching_.settings();
     if (matching_.good_home(them) && !text::same_ignoring_case(qso.locator(), matching_.home(them)))
         return noted(QsoStatus::wrong_locator, "the locator is " + other.locator + ": ", match.at);
     // Where the other log's partners received a sequence of its own, what
     // they received is what it sent.
-    const bool serial =
-        profiles_.in_sequence(match.at) || serial_agrees(mine.received_serial, theirs.sent_serial);
-    const bool report = report_agrees(mine.received_rst, theirs.sent_rst);
+    const bool serial = profiles_.in_sequence(match.at) || profiles_.serial_agrees(at, match.at);
+    const bool report = profiles_.report_agrees(at, match.at);
+    // The exchange as each log's profile reads it, read where a note names it.
     const auto serial_text = [&] {
+        const Exchange mine = profiles_.exchange(at), theirs = profiles_.exchange(match.at);
         return glued({"serial ", mine.received_serial, " logged, ", theirs.sent_serial, " sent"});
     };
     const auto report_text = [&] {
+        const Exchange mine = profiles_.exchange(at), theirs = profiles_.exchange(match.at);
         return glued({"report ", mine.received_rst, " logged, ", theirs.sent_rst, " sent"});
     };
     if (!serial && settings.serial == ExchangeRule::lose) {

@@ -102,7 +102,18 @@ std::string check_rows_text(const ContestLog& log, const std::vector<StationLog>
     const StationLog& station = stations[l];
     TsvRow row;
     std::string note;
+    // The records the notes name lie anywhere in the contest: each is
+    // fetched ahead of its row, the record itself `ahead` rows before its
+    // texts, so that a row seldom waits on memory (prefetching in two
+    // stages, as for a linked structure).
+    constexpr std::size_t ahead = 8;
+    const auto named = [&](std::size_t q) -> const CheckQso* {
+        if (q >= verdicts.size() || !verdicts[q].names_record()) return nullptr;
+        return &stations[verdicts[q].decided_by->log].qsos[verdicts[q].decided_by->qso];
+    };
     for (std::size_t q = 0; q < station.qsos.size(); ++q) {
+        if (const CheckQso* record = named(q + 2 * ahead)) __builtin_prefetch(record);
+        if (const CheckQso* record = named(q + ahead)) __builtin_prefetch(record->call().data());
         const CheckQso& qso = station.qsos[q];
         const Verdict& verdict = verdicts[q];
         row.add(station.call);

@@ -104,6 +104,8 @@ public:
     const CheckQso& qso_at(std::uint32_t at) const { return logs_[log_of_[at]].qsos[at - offsets_[log_of_[at]]]; }
     int call_of(std::uint32_t at) const { return calls_[at]; }  // its station, -1 for none
     const Match& link_of(std::uint32_t at) const { return links_[at]; }
+    // Asks for what judging reads of the record at `at` ahead of its use.
+    void prefetch(std::uint32_t at) const { __builtin_prefetch(&log_of_[at]); }
     std::size_t qso_count() const { return links_.size(); }
 
     // Log l's records of a station, by time.

@@ -51,6 +51,11 @@ public:
     // The minutes the record's own log's clock is off at it (its time minus
     // its partner's), where the profile found that log's clock off there.
     std::optional<long> clock_off(std::uint32_t at) const;
+    // Asks for what judging reads of the record at `at` ahead of its use.
+    void prefetch(std::uint32_t at) const {
+        __builtin_prefetch(&numbers_[at]);
+        __builtin_prefetch(&marks_[at]);
+    }
     // What log l's profile found, said once for the log.
     const ProfileNote& note(std::size_t l) const { return logs_[l].note; }
 

@@ -55,7 +55,16 @@ void Judge::judge_log(std::size_t l, const std::optional<Period>& period, edi::S
     verdicts.clear();
     verdicts.reserve(log.qsos.size());
     dupes.start_log();
+    // The partners' records lie anywhere in the contest: what is read of
+    // them is asked for a few records ahead.
+    constexpr std::size_t ahead = 8;
     for (std::size_t q = 0; q < log.qsos.size(); ++q) {
+        if (q + ahead < log.qsos.size())
+            if (const Match& next = matching_.link_of(matching_.offset(l) + static_cast<std::uint32_t>(q + ahead));
+                next.kind != Link::none) {
+                matching_.prefetch(next.at);
+                profiles_.prefetch(next.at);
+            }
         const CheckQso& qso = log.qsos[q];
         const std::uint32_t at = matching_.offset(l) + static_cast<std::uint32_t>(q);
         const int call = matching_.call_of(at);

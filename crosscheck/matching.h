@@ -144,9 +144,11 @@ private:
     static void nearest_free(Run ys, long minute, long most, PairRecord* x, std::vector<Candidate>& out);
     bool before(int a, int b) const;
     PairRecord* run_end(PairRecord* at, std::uint64_t mask);
+    static PairRecord* run_end(PairRecord* at, PairRecord* last, std::uint64_t mask);
 
     // The exact pass (matching.cpp).
     void match_exact(bool late);
+    void match_exact(bool late, PairRecord* first, PairRecord* last, std::vector<Candidate>& scratch);
 
     // The busted-call pass (busts.cpp).
     // Each call without a log of its own, with the locator logged: how
@@ -194,7 +196,6 @@ private:
     std::vector<PairRecord> pairs_;                          // every timed record, sorted
     std::vector<Seen> quorum_;                               // sorted by key
     std::optional<VariantIndex> near_index_;                 // variant key -> logs
-    std::vector<Candidate> scratch_;
 };
 
 }  // namespace qrb::crosscheck

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "crosscheck/batches.h"
 #include "crosscheck/standing.h"
 #include "edi/callidentity.h"
 #include "text/ascii.h"
@@ -339,6 +340,11 @@ void with_stations(std::vector<ContestLog>& logs, const std::function<void(std::
     for (ContestLog& log : logs) stations.push_back(std::move(log.station));
     use(stations);
     for (std::size_t l = 0; l < logs.size(); ++l) logs[l].station = std::move(stations[l]);
+}
+
+void free_records(std::vector<ContestLog>& logs) {
+    share_out(0, logs.size(), cores_up_to(16),
+              [&](std::size_t l, std::size_t /*worker*/) { std::vector<CheckQso>().swap(logs[l].station.qsos); });
 }
 
 void CheckedCounts::add(const std::vector<Verdict>& verdicts) {

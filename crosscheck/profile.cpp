@@ -242,7 +242,10 @@ void Profiles::read_report_field(std::size_t l, const std::vector<std::uint32_t>
 // swapped.
 void Profiles::read_swapped(std::size_t l, const std::vector<std::uint32_t>& records) {
     std::size_t judged = 0, straight = 0, swapped = 0;
-    for (const std::uint32_t at : records) {
+    constexpr std::size_t ahead = 8;  // the partners' numbers asked for ahead
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (i + ahead < records.size()) prefetch(matching_.link_of(records[i + ahead]).at);
+        const std::uint32_t at = records[i];
         const std::uint32_t partner = matching_.link_of(at).at;
         const long sent = serial_of(at, true, false), got = serial_of(partner, false, false);
         if (sent < 0 || got < 0) continue;
@@ -303,7 +306,14 @@ void Profiles::read_clock(std::size_t l, const std::vector<std::uint32_t>& by_ti
     };
     std::vector<int> partners;
     partners.reserve(records.size());
-    for (const std::uint32_t at : records) partners.push_back(matching_.log_of(matching_.link_of(at).at));
+    // The partners' records lie anywhere in the contest: asked for a few
+    // records ahead, their logs first, then the records.
+    constexpr std::size_t ahead = 8;
+    const auto partner_of = [&](std::size_t i) { return matching_.link_of(records[i]).at; };
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (i + ahead < records.size()) matching_.prefetch(partner_of(i + ahead));
+        partners.push_back(matching_.log_of(partner_of(i)));
+    }
     std::vector<int> sorted = partners;
     std::sort(sorted.begin(), sorted.end());
     const auto with_this = [&](int p) {
@@ -313,6 +323,7 @@ void Profiles::read_clock(std::size_t l, const std::vector<std::uint32_t>& by_ti
     std::vector<Off> offs;
     offs.reserve(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
+        if (i + ahead < records.size()) __builtin_prefetch(&matching_.qso_at(partner_of(i + ahead)));
         const int p = partners[i];
         const long minutes =
             *matching_.qso_at(records[i]).minute - *matching_.qso_at(matching_.link_of(records[i]).at).minute;

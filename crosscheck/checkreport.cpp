@@ -9,6 +9,7 @@
 #include <string>
 
 #include "crosscheck/batches.h"
+#include "crosscheck/resultcolumns.h"
 #include "crosscheck/standing.h"
 #include "edi/callidentity.h"
 #include "text/ascii.h"
@@ -51,7 +52,7 @@ std::string large_square(const CheckQso& qso, const Verdict& verdict) {
     return text::uppercase(qso.locator().substr(0, 4));
 }
 
-std::optional<long> whole(const std::string& text) {
+std::optional<long> whole(std::string_view text) {
     long value = 0;
     const char* end = text.data() + text.size();
     const auto [stop, ec] = std::from_chars(text.data(), end, value);
@@ -137,9 +138,10 @@ std::string check_rows_text(const ContestLog& log, const std::vector<StationLog>
 }
 
 std::string check_summary_columns() {
-    std::string columns = "rank\tband\tcategory\tlog\tlocator\tqsos";
-    for (int n = 0; n < status_count; ++n) columns += std::string("\t") + status_name(static_cast<QsoStatus>(n));
-    return columns + "\tpoints\tsquares\tmultiplier\tclaimed\tchecked\todx\todxkm\tnote";
+    std::string columns;
+    for (const ResultColumn& column : result_columns(ResultWriter::summary))
+        columns += (columns.empty() ? "" : "\t") + column.heading;
+    return columns;
 }
 
 void add_square_bonus(const ContestRules& rules, const StationLog& station, std::vector<Verdict>& verdicts) {
@@ -150,6 +152,7 @@ void add_square_bonus(const ContestRules& rules, const StationLog& station, std:
         const std::string square = large_square(station.qsos[q], verdict);
         if (square.empty() || !squares.insert(square).second) continue;
         verdict.points += rules.square_bonus;
+        verdict.bonus += static_cast<std::int32_t>(rules.square_bonus);
         verdict.add_note("new square " + square + ": +" + std::to_string(rules.square_bonus));
     }
 }
@@ -165,6 +168,40 @@ void score_by_rules(const ContestRules& rules, const std::vector<ContestLog>& lo
     for (std::size_t l = 0; l < logs.size(); ++l) score_by_rules(rules, logs[l], logs[l].station, verdicts[l]);
 }
 
+namespace {
+
+// One QSO's steps from its claim to its points (ScoreSteps).
+void add_steps(ScoreSteps& steps, const CheckQso& qso, const Verdict& verdict) {
+    const std::optional<long> claim = whole(qso.claimed());
+    const long claimed = claim.value_or(0);
+    steps.claimed += claimed;
+    if (!claim) ++steps.unclaimed;
+    // The points as the decisions left them, before the entry's rules and
+    // the bonus; and as the check gave them.
+    const long decided = verdict.points - verdict.bonus + verdict.ruled_out;
+    const bool overruled = verdict.decided != Verdict::Decided::no;
+    const long found = overruled ? verdict.found_points : decided;
+    const QsoStatus status = overruled ? verdict.found_status() : verdict.status;
+    // A QSO the rules took had scored, whatever status they gave it.
+    const auto add = [](ScoreSteps::Step& step, long points) {
+        ++step.qsos;
+        step.points += points;
+    };
+    if (status_scores(status) || (!overruled && verdict.ruled_out > 0)) {
+        if (found < claimed) add(steps.below, found - claimed);
+        if (found > claimed) add(steps.above, found - claimed);
+    } else {
+        add(steps.lost[static_cast<int>(status)], found - claimed);
+    }
+    if (verdict.decided == Verdict::Decided::reinstated) add(steps.reinstated, decided - found);
+    if (verdict.decided == Verdict::Decided::voided) add(steps.voided, decided - found);
+    if (verdict.ruled_out > 0) add(steps.ruled[static_cast<int>(verdict.status)], -verdict.ruled_out);
+    steps.qso_points += verdict.points - verdict.bonus;
+    if (verdict.bonus != 0) add(steps.bonus, verdict.bonus);
+}
+
+}  // namespace
+
 LogTally tally_log(const ContestRules& rules, std::size_t l, const ContestLog& log, const StationLog& station,
                    const std::vector<Verdict>& verdicts) {
     LogTally tally;
@@ -173,6 +210,8 @@ LogTally tally_log(const ContestRules& rules, std::size_t l, const ContestLog& l
     for (std::size_t q = 0; q < verdicts.size(); ++q) {
         const Verdict& verdict = verdicts[q];
         ++tally.counts[static_cast<int>(verdict.status)];
+        add_steps(tally.steps, station.qsos[q], verdict);
+        tally.kept += status_scores(verdict.status) && verdict.points > 0 ? 1 : 0;
         tally.points += verdict.points;
         if (const std::string square = large_square(station.qsos[q], verdict); !square.empty()) squares.insert(square);
         if (verdict.points > 0 && verdict.km && *verdict.km > tally.odx_km) {
@@ -181,8 +220,8 @@ LogTally tally_log(const ContestRules& rules, std::size_t l, const ContestLog& l
         }
     }
     tally.squares = static_cast<long>(squares.size());
-    tally.checked =
-        tally.points * (rules.scoring == Scoring::squares_times ? tally.squares : 1) * log.multiplier;
+    if (rules.scoring == Scoring::squares_times) tally.steps.squares = tally.squares;
+    tally.checked = tally.points * tally.steps.squares * log.multiplier;
     return tally;
 }
 
@@ -211,6 +250,7 @@ std::vector<EntrantTally> rank_entrants(const ContestRules& rules, const std::ve
         entrant.tallies.push_back(t);
         entrant.checked += tally.checked;
         entrant.qsos += static_cast<long>(log.station.qsos.size());
+        entrant.kept += tally.kept;
         entrant.points += tally.points;
         for (int n = 0; n < status_count; ++n) entrant.counts[n] += tally.counts[n];
         if (tally.odx_km > entrant.odx_km) {
@@ -241,8 +281,10 @@ std::vector<EntrantTally> rank_entrants(const ContestRules& rules, const std::ve
 std::string bands_text(const std::vector<ContestLog>& logs, const std::vector<LogTally>& ranked,
                        const EntrantTally& entrant) {
     std::string text;
-    for (const std::size_t t : entrant.tallies)
-        text += (text.empty() ? "" : "+") + std::to_string(logs[ranked[t].log].station.band);
+    for (const std::size_t t : entrant.tallies) {
+        if (!text.empty()) text += '+';  // appended, not "+" + text: g++ 12 takes that for an overlapping copy
+        text += std::to_string(logs[ranked[t].log].station.band);
+    }
     return text;
 }
 
@@ -290,48 +332,13 @@ void write_check_summary(std::FILE* out, const std::vector<ContestLog>& logs, co
                          const std::vector<EntrantTally>& entrants) {
     std::fprintf(out, "%s\n", check_summary_columns().c_str());
     TsvRow row;
-    for (const LogTally& tally : ranked) {
-        const ContestLog& log = logs[tally.log];
-        row.add(tally.rank > 0 ? std::to_string(tally.rank) : "");
-        row.add(log.station.band);
-        row.add(log.check_log ? "check log" : log.category);
-        row.add(log.station.call);
-        row.add(log.station.locator);
-        row.add(static_cast<long>(log.station.qsos.size()));
-        for (const long count : tally.counts) row.add(count);
-        row.add(tally.points);
-        row.add(tally.squares);
-        row.add(log.multiplier);
-        row.add(log.claimed_score);
-        row.add(tally.checked);
-        row.add(tally.odx_km >= 0 ? log.station.qsos[tally.odx].call() : "");
-        row.add(tally.odx_km >= 0 ? std::to_string(tally.odx_km) : "");
-        row.add(tally.note);
+    const auto write = [&](const ResultRow& result) {
+        for (const ResultColumn& column : result_columns(ResultWriter::summary))
+            row.add(column.cell(result, ResultWriter::summary).text);
         row.end(out);
-    }
-    for (const EntrantTally& entrant : entrants) {
-        // The note says what the sum is of.
-        std::string sum;
-        for (const std::size_t t : entrant.tallies)
-            sum += (sum.empty() ? "" : " + ") + band_text(logs[ranked[t].log].station.band) + " " +
-                   std::to_string(ranked[t].checked);
-        row.add(entrant.rank);
-        row.add(bands_text(logs, ranked, entrant));
-        row.add(entrant.category);
-        row.add(entrant.call);
-        row.add(logs[ranked[entrant.tallies.front()].log].station.locator);
-        row.add(entrant.qsos);
-        for (const long count : entrant.counts) row.add(count);
-        row.add(entrant.points);
-        row.add("");
-        row.add("");
-        row.add("");
-        row.add(entrant.checked);
-        row.add(entrant.odx);
-        row.add(entrant.odx_km >= 0 ? std::to_string(entrant.odx_km) : "");
-        row.add("the sum of " + sum);
-        row.end(out);
-    }
+    };
+    for (const LogTally& tally : ranked) write({logs, ranked, &tally, nullptr});
+    for (const EntrantTally& entrant : entrants) write({logs, ranked, nullptr, &entrant});
 }
 
 void with_stations(std::vector<ContestLog>& logs, const std::function<void(std::vector<StationLog>&)>& use) {

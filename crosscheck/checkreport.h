@@ -17,9 +17,8 @@ namespace qrb::crosscheck {
 
 inline constexpr const char* check_row_columns =
     "log\tband\tfile\tline\ttime\tcall\tlocator\tkm\tstatus\tpoints\tclaimed\tnote";
-// The summary's header row: rank, band, category, log, locator, qsos, a
-// count of each status, points, squares, multiplier, claimed, checked,
-// odx, odxkm, note.
+// The summary's header row: its columns (crosscheck/resultcolumns.cpp)
+// tab-separated.
 std::string check_summary_columns();
 
 // use(stations) over the logs' stations, which the cross-check takes on
@@ -81,15 +80,40 @@ void score_by_rules(const ContestRules& rules, const ContestLog& log, const Stat
 void score_by_rules(const ContestRules& rules, const std::vector<ContestLog>& logs,
                     std::vector<std::vector<Verdict>>& verdicts);
 
+// The steps from the QSOs' own claims to a log's checked score, each a
+// figure of the entrant's page, so that a reader can add them up: the
+// claims, with what the check lost and measured under or over them, what
+// the manager's decisions gave or took and what the entry's rules took,
+// are the QSO points checked; with the square bonus added, times the
+// squares (Scoring::squares_times) and the multiplier, the checked score.
+// Every step is signed: what it takes is below 0.
+struct ScoreSteps {
+    struct Step {
+        long qsos = 0;
+        long points = 0;
+    };
+    long claimed = 0;           // the QSOs' own points, a claim that is no whole number counted 0
+    long unclaimed = 0;         // QSOs whose claim is no whole number
+    Step lost[status_count];    // the claims of the QSOs the check lost, by its status
+    Step below, above;          // the QSOs that the check kept, scored under or over their claims
+    Step reinstated, voided;    // what the manager's decisions changed
+    Step ruled[status_count];   // what the entry's rules took, by the status they gave
+    long qso_points = 0;        // the sum of them all: checked, before the bonus
+    Step bonus;                 // the squares that got the square bonus, and its points
+    long squares = 1;           // the squares' factor under Scoring::squares_times, else 1
+};
+
 struct LogTally {
     std::size_t log = 0;  // index into the logs
     long counts[status_count] = {};
+    long kept = 0;        // QSOs checked: of a status that scores, with points
     long points = 0;      // the sum of the QSOs' points
     long squares = 0;     // different large squares among the QSOs that score
     long checked = 0;     // the score: points, times squares under Scoring::squares_times, times the multiplier
     long odx_km = -1;     // the farthest QSO that scores; -1 when none does
     std::size_t odx = 0;  // its index in the log
     std::string note;     // how its claimed score reads
+    ScoreSteps steps;
     // Within its band and category, from 1, equal scores sharing one; 0 for
     // a log not ranked on its band.
     long rank = 0;
@@ -111,6 +135,7 @@ struct EntrantTally {
     // over every band (odx_km -1 when none scores).
     long qsos = 0;
     long counts[status_count] = {};
+    long kept = 0;
     long points = 0;
     long odx_km = -1;
     std::string odx;

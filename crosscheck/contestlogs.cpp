@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 #include <tuple>
 
@@ -107,16 +108,20 @@ void ContestReader::read_paths(const std::vector<std::string>& paths, std::FILE*
     // for the same reason.
     constexpr std::size_t batch = 64;
     const std::size_t workers = cores_up_to(16);
+    // Room for a worker's records of a log, kept from file to file, so
+    // that the growing arrays of logs being read leave no holes among the
+    // ones kept.
+    std::vector<std::vector<CheckQso>> scratch(workers);
     for (std::size_t begin = 0; begin < inputs.size() && refused_.empty(); begin += batch) {
         const std::size_t end = std::min(inputs.size(), begin + batch);
         const long share_records = std::max<long>((limits_.records - records_) / static_cast<long>(batch), 0);
         const std::uint64_t share_bytes = (limits_.bytes - bytes_) / batch;
-        share_out(begin, end, workers, [&](std::size_t i, std::size_t /*worker*/) {
+        share_out(begin, end, workers, [&](std::size_t i, std::size_t worker) {
             Input& input = inputs[i];
             std::error_code error;
             if (input.kind == Input::Kind::regular ||
                 (input.kind == Input::Kind::file && std::filesystem::is_regular_file(input.name, error)))
-                open_and_read(input, share_records, share_bytes);
+                open_and_read(input, share_records, share_bytes, scratch[worker]);
         });
         for (std::size_t i = begin; i < end && refused_.empty(); ++i) {
             Input& input = inputs[i];
@@ -134,7 +139,7 @@ void ContestReader::read_paths(const std::vector<std::string>& paths, std::FILE*
                 Input again;
                 again.kind = input.kind;
                 again.name = input.name;
-                open_and_read(again, limits_.records - records_, limits_.bytes - bytes_);
+                open_and_read(again, limits_.records - records_, limits_.bytes - bytes_, scratch.front());
                 input = std::move(again);
             }
             hand(std::move(input));
@@ -143,27 +148,29 @@ void ContestReader::read_paths(const std::vector<std::string>& paths, std::FILE*
     }
 }
 
-void ContestReader::open_and_read(Input& input, long records, std::uint64_t bytes) const {
+void ContestReader::open_and_read(Input& input, long records, std::uint64_t bytes,
+                                  std::vector<CheckQso>& qsos) const {
     input.read = true;
     std::FILE* file = (input.kind == Input::Kind::regular ? edi::open_regular : edi::open_input)(input.name, input.why);
     if (!file) return;
     std::error_code error;
     const std::filesystem::file_time_type written = std::filesystem::last_write_time(input.name, error);
     if (!error) input.written = written;
-    read_input(input, file, records, bytes);
+    read_input(input, file, records, bytes, qsos);
     std::fclose(file);
 }
 
-void ContestReader::read_input(Input& input, std::FILE* in, long records, std::uint64_t bytes) const {
-    std::vector<CheckQso> qsos;  // of the log being read
+void ContestReader::read_input(Input& input, std::FILE* in, long records, std::uint64_t bytes,
+                               std::vector<CheckQso>& qsos) const {
+    qsos.clear();
     std::string when;
     edi::LineReader lines(in, {limits_.line_bytes, bytes, edi::NotText::nul_or_control_start});
     const edi::FileLogs read = edi::read_file_logs(
         lines,
         [&](edi::EdiLog&& log) {
-            qsos.shrink_to_fit();
-            input.logs.emplace_back(std::move(log), std::move(qsos));
-            qsos = {};
+            input.logs.emplace_back(std::move(log), std::vector<CheckQso>(std::make_move_iterator(qsos.begin()),
+                                                                          std::make_move_iterator(qsos.end())));
+            qsos.clear();
         },
         [&](const edi::EdiQso& qso) { qsos.push_back(check_qso(qso, when)); },
         {records, edi::EdiLimits{}.problems, limits_.call_chars});
@@ -181,7 +188,8 @@ void ContestReader::read_stream(const std::string& name, std::FILE* in,
     input.name = name;
     input.written = written;
     // The run's limits are what is left of them for this input.
-    read_input(input, in, limits_.records - records_, limits_.bytes - bytes_);
+    std::vector<CheckQso> qsos;
+    read_input(input, in, limits_.records - records_, limits_.bytes - bytes_, qsos);
     hand(std::move(input));
 }
 

@@ -102,8 +102,10 @@ private:
     // The inputs a path names, in the order they are read.
     static void list_path(const std::string& path, std::vector<Input>& inputs);
     // Reads the input within the limits given; pure, so side by side.
-    void open_and_read(Input& input, long records, std::uint64_t bytes) const;
-    void read_input(Input& input, std::FILE* in, long records, std::uint64_t bytes) const;
+    // qsos is scratch room for the records of the log being read, kept
+    // from log to log: each log then gets an array of just its size.
+    void open_and_read(Input& input, long records, std::uint64_t bytes, std::vector<CheckQso>& qsos) const;
+    void read_input(Input& input, std::FILE* in, long records, std::uint64_t bytes, std::vector<CheckQso>& qsos) const;
     // An input read, taken in its turn: what is said of it, its logs kept.
     void hand(Input&& input);
     // A log read, its records already made compact.

@@ -2,6 +2,7 @@
 #include "crosscheck/crosscheck.h"
 
 #include <charconv>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -16,22 +17,84 @@
 
 namespace qrb::crosscheck {
 
+static_assert(sizeof(CheckQso) <= 64, "a record of typical texts costs 64 bytes and no allocation");
+
 CheckQso::CheckQso(long at_line, std::optional<long> at_minute, const QsoTexts& texts, bool marked_bad)
-    : line(at_line),
+    : line(static_cast<std::int32_t>(at_line)),
       minute(at_minute ? std::optional<std::int32_t>(static_cast<std::int32_t>(*at_minute)) : std::nullopt),
       error(marked_bad) {
+    put(texts);
+}
+
+void CheckQso::put(const QsoTexts& texts) {
     const std::string_view all[fields] = {texts.call,         texts.locator,         texts.sent_rst, texts.sent_serial,
                                           texts.received_rst, texts.received_serial, texts.when,     texts.claimed};
     std::size_t size = 0;
     for (const std::string_view text : all) size += text.size();
-    // The fields of one record line, which the reader keeps to 65,536 bytes
-    // with its separators, fit the ends' 16 bits.
     if (size > std::numeric_limits<std::uint16_t>::max()) throw std::length_error("a QSO record longer than any line");
-    texts_.reserve(size);
+    // Texts too long to lie here go in one block with their ends.
+    char* block = size > sizeof chars_ ? new char[block_ends + size] : nullptr;
+    char* to = block != nullptr ? block + block_ends : chars_;
+    std::size_t end = 0;
     for (std::size_t field = 0; field < fields; ++field) {
-        texts_.append(all[field]);
-        ends_[field] = static_cast<std::uint16_t>(texts_.size());
+        if (!all[field].empty()) std::memcpy(to + end, all[field].data(), all[field].size());
+        end += all[field].size();
+        if (block == nullptr) {
+            ends_[field] = static_cast<std::uint8_t>(end);
+        } else {
+            const auto at = static_cast<std::uint16_t>(end);
+            std::memcpy(block + field * sizeof at, &at, sizeof at);
+        }
     }
+    if (block != nullptr) {
+        std::memcpy(chars_, &block, sizeof block);
+        in_block_ = true;
+    }
+}
+
+CheckQso::CheckQso(const CheckQso& other) : line(other.line), minute(other.minute), error(other.error) {
+    if (!other.in_block_) {
+        std::memcpy(ends_, other.ends_, sizeof ends_);
+        std::memcpy(chars_, other.chars_, sizeof chars_);
+        return;
+    }
+    put(other.texts());
+}
+
+CheckQso::CheckQso(CheckQso&& other) noexcept : line(other.line), minute(other.minute), error(other.error) {
+    take(other);
+}
+
+CheckQso& CheckQso::operator=(const CheckQso& other) {
+    if (this != &other) *this = CheckQso(other);
+    return *this;
+}
+
+CheckQso& CheckQso::operator=(CheckQso&& other) noexcept {
+    if (this != &other) {
+        release();
+        line = other.line;
+        minute = other.minute;
+        error = other.error;
+        take(other);
+    }
+    return *this;
+}
+
+CheckQso::~CheckQso() { release(); }
+
+// Its texts moved here from other, which is left with none.
+void CheckQso::take(CheckQso& other) noexcept {
+    in_block_ = other.in_block_;
+    std::memcpy(ends_, other.ends_, sizeof ends_);
+    std::memcpy(chars_, other.chars_, sizeof chars_);
+    other.in_block_ = false;
+    std::memset(other.ends_, 0, sizeof other.ends_);
+}
+
+void CheckQso::release() noexcept {
+    if (in_block_) delete[] held();
+    in_block_ = false;
 }
 
 QsoTexts CheckQso::texts() const {

@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -41,20 +42,26 @@ struct QsoTexts {
     std::string_view claimed;  // the QSO points the log claims, as written
 };
 
-// A QSO record as a cross-check keeps it. Its texts lie one after another
-// in one string, so that a record costs one allocation, or none when they
-// are short, rather than eight: a contest holds millions of records.
+// A QSO record as a cross-check keeps it: a contest holds millions of
+// them, so it is small. Its texts lie one after another inside the record
+// when they are short, as nearly every record's are; the rest keep them in
+// one block of their own.
 class CheckQso {
 public:
     CheckQso() = default;
     CheckQso(long at_line, std::optional<long> at_minute, const QsoTexts& texts, bool marked_bad = false);
+    CheckQso(const CheckQso& other);
+    CheckQso(CheckQso&& other) noexcept;
+    CheckQso& operator=(const CheckQso& other);
+    CheckQso& operator=(CheckQso&& other) noexcept;
+    ~CheckQso();
 
-    long line = 0;
+    // 32 bits: a run reads at most 2 GiB, so no line number is larger.
+    std::int32_t line = 0;
     // Minutes since 2000-01-01 00:00 UTC (32 bits hold the century EDI
-    // dates reach, and a contest holds millions of records); none without
-    // a good date and time.
+    // dates reach); none without a good date and time.
     std::optional<std::int32_t> minute;
-    bool error = false;          // the logger marked the record bad (call "ERROR")
+    bool error = false;  // the logger marked the record bad (call "ERROR")
 
     std::string_view call() const { return text(0); }
     std::string_view locator() const { return text(1); }
@@ -68,13 +75,34 @@ public:
 
 private:
     static constexpr std::size_t fields = 8;
+    // A block holds the ends as 16 bits each, then the texts: those of a
+    // record line, which the reader keeps to 65,536 bytes, fit.
+    static constexpr std::size_t block_ends = fields * sizeof(std::uint16_t);
     std::string_view text(std::size_t field) const {
-        const std::size_t begin = field == 0 ? 0 : ends_[field - 1];
-        return {texts_.data() + begin, ends_[field] - begin};
+        if (!in_block_) {
+            const std::size_t begin = field == 0 ? 0 : ends_[field - 1];
+            return {chars_ + begin, static_cast<std::size_t>(ends_[field] - begin)};
+        }
+        const char* block = held();
+        std::uint16_t begin = 0, end = 0;
+        if (field > 0) std::memcpy(&begin, block + (field - 1) * sizeof begin, sizeof begin);
+        std::memcpy(&end, block + field * sizeof end, sizeof end);
+        return {block + block_ends + begin, static_cast<std::size_t>(end - begin)};
     }
+    const char* held() const {
+        const char* block = nullptr;
+        std::memcpy(&block, chars_, sizeof block);  // the block's address lies in chars_, unaligned
+        return block;
+    }
+    void put(const QsoTexts& texts);
+    void take(CheckQso& other) noexcept;
+    void release() noexcept;
 
-    std::string texts_;                // every text, in the order of QsoTexts
-    std::uint16_t ends_[fields] = {};  // where each ends in texts_: a record's line is at most 65,536 bytes
+    bool in_block_ = false;
+    std::uint8_t ends_[fields] = {};  // where each text ends in chars_, when they are here
+    // The texts in the order of QsoTexts, or the block's address: room for
+    // a record with its points claimed and a call of ten characters.
+    char chars_[42] = {};
 };
 
 struct StationLog {
@@ -133,7 +161,20 @@ struct Verdict {
     // a serial or report miscopied that cost nothing, a locator of four
     // characters, ...
     bool remarked = false;
+    // The steps from the checker's verdict to these points, so that a score
+    // adds up on the entrant's page: where a manager's decision stood over
+    // the checker's verdict, which one and the status and points the checker
+    // gave; the points the entry's rules took after (a category's period or
+    // hours, a unique not counted); the square bonus, within points.
+    // The two flags fill the room after remarked: a contest holds millions of verdicts.
+    enum class Decided : std::uint8_t { no, reinstated, voided };
+    Decided decided = Decided::no;
+    std::uint8_t found = 0;  // the checker's QsoStatus, under a decision
+    std::int32_t found_points = 0;
+    std::int32_t ruled_out = 0;
+    std::int32_t bonus = 0;
 
+    QsoStatus found_status() const { return static_cast<QsoStatus>(found); }
     // Whether the note names the deciding record.
     bool names_record() const { return named_at != unnamed && decided_by.has_value(); }
     bool has_note() const { return !note.empty() || names_record(); }
@@ -142,6 +183,8 @@ struct Verdict {
     // Text, then `between` and the note (text alone when there is none).
     void put_first(std::string_view text, std::string_view between = "; ");
 };
+
+static_assert(status_count <= 256, "Verdict::found holds a QsoStatus in a byte");
 
 // What a log's profile (profile.h) found, said once for the log.
 struct ProfileNote {

@@ -372,6 +372,9 @@ void Adjudication::settle(std::size_t l, const StationLog& station, scoring::Rul
         }
         const std::size_t q = *target.qso;
         Verdict& verdict = verdicts[q];
+        verdict.decided = d.action == Action::void_qso ? Verdict::Decided::voided : Verdict::Decided::reinstated;
+        verdict.found = static_cast<std::uint8_t>(verdict.status);
+        verdict.found_points = static_cast<std::int32_t>(verdict.points);
         verdict.put_first(std::string("the check found ") + status_name(verdict.status) + ", " +
                               std::to_string(verdict.points) + " points",
                           ": ");

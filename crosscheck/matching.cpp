@@ -19,6 +19,7 @@ Matching::Matching(const std::vector<StationLog>& logs, const CrossCheckSettings
     intern();
     match_exact(false);
     match_near();  // with double busts
+    near_index_.reset();  // only the busted-call pass asks it; freed before the next pass needs room
     match_far();
     match_exact(true);
 }

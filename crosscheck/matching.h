@@ -29,9 +29,12 @@ namespace qrb::crosscheck {
 // the station with the lower id, by time, then those of the other. Pairing
 // is then a walk along the array (a sort-merge join), and the records a
 // station holds of another are one binary search away.
+// Packed to 4 bytes, so that a record costs 20 bytes and not 24: the
+// array holds every timed record of the contest.
+#pragma pack(push, 4)
 struct PairRecord {
     std::uint64_t key = 0;  // band, lower station, higher station, side (see pair_key)
-    long minute = 0;
+    std::int32_t minute = 0;  // as CheckQso::minute
     std::uint32_t at = 0;         // the QSO, numbered through every log
     // Its log, and whether it is paired yet, kept here so that a walk along
     // the array stays in it.
@@ -41,6 +44,8 @@ struct PairRecord {
         return key != other.key ? key < other.key : minute != other.minute ? minute < other.minute : at < other.at;
     }
 };
+#pragma pack(pop)
+static_assert(sizeof(PairRecord) == 20, "a pair record packs into 20 bytes");
 
 // The pair key's bits, high to low: the band's index among the contest's
 // bands, the lower station's id, the higher's, and the side.

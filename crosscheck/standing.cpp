@@ -291,7 +291,12 @@ std::optional<std::vector<Period>> best_periods(const TimeLimit& limit, const st
 void apply_entry_rules(const ContestRules& rules, const ContestLog& log, const StationLog& station,
                        std::vector<Verdict>& verdicts) {
     const auto outside = [&](Verdict& verdict, QsoStatus status, std::string why) {
-        verdict = {status, 0, verdict.km, std::move(why), verdict.decided_by};
+        Verdict ruled{status, 0, verdict.km, std::move(why), verdict.decided_by};
+        ruled.decided = verdict.decided;
+        ruled.found = verdict.found;
+        ruled.found_points = verdict.found_points;
+        ruled.ruled_out = verdict.ruled_out + static_cast<std::int32_t>(verdict.points);
+        verdict = std::move(ruled);
     };
     if (log.period)
         for (std::size_t q = 0; q < verdicts.size(); ++q) {
@@ -299,8 +304,8 @@ void apply_entry_rules(const ContestRules& rules, const ContestLog& log, const S
             if (verdicts[q].status == QsoStatus::error || verdicts[q].status == QsoStatus::out_of_period || !minute ||
                 (*minute >= log.period->begin && *minute < log.period->end))
                 continue;
-            outside(verdicts[q], QsoStatus::out_of_period, "category '" + log.category + "' ran " + edi::edi_when(log.period->begin) + " to " +
-                                     edi::edi_when(log.period->end - 1));
+            outside(verdicts[q], QsoStatus::out_of_period, "category '" + log.category + "' ran " +
+                                                                   edi::utc_period(log.period->begin, log.period->end));
         }
     if (log.limit) {
         // Every QSO in the period shows the station on the air, whatever
@@ -334,7 +339,8 @@ void apply_entry_rules(const ContestRules& rules, const ContestLog& log, const S
         }
         std::string worked;
         for (const Period& p : periods)
-            worked += (worked.empty() ? "" : ", ") + edi::edi_when(p.begin) + " to " + edi::edi_when(p.end);
+            worked += (worked.empty() ? "" : ", ") + edi::utc_when(p.begin) + " to " + edi::utc_when(p.end);
+        worked += " UTC";
         for (std::size_t q = 0; q < verdicts.size(); ++q) {
             if (!on_air(q)) continue;
             const long minute = *station.qsos[q].minute;
@@ -353,6 +359,7 @@ void apply_entry_rules(const ContestRules& rules, const ContestLog& log, const S
     if (!rules.count_uniques)
         for (Verdict& verdict : verdicts)
             if (verdict.status == QsoStatus::unique && verdict.points != 0) {
+                verdict.ruled_out += static_cast<std::int32_t>(verdict.points);
                 verdict.points = 0;
                 verdict.add_note("a QSO with a station that sent no log does not count in this contest");
             }

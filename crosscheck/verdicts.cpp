@@ -83,8 +83,7 @@ void Judge::judge_log(std::size_t l, const std::optional<Period>& period, edi::S
             *minute -= *off;
         if (period && minute && (*minute < period->begin || *minute >= period->end)) {
             verdicts.push_back({QsoStatus::out_of_period, 0, {},
-                                "the contest ran " + edi::edi_when(period->begin) + " to " +
-                                    edi::edi_when(period->end - 1)});
+                                "the contest ran " + edi::utc_period(period->begin, period->end)});
             continue;
         }
         Verdict verdict = judge(at);

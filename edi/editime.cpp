@@ -62,7 +62,10 @@ std::optional<long> edi_minute(std::string_view date, std::string_view time) {
     return (days_from_civil(year, month, day) - days_from_civil(2000, 1, 1)) * 1440 + hour * 60L + minute;
 }
 
-std::string edi_when(long minute) {
+namespace {
+
+// "20260502 1400", or with `dashes` "2026-05-02 14:00".
+std::string when_text(long minute, bool dashes) {
     const long epoch = days_from_civil(2000, 1, 1);
     const long day = minute >= 0 ? minute / 1440 : -((-minute + 1439) / 1440);
     const int of_day = static_cast<int>(minute - day * 1440);
@@ -70,8 +73,17 @@ std::string edi_when(long minute) {
     int month = 0, date = 0;
     civil_from_days(epoch + day, year, month, date);
     char text[64];
-    std::snprintf(text, sizeof text, "%04ld%02d%02d %02d%02d", year, month, date, of_day / 60 % 24, of_day % 60);
+    std::snprintf(text, sizeof text, dashes ? "%04ld-%02d-%02d %02d:%02d" : "%04ld%02d%02d %02d%02d", year, month,
+                  date, of_day / 60 % 24, of_day % 60);
     return text;
 }
+
+}  // namespace
+
+std::string edi_when(long minute) { return when_text(minute, false); }
+
+std::string utc_when(long minute) { return when_text(minute, true); }
+
+std::string utc_period(long begin, long end) { return utc_when(begin) + " to " + utc_when(end) + " UTC"; }
 
 }  // namespace qrb::edi

@@ -16,5 +16,9 @@ std::optional<long> edi_minute(std::string_view date, std::string_view time);
 
 // A minute as edi_minute counts them, written "YYYYMMDD HHMM".
 std::string edi_when(long minute);
+// The same as a reader writes it: "2026-05-02 14:00".
+std::string utc_when(long minute);
+// From one minute to another: "2026-05-02 00:00 to 2026-05-03 00:00 UTC".
+std::string utc_period(long begin, long end);
 
 }  // namespace qrb::edi

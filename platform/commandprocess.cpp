@@ -41,6 +41,7 @@ void prepare_command_process() {
     else if (limit.rlim_cur != RLIM_INFINITY)
         address_limit = limit.rlim_cur;
     mallopt(M_ARENA_MAX, command_arenas(address_limit));
+    mallopt(M_MMAP_THRESHOLD, command_mmap_threshold);
     static_cast<void>(grow_stack());
 }
 

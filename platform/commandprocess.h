@@ -22,6 +22,13 @@ namespace qrb::platform {
 int command_arenas(std::optional<std::uint64_t> address_limit);
 inline constexpr int most_arenas = 17;  // 16 workers (crosscheck/batches) and the main thread
 
+// A block of this size or more is mapped on its own and handed back to the
+// system when freed. glibc raises its threshold after each such block is
+// freed, so that later big arrays (a contest's pair array, its scratch)
+// would come from the heap, whose freed room is never handed back and
+// adds to the peak; a threshold set stays put.
+inline constexpr int command_mmap_threshold = 1 << 20;
+
 // The main thread's stack is grown to this depth at the start, while
 // address space is left: under a limit of it (ulimit -v) a stack that has
 // to grow when memory has run out cannot, and the unwinding of the
@@ -32,10 +39,10 @@ inline constexpr unsigned long reserved_stack_bytes = 256UL << 10;
 // SIGXFSZ is ignored, so a write past the file-size limit (ulimit -f)
 // fails with EFBIG and is reported as any failed write is, its temporary
 // file removed, instead of ending the process with no word; malloc keeps
-// to command_arenas arenas under the process's limit of address space;
-// the stack is grown to reserved_stack_bytes. SIGPIPE stays at its
-// default: a command whose reader went away (check | head) ends quietly,
-// as Unix commands do.
+// to command_arenas arenas under the process's limit of address space and
+// to command_mmap_threshold; the stack is grown to reserved_stack_bytes.
+// SIGPIPE stays at its default: a command whose reader went away (check |
+// head) ends quietly, as Unix commands do.
 void prepare_command_process();
 
 }  // namespace qrb::platform

@@ -95,6 +95,100 @@ void add_claim_and_bands(std::string& out, const EntrantView& view) {
         out.append("<p>The other bands of this station: ").append(bands).append(".</p>\n");
 }
 
+// The signed figure of a step: "+150", "-300", "0".
+std::string signed_figure(long points) { return (points > 0 ? "+" : "") + std::to_string(points); }
+
+// What a step the entry's rules took is called, by the status they gave.
+std::string ruled_step(crosscheck::QsoStatus status) {
+    switch (status) {
+    case crosscheck::QsoStatus::out_of_period: return "Outside the category's period";
+    case crosscheck::QsoStatus::outside_hours: return "Outside the entrant's operating periods (its category's time limit)";
+    case crosscheck::QsoStatus::unique: return "Uniques, which this contest does not count";
+    default: return std::string("Taken by the category's rules: ") + crosscheck::status_name(status);
+    }
+}
+
+}  // namespace
+
+std::vector<ScoreLine> score_lines(const EntrantView& view) {
+    const crosscheck::ContestLog& log = log_of(view);
+    const crosscheck::LogTally& tally = view.entry.tally;
+    const crosscheck::ScoreSteps& steps = tally.steps;
+    const auto qsos = [](long count) { return count > 0 ? std::to_string(count) : std::string(); };
+    std::vector<ScoreLine> lines;
+    lines.push_back({steps.unclaimed > 0 ? "QSO points as claimed (" + text::counted(steps.unclaimed, "QSO") +
+                                               " with no claim of its own, counted 0)"
+                                         : std::string("QSO points as claimed"),
+                     qsos(static_cast<long>(log.station.qsos.size())), std::to_string(steps.claimed), '+'});
+    const auto add = [&](std::string step, const crosscheck::ScoreSteps::Step& figure) {
+        if (figure.qsos > 0) lines.push_back({std::move(step), qsos(figure.qsos), signed_figure(figure.points), '+'});
+    };
+    for (const StatusLook& look : status_looks()) add(std::string("Lost: ") + look.name, steps.lost[static_cast<int>(look.status)]);
+    add("Kept, scored under the claim", steps.below);
+    add("Kept, scored over the claim", steps.above);
+    add("Reinstated by the manager's decision", steps.reinstated);
+    add("Void by the manager's decision", steps.voided);
+    for (const StatusLook& look : status_looks()) add(ruled_step(look.status), steps.ruled[static_cast<int>(look.status)]);
+    lines.push_back({"QSO points checked", qsos(tally.kept), std::to_string(steps.qso_points), '='});
+    if (steps.bonus.qsos > 0) {
+        lines.push_back({"Square bonus: " + text::counted(steps.bonus.qsos, "new square") + " at " +
+                             std::to_string(steps.bonus.points / steps.bonus.qsos),
+                         "", signed_figure(steps.bonus.points), '+'});
+        lines.push_back({"Points with the bonus", "", std::to_string(tally.points), '='});
+    }
+    if (steps.squares != 1 || view.standings.scoring == crosscheck::Scoring::squares_times)
+        lines.push_back({"Times the large squares worked", "", std::to_string(steps.squares), 'x'});
+    lines.push_back({"Times the band's multiplier", "", std::to_string(log.multiplier), 'x'});
+    lines.push_back({"Checked score", "", std::to_string(tally.checked), '='});
+    return lines;
+}
+
+namespace {
+
+// A step's figure as shown: "= 3800" for a sum so far, "x 10" (with the
+// sign `times`) for a factor.
+std::string shown_figure(const ScoreLine& line, std::string_view times) {
+    if (line.how == '=') return "= " + line.figure;
+    if (line.how == 'x') return std::string(times) + " " + line.figure;
+    return line.figure;
+}
+
+// Where the claimed score is not the QSOs' own points times the
+// multiplier, that the steps begin from the QSOs' points: "" where it is.
+std::string claim_said(const EntrantView& view) {
+    const crosscheck::ContestLog& log = log_of(view);
+    const long own = view.entry.tally.steps.claimed * log.multiplier;
+    const std::optional<int> claimed = text::whole_number(log.claimed_score, 0, 1 << 30);
+    if (!claimed || *claimed == own) return "";
+    return "The log claims " + std::to_string(*claimed) + "; its QSOs' own points" +
+           (log.multiplier == 1 ? std::string() : " times the multiplier " + std::to_string(log.multiplier)) +
+           " make " + std::to_string(own) + ". The steps begin from the QSOs' own points.";
+}
+
+void add_score_steps(std::string& out, const EntrantView& view) {
+    out += "<h2>How the score adds up</h2>\n";
+    if (const std::string said = claim_said(view); !said.empty()) {
+        out += "<p>";
+        append_escaped(out, said);
+        out += "</p>\n";
+    }
+    open_wide(out, "How the score adds up");
+    out += "<table class=\"steps\">\n";
+    add_caption(out, "How the score adds up, from the QSOs' own claims to the checked score", true);
+    out += "<thead><tr><th scope=\"col\">Step</th><th scope=\"col\">QSOs</th><th scope=\"col\">Points</th></tr>"
+           "</thead>\n<tbody>\n";
+    for (const ScoreLine& line : score_lines(view)) {
+        out += line.how == '=' ? "<tr class=\"sum\">" : "<tr>";
+        add_row_heading(out, line.step);
+        open_cell(out, "n", "");
+        out += line.qsos + "</td>";
+        open_cell(out, "n", "");
+        out += shown_figure(line, "\u00d7") + "</td></tr>\n";
+    }
+    out += "</tbody></table>";
+    close_wide(out);
+}
+
 // "3 QSOs cost points: 2 not-in-log, 1 dupe. 4 QSOs carry a remark only."
 std::string ubn_count_line(const EntrantView& view, const std::vector<UbnRow>& ubn) {
     long by_status[crosscheck::status_count] = {};
@@ -143,7 +237,20 @@ void add_ubn_row(std::string& out, const EntrantView& view, const UbnRow& other)
     out += look_of(verdict.status).name;
     out += "</td>";
     add_cell(out, points_text(view, qso, verdict), ubn_labels[6]);
-    add_cell(out, other.reason, ubn_labels[7]);
+    if (other.named_at == std::string::npos) {
+        add_cell(out, other.reason, ubn_labels[7]);
+    } else {
+        const std::string_view reason = other.reason;
+        open_cell(out, "", ubn_labels[7]);
+        append_escaped(out, reason.substr(0, other.named_at));
+        out += "<a href=\"";
+        append_escaped(out, other.record_page);
+        out += "\">";
+        append_escaped(out, reason.substr(other.named_at, other.named_size));
+        out += "</a>";
+        append_escaped(out, reason.substr(other.named_at + other.named_size));
+        out += "</td>";
+    }
     const std::string* theirs[] = {&other.call, &other.when, &other.serial, &other.locator};
     for (std::size_t n = 0; n < std::size(theirs); ++n) {
         open_cell(out, "other", ubn_labels[8 + n]);
@@ -226,8 +333,14 @@ std::vector<UbnRow> ubn_rows(const EntrantView& view) {
             row.serial = record.sent_serial();
             row.locator = record.locator();
             // The note names that record with the time as the report gives
-            // every other.
-            row.reason = crosscheck::note_text(verdicts[q], crosscheck::record_reference(other, record, row.when));
+            // every other; the page links it to the other station's page.
+            const std::string named = crosscheck::record_reference(other, record, row.when);
+            row.reason = crosscheck::note_text(verdicts[q], named);
+            if (verdicts[q].names_record()) {
+                row.named_at = verdicts[q].named_at;
+                row.named_size = named.size();
+                row.record_page = band_link(view.standings.entries[view.standings.entry_of_log[found->log]]);
+            }
         } else {
             row.reason = verdicts[q].note;
         }
@@ -274,7 +387,7 @@ std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn
     summary_row(out, "Locator", station.locator, station.locator);
     summary_row(out, "Section", log.section, log.category);
     summary_row(out, "Rank", "", band_rank_text(entry, log));
-    summary_row(out, "QSOs", std::to_string(station.qsos.size()), std::to_string(entry.kept));
+    summary_row(out, "QSOs", std::to_string(station.qsos.size()), std::to_string(entry.tally.kept));
     summary_row(out, "Score", log.claimed_score, std::to_string(entry.tally.checked));
     summary_row(out, "Best DX", log.header.value("CODXC"), best_dx(view));
     summary_row(out, "Rule", "", scoring::rule_name(view.standings.rule));
@@ -283,6 +396,7 @@ std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn
     out += "</tbody></table>";
     close_wide(out);
     add_claim_and_bands(out, view);
+    add_score_steps(out, view);
     add_log_decisions(out, log);
     if (view.changes) out += entrant_changes_section(*view.changes, entrant_key(station.band, station.call));
     out += "<h2>Status of the QSOs</h2>\n";
@@ -341,13 +455,24 @@ std::string ubn_text(const EntrantView& view, const std::vector<UbnRow>& ubn) {
     if (!view.standings.period.empty()) out += shown_text(view.standings.period) + "\n";
     out += "\nLocator " + shown_text(station.locator) + ", rule " + scoring::rule_name(view.standings.rule) +
            ", multiplier " + std::to_string(log.multiplier) + "\n";
-    out += "QSOs    claimed " + std::to_string(station.qsos.size()) + ", checked " + std::to_string(view.entry.kept) + "\n";
+    out += "QSOs    claimed " + std::to_string(station.qsos.size()) + ", checked " + std::to_string(view.entry.tally.kept) + "\n";
     out += "Score   claimed " + shown_text(log.claimed_score) + ", checked " +
            std::to_string(view.entry.tally.checked) + "\n";
     out += "Best DX " + (best_dx(view).empty() ? std::string("none") : shown_text(best_dx(view))) + "\n";
     if (!log.profile.empty()) out += "Profile " + shown_text(log.profile) + "\n";
     if (!view.entry.tally.note.empty()) out += "Claim   " + shown_text(view.entry.tally.note) + "\n";
     if (const std::string bands = other_bands_text(view, false); !bands.empty()) out += "Bands   " + bands + "\n";
+    out += "\nHow the score adds up:\n";
+    if (const std::string said = claim_said(view); !said.empty()) out += said + "\n";
+    const std::vector<ScoreLine> steps = score_lines(view);
+    std::vector<std::string> named;
+    std::size_t width = 0;
+    for (const ScoreLine& line : steps) {
+        named.push_back(line.step + (line.qsos.empty() ? "" : " (" + line.qsos + " QSO" + (line.qsos == "1" ? ")" : "s)")));
+        width = std::max(width, named.back().size());
+    }
+    for (std::size_t n = 0; n < steps.size(); ++n)
+        out += "  " + named[n] + std::string(width - named[n].size(), ' ') + " " + shown_figure(steps[n], "x") + "\n";
     out += "\n";
     for (const std::string& decision : log.decisions) out += "Log     " + shown_text(decision) + "\n";
     if (!log.decisions.empty()) out += "\n";
@@ -361,7 +486,9 @@ std::string ubn_text(const EntrantView& view, const std::vector<UbnRow>& ubn) {
         out += line;
     }
     if (!ubn.empty()) out += "\n" + ubn_count_line(view, ubn) + "\n";
-    out += "\nQSOs that cost points (times UTC):\n";
+    // Each heading only over QSOs it heads; the first says how times read.
+    const bool costs = std::any_of(ubn.begin(), ubn.end(), [](const UbnRow& row) { return row.cost; });
+    if (costs) out += "\nQSOs that cost points (times UTC):\n";
     const char* status_seen = nullptr;
     bool remarks_seen = false;
     for (const UbnRow& other : ubn) {
@@ -373,7 +500,8 @@ std::string ubn_text(const EntrantView& view, const std::vector<UbnRow>& ubn) {
         }
         if (!other.cost && !remarks_seen) {
             remarks_seen = true;
-            out += "\nQSOs with a remark only, no points lost:\n";
+            out += costs ? "\nQSOs with a remark only, no points lost:\n"
+                         : "\nQSOs with a remark only, no points lost (times UTC):\n";
         }
         std::string logged = time_text(qso);
         logged.append(" ").append(qso.call()).append(" ").append(qso.locator()).append(serial_text(qso.received_serial()));
@@ -385,7 +513,7 @@ std::string ubn_text(const EntrantView& view, const std::vector<UbnRow>& ubn) {
                                               other.locator);
         out += "\n";
     }
-    if (ubn.empty()) out += "None: every QSO stands as logged.\n";
+    if (ubn.empty()) out += "\nNone: every QSO stands as logged.\n";
     return out;
 }
 

@@ -47,6 +47,10 @@ struct UbnRow {
     std::size_t qso = 0;
     bool cost = false;  // costs_points()
     std::string reason;
+    // Where the reason names the other station's record: its place and
+    // length in the reason, and that station's page from this one.
+    std::size_t named_at = std::string::npos, named_size = 0;
+    std::string record_page;
     std::string call, when, serial, locator;  // of the other station's record
 };
 // The rows that cost points first, by status (in the order of
@@ -57,6 +61,18 @@ std::vector<UbnRow> ubn_rows(const EntrantView& view);
 // map_text: the map's summary in words (map_summary), shown under it.
 std::string entrant_page(const EntrantView& view, const std::vector<UbnRow>& ubn, std::string_view map_text = "");
 std::string ubn_text(const EntrantView& view, const std::vector<UbnRow>& ubn);
+
+// One step of how the checked score adds up from the QSOs' own claims
+// (crosscheck::ScoreSteps): the page's and the text report's, in order.
+struct ScoreLine {
+    std::string step;
+    std::string qsos;    // the QSOs it counts, "" for none
+    std::string figure;  // "410", "-300", "+150"
+    // '+': added to the figures above (the first begins them); '=': their
+    // sum so far; 'x': the sum so far times it.
+    char how = '+';
+};
+std::vector<ScoreLine> score_lines(const EntrantView& view);
 MapInput entrant_map(const EntrantView& view);
 
 // "G4ABC, 144 MHz"

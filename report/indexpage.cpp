@@ -2,6 +2,7 @@
 #include "report/indexpage.h"
 
 #include "crosscheck/checkreport.h"
+#include "crosscheck/resultcolumns.h"
 #include "report/escape.h"
 #include "report/page.h"
 #include "report/statuses.h"
@@ -18,10 +19,8 @@ void table_head(std::string& out, const std::string& caption) {
     out += "<table class=\"results\">\n";
     add_caption(out, caption, true);
     out += "<thead><tr>";
-    for (const char* name : {"Rank", "Call", "Locator", "Section", "QSOs claimed", "QSOs checked", "Claimed score",
-                             "Checked score", "Best DX", "km"})
-        add_heading_cell(out, name);
-    for (const StatusLook& look : status_looks()) add_heading_cell(out, look.name);
+    for (const crosscheck::ResultColumn& column : crosscheck::result_columns(crosscheck::ResultWriter::index))
+        add_heading_cell(out, column.heading);
     out += "</tr></thead>\n<tbody>\n";
 }
 
@@ -30,30 +29,39 @@ void close_results(std::string& out) {
     close_wide(out);
 }
 
-void table_row(std::string& out, const Entry& entry, const crosscheck::ContestLog& log) {
-    const crosscheck::LogTally& tally = entry.tally;
+// A row's cells as `writer` shows them: the call linked to `page`, the
+// bands by bands(out).
+template <typename Bands>
+void result_cells(std::string& out, crosscheck::ResultWriter writer, const crosscheck::ResultRow& row,
+                  const std::string& page, const Bands& bands) {
+    for (const crosscheck::ResultColumn& column : crosscheck::result_columns(writer)) {
+        const crosscheck::ResultCell cell = column.cell(row, writer);
+        const std::string_view key = column.key;
+        if (key == "call") {
+            out += "<td><a href=\"";
+            append_escaped(out, page);
+            out += "\">";
+            append_escaped(out, cell.text);
+            out += "</a></td>";
+        } else if (key == "bands") {
+            out += "<td>";
+            bands(out);
+            out += "</td>";
+        } else if (cell.number) {
+            open_cell(out, "n", "");
+            out += cell.text;
+            out += "</td>";
+        } else {
+            add_cell(out, cell.text);
+        }
+    }
+}
+
+void table_row(std::string& out, const Standings& standings, const Entry& entry,
+               const std::vector<crosscheck::ContestLog>& logs) {
     out += "<tr>";
-    if (log.check_log)
-        add_cell(out, "check");
-    else
-        add_number_cell(out, entry.tally.rank);
-    out += "<td><a href=\"";
-    append_escaped(out, page_path(entry));
-    out += "\">";
-    append_escaped(out, log.station.call);
-    out += "</a></td>";
-    add_cell(out, log.station.locator);
-    add_cell(out, log.section);
-    add_number_cell(out, static_cast<long>(log.station.qsos.size()));
-    add_number_cell(out, entry.kept);
-    add_cell(out, log.claimed_score);
-    add_number_cell(out, tally.checked);
-    add_cell(out, tally.odx_km >= 0 ? log.station.qsos[tally.odx].call() : "");
-    if (tally.odx_km >= 0)
-        add_number_cell(out, tally.odx_km);
-    else
-        add_cell(out, "");
-    for (const StatusLook& look : status_looks()) add_number_cell(out, tally.counts[static_cast<int>(look.status)]);
+    result_cells(out, crosscheck::ResultWriter::index, {logs, standings.ranked, &entry.tally, nullptr},
+                 page_path(entry), [](std::string&) {});
     out += "</tr>\n";
 }
 
@@ -67,29 +75,24 @@ void sum_tables(std::string& out, const Standings& standings, const std::vector<
             out += "<h2>All bands, ";
             append_escaped(out, sum.category);
             out += " (the sum of the bands)</h2>\n<div class=\"wide\"><table class=\"results\">\n<thead><tr>";
-            for (const char* name : {"Rank", "Call", "Locator", "Bands", "Checked score"}) add_heading_cell(out, name);
+            for (const crosscheck::ResultColumn& column :
+                 crosscheck::result_columns(crosscheck::ResultWriter::index_sums))
+                add_heading_cell(out, column.heading);
             out += "</tr></thead>\n<tbody>\n";
         }
         const Entry& first = standings.entries[sum.tallies.front()];
         const Station& station = standings.stations[first.station];
         out += "<tr>";
-        add_number_cell(out, sum.rank);
-        out += "<td><a href=\"";
-        append_escaped(out, page_path(station));
-        out += "\">";
-        append_escaped(out, sum.call);
-        out += "</a></td>";
-        add_cell(out, logs[first.tally.log].station.locator);
-        out += "<td>";
-        for (std::size_t t = 0; t < sum.tallies.size(); ++t) {
-            const Entry& band = standings.entries[sum.tallies[t]];
-            out += t == 0 ? "<a href=\"" : ", <a href=\"";
-            append_escaped(out, page_path(band));
-            out += "\">" + std::to_string(logs[band.tally.log].station.band) + " MHz: " +
-                   std::to_string(band.tally.checked) + "</a>";
-        }
-        out += "</td>";
-        add_number_cell(out, sum.checked);
+        result_cells(out, crosscheck::ResultWriter::index_sums, {logs, standings.ranked, nullptr, &sum},
+                     page_path(station), [&](std::string& cell) {
+                         for (std::size_t t = 0; t < sum.tallies.size(); ++t) {
+                             const Entry& band = standings.entries[sum.tallies[t]];
+                             cell += t == 0 ? "<a href=\"" : ", <a href=\"";
+                             append_escaped(cell, page_path(band));
+                             cell += "\">" + std::to_string(logs[band.tally.log].station.band) + " MHz: " +
+                                     std::to_string(band.tally.checked) + "</a>";
+                         }
+                     });
         out += "</tr>\n";
     }
     if (!standings.sums.empty()) out += "</tbody></table></div>\n";
@@ -137,7 +140,7 @@ std::string index_page(const Standings& standings, const std::vector<crosscheck:
             out += "</h2>\n";
             table_head(out, heading);
         }
-        table_row(out, entry, log);
+        table_row(out, standings, entry, logs);
         previous = &entry;
     }
     if (previous) close_results(out);

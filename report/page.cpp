@@ -19,7 +19,7 @@ constexpr const char* style =
     "table{border-collapse:collapse;font-size:0.9rem;margin:0.3rem 0}"
     "th,td{border:1px solid #ccc;padding:0.15rem 0.4rem;text-align:left;vertical-align:top}"
     "th{background:#eee}td.n{text-align:right;font-variant-numeric:tabular-nums}"
-    "td.other{background:#f6f6ff}"
+    "td.other{background:#f6f6ff}""tr.sum th,tr.sum td{font-weight:600}table.steps td{white-space:nowrap}"
     // A results table scrolled sideways keeps its calls in view.
     "table.results td:nth-child(2),table.results th:nth-child(2){position:sticky;left:0;background:#fff;"
     "box-shadow:inset -1px 0 #ccc}table.results th:nth-child(2){background:#eee}"

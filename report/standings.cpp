@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "report/escape.h"
-#include "report/statuses.h"
 #include "edi/callidentity.h"
 #include "edi/editime.h"
 
@@ -33,28 +32,22 @@ std::string most_given(const std::vector<crosscheck::ContestLog>& logs, std::str
     return best;
 }
 
-// "2026-05-02" from edi_when's "20260502 1400"; with its time when `timed`.
-std::string dashed(const std::string& when, bool timed) {
-    std::string text;
-    text.reserve(16);
-    text.append(when, 0, 4).append(1, '-').append(when, 4, 2).append(1, '-').append(when, 6, 2);
-    if (timed) text.append(1, ' ').append(when, 9, 2).append(1, ':').append(when, 11, 2);
-    return text;
-}
+// "2026-05-02", the date of a minute.
+std::string date_text(long minute) { return edi::utc_when(minute).substr(0, 10); }
 
 }  // namespace
 
-std::string minute_text(long minute) { return dashed(edi::edi_when(minute), true); }
+std::string minute_text(long minute) { return edi::utc_when(minute); }
 
 // Whole UTC days as dates, "2026-05-02 to 2026-05-03"; else from and to the minute.
 std::string period_text(const crosscheck::Period& period) {
     constexpr long day = 1440;
     if (period.begin % day == 0 && period.end % day == 0) {
-        const std::string first = dashed(edi::edi_when(period.begin), false);
-        const std::string last = dashed(edi::edi_when(period.end - day), false);
+        const std::string first = date_text(period.begin);
+        const std::string last = date_text(period.end - day);
         return first == last ? first : first + " to " + last;
     }
-    return minute_text(period.begin) + " to " + minute_text(period.end) + " UTC";
+    return edi::utc_period(period.begin, period.end);
 }
 
 
@@ -91,6 +84,7 @@ Standings standings(const crosscheck::ContestRules& rules, const std::vector<cro
                     const std::vector<std::vector<crosscheck::Verdict>>& verdicts) {
     Standings result;
     result.rule = rules.matching.rule;
+    result.scoring = rules.scoring;
     result.contest = rules.name.empty() ? most_given(logs, "TName") : rules.name;
     result.logs_up_to = newest_written(logs);
     std::vector<std::string_view> tdates;
@@ -102,13 +96,12 @@ Standings standings(const crosscheck::ContestRules& rules, const std::vector<cro
     result.ranked = crosscheck::rank_logs(rules, logs, verdicts);
     const std::vector<crosscheck::LogTally>& ranked = result.ranked;
     result.entries.reserve(ranked.size());
+    result.entry_of_log.resize(logs.size());
     std::map<std::string, std::size_t> stations;  // station -> its index
     for (const crosscheck::LogTally& tally : ranked) {
         const crosscheck::ContestLog& log = logs[tally.log];
         Entry entry;
         entry.tally = tally;
-        for (const crosscheck::Verdict& verdict : verdicts[tally.log])
-            entry.kept += !look_of(verdict.status).lost && verdict.points > 0 ? 1 : 0;
         entry.folder = std::to_string(log.station.band);
         entry.name = file_name_of_call(log.station.call);
         const std::string station = edi::station_of(log.station.call, rules.matching.identity);
@@ -116,6 +109,7 @@ Standings standings(const crosscheck::ContestRules& rules, const std::vector<cro
         if (fresh) result.stations.push_back({log.station.call, file_name_of_call(station), {}});
         entry.station = at->second;
         result.stations[at->second].entries.push_back(result.entries.size());
+        result.entry_of_log[tally.log] = result.entries.size();
         result.entries.push_back(std::move(entry));
     }
     // A station's bands in band order, whatever its categories.

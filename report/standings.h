@@ -16,7 +16,6 @@ namespace qrb::report {
 
 struct Entry {
     crosscheck::LogTally tally;  // tally.log is the log's index
-    long kept = 0;               // QSOs that score: a status that keeps them, and points
     std::string folder;          // the band's folder: "144"
     std::string name;            // the call as a file name, without extension
     std::size_t station = 0;     // its station, in Standings::stations
@@ -37,6 +36,7 @@ struct Standings {
     std::string contest;
     std::string period;
     scoring::Rule rule = scoring::Rule::iaru;
+    crosscheck::Scoring scoring = crosscheck::Scoring::points;  // how the rules make a score of the points
     // When the newest of the logs' files was last changed, UTC, as
     // "2026-05-09 18:30"; "" when no log came from a file. The pages say
     // it: the same logs give the same pages, which a re-run leaves as they are.
@@ -46,6 +46,7 @@ struct Standings {
     std::string status = "provisional";
     // By band, then category (check logs last), then rank.
     std::vector<Entry> entries;
+    std::vector<std::size_t> entry_of_log;  // by the log's index: its entry
     // The tallies of `entries`, in their order, and the categories that
     // rank the sum of an entrant's bands (their tallies index both).
     std::vector<crosscheck::LogTally> ranked;

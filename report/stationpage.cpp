@@ -59,7 +59,7 @@ std::string station_page(const Standings& standings, const Station& station,
         add_cell(out, log.check_log ? "" : log.category);
         add_cell(out, band_rank_text(entry, log));
         add_number_cell(out, static_cast<long>(log.station.qsos.size()));
-        add_number_cell(out, entry.kept);
+        add_number_cell(out, entry.tally.kept);
         add_cell(out, log.claimed_score);
         add_number_cell(out, log.multiplier);
         add_number_cell(out, entry.tally.checked);

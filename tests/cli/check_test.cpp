@@ -450,6 +450,51 @@ TEST(ContestReader, AContestPastTheLimitsIsRefusedWhole) {
 }
 
 
+// Each log read keeps just its own records, whatever the log or file the
+// worker read before, and a record line near the longest the reader takes
+// keeps every text: 70 files (more than one batch) of two logs each, of 1
+// to 5 records and 5 to 1, one with a claimed-points text of 65,000 bytes.
+TEST(ContestReader, EachLogKeepsItsOwnRecordsWhateverTheirLength) {
+    const ScratchDir dir;
+    const std::string long_claim(65'000, '7');
+    const auto count = [](int l) { return l % 2 == 0 ? l / 2 % 5 + 1 : 5 - l / 2 % 5; };  // log l's records
+    const auto call = [](int l, int q) { return "G" + std::to_string(l) + "X" + std::to_string(q); };
+    const auto claim = [&](int l, int q) { return l == 67 && q == 1 ? long_claim : "12"; };
+    for (int n = 0; n < 70; ++n) {
+        std::string text;
+        for (const int l : {2 * n, 2 * n + 1}) {
+            std::vector<std::string> records;
+            records.reserve(static_cast<std::size_t>(count(l)));
+            for (int q = 0; q < count(l); ++q)
+                records.push_back("260502;14" + std::to_string(10 + q) + ";" + call(l, q) + ";1;59;" +
+                                  std::to_string(q + 1) + ";59;1;;JO01AA;" + claim(l, q) + ";;;;");
+            text += log("G" + std::to_string(l) + "AAA", "144", records);
+        }
+        dir.file("log" + std::to_string(100 + n) + ".edi", text);
+    }
+    for (const std::size_t jobs : {1, 4}) {
+        crosscheck::set_jobs(jobs);
+        test::MemoryStream err;
+        crosscheck::ContestReader reader(err.file(), scoring::Rule::iaru, {});
+        reader.read_paths({dir.path().string()}, stdin);
+        const std::string at = jobs == 1 ? "1 job" : "4 jobs";
+        ASSERT_EQ(reader.logs().size(), 140u) << at;
+        for (int l = 0; l < 140; ++l) {
+            const std::vector<crosscheck::CheckQso>& qsos = reader.logs()[static_cast<std::size_t>(l)].station.qsos;
+            ASSERT_EQ(qsos.size(), static_cast<std::size_t>(count(l))) << at << ", log " << l;
+            for (int q = 0; q < count(l); ++q) {
+                const crosscheck::CheckQso& qso = qsos[static_cast<std::size_t>(q)];
+                EXPECT_EQ(qso.call(), call(l, q)) << at;
+                EXPECT_EQ(qso.sent_serial(), std::to_string(q + 1)) << at;
+                EXPECT_EQ(qso.when(), "260502 14" + std::to_string(10 + q)) << at;
+                EXPECT_EQ(qso.locator(), "JO01AA") << at;
+                EXPECT_EQ(qso.claimed(), claim(l, q)) << at << ", log " << l;
+            }
+        }
+    }
+    crosscheck::set_jobs(0);
+}
+
 // The verdicts of a run, each QSO by its log and place in the log (lines
 // counted from the log's first QSO, in the notes too: "CALL line N" from
 // the first of CALL's log, "repeats line N" from this log's), whatever the

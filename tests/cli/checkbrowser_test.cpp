@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +26,7 @@
 #include "tests/support/commandrun.h"
 #include "tests/support/contestgen.h"
 #include "tests/support/handcontests.h"
+#include "tests/support/scoresteps.h"
 #include "tests/support/tempfolder.h"
 
 namespace qrb::cli {
@@ -181,18 +184,66 @@ struct OnAPhone {
     long first = 0, second = 0, third = 0;
 };
 
-OnAPhone on_a_phone(const Browser& browser, const fs::path& work, const fs::path& page, const std::string& selector,
-                    const std::string& measures) {
+// What a script of ours, in a frame 400 pixels wide as on a phone, makes of
+// a page's first element of a selector (`element` in the script): the text
+// of `measures`.
+std::string measured_text(const Browser& browser, const fs::path& work, const fs::path& page,
+                          const std::string& selector, const std::string& measures) {
     const fs::path frame = work / "phone.html";
     std::ofstream(frame) << "<!DOCTYPE html><html><body style=\"margin:0\"><iframe style=\"width:400px;"
                             "height:2000px;border:0\" src=\""
                          << "file://" << page.string() << "\" onload=\"const element = this.contentDocument.querySelector('"
                          << selector << "'); console.log('measured ' + " << measures << ")\"></iframe></body></html>\n";
-    OnAPhone measured;
     for (const std::string& line : browser.open(frame, "--allow-file-access-from-files").console)
-        if (const std::size_t at = line.find("\"measured "); at != std::string::npos)
-            std::sscanf(line.c_str() + at, "\"measured %ld %ld %ld", &measured.first, &measured.second, &measured.third);
+        if (const std::size_t at = line.find("\"measured "); at != std::string::npos) {
+            const std::size_t from = at + 10;
+            return line.substr(from, line.rfind("\", source") - from);
+        }
+    return "";
+}
+
+OnAPhone on_a_phone(const Browser& browser, const fs::path& work, const fs::path& page, const std::string& selector,
+                    const std::string& measures) {
+    OnAPhone measured;
+    std::sscanf(measured_text(browser, work, page, selector, measures).c_str(), "%ld %ld %ld", &measured.first,
+                &measured.second, &measured.third);
     return measured;
+}
+
+// The figures of an entrant page's steps of its score as the browser shows
+// them, each row's last cell; they must add up to `checked`.
+void expect_score_adds_up(const Browser& browser, const fs::path& work, const fs::path& page, long checked) {
+    const std::string shown = measured_text(
+        browser, work, page, "table.steps",
+        "[...element.querySelectorAll('tbody tr')].map(row => row.lastElementChild.innerText).join('|')");
+    std::vector<std::string> figures;
+    std::istringstream split(shown);
+    for (std::string figure; std::getline(split, figure, '|');) figures.push_back(figure);
+    EXPECT_EQ(test::score_problem(figures, checked), "") << page << ": " << shown;
+}
+
+// Whether a note of check's rows names another station's record,
+// "CALL line 10: ...", not only a line of its own log ("repeats line 10",
+// with no colon).
+bool names_a_record(const std::string& note) {
+    for (std::size_t at = note.find(" line "); at != std::string::npos; at = note.find(" line ", at + 1)) {
+        std::size_t end = at + 6;
+        while (end < note.size() && std::isdigit(static_cast<unsigned char>(note[end]))) ++end;
+        if (end > at + 6 && note.compare(end, 2, ": ") == 0) return true;
+    }
+    return false;
+}
+
+// How many links a page's UBN list gives to the records that decided its
+// verdicts, each to another station's page.
+long record_links(const std::string& dom) {
+    long links = 0;
+    for (std::size_t at = dom.find("data-label=\"Reason\">"); at != std::string::npos;
+         at = dom.find("data-label=\"Reason\">", at + 1)) {
+        const std::string cell = dom.substr(at, dom.find("</td>", at) - at);
+        if (cell.find("<a href=\"../144/") != std::string::npos) ++links;
+    }
+    return links;
 }
 
 using Row = std::map<std::string, std::string>;
@@ -314,6 +365,14 @@ TEST(CheckReportInBrowser, TheSiteOfAGeneratedContest) {
         for (const std::string& violation : browser.accessibility_violations(page))
             ADD_FAILURE() << page.filename() << ": " << violation;
         EXPECT_NE(browsed.dom.find("<title>" + report::escaped(call) + ", 144 MHz"), std::string::npos) << call;
+        // The score adds up from the figures on the page to --summary's.
+        const auto scored = std::find_if(summary.begin(), summary.end(), [&](const Row& r) { return r.at("log") == call; });
+        ASSERT_NE(scored, summary.end()) << call;
+        expect_score_adds_up(browser, work, page, std::stol(scored->at("checked")));
+        // Each lost QSO decided by another station's record links its page.
+        long decided = 0;
+        for (const Row* row : lost[call]) decided += names_a_record(row->at("note")) ? 1 : 0;
+        EXPECT_GE(record_links(browsed.dom), decided) << call;
         for (const Row* row : lost[call]) {
             const std::string cells = "<td class=\"n\" data-label=\"Line\">" + row->at("line") +
                                       "</td><td data-label=\"Time (UTC)\">" + readable(row->at("time")) +
@@ -436,6 +495,52 @@ TEST(CheckReportInBrowser, TheSumsOfTheBandsAndAnEntrantsBands) {
         browser.screenshot(page, work / (report::file_name_of_call(row.at("log")) + ".png"), "1000,800");
     }
     EXPECT_EQ(shown, 3);
+}
+
+// Hand-made logs under a square bonus and a band multiplier, with uniques
+// not counted and a QSO reinstated and one void by the manager: the
+// figures on the page add up to the checked score, each deciding record
+// links a page of the site, and the page stays clean under axe-core.
+TEST(CheckReportInBrowser, TheScoreAddsUpOnAnEntrantsPage) {
+    const std::string program = chromium();
+    if (program.empty()) GTEST_SKIP() << "no chromium: tools/ensure-deps.sh test installs it";
+    const fs::path work = fs::path(QRB_TEST_OUTPUT) / "browser-score";
+    fs::remove_all(work);
+    fs::create_directories(work);
+    std::ofstream(work / "rules.toml") << "uniques = \"none\"\n[scoring]\nsquares = \"bonus\"\nbonus = 500\n"
+                                          "[bands]\n144 = 2\n432 = 1\n";
+    std::ofstream(work / "decisions.toml")
+        << "[[decision]]\ncall = \"G4AAA\"\nband = 144\nline = 11\naction = \"reinstate\"\nreason = \"paper log\"\n"
+           "[[decision]]\ncall = \"G4AAA\"\nband = 144\nline = 17\naction = \"void\"\nreason = \"outside the rules\"\n";
+    const fs::path site = work / "site";
+    const std::vector<std::string> words = {"--rules", (work / "rules.toml").string(), "--decisions",
+                                            (work / "decisions.toml").string(), std::string(QRB_TEST_DATA) + "/check"};
+    std::vector<std::string> report_words = {"--report", site.string()}, summary_words = {"--summary"};
+    report_words.insert(report_words.end(), words.begin(), words.end());
+    summary_words.insert(summary_words.end(), words.begin(), words.end());
+    ASSERT_LE(test::run_command(check_command, report_words).status, 1);
+    const Browser browser(program, work);
+    int pages = 0;
+    for (const Row& row : tsv_rows(test::run_command(check_command, summary_words).out)) {
+        const fs::path page = site / row.at("band") / (report::file_name_of_call(row.at("log")) + ".html");
+        if (!fs::is_regular_file(page)) continue;  // a sum of bands
+        ++pages;
+        expect_score_adds_up(browser, work, page, std::stol(row.at("checked")));
+        if (row.at("log") != "G4AAA" || row.at("band") != "144") continue;
+        const Browsed browsed = browser.open(page);
+        EXPECT_TRUE(browsed.console.empty()) << browsed.console.front();
+        expect_links_resolve(browsed.dom, page);
+        // OZ1GGG (void), F6DDD and PA3EEE decided lost QSOs.
+        EXPECT_GE(record_links(browsed.dom), 3) << browsed.dom;
+        for (const char* step : {"Reinstated by the manager", "Void by the manager", "Square bonus: ",
+                                 "Uniques, which this contest does not count", "Times the band"})
+            EXPECT_NE(browsed.dom.find(step), std::string::npos) << step;
+        for (const std::string& violation : browser.accessibility_violations(page))
+            ADD_FAILURE() << page.filename() << ": " << violation;
+        browser.screenshot(page, work / "G4AAA.png", "1200,2400");
+        browser.screenshot(page, work / "G4AAA-phone.png", "412,2400");
+    }
+    EXPECT_GE(pages, 8);
 }
 
 // A hostile log's contest name and section of 1,500 characters, without a

@@ -135,7 +135,7 @@ TEST(ExampleRules, AnIaruContestKeepsASixHourEntrantToItsFirstSixHours) {
     const auto outside = std::find_if(qsos.begin(), qsos.end(), [](const Row& row) { return row.at("call") == "OK2YYY"; });
     ASSERT_NE(outside, qsos.end());
     EXPECT_EQ(outside->at("note"), "outside this entrant's operating periods (6 hours in at most 2 periods; the first "
-                                   "worked: 20260905 1400 to 20260905 1700, 20260905 1930 to 20260905 2230)");
+                                   "worked: 2026-09-05 14:00 to 2026-09-05 17:00, 2026-09-05 19:30 to 2026-09-05 22:30 UTC)");
 
     // 6 HOURS: OK1BBB 16 + 16 + 155 + 16 + 16 + 155 = 374. MULTI: OK1DDD 31 + 16 =
     // 47. SINGLE: DL1CCC 143 + 155 = 298 before OK1AAA 16 + 143 + 31 = 190.

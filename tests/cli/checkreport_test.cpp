@@ -14,6 +14,8 @@
 #include "report/statuses.h"
 #include "tests/report/mapdrawing.h"
 #include "tests/support/commandrun.h"
+#include "tests/support/checkrows.h"
+#include "tests/support/scoresteps.h"
 #include "tests/support/tempfolder.h"
 
 namespace qrb::cli {
@@ -87,7 +89,8 @@ TEST_F(CheckReport, WritesTheSiteAndNothingOnStandardOutput) {
     const std::string csv = read(site_ / "results.csv");
     EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
               "band,category,rank,call,locator,qsos,confirmed,not-in-log,busted-call,wrong-locator,unique,dupe,error,"
-              "wrong-serial,wrong-report,time-mismatch,out-of-period,outside-hours,claimed,checked,odx,odxkm");
+              "wrong-serial,wrong-report,time-mismatch,out-of-period,outside-hours,claimed,checked,odx,odxkm,"
+              "qsoschecked,section,points,squares,multiplier,note");
 }
 
 // The UBN report gives every time as a date and a UTC time, its own
@@ -111,6 +114,10 @@ TEST_F(CheckReport, TimesReadAsDatesAndUtcTimes) {
     EXPECT_NE(page.find("<td class=\"other\" data-label=\"Their time (UTC)\">2026-05-03 00:04</td>"),
               std::string::npos);
     EXPECT_NE(page.find("<th scope=\"col\">Time (UTC)</th>"), std::string::npos);
+    // The record that decided a verdict links the other station's page.
+    EXPECT_NE(page.find("the call is F6DDD: <a href=\"../144/F6DDD.html\">F6DDD line 10: 2026-05-02 14:31, G4AAA, sent "
+                        "59 004, JN18AA</a>"),
+              std::string::npos);
     for (const std::string& shown : {text, page}) {
         EXPECT_EQ(shown.find("260502"), std::string::npos);
         EXPECT_EQ(shown.find("260503"), std::string::npos);
@@ -159,11 +166,13 @@ TEST_F(CheckReport, AConfirmedQsoWithAFaultThatCostNothingIsListed) {
               std::string::npos);
     EXPECT_EQ(page.find("aria-label=\"QSOs that cost points\""), std::string::npos);
     EXPECT_NE(text.find("No QSO cost points. 2 QSOs carry a remark only.\n"), std::string::npos);
+    // No heading over QSOs that cost points where none did.
+    EXPECT_EQ(text.find("QSOs that cost points"), std::string::npos) << text;
     // The other sides copied all as sent: their confirmations only name the
     // record. PA3EEE claimed one point more than its QSO scores, the
     // rounding of a km: listed as a remark; two points more cost points.
     const std::string pa3eee = read(site_ / "144" / "PA3EEE.txt");
-    EXPECT_NE(pa3eee.find("remark only, no points lost:\n2026-05-02 14:20 G4AAA IO91WM nr 002: confirmed, points "
+    EXPECT_NE(pa3eee.find("remark only, no points lost (times UTC):\n2026-05-02 14:20 G4AAA IO91WM nr 002: confirmed, points "
                           "294 -> 293;"),
               std::string::npos)
         << pa3eee;
@@ -279,6 +288,125 @@ TEST_F(CheckReport, AClaimOfTheSumOfTheBandsIsSaid) {
     const std::string text = read(site_ / "432" / "G4XXX.txt");
     EXPECT_NE(text.find("Claim   CToSc is the checked total of this entrant's 2 bands"), std::string::npos) << text;
     EXPECT_NE(text.find("Bands   144 MHz checked 293\n"), std::string::npos) << text;
+}
+
+// The rows of the page's steps of the score: each step's name, QSOs and figure.
+std::vector<std::vector<std::string>> score_rows(const std::string& page) {
+    std::vector<std::vector<std::string>> rows;
+    const std::size_t table = page.find("<table class=\"steps\">");
+    if (table == std::string::npos) return rows;
+    const std::size_t end = page.find("</table>", table);
+    for (std::size_t at = page.find("<tbody>", table); (at = page.find("<tr", at + 1)) < end;) {
+        std::vector<std::string> cells;
+        const std::size_t row_end = page.find("</tr>", at);
+        for (std::size_t c = page.find("<t", at + 3); c < row_end; c = page.find("<t", c + 1)) {
+            const std::size_t open = page.find('>', c) + 1;
+            cells.push_back(page.substr(open, page.find("</t", open) - open));
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+// The entrant's page and its text report show the steps from the QSOs'
+// own claims to the checked score, and they add up: QSOs lost under
+// several statuses, a reinstated and a void QSO, uniques the rules do not
+// count, the square bonus and the band's multiplier.
+TEST_F(CheckReport, TheScoreAddsUpOnTheEntrantsPage) {
+    const fs::path rules = root_ / "contest.toml";
+    std::ofstream(rules) << "uniques = \"none\"\n[scoring]\nsquares = \"bonus\"\nbonus = 500\n[bands]\n144 = 2\n432 = 1\n";
+    const fs::path decisions = root_ / "decisions.toml";
+    std::ofstream(decisions) << "[[decision]]\ncall = \"G4AAA\"\nband = 144\nline = 11\naction = \"reinstate\"\n"
+                                "reason = \"paper log\"\n[[decision]]\ncall = \"G4AAA\"\nband = 144\nline = 17\n"
+                                "action = \"void\"\nreason = \"outside the rules\"\n";
+    const std::vector<std::string> words = {"--rules", rules.string(), "--decisions", decisions.string(), fixtures()};
+    ASSERT_LE(check(words).status, 1);
+    std::vector<std::string> summary_words = words;
+    summary_words.insert(summary_words.begin(), "--summary");
+    const test::CommandRun summary = test::run_command(check_command, summary_words);
+    long checked = -1;
+    for (const test::Row& row : test::rows(summary.out))
+        if (row.at("log") == "G4AAA" && row.at("band") == "144") checked = std::stol(row.at("checked"));
+    ASSERT_GT(checked, 0) << summary.out;
+
+    const std::string page = read(site_ / "144" / "G4AAA.html");
+    const std::vector<std::vector<std::string>> rows = score_rows(page);
+    std::vector<std::string> figures, steps;
+    for (const std::vector<std::string>& row : rows) {
+        ASSERT_EQ(row.size(), 3U);
+        steps.push_back(row[0]);
+        figures.push_back(row[2]);
+    }
+    EXPECT_EQ(test::score_problem(figures, checked), "") << page;
+    // Each step the rules, the check and the manager took, with its figure.
+    const std::map<std::string, std::string> expected = {
+        {"QSO points as claimed", "3607"},
+        {"Lost: not-in-log", "-500"},  // reinstated: the check's status counts here, the decision below
+        {"Kept, scored under the claim", "-120"},  // OZ1GGG, then void
+        {"Lost: busted-call", "-400"},
+        {"Lost: wrong-locator", "-300"},
+        {"Lost: dupe", "0"},
+        {"Lost: error", "0"},
+        {"Reinstated by the manager&#39;s decision", "+433"},
+        {"Void by the manager&#39;s decision", "-780"},
+        {"Uniques, which this contest does not count", "-338"},
+        {"Times the band&#39;s multiplier", "\u00d7 2"},
+        {"Checked score", "= " + std::to_string(checked)},
+    };
+    for (const auto& [step, figure] : expected) {
+        const auto at = std::find(steps.begin(), steps.end(), step);
+        ASSERT_NE(at, steps.end()) << step << " in\n" << page;
+        if (!figure.empty()) {
+            EXPECT_EQ(figures[at - steps.begin()], figure) << step;
+        }
+    }
+    const auto bonus = std::find_if(steps.begin(), steps.end(), [](const std::string& s) { return s.starts_with("Square bonus: "); });
+    ASSERT_NE(bonus, steps.end());
+    EXPECT_EQ(*bonus, "Square bonus: 3 new squares at 500");  // JO01, JO31 reinstated, JO89
+
+    // The text report: the same steps, a figure at the end of each line.
+    const std::string text = read(site_ / "144" / "G4AAA.txt");
+    const std::size_t from = text.find("How the score adds up:\n");
+    ASSERT_NE(from, std::string::npos) << text;
+    std::vector<std::string> text_figures;
+    std::istringstream lines(text.substr(from, text.find("\n\n", from) - from));
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line)) {
+        if (!line.starts_with("  ")) continue;  // a sentence on the claim
+        const std::size_t last = line.find_last_of(' ');
+        const bool sign = last > 0 && (line[last - 1] == '=' || line[last - 1] == 'x') && line[last - 2] == ' ';
+        text_figures.push_back(sign ? line.substr(last - 1) : line.substr(last + 1));
+    }
+    for (std::string& figure : figures)
+        if (figure.starts_with("\u00d7")) figure.replace(0, std::string("\u00d7").size(), "x");
+    EXPECT_EQ(text_figures, figures) << text;
+    EXPECT_NE(text.find("  Lost: busted-call (1 QSO) "), std::string::npos) << text;
+    // Every band's page adds up, and so under squares that multiply.
+    const auto every_page_adds_up = [&](const std::vector<std::string>& with) {
+        std::vector<std::string> both = {"--summary"};
+        both.insert(both.end(), with.begin(), with.end());
+        ASSERT_LE(check(with).status, 1);
+        int pages = 0;
+        for (const test::Row& row : test::rows(test::run_command(check_command, both).out)) {
+            const fs::path band_page = site_ / row.at("band") / (row.at("log") + ".html");
+            if (!fs::exists(band_page)) continue;
+            std::vector<std::string> shown;
+            for (const std::vector<std::string>& cells : score_rows(read(band_page))) shown.push_back(cells.back());
+            EXPECT_EQ(test::score_problem(shown, std::stol(row.at("checked"))), "") << band_page;
+            ++pages;
+        }
+        EXPECT_GE(pages, 7);  // 432 MHz is no band of the second rules
+    };
+    every_page_adds_up(words);
+    const fs::path multiply = root_ / "multiply.toml";
+    std::ofstream(multiply) << "[scoring]\nsquares = \"multiply\"\n[bands]\n144 = 3\n";
+    every_page_adds_up({"--rules", multiply.string(), fixtures()});
+    EXPECT_NE(read(site_ / "144" / "G4AAA.html").find("<th scope=\"row\">Times the large squares worked</th>"),
+              std::string::npos);
+    // CToSc= is not the QSOs' own points: said, on the page too.
+    const std::string claim = "The log claims 900; its QSOs&#39; own points times the multiplier 2 make 7214.";
+    EXPECT_NE(page.find(claim), std::string::npos);
 }
 
 TEST_F(CheckReport, TheMapOfAHandMadeLogHasEachQsoAtItsBearingInItsColour) {

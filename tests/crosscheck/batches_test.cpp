@@ -110,12 +110,13 @@ TEST(WorkerPool, WorkersFromJobsOrTheMask) {
     EXPECT_EQ(held, 1U);
 }
 
-// Sorted side by side, in parts merged a pair at a time, the items come
-// out as std::sort leaves them, for any count of workers and of items
-// (parts of every size, one part, none).
+// Sorted side by side, split into parts by rank, the items come out as
+// std::sort leaves them, for any count of workers and of items (up to 15
+// parts, one part, none).
 TEST(WorkerPool, SortedSideBySideAsStdSortLeavesThem) {
     std::mt19937 random(33);
-    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{1000}, std::size_t{100'003}}) {
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{1000}, std::size_t{100'003},
+                                  std::size_t{250'001}}) {
         std::vector<std::pair<int, std::size_t>> items(size);
         // Many equal first values: the second makes the order total.
         for (std::size_t i = 0; i < size; ++i) items[i] = {static_cast<int>(random() % 97), i};

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,7 @@ CheckQso qso(const std::string& at, const std::string& call, const std::string& 
 }
 
 StationLog station(const std::string& call, const std::string& locator, std::vector<CheckQso> qsos, int band = 144) {
-    for (std::size_t n = 0; n < qsos.size(); ++n) qsos[n].line = static_cast<long>(n + 1);
+    for (std::size_t n = 0; n < qsos.size(); ++n) qsos[n].line = static_cast<std::int32_t>(n + 1);
     return {call, locator, band, std::move(qsos), {}};
 }
 
@@ -72,6 +74,58 @@ std::vector<std::vector<Verdict>> as_written(std::vector<std::vector<Verdict>> v
             verdict.named_at = Verdict::unnamed;
         }
     return verdicts;
+}
+
+// A record keeps short texts inside itself and longer ones in a block:
+// either way every text comes back as given, through copies and moves,
+// up to the longest record line the reader takes.
+TEST(CheckQsoTexts, EveryTextComesBackWhateverItsLength) {
+    const auto texts_of = [](const std::vector<std::string>& t) {
+        return QsoTexts{t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7]};
+    };
+    const auto expect_texts = [](const CheckQso& q, const std::vector<std::string>& t, const std::string& what) {
+        const QsoTexts got = q.texts();
+        const std::string_view all[] = {got.call,         got.locator,         got.sent_rst, got.sent_serial,
+                                        got.received_rst, got.received_serial, got.when,     got.claimed};
+        for (std::size_t n = 0; n < t.size(); ++n) EXPECT_EQ(all[n], t[n]) << what << ", text " << n;
+    };
+    const std::string x(255, 'x'), y(256, 'y');
+    const std::vector<std::vector<std::string>> cases = {
+        {"", "", "", "", "", "", "", ""},
+        {"G4AAA", "JO01AA", "59", "001", "59", "002", "260502 1410", "234"},          // the usual: 35 bytes
+        {"G4AAA/P", "JO01AA", "59", "001", "59", "002", "260502 1410", "12345678"},  // 42: the most kept inside
+        {"G4AAA/P", "JO01AA", "59", "001", "59", "002", "260502 1410", "123456789"}, // 43: a block
+        {"", "", "", "", "", "", "", x},                                          // one text past 8 bits of ends
+        {y, "", "", "", "", "", "", "z"},
+        {"G4AAA", "JO01AA", "", std::string(65'500, '1'), "", "", "", "end"},     // a line of 65,536 bytes
+    };
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        const std::string what = "case " + std::to_string(c);
+        const CheckQso made(70'000, 1234, texts_of(cases[c]), c % 2 == 1);
+        expect_texts(made, cases[c], what);
+        EXPECT_EQ(made.line, 70'000);
+        EXPECT_EQ(made.minute, 1234);
+        EXPECT_EQ(made.error, c % 2 == 1);
+        CheckQso copy = made;
+        expect_texts(copy, cases[c], what + ", copied");
+        CheckQso moved = std::move(copy);
+        expect_texts(moved, cases[c], what + ", moved");
+        // Each assigned over a record of the other kind, and to itself.
+        for (const std::vector<std::string>& before : {cases[1], cases[5]}) {
+            CheckQso assigned(1, std::nullopt, texts_of(before));
+            assigned = made;
+            expect_texts(assigned, cases[c], what + ", assigned");
+            CheckQso taken(1, std::nullopt, texts_of(before));
+            taken = std::move(assigned);
+            expect_texts(taken, cases[c], what + ", assigned by moving");
+            const CheckQso& same = taken;
+            taken = same;
+            expect_texts(taken, cases[c], what + ", assigned to itself");
+        }
+    }
+    std::vector<std::string> too_long = cases[0];
+    too_long[3].assign(65'536, '1');
+    EXPECT_THROW(CheckQso(1, std::nullopt, texts_of(too_long)), std::length_error);
 }
 
 std::vector<std::vector<Verdict>> check(const std::vector<StationLog>& logs, scoring::Rule rule = scoring::Rule::iaru,
@@ -626,7 +680,7 @@ TEST(CrossCheck, HandMadeContestsBlameTheSideThatCopiedWrong) {
           station("G4BBB", "JO01AA", {qso("260502 1401", "G4AAA", "IO91WM")})},
          period_of_day,
          {{0, 0, S::confirmed, "by G4BBB line 1"},
-          {0, 1, S::out_of_period, "the contest ran 20260502 1400 to 20260503 1359"},
+          {0, 1, S::out_of_period, "the contest ran 2026-05-02 14:00 to 2026-05-03 14:00 UTC"},
           {1, 0, S::confirmed, "by G4AAA line 1"}}},
     };
     for (const Contest& c : contests) {
@@ -668,7 +722,7 @@ TEST(CrossCheck, TheDefaultPeriodIsTheTdateMostLogsGive) {
     for (int l = 0; l < 2; ++l) {
         EXPECT_EQ(verdicts[l][0].status, QsoStatus::confirmed);
         EXPECT_EQ(verdicts[l][1].status, QsoStatus::out_of_period);
-        EXPECT_EQ(verdicts[l][1].note, "the contest ran 20260502 0000 to 20260503 2359");
+        EXPECT_EQ(verdicts[l][1].note, "the contest ran 2026-05-02 00:00 to 2026-05-04 00:00 UTC");
     }
     logs[2].tdate = logs[1].tdate = "bad";
     EXPECT_EQ(contest_period(logs)->begin, period->begin);  // the one log left that gives one

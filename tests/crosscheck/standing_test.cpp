@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "crosscheck/checkreport.h"
 #include "edi/editime.h"
 #include "tests/support/commandrun.h"
 
@@ -191,15 +192,17 @@ TEST(EntryRules, ACategorysPeriodItsHoursAndUniquesOverTheVerdicts) {
         bool uniques;
         const char* statuses;  // c confirmed, u unique, o out-of-period, h outside-hours, e error
         std::vector<long> points;
+        long period_took, hours_took, uniques_took;  // the steps of the score each rule took
     };
     const Case cases[] = {
-        {"nothing to do", std::nullopt, std::nullopt, true, "ccucce", {100, 100, 100, 100, 100, 0}},
-        {"uniques score 0", std::nullopt, std::nullopt, false, "ccucce", {100, 100, 0, 100, 100, 0}},
+        {"nothing to do", std::nullopt, std::nullopt, true, "ccucce", {100, 100, 100, 100, 100, 0}, 0, 0, 0},
+        {"uniques score 0", std::nullopt, std::nullopt, false, "ccucce", {100, 100, 0, 100, 100, 0}, 0, 0, -100},
         {"the category's period, 15:00 to 17:00", Period{start + 60, start + 180}, std::nullopt, true, "ocuooe",
-         {0, 100, 100, 0, 0, 0}},
-        {"two hours from the first QSO", std::nullopt, TimeLimit{120, 1, 0}, true, "ccuhhe", {100, 100, 100, 0, 0, 0}},
+         {0, 100, 100, 0, 0, 0}, -300, 0, 0},
+        {"two hours from the first QSO", std::nullopt, TimeLimit{120, 1, 0}, true, "ccuhhe", {100, 100, 100, 0, 0, 0},
+         0, -200, 0},
         {"hours within the category's period", Period{start + 60, start + 300}, TimeLimit{60, 1, 0}, false, "ocuhhe",
-         {0, 100, 0, 0, 0, 0}},
+         {0, 100, 0, 0, 0, 0}, -100, -200, -100},
     };
     for (const Case& c : cases) {
         ContestRules rules;
@@ -220,6 +223,11 @@ TEST(EntryRules, ACategorysPeriodItsHoursAndUniquesOverTheVerdicts) {
         }
         EXPECT_EQ(statuses, c.statuses) << c.what;
         EXPECT_EQ(points, c.points) << c.what;
+        // The score's steps say what each rule took.
+        const ScoreSteps steps = tally_log(rules, 0, log, log.station, verdicts).steps;
+        EXPECT_EQ(steps.ruled[static_cast<int>(QsoStatus::out_of_period)].points, c.period_took) << c.what;
+        EXPECT_EQ(steps.ruled[static_cast<int>(QsoStatus::outside_hours)].points, c.hours_took) << c.what;
+        EXPECT_EQ(steps.ruled[static_cast<int>(QsoStatus::unique)].points, c.uniques_took) << c.what;
     }
     // What the notes say.
     ContestRules rules;
@@ -228,9 +236,9 @@ TEST(EntryRules, ACategorysPeriodItsHoursAndUniquesOverTheVerdicts) {
     log.limit = TimeLimit{60, 1, 0};
     std::vector<Verdict> verdicts = judged;
     apply_entry_rules(rules, log, log.station, verdicts);
-    EXPECT_EQ(verdicts[0].note, "category 'EVENING' ran 20260502 1500 to 20260502 1859");
+    EXPECT_EQ(verdicts[0].note, "category 'EVENING' ran 2026-05-02 15:00 to 2026-05-02 19:00 UTC");
     EXPECT_EQ(verdicts[3].note, "outside this entrant's operating periods (1 hour in at most 1 period; the first "
-                                "worked: 20260502 1500 to 20260502 1600)");
+                                "worked: 2026-05-02 15:00 to 2026-05-02 16:00 UTC)");
     EXPECT_EQ(verdicts[2].note, "a QSO with a station that sent no log does not count in this contest");
 }
 
@@ -331,7 +339,7 @@ TEST(EntryRules, TheBestPeriodsCountWhereTheyScoreMore) {
     EXPECT_EQ(scored, (std::vector<std::string>{"outside-hours 0", "outside-hours 0", "outside-hours 0", "confirmed 50",
                                                 "confirmed 50", "confirmed 40", "confirmed 40", "confirmed 40"}));
     EXPECT_EQ(verdicts[0].note, "outside this entrant's operating periods (3 hours in at most 2 periods; the best "
-                                "worked: 20260502 1720 to 20260502 1750, 20260502 2040 to 20260502 2240)");
+                                "worked: 2026-05-02 17:20 to 2026-05-02 17:50, 2026-05-02 20:40 to 2026-05-02 22:40 UTC)");
 
     // Everything inside 6 hours: the first periods, 0 to 100 and 300,
     // are worth all of it, as is 0 to 300; nothing is outside.
@@ -349,7 +357,7 @@ TEST(EntryRules, TheBestPeriodsCountWhereTheyScoreMore) {
     EXPECT_EQ(verdicts[1].status, QsoStatus::confirmed);
     EXPECT_EQ(verdicts[2].status, QsoStatus::outside_hours);
     EXPECT_EQ(verdicts[2].note, "outside this entrant's operating periods (1 hour in at most 1 period; the first "
-                                "worked: 20260502 1400 to 20260502 1430)");
+                                "worked: 2026-05-02 14:00 to 2026-05-02 14:30 UTC)");
 }
 
 // Every way of choosing at most two periods among a few minutes, against

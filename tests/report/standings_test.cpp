@@ -71,7 +71,7 @@ TEST(Standings, RankedAsTheSummaryWithinBandAndCategoryCheckLogsApart) {
         EXPECT_EQ(logs[entry.tally.log].station.call, expected[n].call) << n;
         EXPECT_EQ(entry.tally.rank, expected[n].rank) << n;
         EXPECT_EQ(entry.tally.checked, expected[n].checked) << n;
-        EXPECT_EQ(entry.kept, expected[n].kept) << n;
+        EXPECT_EQ(entry.tally.kept, expected[n].kept) << n;
         EXPECT_EQ(entry.tally.odx, expected[n].odx) << n;
     }
     EXPECT_EQ(page_path(s.entries[0]), "144/G4FFF.html");

@@ -373,6 +373,7 @@ int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
             options.report, rules, logs, verdicts, err, {options.results.value_or(rules.results), now, std::move(left_out)},
             [&](std::size_t written, std::size_t files) { progress.update(written, files, "files of the site written"); });
         progress.wipe();
+        crosscheck::free_records(logs);
         if (site == report::Published::nothing) return 2;
         say_done(err, counts, notes, (std::filesystem::path(options.report) / "index.html").string());
         return site == report::Published::whole ? status : 1;
@@ -386,6 +387,7 @@ int check_command(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
     }
     const crosscheck::CheckedCounts counts =
         crosscheck::write_checked(out, rules, logs, options.summary, &notes, judged, hooks);
+    crosscheck::free_records(logs);
     progress.wipe();
     if (earlier) {
         const std::string gone = earlier->gone();

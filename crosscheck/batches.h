@@ -56,14 +56,14 @@ std::size_t worker_limit();
 // The threads worth running: worker_limit(), from 1 to `most`.
 std::size_t cores_up_to(std::size_t most);
 
-// std::sort(items) side by side on up to `workers`, in place: the items
-// are first split into parts by rank, each split an nth_element of its
-// range, the splits of a level side by side; then the parts are sorted
+// std::sort(items, before) side by side on up to `workers`, in place: the
+// items are first split into parts by rank, each split an nth_element of
+// its range, the splits of a level side by side; then the parts are sorted
 // each on its own. Unlike merging sorted parts it needs no room beside the
 // items. Under a total order (no two items equal unless alike in every
 // way) the result is std::sort's whatever the workers.
-template <class T>
-void sort_side_by_side(std::vector<T>& items, std::size_t workers) {
+template <class T, class Before = std::less<T>>
+void sort_side_by_side(std::vector<T>& items, std::size_t workers, Before before = {}) {
     constexpr std::size_t smallest_part = 1 << 14;
     const std::size_t parts = std::clamp<std::size_t>(items.size() / smallest_part, 1, std::max<std::size_t>(workers, 1));
     const auto at = [&](std::size_t p) { return items.begin() + static_cast<std::ptrdiff_t>(items.size() * p / parts); };
@@ -73,7 +73,7 @@ void sort_side_by_side(std::vector<T>& items, std::size_t workers) {
     while (!ranges.empty()) {
         share_out(0, ranges.size(), workers, [&](std::size_t r, std::size_t /*worker*/) {
             const auto [first, last] = ranges[r];
-            std::nth_element(at(first), at((first + last) / 2), at(last));
+            std::nth_element(at(first), at((first + last) / 2), at(last), before);
         });
         std::vector<std::pair<std::size_t, std::size_t>> halves;
         for (const auto& [first, last] : ranges)
@@ -81,7 +81,7 @@ void sort_side_by_side(std::vector<T>& items, std::size_t workers) {
                 if (half.second - half.first > 1) halves.push_back(half);
         ranges = std::move(halves);
     }
-    run_workers(parts, [&](std::size_t p) { std::sort(at(p), at(p + 1)); });
+    run_workers(parts, [&](std::size_t p) { std::sort(at(p), at(p + 1), before); });
 }
 
 }  // namespace qrb::crosscheck

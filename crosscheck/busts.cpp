@@ -17,23 +17,38 @@
 namespace qrb::crosscheck {
 
 void Matching::count_quorum() {
-    std::vector<Seen> seen;
-    // A run of one key is one band and one call logged: its station looked
-    // up once.
-    const PairRecord* run_start = nullptr;
-    bool without_log = false;
-    for (const PairRecord& r : pairs_) {
-        const int l = static_cast<int>(r.log);
-        const int band = logs_[l].band;
-        const int call = called(r);
-        if (run_start == nullptr || run_start->key != r.key) {
-            run_start = &r;
-            without_log = station(band, call) < 0;
+    // The records of calls without a log, gathered side by side over whole
+    // runs of the array (a run of one key is one band and one call logged:
+    // its station looked up once), each with its locator in upper case;
+    // the locators are then interned here in the array's order, so their
+    // ids are the same on any number of threads.
+    struct Logged {
+        int band = 0, call = 0, log = 0;
+        std::string locator;
+    };
+    const std::size_t workers = worker_count();
+    const std::vector<std::size_t> bounds =
+        whole_parts(pairs_.size(), workers, [&](std::size_t i) { return pairs_[i].key == pairs_[i - 1].key; });
+    std::vector<std::vector<Logged>> found(workers);
+    run_workers(workers, [&](std::size_t w) {
+        bool without_log = false;
+        for (std::size_t i = bounds[w]; i < bounds[w + 1]; ++i) {
+            const PairRecord& r = pairs_[i];
+            const int l = static_cast<int>(r.log);
+            const int band = logs_[l].band;
+            const int call = called(r);
+            if (i == bounds[w] || pairs_[i - 1].key != r.key) without_log = station(band, call) < 0;
+            if (without_log) found[w].push_back({band, call, l, text::uppercase(qso_at(r.at).locator())});
         }
-        if (without_log) seen.push_back({band, call, locator_id(qso_at(r.at).locator()), l});
+    });
+    std::vector<Seen> seen;
+    for (std::vector<Logged>& part : found) {
+        for (Logged& logged : part)
+            seen.push_back({logged.band, logged.call, interned(std::move(logged.locator), locators_, locator_ids_),
+                            logged.log});
+        std::vector<Logged>().swap(part);
     }
-    std::sort(seen.begin(), seen.end(),
-              [](const Seen& a, const Seen& b) { return std::make_tuple(a.key(), a.logs) < std::make_tuple(b.key(), b.logs); });
+    sort_side_by_side(seen, workers);
     seen.erase(std::unique(seen.begin(), seen.end(),
                            [](const Seen& a, const Seen& b) { return a.key() == b.key() && a.logs == b.logs; }),
                seen.end());
@@ -149,12 +164,14 @@ void Matching::match_near() {
     std::vector<Candidate> all;
     for (std::vector<Candidate>& part : found) all.insert(all.end(), part.begin(), part.end());
     // The serial agreeing, then the nearer time; then by the calls and
-    // lines, whatever the order of the logs.
+    // lines, whatever the order of the logs. Candidates alike in all of
+    // these are of one pair of records or on different bands, so the
+    // links made do not hang on how the sort leaves them.
     const auto order = [&](const Candidate& c) {
         return std::make_tuple(!c.serial, c.gap, std::cref(names_[self_[c.x->log]]), qso_at(c.x->at).line,
                                std::cref(names_[self_[c.y->log]]), qso_at(c.y->at).line);
     };
-    std::sort(all.begin(), all.end(), [&](const Candidate& a, const Candidate& b) { return order(a) < order(b); });
+    sort_side_by_side(all, workers, [&](const Candidate& a, const Candidate& b) { return order(a) < order(b); });
     for (const Candidate& c : all)
         if (free(c.x) && free(c.y)) link(c, Link::busted, Link::right);
     std::vector<Half> sides;

@@ -104,7 +104,18 @@ std::string check_rows_text(const ContestLog& log, const std::vector<StationLog>
     const StationLog& station = stations[l];
     TsvRow row;
     std::string note;
+    // The records the notes name lie anywhere in the contest: each is
+    // fetched ahead of its row, the record itself `ahead` rows before its
+    // texts, so that a row seldom waits on memory (prefetching in two
+    // stages, as for a linked structure).
+    constexpr std::size_t ahead = 8;
+    const auto named = [&](std::size_t q) -> const CheckQso* {
+        if (q >= verdicts.size() || !verdicts[q].names_record()) return nullptr;
+        return &stations[verdicts[q].decided_by->log].qsos[verdicts[q].decided_by->qso];
+    };
     for (std::size_t q = 0; q < station.qsos.size(); ++q) {
+        if (const CheckQso* record = named(q + 2 * ahead)) __builtin_prefetch(record);
+        if (const CheckQso* record = named(q + ahead)) __builtin_prefetch(record->call().data());
         const CheckQso& qso = station.qsos[q];
         const Verdict& verdict = verdicts[q];
         row.add(station.call);
@@ -271,7 +282,7 @@ std::string bands_text(const std::vector<ContestLog>& logs, const std::vector<Lo
                        const EntrantTally& entrant) {
     std::string text;
     for (const std::size_t t : entrant.tallies) {
-        if (!text.empty()) text += '+';
+        if (!text.empty()) text += '+';  // appended, not "+" + text: g++ 12 takes that for an overlapping copy
         text += std::to_string(logs[ranked[t].log].station.band);
     }
     return text;
@@ -337,6 +348,11 @@ void with_stations(std::vector<ContestLog>& logs, const std::function<void(std::
     for (ContestLog& log : logs) stations.push_back(std::move(log.station));
     use(stations);
     for (std::size_t l = 0; l < logs.size(); ++l) logs[l].station = std::move(stations[l]);
+}
+
+void free_records(std::vector<ContestLog>& logs) {
+    share_out(0, logs.size(), cores_up_to(16),
+              [&](std::size_t l, std::size_t /*worker*/) { std::vector<CheckQso>().swap(logs[l].station.qsos); });
 }
 
 void CheckedCounts::add(const std::vector<Verdict>& verdicts) {

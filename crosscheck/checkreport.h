@@ -24,6 +24,10 @@ std::string check_summary_columns();
 // use(stations) over the logs' stations, which the cross-check takes on
 // their own: each is lent to it and put back in its log after.
 void with_stations(std::vector<ContestLog>& logs, const std::function<void(std::vector<StationLog>&)>& use);
+// The logs' records freed side by side, a log a task, once a run is done
+// with them: the texts of millions of records freed on one thread took a
+// tenth of a second.
+void free_records(std::vector<ContestLog>& logs);
 // What a run checked: its logs, their QSOs and how many got each status.
 struct CheckedCounts {
     long logs = 0;

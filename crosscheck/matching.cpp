@@ -247,9 +247,11 @@ bool Matching::before(int a, int b) const {
 }
 
 // The end of the run of records sharing `at`'s key, masked by `mask`.
-PairRecord* Matching::run_end(PairRecord* at, std::uint64_t mask) {
+PairRecord* Matching::run_end(PairRecord* at, std::uint64_t mask) { return run_end(at, pairs_.data() + pairs_.size(), mask); }
+
+// The same within [at, last).
+PairRecord* Matching::run_end(PairRecord* at, PairRecord* last, std::uint64_t mask) {
     PairRecord* end = at;
-    PairRecord* last = pairs_.data() + pairs_.size();
     while (end != last && (end->key & mask) == (at->key & mask)) ++end;
     return end;
 }
@@ -259,30 +261,41 @@ PairRecord* Matching::run_end(PairRecord* at, std::uint64_t mask) {
 // given first. The first pass takes pairs within the window; the second
 // (late) the free records left, however far apart.
 void Matching::match_exact(bool late) {
+    // Each pair of stations on a band is paired on its own, touching only
+    // its own records: whole pairs side by side.
+    const std::size_t workers = worker_count();
+    const std::vector<std::size_t> bounds = whole_parts(
+        pairs_.size(), workers, [&](std::size_t i) { return (pairs_[i].key >> 1) == (pairs_[i - 1].key >> 1); });
+    run_workers(workers, [&](std::size_t w) {
+        std::vector<Candidate> scratch;
+        match_exact(late, pairs_.data() + bounds[w], pairs_.data() + bounds[w + 1], scratch);
+    });
+}
+
+void Matching::match_exact(bool late, PairRecord* first, PairRecord* last, std::vector<Candidate>& scratch) {
     const long most = late ? std::numeric_limits<long>::max() / 2 : settings_.window;
-    PairRecord* last = pairs_.data() + pairs_.size();
-    for (PairRecord* begin = pairs_.data(); begin != last;) {
-        PairRecord* end = run_end(begin, ~std::uint64_t{1});
-        PairRecord* split = run_end(begin, ~std::uint64_t{0});
+    for (PairRecord* begin = first; begin != last;) {
+        PairRecord* end = run_end(begin, last, ~std::uint64_t{1});
+        PairRecord* split = run_end(begin, last, ~std::uint64_t{0});
         const Run lower{begin, split}, higher{split, end};
         begin = end;
         if (higher.first == higher.second || lower.first == lower.second) continue;
         const int a = static_cast<int>(lower.first->log), b = static_cast<int>(higher.first->log);
         const Run xs = a < b ? lower : higher, ys = a < b ? higher : lower;
         const int l = std::min(a, b), other = std::max(a, b);
-        scratch_.clear();
+        scratch.clear();
         for (PairRecord* x = xs.first; x != xs.second; ++x)
-            if (free(x)) nearest_free(ys, x->minute, most, x, scratch_);
+            if (free(x)) nearest_free(ys, x->minute, most, x, scratch);
         // Nearest first; ties by time, from the side of the earlier call.
         const bool mine_first = before(l, other);
         const auto order = [&](const Candidate& c) {
             return mine_first ? std::make_tuple(c.gap, c.x->minute, c.x->at, c.y->minute, c.y->at)
                               : std::make_tuple(c.gap, c.y->minute, c.y->at, c.x->minute, c.x->at);
         };
-        if (scratch_.size() > 1)
-            std::sort(scratch_.begin(), scratch_.end(),
+        if (scratch.size() > 1)
+            std::sort(scratch.begin(), scratch.end(),
                       [&](const Candidate& p, const Candidate& q) { return order(p) < order(q); });
-        for (const Candidate& c : scratch_)
+        for (const Candidate& c : scratch)
             if (free(c.x) && free(c.y)) {
                 const Link kind = c.gap <= settings_.window ? Link::exact : Link::late;
                 link(c, kind, kind);

@@ -109,6 +109,8 @@ public:
     const CheckQso& qso_at(std::uint32_t at) const { return logs_[log_of_[at]].qsos[at - offsets_[log_of_[at]]]; }
     int call_of(std::uint32_t at) const { return calls_[at]; }  // its station, -1 for none
     const Match& link_of(std::uint32_t at) const { return links_[at]; }
+    // Asks for what judging reads of the record at `at` ahead of its use.
+    void prefetch(std::uint32_t at) const { __builtin_prefetch(&log_of_[at]); }
     std::size_t qso_count() const { return links_.size(); }
 
     // Log l's records of a station, by time.
@@ -147,9 +149,11 @@ private:
     static void nearest_free(Run ys, long minute, long most, PairRecord* x, std::vector<Candidate>& out);
     bool before(int a, int b) const;
     PairRecord* run_end(PairRecord* at, std::uint64_t mask);
+    static PairRecord* run_end(PairRecord* at, PairRecord* last, std::uint64_t mask);
 
     // The exact pass (matching.cpp).
     void match_exact(bool late);
+    void match_exact(bool late, PairRecord* first, PairRecord* last, std::vector<Candidate>& scratch);
 
     // The busted-call pass (busts.cpp).
     // Each call without a log of its own, with the locator logged: how
@@ -157,6 +161,7 @@ private:
     struct Seen {
         int band = 0, call = 0, locator = 0, logs = 0;
         auto key() const { return std::make_tuple(band, call, locator); }
+        bool operator<(const Seen& o) const { return std::make_tuple(key(), logs) < std::make_tuple(o.key(), o.logs); }
     };
     using NearMemo = std::unordered_map<std::uint64_t, std::vector<int>>;  // (band, call) -> near_logs
     // A free record whose call is near the station of another log, at
@@ -196,7 +201,6 @@ private:
     std::vector<PairRecord> pairs_;                          // every timed record, sorted
     std::vector<Seen> quorum_;                               // sorted by key
     std::optional<VariantIndex> near_index_;                 // variant key -> logs
-    std::vector<Candidate> scratch_;
 };
 
 }  // namespace qrb::crosscheck

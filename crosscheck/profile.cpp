@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 #include "crosscheck/batches.h"
 #include "crosscheck/exchange.h"
 #include "edi/editime.h"
 #include "text/ascii.h"
+#include "text/whole.h"
 
 namespace qrb::crosscheck {
 
@@ -73,6 +75,7 @@ Profiles::Profiles(const Matching& matching)
     : matching_(matching),
       logs_(matching.logs().size()),
       marks_(matching.qso_count(), 0),
+      numbers_(matching.qso_count()),
       linked_(matching.logs().size(), 0),
       on_time_(matching.logs().size(), 0) {
     const std::size_t count = logs_.size();
@@ -84,15 +87,20 @@ Profiles::Profiles(const Matching& matching)
         const std::vector<std::uint32_t> records = matched(l);
         linked_[l] = static_cast<std::uint32_t>(records.size());
         for (const std::uint32_t at : records) on_time_[l] += matching_.link_of(at).kind != Link::late ? 1U : 0U;
-        if (!matching_.logs()[l].profiled) return;
+        if (!matching_.logs()[l].profiled) {
+            number(l);
+            return;
+        }
         if (records.size() < static_cast<std::size_t>(matching_.settings().profile_qsos)) {
             add_note(l, "too few matched QSOs to profile (" + std::to_string(records.size()) + ", at least " +
                             std::to_string(matching_.settings().profile_qsos) + " needed): judged QSO by QSO",
                      false);
+            number(l);
             return;
         }
         logs_[l].drawn = true;
         read_report_field(l, records);
+        number(l);
     });
     share_out(0, count, workers, [&](std::size_t l, std::size_t /*worker*/) {
         if (!logs_[l].drawn) return;
@@ -127,6 +135,55 @@ Exchange Profiles::read(std::uint32_t at, bool swapped) const {
     }
     if (swapped && profile.serials == Serials::swapped) std::swap(x.sent_serial, x.received_serial);
     return x;
+}
+
+// Log l's numbers, once its report field is read.
+void Profiles::number(std::size_t l) {
+    const auto serial = [](std::string_view text) {
+        const std::string_view digits = serial_number(text);
+        if (digits.empty()) return Numbers::none;
+        return digits.size() <= 4 ? static_cast<std::int16_t>(serial_value(digits)) : Numbers::unfit;
+    };
+    constexpr int most = std::numeric_limits<std::int16_t>::max();
+    for (std::uint32_t at = matching_.offset(l); at != matching_.offset(l + 1); ++at) {
+        const Exchange x = read(at, false);
+        Numbers& n = numbers_[at];
+        n.sent_serial = serial(x.sent_serial);
+        n.received_serial = serial(x.received_serial);
+        if (x.sent_rst.empty()) continue;
+        const std::optional<int> report = text::whole_number(x.sent_rst, 0, 1 << 30);
+        n.sent_rst = report && *report <= most ? static_cast<std::int16_t>(*report) : Numbers::unfit;
+    }
+}
+
+std::int16_t Profiles::serial_code(std::uint32_t at, bool sent, bool swapped) const {
+    const bool other_column =
+        swapped && logs_[static_cast<std::size_t>(matching_.log_of(at))].serials == Serials::swapped;
+    const Numbers& n = numbers_[at];
+    return sent != other_column ? n.sent_serial : n.received_serial;
+}
+
+long Profiles::serial_of(std::uint32_t at, bool sent, bool swapped) const {
+    if (const std::int16_t code = serial_code(at, sent, swapped); code != Numbers::unfit) return code;
+    const Exchange x = read(at, swapped);
+    return serial_value(sent ? x.sent_serial : x.received_serial);
+}
+
+bool Profiles::serial_agrees(std::uint32_t mine, std::uint32_t theirs) const {
+    const std::int16_t sent = serial_code(theirs, true, true);
+    if (sent == Numbers::none) return true;
+    const std::int16_t got = serial_code(mine, false, true);
+    if (sent >= 0 && got >= 0) return got == sent;
+    return crosscheck::serial_agrees(read(mine, true).received_serial, read(theirs, true).sent_serial);
+}
+
+bool Profiles::report_agrees(std::uint32_t mine, std::uint32_t theirs) const {
+    const std::int16_t sent = numbers_[theirs].sent_rst;
+    if (sent == Numbers::none) return true;
+    const std::string_view got = read(mine, false).received_rst;
+    if (sent >= 0)
+        if (const std::optional<int> report = text::whole_number(got, 0, 1 << 30)) return *report == sent;
+    return crosscheck::report_agrees(got, read(theirs, false).sent_rst);
 }
 
 // Log l's records paired with a partner's, by time.
@@ -185,16 +242,19 @@ void Profiles::read_report_field(std::size_t l, const std::vector<std::uint32_t>
 // swapped.
 void Profiles::read_swapped(std::size_t l, const std::vector<std::uint32_t>& records) {
     std::size_t judged = 0, straight = 0, swapped = 0;
-    for (const std::uint32_t at : records) {
-        const Exchange mine = read(at, false), theirs = read(matching_.link_of(at).at, false);
-        const long sent = serial_value(mine.sent_serial), got = serial_value(theirs.received_serial);
+    constexpr std::size_t ahead = 8;  // the partners' numbers asked for ahead
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (i + ahead < records.size()) prefetch(matching_.link_of(records[i + ahead]).at);
+        const std::uint32_t at = records[i];
+        const std::uint32_t partner = matching_.link_of(at).at;
+        const long sent = serial_of(at, true, false), got = serial_of(partner, false, false);
         if (sent < 0 || got < 0) continue;
         ++judged;
         // Swapped where both columns hold the other's. Serials counted
         // alike in time often agree by chance: such a record reads alike
         // either way, and counts for both.
         straight += sent == got ? 1 : 0;
-        swapped += serial_value(mine.received_serial) == got && sent == serial_value(theirs.sent_serial) ? 1 : 0;
+        swapped += serial_of(at, false, false) == got && sent == serial_of(partner, true, false) ? 1 : 0;
     }
     const int least = matching_.settings().profile_qsos;
     if (swapped > straight && enough(swapped, judged, least)) {
@@ -215,8 +275,8 @@ void Profiles::read_sequence(std::size_t l, const std::vector<std::uint32_t>& re
     std::vector<long> received;       // what the partners received, by time
     std::vector<std::uint32_t> from;  // and from which record
     for (const std::uint32_t at : records) {
-        const long sent = serial_value(read(at, false).sent_serial);
-        const long got = serial_value(read(matching_.link_of(at).at, true).received_serial);
+        const long sent = serial_of(at, true, false);
+        const long got = serial_of(matching_.link_of(at).at, false, true);
         if (sent < 0 || got < 0) continue;
         ++judged;
         straight += sent == got ? 1 : 0;
@@ -246,7 +306,14 @@ void Profiles::read_clock(std::size_t l, const std::vector<std::uint32_t>& by_ti
     };
     std::vector<int> partners;
     partners.reserve(records.size());
-    for (const std::uint32_t at : records) partners.push_back(matching_.log_of(matching_.link_of(at).at));
+    // The partners' records lie anywhere in the contest: asked for a few
+    // records ahead, their logs first, then the records.
+    constexpr std::size_t ahead = 8;
+    const auto partner_of = [&](std::size_t i) { return matching_.link_of(records[i]).at; };
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (i + ahead < records.size()) matching_.prefetch(partner_of(i + ahead));
+        partners.push_back(matching_.log_of(partner_of(i)));
+    }
     std::vector<int> sorted = partners;
     std::sort(sorted.begin(), sorted.end());
     const auto with_this = [&](int p) {
@@ -256,6 +323,7 @@ void Profiles::read_clock(std::size_t l, const std::vector<std::uint32_t>& by_ti
     std::vector<Off> offs;
     offs.reserve(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
+        if (i + ahead < records.size()) __builtin_prefetch(&matching_.qso_at(partner_of(i + ahead)));
         const int p = partners[i];
         const long minutes =
             *matching_.qso_at(records[i]).minute - *matching_.qso_at(matching_.link_of(records[i]).at).minute;

@@ -55,7 +55,16 @@ void Judge::judge_log(std::size_t l, const std::optional<Period>& period, edi::S
     verdicts.clear();
     verdicts.reserve(log.qsos.size());
     dupes.start_log();
+    // The partners' records lie anywhere in the contest: what is read of
+    // them is asked for a few records ahead.
+    constexpr std::size_t ahead = 8;
     for (std::size_t q = 0; q < log.qsos.size(); ++q) {
+        if (q + ahead < log.qsos.size())
+            if (const Match& next = matching_.link_of(matching_.offset(l) + static_cast<std::uint32_t>(q + ahead));
+                next.kind != Link::none) {
+                matching_.prefetch(next.at);
+                profiles_.prefetch(next.at);
+            }
         const CheckQso& qso = log.qsos[q];
         const std::uint32_t at = matching_.offset(l) + static_cast<std::uint32_t>(q);
         const int call = matching_.call_of(at);
@@ -164,20 +173,20 @@ Verdict Judge::paired(std::uint32_t at, const Match& match) const {
     const int l = matching_.log_of(at), them = matching_.log_of(match.at);
     const CheckQso& qso = matching_.qso_at(at);
     const StationLog& other = matching_.logs()[them];
-    // The exchange as each log's profile reads it.
-    const Exchange mine = profiles_.exchange(at), theirs = profiles_.exchange(match.at);
     const CrossCheckSettings& settings = matching_.settings();
     if (matching_.good_home(them) && !text::same_ignoring_case(qso.locator(), matching_.home(them)))
         return noted(QsoStatus::wrong_locator, "the locator is " + other.locator + ": ", match.at);
     // Where the other log's partners received a sequence of its own, what
     // they received is what it sent.
-    const bool serial =
-        profiles_.in_sequence(match.at) || serial_agrees(mine.received_serial, theirs.sent_serial);
-    const bool report = report_agrees(mine.received_rst, theirs.sent_rst);
+    const bool serial = profiles_.in_sequence(match.at) || profiles_.serial_agrees(at, match.at);
+    const bool report = profiles_.report_agrees(at, match.at);
+    // The exchange as each log's profile reads it, read where a note names it.
     const auto serial_text = [&] {
+        const Exchange mine = profiles_.exchange(at), theirs = profiles_.exchange(match.at);
         return glued({"serial ", mine.received_serial, " logged, ", theirs.sent_serial, " sent"});
     };
     const auto report_text = [&] {
+        const Exchange mine = profiles_.exchange(at), theirs = profiles_.exchange(match.at);
         return glued({"report ", mine.received_rst, " logged, ", theirs.sent_rst, " sent"});
     };
     if (!serial && settings.serial == ExchangeRule::lose) {

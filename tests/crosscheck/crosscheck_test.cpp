@@ -390,6 +390,50 @@ CheckQso exchanged(const std::string& at, const std::string& call, const std::st
     return {q.line, q.minute, texts};
 }
 
+// A serial or report is judged alike whatever its size: numbers of up to
+// four digits are compared as numbers, longer ones and reports that are
+// no numbers by their texts.
+TEST(CrossCheck, ExchangesOfEverySizeAreJudgedAlike) {
+    const struct {
+        const char* received;  // what G4AAA logged
+        const char* sent;      // what G4BBB sent
+        QsoStatus status;      // G4AAA's QSO, serials lost and reports lost
+    } cases[] = {
+        {"59 001", "59 1", QsoStatus::confirmed},
+        {"59 0012", "59 12", QsoStatus::confirmed},
+        {"59 9999", "59 9999", QsoStatus::confirmed},
+        {"59 12345", "59 12345", QsoStatus::confirmed},
+        {"59 12345", "59 1234", QsoStatus::wrong_serial},
+        {"59 1234", "59 12345", QsoStatus::wrong_serial},
+        {"59 00012345678901", "59 12345678901", QsoStatus::confirmed},
+        {"59 12345678901", "59 12345678902", QsoStatus::wrong_serial},
+        {"59 #12/", "59 012", QsoStatus::confirmed},
+        {"59 ", "59 012", QsoStatus::wrong_serial},
+        {"59 012", "59 ", QsoStatus::confirmed},       // nothing sent cannot be judged
+        {"59 012", "59 ABC", QsoStatus::confirmed},    // nor a serial without digits
+        {"059 012", "59 012", QsoStatus::confirmed},
+        {"57 012", "59 012", QsoStatus::wrong_report},
+        {"5nn 012", "5NN 012", QsoStatus::confirmed},
+        {"5NN 012", "59 012", QsoStatus::wrong_report},
+        {"59 012", "5NN 012", QsoStatus::wrong_report},
+        {"40000 012", "40000 012", QsoStatus::confirmed},
+        {"40000 012", "40001 012", QsoStatus::wrong_report},
+        {"32767 012", "32767 012", QsoStatus::confirmed},
+        {"32767 012", "32768 012", QsoStatus::wrong_report},
+    };
+    CrossCheckSettings settings;
+    settings.report = ExchangeRule::lose;
+    for (const auto& c : cases) {
+        const std::vector<StationLog> logs = {
+            station("G4AAA", "IO91WM", {exchanged("260502 1400", "G4BBB", "JO01AA", c.received, "59 001")}),
+            station("G4BBB", "JO01AA", {exchanged("260502 1400", "G4AAA", "IO91WM", "59 001", c.sent)}),
+        };
+        const auto verdicts = cross_check(logs, settings);
+        EXPECT_STREQ(status_name(verdicts[0][0].status), status_name(c.status)) << c.received << " / " << c.sent;
+        EXPECT_EQ(verdicts[1][0].status, QsoStatus::confirmed) << c.received << " / " << c.sent;
+    }
+}
+
 // One hand-made contest: its logs, the settings that differ from the
 // defaults, and the verdict each record must get.
 struct Contest {

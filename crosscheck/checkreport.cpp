@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -28,7 +29,17 @@ public:
         started_ = true;
         text::append_printable(text_, text);
     }
-    void add(long value) { add(std::to_string(value)); }
+    void add(long value) {
+        char digits[24];
+        const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+        add_printable({digits, static_cast<std::size_t>(end - digits)});
+    }
+    // A text already printable (fields made once for many rows).
+    void add_printable(std::string_view text) {
+        if (started_) text_ += '\t';
+        started_ = true;
+        text_.append(text);
+    }
     // The row ends; the rows so far stay for text() or end(out).
     void end() {
         text_ += '\n';
@@ -102,30 +113,47 @@ long row_points(const ContestLog& log, const Verdict& verdict) { return verdict.
 std::string check_rows_text(const ContestLog& log, const std::vector<StationLog>& stations, std::size_t l,
                             const std::vector<Verdict>& verdicts) {
     const StationLog& station = stations[l];
+    // The log's own fields, the same on each of its rows, made once.
+    TsvRow head;
+    head.add(station.call);
+    head.add(station.band);
+    head.add(log.file);
+    const std::string_view log_fields = head.text();
     TsvRow row;
+    constexpr std::size_t usual_row = 128;  // besides the log's fields: more than most rows take
+    row.text().reserve(station.qsos.size() * (log_fields.size() + usual_row));
     std::string note;
     // The records the notes name lie anywhere in the contest: each is
-    // fetched ahead of its row, the record itself `ahead` rows before its
-    // texts, so that a row seldom waits on memory (prefetching in two
-    // stages, as for a linked structure).
+    // fetched ahead of its row in three stages, as for a linked structure
+    // (its log `ahead` rows before the record, the record `ahead` rows
+    // before its texts), so that a row seldom waits on memory.
     constexpr std::size_t ahead = 8;
-    const auto named = [&](std::size_t q) -> const CheckQso* {
+    const auto named_log = [&](std::size_t q) -> const StationLog* {
         if (q >= verdicts.size() || !verdicts[q].names_record()) return nullptr;
-        return &stations[verdicts[q].decided_by->log].qsos[verdicts[q].decided_by->qso];
+        return &stations[verdicts[q].decided_by->log];
+    };
+    const auto named = [&](std::size_t q) -> const CheckQso* {
+        const StationLog* named_station = named_log(q);
+        return named_station ? &named_station->qsos[verdicts[q].decided_by->qso] : nullptr;
     };
     for (std::size_t q = 0; q < station.qsos.size(); ++q) {
+        if (const StationLog* named_station = named_log(q + 3 * ahead)) {
+            __builtin_prefetch(named_station);
+            __builtin_prefetch(&named_station->qsos);
+        }
         if (const CheckQso* record = named(q + 2 * ahead)) __builtin_prefetch(record);
         if (const CheckQso* record = named(q + ahead)) __builtin_prefetch(record->call().data());
         const CheckQso& qso = station.qsos[q];
         const Verdict& verdict = verdicts[q];
-        row.add(station.call);
-        row.add(station.band);
-        row.add(log.file);
+        row.add_printable(log_fields);
         row.add(qso.line);
         row.add(qso.when());
         row.add(qso.call());
         row.add(qso.locator());
-        row.add(verdict.km ? std::to_string(*verdict.km) : "");
+        if (verdict.km)
+            row.add(*verdict.km);
+        else
+            row.add(std::string_view());
         row.add(status_name(verdict.status));
         row.add(row_points(log, verdict));
         row.add(qso.claimed());

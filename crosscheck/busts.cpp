@@ -4,10 +4,12 @@
 // logged (the near-call index), taken best evidence first; and the quorum
 // of logs that makes a call logged alike a station without a log.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "crosscheck/batches.h"
 #include "crosscheck/exchange.h"
@@ -96,12 +98,19 @@ const std::vector<int>& Matching::near_logs(int band, int call, NearMemo& memo) 
     const auto [known, fresh] = memo.try_emplace(station_key(band, call));
     std::vector<int>& found = known->second;
     if (!fresh) return found;
-    const auto gather = [&](std::string_view variant) {
-        near_index_->each(hashed(band, variant), [&](std::uint32_t log) { found.push_back(static_cast<int>(log)); });
+    // The keys of every variant first, their slots fetched together, then
+    // the look-ups.
+    thread_local std::vector<std::uint64_t> keys;
+    keys.clear();
+    const auto key_of = [&](std::string_view variant) {
+        keys.push_back(hashed(band, variant));
+        near_index_->prefetch(keys.back());
     };
     const std::string& name = names_[call];
-    deletions(name, gather);
-    if (settings_.identity == edi::CallIdentity::distinct) gather("/" + std::string(edi::base_call(name)));
+    deletions(name, key_of);
+    if (settings_.identity == edi::CallIdentity::distinct) key_of("/" + std::string(edi::base_call(name)));
+    for (const std::uint64_t key : keys)
+        near_index_->each(key, [&](std::uint32_t log) { found.push_back(static_cast<int>(log)); });
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
     std::erase_if(found, [&](int l) { return logs_[l].band != band || !near_stations(name, names_[self_[l]]); });

@@ -70,6 +70,10 @@ public:
         }
     }
 
+    // The slot a look-up of the key starts at, fetched ahead: the many
+    // look-ups of one call's variants then wait on memory once, not in turn.
+    void prefetch(std::uint64_t key) const { __builtin_prefetch(&slots_[key & (slots_.size() - 1)]); }
+
 private:
     struct Slot {
         std::uint64_t key = 0;

@@ -31,7 +31,7 @@ public:
     }
     void add(long value) {
         char digits[24];
-        const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+        char* const end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
         add_printable({digits, static_cast<std::size_t>(end - digits)});
     }
     // A text already printable (fields made once for many rows).

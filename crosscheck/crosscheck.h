@@ -150,13 +150,15 @@ struct Verdict {
     // (note_text), so that judging builds no text of another log.
     std::string note;
     // That record, where one did: its log and QSO, in the shape of the logs.
+    // 32 bits each, as the matching numbers every QSO of the contest in 32
+    // bits; with named_at they fill 16 bytes.
     struct Record {
-        std::size_t log = 0;
-        std::size_t qso = 0;
+        std::uint32_t log = 0;
+        std::uint32_t qso = 0;
     };
     std::optional<Record> decided_by = std::nullopt;
-    static constexpr std::size_t unnamed = static_cast<std::size_t>(-1);
-    std::size_t named_at = unnamed;
+    static constexpr std::uint32_t unnamed = static_cast<std::uint32_t>(-1);
+    std::uint32_t named_at = unnamed;
     // A confirmation whose note says more than which record confirmed it:
     // a serial or report miscopied that cost nothing, a locator of four
     // characters, ...
@@ -185,6 +187,8 @@ struct Verdict {
 };
 
 static_assert(status_count <= 256, "Verdict::found holds a QsoStatus in a byte");
+// A results site holds every verdict of the contest (millions) with its note.
+static_assert(sizeof(Verdict) <= 96, "a verdict takes at most 96 bytes beside its note's text");
 
 // What a log's profile (profile.h) found, said once for the log.
 struct ProfileNote {

@@ -143,7 +143,7 @@ constexpr bool status_scores(QsoStatus status) { return status == QsoStatus::con
 struct Verdict {
     QsoStatus status = QsoStatus::unique;
     long points = 0;
-    std::optional<long> km;  // measured from this log's locator, when it could be
+    std::optional<std::int32_t> km;  // whole km measured from this log's locator, when it could be
     // Why, without the other station's record that decided it: where the
     // note names that record, the record's reference (record_reference of
     // decided_by) goes in at named_at. Each writer puts it in as it writes
@@ -188,7 +188,7 @@ struct Verdict {
 
 static_assert(status_count <= 256, "Verdict::found holds a QsoStatus in a byte");
 // A results site holds every verdict of the contest (millions) with its note.
-static_assert(sizeof(Verdict) <= 96, "a verdict takes at most 96 bytes beside its note's text");
+static_assert(sizeof(Verdict) <= 88, "a verdict takes at most 88 bytes beside its note's text");
 
 // What a log's profile (profile.h) found, said once for the log.
 struct ProfileNote {

@@ -111,7 +111,7 @@ void Judge::measured(int l, const CheckQso& qso, Verdict& verdict) const {
         verdict.add_note(m.problem);
         return;
     }
-    verdict.km = m.km;
+    verdict.km = static_cast<std::int32_t>(m.km);
     verdict.points = m.points;
     if (m.square) verdict.add_note("4-character locator");
 }

@@ -203,7 +203,7 @@ void Verdict::put_first(std::string_view text, std::string_view between) {
     first.reserve(text.size() + between.size() + note.size());
     first.append(text).append(between).append(note);
     note = std::move(first);
-    if (named_at != unnamed) named_at += text.size() + between.size();
+    if (named_at != unnamed) named_at += static_cast<std::uint32_t>(text.size() + between.size());
 }
 
 void append_note(std::string& text, const Verdict& verdict, const std::vector<StationLog>& logs) {

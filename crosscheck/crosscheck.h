@@ -143,20 +143,22 @@ constexpr bool status_scores(QsoStatus status) { return status == QsoStatus::con
 struct Verdict {
     QsoStatus status = QsoStatus::unique;
     long points = 0;
-    std::optional<long> km;  // measured from this log's locator, when it could be
+    std::optional<std::int32_t> km;  // whole km measured from this log's locator, when it could be
     // Why, without the other station's record that decided it: where the
     // note names that record, the record's reference (record_reference of
     // decided_by) goes in at named_at. Each writer puts it in as it writes
     // (note_text), so that judging builds no text of another log.
     std::string note;
     // That record, where one did: its log and QSO, in the shape of the logs.
+    // 32 bits each, as the matching numbers every QSO of the contest in 32
+    // bits; with named_at they fill 16 bytes.
     struct Record {
-        std::size_t log = 0;
-        std::size_t qso = 0;
+        std::uint32_t log = 0;
+        std::uint32_t qso = 0;
     };
     std::optional<Record> decided_by = std::nullopt;
-    static constexpr std::size_t unnamed = static_cast<std::size_t>(-1);
-    std::size_t named_at = unnamed;
+    static constexpr std::uint32_t unnamed = static_cast<std::uint32_t>(-1);
+    std::uint32_t named_at = unnamed;
     // A confirmation whose note says more than which record confirmed it:
     // a serial or report miscopied that cost nothing, a locator of four
     // characters, ...
@@ -185,6 +187,8 @@ struct Verdict {
 };
 
 static_assert(status_count <= 256, "Verdict::found holds a QsoStatus in a byte");
+// A results site holds every verdict of the contest (millions) with its note.
+static_assert(sizeof(Verdict) <= 88, "a verdict takes at most 88 bytes beside its note's text");
 
 // What a log's profile (profile.h) found, said once for the log.
 struct ProfileNote {

@@ -394,7 +394,7 @@ void Adjudication::settle(std::size_t l, const StationLog& station, scoring::Rul
             } else {
                 const scoring::Measured m = scoring::measure(rule, station.band, home, qso.locator());
                 if (m.problem.empty()) {
-                    verdict.km = m.km;
+                    verdict.km = static_cast<std::int32_t>(m.km);
                     verdict.points = m.points;
                 } else {
                     verdict.put_first(m.problem);

@@ -111,7 +111,7 @@ void Judge::measured(int l, const CheckQso& qso, Verdict& verdict) const {
         verdict.add_note(m.problem);
         return;
     }
-    verdict.km = m.km;
+    verdict.km = static_cast<std::int32_t>(m.km);
     verdict.points = m.points;
     if (m.square) verdict.add_note("4-character locator");
 }
@@ -119,13 +119,13 @@ void Judge::measured(int l, const CheckQso& qso, Verdict& verdict) const {
 // That record, as a verdict keeps it.
 Verdict::Record Judge::record_of(std::uint32_t at) const {
     const auto l = static_cast<std::size_t>(matching_.log_of(at));
-    return {l, at - matching_.offset(l)};
+    return {static_cast<std::uint32_t>(l), static_cast<std::uint32_t>(at - matching_.offset(l))};
 }
 
 // A note: its start, then the record at `at` named.
 Verdict Judge::noted(QsoStatus status, std::string start, std::uint32_t at) const {
     Verdict verdict{status, 0, {}, std::move(start), record_of(at)};
-    verdict.named_at = verdict.note.size();
+    verdict.named_at = static_cast<std::uint32_t>(verdict.note.size());
     return verdict;
 }
 

@@ -81,9 +81,9 @@ void add_qso_row(std::string& out, const QsoChange& change) {
     add_number_cell(out, q.line, "Line");
     add_cell(out, shown_time(q.time), "Time (UTC)");
     add_cell(out, q.call, "Call");
-    add_cell(out, change.before ? change.before->status + ", " + std::to_string(change.before->points) : "new",
+    add_cell(out, change.before ? std::string(crosscheck::status_name(change.before->status)) + ", " + std::to_string(change.before->points) : "new",
              "Was");
-    add_cell(out, change.after ? change.after->status + ", " + std::to_string(change.after->points) : "gone", "Now");
+    add_cell(out, change.after ? std::string(crosscheck::status_name(change.after->status)) + ", " + std::to_string(change.after->points) : "gone", "Now");
     add_cell(out, change.why, "Why");
     out += "</tr>\n";
 }
@@ -210,8 +210,8 @@ std::string entrant_changes_text(const SiteChanges& changes, const std::string& 
     for (const QsoChange& q : change.qsos) {
         const RunQso& qso = q.after ? *q.after : *q.before;
         out += "line " + std::to_string(qso.line) + " " + shown_time(qso.time) + " " + shown_text(qso.call) + ": " +
-               (q.before ? q.before->status + " " + std::to_string(q.before->points) : std::string("new")) + " -> " +
-               (q.after ? q.after->status + " " + std::to_string(q.after->points) : std::string("gone")) + " (" +
+               (q.before ? std::string(crosscheck::status_name(q.before->status)) + " " + std::to_string(q.before->points) : std::string("new")) + " -> " +
+               (q.after ? std::string(crosscheck::status_name(q.after->status)) + " " + std::to_string(q.after->points) : std::string("gone")) + " (" +
                shown_text(q.why) + ")\n";
     }
     return out;

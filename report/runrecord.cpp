@@ -94,6 +94,13 @@ std::optional<long> number(std::string_view text) {
     return negative ? -static_cast<long>(*high) : static_cast<long>(*high);
 }
 
+// The status a record names; none for a name of no status.
+std::optional<crosscheck::QsoStatus> status_of_name(std::string_view name) {
+    for (int s = 0; s < crosscheck::status_count; ++s)
+        if (name == crosscheck::status_name(static_cast<crosscheck::QsoStatus>(s))) return static_cast<crosscheck::QsoStatus>(s);
+    return std::nullopt;
+}
+
 // The state of a record, from the lines [at, its next "earlier" line or
 // the end); at is left past it.
 bool read_state(const std::vector<std::string_view>& lines, std::size_t& at, RunState& state, std::string& why) {
@@ -117,8 +124,10 @@ bool read_state(const std::vector<std::string_view>& lines, std::size_t& at, Run
             entrant = &it->second;
         } else if (f[0] == "q" && f.size() == 7 && entrant) {
             const std::optional<long> line = number(f[3]), points = number(f[5]);
-            if (!line || !points || (f[6] != "0" && f[6] != "1")) return bad("not a QSO");
-            entrant->qsos.push_back({std::string(f[1]), std::string(f[2]), *line, std::string(f[4]), *points, f[6] == "1"});
+            const std::optional<crosscheck::QsoStatus> status = status_of_name(f[4]);
+            if (!line || !points || !status || (f[6] != "0" && f[6] != "1")) return bad("not a QSO");
+            entrant->qsos.push_back(
+                {std::string(f[1]), std::string(f[2]), *points, static_cast<std::int32_t>(*line), *status, f[6] == "1"});
         } else {
             return bad("not a line of a run's record");
         }
@@ -151,8 +160,8 @@ RunState run_state(const crosscheck::ContestRules& rules, const std::string& sta
         const std::vector<crosscheck::Verdict>& judged = verdicts[entry.tally.log];
         for (std::size_t q = 0; q < judged.size(); ++q) {
             const crosscheck::CheckQso& qso = log.station.qsos[q];
-            e.qsos.push_back({field(qso.when()), field(qso.call()), qso.line,
-                              crosscheck::status_name(judged[q].status), crosscheck::row_points(log, judged[q]),
+            e.qsos.push_back({field(qso.when()), field(qso.call()), crosscheck::row_points(log, judged[q]),
+                              static_cast<std::int32_t>(qso.line), judged[q].status,
                               judged[q].note.find("manager's decision") != std::string::npos});
         }
         made[n] = std::move(e);
@@ -171,7 +180,7 @@ std::string state_text(const RunState& state) {
                 std::to_string(e.checked) + "\t" + e.digest + "\n";
         for (const RunQso& q : e.qsos)
             text.append("q\t").append(q.time).append("\t").append(q.call).append("\t").append(std::to_string(q.line))
-                .append("\t").append(q.status).append("\t").append(std::to_string(q.points))
+                .append("\t").append(crosscheck::status_name(q.status)).append("\t").append(std::to_string(q.points))
                 .append(q.decided ? "\t1\n" : "\t0\n");
     }
     return text;

@@ -8,6 +8,7 @@
 // writes nothing).
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -27,11 +28,14 @@ inline constexpr const char* run_record_name = "run.tsv";
 // QSOs and their statuses, which are then the entrant's alone.
 inline constexpr const char* private_run_record_name = ".qrbtally-run";
 
+// A contest's record holds millions of these, beside its verdicts: the
+// status is kept as its code and the line in 32 bits (the record reads no
+// number past 2,000,000,000).
 struct RunQso {
     std::string time, call;  // as logged, printable
-    long line = 0;
-    std::string status;
     long points = 0;
+    std::int32_t line = 0;
+    crosscheck::QsoStatus status = crosscheck::QsoStatus::unique;
     bool decided = false;  // a decision of the manager stands on it
     bool operator==(const RunQso&) const = default;
 };

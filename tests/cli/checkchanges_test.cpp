@@ -151,6 +151,15 @@ TEST_F(CheckChanges, TheStatusComesFromTheRulesOrTheOption) {
 TEST_F(CheckChanges, AnEarlierRunThatCannotBeReadListsNoChanges) {
     const auto spoil = [&](const std::string& how) {
         if (how == "record") std::ofstream(site_ / "run.tsv", std::ios::app) << "entrant\t144\tG4AAA\tx\n";
+        if (how == "status") {
+            // A QSO's status that is none of the checker's names.
+            const std::string confirmed = "\tconfirmed\t";
+            std::string text = page("run.tsv");
+            const std::size_t at = text.find(confirmed);
+            ASSERT_NE(at, std::string::npos);
+            text.replace(at, confirmed.size(), "\tsettled\t");
+            std::ofstream(site_ / "run.tsv", std::ios::binary | std::ios::trunc) << text;
+        }
         if (how == "missing") fs::remove(site_ / "144" / "PA3EEE.txt");
         if (how == "manifest") std::ofstream(site_ / ".qrbtally-site", std::ios::app) << "../outside\n";
         if (how == "no record") fs::remove(site_ / "run.tsv");
@@ -166,6 +175,7 @@ TEST_F(CheckChanges, AnEarlierRunThatCannotBeReadListsNoChanges) {
     };
     const std::map<std::string, std::string> why = {
         {"record", "/run.tsv: line "},
+        {"status", "/run.tsv: line 6: not a QSO"},
         {"missing", "/144/PA3EEE.txt: listed in the manifest, but not there as a file (missing, or a link)"},
         {"manifest", "/.qrbtally-site: a line that names no file of the site"},
         {"no record", "/run.tsv: listed in the manifest, but not there as a file"},

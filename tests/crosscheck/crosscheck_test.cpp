@@ -153,7 +153,7 @@ TEST(CrossCheck, EachVerdictKeepsTheOtherRecordThatDecidedIt) {
     const struct {
         std::size_t qso;
         QsoStatus status;
-        std::optional<std::pair<std::size_t, std::size_t>> by;
+        std::optional<std::pair<std::uint32_t, std::uint32_t>> by;
     } cases[] = {{0, QsoStatus::confirmed, {{1, 1}}},
                  {1, QsoStatus::busted_call, {{2, 0}}},
                  {2, QsoStatus::unique, std::nullopt},

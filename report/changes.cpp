@@ -53,11 +53,12 @@ struct Causes {
     }
 };
 
-bool same_verdicts(const RunEntrant& a, const RunEntrant& b) {
-    if (a.qsos.size() != b.qsos.size()) return false;
-    for (std::size_t q = 0; q < a.qsos.size(); ++q) {
-        const RunQso& x = a.qsos[q];
-        const RunQso& y = b.qsos[q];
+// The same verdicts, QSO by QSO (status, points, time and call).
+bool same_verdicts(const std::vector<RunQso>& a, const std::vector<RunQso>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t q = 0; q < a.size(); ++q) {
+        const RunQso& x = a[q];
+        const RunQso& y = b[q];
         if (x.status != y.status || x.points != y.points || x.time != y.time || x.call != y.call) return false;
     }
     return true;
@@ -130,16 +131,22 @@ std::map<std::string, EntrantChange> changes_between(const RunState& before, con
         if (const auto a = after.entrants.find(key); a != after.entrants.end()) change.after = &a->second;
         const Causes causes{change.before, change.after, stations_before, stations_after, before.rules != after.rules,
                             identity};
+        // This run's QSOs are held as the record's lines: the same lines
+        // are the same verdicts, and need not be read back.
+        if (change.before && change.after && !change.score_or_rank() &&
+            qso_lines(*change.before) == qso_lines(*change.after))
+            continue;
+        const std::vector<RunQso> qsos_before = change.before ? run_qsos(*change.before) : std::vector<RunQso>{};
+        const std::vector<RunQso> qsos_after = change.after ? run_qsos(*change.after) : std::vector<RunQso>{};
         // The same log with the same verdicts, QSO by QSO: nothing to match.
-        if (change.before && change.after && !change.score_or_rank() && same_verdicts(*change.before, *change.after))
+        if (change.before && change.after && !change.score_or_rank() && same_verdicts(qsos_before, qsos_after))
             continue;
         // The QSOs matched by time and call as logged, the n-th with the n-th.
         std::map<std::string, std::vector<const RunQso*>> earlier;
-        if (change.before)
-            for (const RunQso& q : change.before->qsos) earlier[qso_key(q)].push_back(&q);
+        for (const RunQso& q : qsos_before) earlier[qso_key(q)].push_back(&q);
         std::map<std::string, std::size_t> used;
         if (change.after) {
-            for (const RunQso& q : change.after->qsos) {
+            for (const RunQso& q : qsos_after) {
                 const std::string k = qso_key(q);
                 const std::vector<const RunQso*>& olds = earlier[k];
                 const std::size_t n = used[k]++;

@@ -101,6 +101,21 @@ std::optional<crosscheck::QsoStatus> status_of_name(std::string_view name) {
     return std::nullopt;
 }
 
+// A QSO's line of the record, its fields split at tabs; none when it is not one.
+std::optional<RunQso> qso_of_fields(const std::vector<std::string_view>& f) {
+    if (f.size() != 7 || f[0] != "q") return std::nullopt;
+    const std::optional<long> line = number(f[3]), points = number(f[5]);
+    const std::optional<crosscheck::QsoStatus> status = status_of_name(f[4]);
+    if (!line || !points || !status || (f[6] != "0" && f[6] != "1")) return std::nullopt;
+    return RunQso{std::string(f[1]), std::string(f[2]), *points, static_cast<std::int32_t>(*line), *status, f[6] == "1"};
+}
+
+void append_qso_line(std::string& text, const RunQso& q) {
+    text.append("q\t").append(q.time).append("\t").append(q.call).append("\t").append(std::to_string(q.line))
+        .append("\t").append(crosscheck::status_name(q.status)).append("\t").append(std::to_string(q.points))
+        .append(q.decided ? "\t1\n" : "\t0\n");
+}
+
 // The state of a record, from the lines [at, its next "earlier" line or
 // the end); at is left past it.
 bool read_state(const std::vector<std::string_view>& lines, std::size_t& at, RunState& state, std::string& why) {
@@ -118,16 +133,14 @@ bool read_state(const std::vector<std::string_view>& lines, std::size_t& at, Run
         } else if (f[0] == "entrant" && f.size() == 6) {
             const std::optional<long> band = number(f[1]), rank = number(f[3]), checked = number(f[4]);
             if (!band || !rank || !checked) return bad("not an entrant");
-            RunEntrant e{static_cast<int>(*band), std::string(f[2]), *rank, *checked, std::string(f[5]), {}, {}};
+            RunEntrant e{static_cast<int>(*band), std::string(f[2]), *rank, *checked, std::string(f[5]), {}, {}, {}};
             const auto [it, fresh] = state.entrants.emplace(entrant_key(e.band, e.call), std::move(e));
             if (!fresh) return bad("an entrant twice");
             entrant = &it->second;
         } else if (f[0] == "q" && f.size() == 7 && entrant) {
-            const std::optional<long> line = number(f[3]), points = number(f[5]);
-            const std::optional<crosscheck::QsoStatus> status = status_of_name(f[4]);
-            if (!line || !points || !status || (f[6] != "0" && f[6] != "1")) return bad("not a QSO");
-            entrant->qsos.push_back(
-                {std::string(f[1]), std::string(f[2]), *points, static_cast<std::int32_t>(*line), *status, f[6] == "1"});
+            std::optional<RunQso> qso = qso_of_fields(f);
+            if (!qso) return bad("not a QSO");
+            entrant->qsos.push_back(std::move(*qso));
         } else {
             return bad("not a line of a run's record");
         }
@@ -137,6 +150,24 @@ bool read_state(const std::vector<std::string_view>& lines, std::size_t& at, Run
 }
 
 }  // namespace
+
+std::string qso_lines(const RunEntrant& entrant) {
+    if (!entrant.lines.empty()) return entrant.lines;
+    std::string text;
+    for (const RunQso& q : entrant.qsos) append_qso_line(text, q);
+    return text;
+}
+
+std::vector<RunQso> run_qsos(const RunEntrant& entrant) {
+    if (entrant.lines.empty()) return entrant.qsos;
+    std::vector<RunQso> qsos;
+    std::vector<std::string_view> lines = text::fields_of(entrant.lines, '\n');
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    qsos.reserve(lines.size());
+    // The lines were made by this run (append_qso_line), so each is a QSO.
+    for (const std::string_view line : lines) qsos.push_back(qso_of_fields(text::fields_of(line)).value());
+    return qsos;
+}
 
 std::string entrant_key(int band, const std::string& call) {
     return std::to_string(band) + " " + text::uppercase(field(call));
@@ -155,15 +186,15 @@ RunState run_state(const crosscheck::ContestRules& rules, const std::string& sta
         const Entry& entry = standings.entries[n];
         const crosscheck::ContestLog& log = logs[entry.tally.log];
         RunEntrant e{log.station.band, field(log.station.call), entry.tally.rank, entry.tally.checked,
-                     log_digest(log), {}, standings.private_reports ? "" : page_path(entry)};
-        e.qsos.reserve(log.station.qsos.size());
+                     log_digest(log), {}, {}, standings.private_reports ? "" : page_path(entry)};
         const std::vector<crosscheck::Verdict>& judged = verdicts[entry.tally.log];
         for (std::size_t q = 0; q < judged.size(); ++q) {
             const crosscheck::CheckQso& qso = log.station.qsos[q];
-            e.qsos.push_back({field(qso.when()), field(qso.call()), crosscheck::row_points(log, judged[q]),
-                              static_cast<std::int32_t>(qso.line), judged[q].status,
-                              judged[q].note.find("manager's decision") != std::string::npos});
+            append_qso_line(e.lines, {field(qso.when()), field(qso.call()), crosscheck::row_points(log, judged[q]),
+                                      static_cast<std::int32_t>(qso.line), judged[q].status,
+                                      judged[q].note.find("manager's decision") != std::string::npos});
         }
+        e.lines.shrink_to_fit();
         made[n] = std::move(e);
     });
     for (RunEntrant& e : made) {
@@ -178,10 +209,8 @@ std::string state_text(const RunState& state) {
     for (const auto& [key, e] : state.entrants) {
         text += "entrant\t" + std::to_string(e.band) + "\t" + e.call + "\t" + std::to_string(e.rank) + "\t" +
                 std::to_string(e.checked) + "\t" + e.digest + "\n";
-        for (const RunQso& q : e.qsos)
-            text.append("q\t").append(q.time).append("\t").append(q.call).append("\t").append(std::to_string(q.line))
-                .append("\t").append(crosscheck::status_name(q.status)).append("\t").append(std::to_string(q.points))
-                .append(q.decided ? "\t1\n" : "\t0\n");
+        if (!e.lines.empty()) text += e.lines;
+        for (const RunQso& q : e.qsos) append_qso_line(text, q);
     }
     return text;
 }
@@ -192,7 +221,7 @@ bool same_results(const RunState& a, const RunState& b) {
         const RunEntrant& e = x->second;
         const RunEntrant& f = y->second;
         if (x->first != y->first || e.band != f.band || e.call != f.call || e.rank != f.rank ||
-            e.checked != f.checked || e.digest != f.digest || e.qsos != f.qsos)
+            e.checked != f.checked || e.digest != f.digest || qso_lines(e) != qso_lines(f))
             return false;
     }
     return true;

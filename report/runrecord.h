@@ -28,9 +28,9 @@ inline constexpr const char* run_record_name = "run.tsv";
 // QSOs and their statuses, which are then the entrant's alone.
 inline constexpr const char* private_run_record_name = ".qrbtally-run";
 
-// A contest's record holds millions of these, beside its verdicts: the
-// status is kept as its code and the line in 32 bits (the record reads no
-// number past 2,000,000,000).
+// An earlier run's record read back holds millions of these: the status
+// is kept as its code and the line in 32 bits (the record reads no number
+// past 2,000,000,000).
 struct RunQso {
     std::string time, call;  // as logged, printable
     long points = 0;
@@ -46,7 +46,13 @@ struct RunEntrant {
     long rank = 0;     // 0 for a check log
     long checked = 0;
     std::string digest;  // of the log as checked: a log sent again, or read otherwise, differs
+    // Its QSOs in one of two forms: an earlier run's as read from its
+    // record, or this run's as the record's lines ("q\t..." each), made
+    // straight from the verdicts, so that the millions of this run's QSOs
+    // are held once, as the text the record writes. qso_lines() and
+    // run_qsos() give either form as the other.
     std::vector<RunQso> qsos;
+    std::string lines;
     std::string page;  // this run's: the path of its page in the site; not kept in the record
 };
 
@@ -55,6 +61,10 @@ struct RunState {
     std::string rules;   // what of the rules decides a verdict, as one text
     std::map<std::string, RunEntrant> entrants;  // by entrant_key
 };
+
+// An entrant's QSOs as the record's lines, and as records.
+std::string qso_lines(const RunEntrant& entrant);
+std::vector<RunQso> run_qsos(const RunEntrant& entrant);
 
 // "144 G4AAA": an entrant as the record keys it.
 std::string entrant_key(int band, const std::string& call);

@@ -2,6 +2,7 @@
 #include "report/publish.h"
 
 #include <atomic>
+#include <deque>
 #include <exception>
 #include <set>
 #include <system_error>
@@ -148,16 +149,18 @@ Published publish(const std::string& dir, const crosscheck::ContestRules& rules,
     names.insert(names.end(), private_folders.begin(), private_folders.end());
     site.announce(names);
     if (results.private_reports) site.keep(private_names_name, private_store);
-    // The run's record, a line per QSO of the contest, made beside the pages.
+    // The run's record, a line per QSO of the contest, made beside the pages
+    // (as pieces: this run's QSO lines are written as the state holds them).
     // Out of memory there is said as anywhere: thrown on, once both end;
     // with no thread to be had (ulimit -u), made after the pages.
-    std::string record_text;
+    std::deque<std::string> record_made;
+    std::vector<std::string_view> record_pieces;
     std::exception_ptr failed;
     std::thread recording;
     try {
         recording = std::thread([&] {
             try {
-                record_text = run_record_text(record);
+                record_pieces = run_record_pieces(record, record_made);
             } catch (...) {
                 failed = std::current_exception();
             }
@@ -174,7 +177,7 @@ Published publish(const std::string& dir, const crosscheck::ContestRules& rules,
     if (recording.joinable())
         recording.join();
     else
-        record_text = run_record_text(record);
+        record_pieces = run_record_pieces(record, record_made);
     if (failed) std::rethrow_exception(failed);
     for (const std::string& folder : private_folders) site.write(folder, private_folder_page(results));
     site.write("results.csv", results_csv(results, logs));
@@ -182,7 +185,7 @@ Published publish(const std::string& dir, const crosscheck::ContestRules& rules,
     // The front page last: its links lead to pages already there; and the
     // record after it, so that it tells of pages written.
     for (std::size_t p = index.size(); p-- > 0;) site.write(index[p].name, index[p].html);
-    site.write(record_name, record_text, results.private_reports);
+    site.write(record_name, record_pieces, results.private_reports);
     if (written) written(names.size(), names.size());
     const bool done = site.finish();
     for (const std::string& problem : site.problems()) std::fprintf(err, "%s\n", text::printable(problem).c_str());

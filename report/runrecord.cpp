@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 
 #include "crosscheck/batches.h"
 #include "crosscheck/checkreport.h"
@@ -204,15 +205,38 @@ RunState run_state(const crosscheck::ContestRules& rules, const std::string& sta
     return state;
 }
 
-std::string state_text(const RunState& state) {
-    std::string text = "status\t" + state.status + "\nrules\t" + state.rules + "\n";
+namespace {
+
+// A state's text as pieces: what is made here is kept in `made` (a deque,
+// so the pieces stay where they are), this run's QSO lines are its own.
+void add_state_pieces(const RunState& state, std::deque<std::string>& made, std::vector<std::string_view>& pieces) {
+    pieces.push_back(made.emplace_back("status\t" + state.status + "\nrules\t" + state.rules + "\n"));
     for (const auto& [key, e] : state.entrants) {
-        text += "entrant\t" + std::to_string(e.band) + "\t" + e.call + "\t" + std::to_string(e.rank) + "\t" +
-                std::to_string(e.checked) + "\t" + e.digest + "\n";
-        if (!e.lines.empty()) text += e.lines;
+        std::string& text = made.emplace_back("entrant\t" + std::to_string(e.band) + "\t" + e.call + "\t" +
+                                              std::to_string(e.rank) + "\t" + std::to_string(e.checked) + "\t" +
+                                              e.digest + "\n");
         for (const RunQso& q : e.qsos) append_qso_line(text, q);
+        pieces.push_back(text);
+        if (!e.lines.empty()) pieces.push_back(e.lines);
     }
+}
+
+std::string joined(const std::vector<std::string_view>& pieces) {
+    std::size_t size = 0;
+    for (const std::string_view piece : pieces) size += piece.size();
+    std::string text;
+    text.reserve(size);
+    for (const std::string_view piece : pieces) text += piece;
     return text;
+}
+
+}  // namespace
+
+std::string state_text(const RunState& state) {
+    std::deque<std::string> made;
+    std::vector<std::string_view> pieces;
+    add_state_pieces(state, made, pieces);
+    return joined(pieces);
 }
 
 bool same_results(const RunState& a, const RunState& b) {
@@ -227,12 +251,20 @@ bool same_results(const RunState& a, const RunState& b) {
     return true;
 }
 
+std::vector<std::string_view> run_record_pieces(const RunRecord& record, std::deque<std::string>& made) {
+    std::vector<std::string_view> pieces;
+    pieces.push_back(made.emplace_back(std::string(record_header) + "\nchanged\t" + std::to_string(record.changed) + "\n"));
+    add_state_pieces(record.state, made, pieces);
+    if (record.before) {
+        pieces.push_back(made.emplace_back("earlier\t" + std::to_string(record.before_changed) + "\n"));
+        add_state_pieces(*record.before, made, pieces);
+    }
+    return pieces;
+}
+
 std::string run_record_text(const RunRecord& record) {
-    std::string text = std::string(record_header) + "\nchanged\t" + std::to_string(record.changed) + "\n" +
-                       state_text(record.state);
-    if (record.before)
-        text += "earlier\t" + std::to_string(record.before_changed) + "\n" + state_text(*record.before);
-    return text;
+    std::deque<std::string> made;
+    return joined(run_record_pieces(record, made));
 }
 
 std::optional<RunRecord> run_record_of_text(const std::string& text, std::string& why) {

@@ -9,10 +9,12 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "crosscheck/contestlogs.h"
@@ -87,6 +89,9 @@ struct RunRecord {
 };
 
 std::string run_record_text(const RunRecord& record);
+// The same text as pieces, one after another, to be written so: this run's
+// QSO lines are not copied, and what is made for it is kept in `made`.
+std::vector<std::string_view> run_record_pieces(const RunRecord& record, std::deque<std::string>& made);
 
 // What the earlier run left in the site the writer holds (read through it:
 // from the directory's descriptor, never through a link, bounded).

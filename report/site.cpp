@@ -31,21 +31,28 @@ constexpr int look_flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLO
 
 // True when name in the folder is a regular file (not a link) holding
 // exactly bytes.
-bool holds(int folder, const std::string& name, std::string_view bytes) {
+// Whether the file holds the pieces' bytes, one after another; compared a
+// block at a time, so that a file of hundreds of MB is never held whole.
+bool holds(int folder, const std::string& name, const std::vector<std::string_view>& pieces) {
     const platform::Descriptor file(::openat(folder, name.c_str(), look_flags));
     if (!file.open()) return false;
+    std::size_t size = 0;
+    for (const std::string_view piece : pieces) size += piece.size();
     struct stat info {};
-    bool same =
-        ::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) == bytes.size();
-    std::string held(same ? bytes.size() : 0, '\0');
-    std::size_t got = 0;
-    while (same && got < held.size()) {
-        const ssize_t n = ::read(file.get(), held.data() + got, held.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) same = false;
-        got += n > 0 ? static_cast<std::size_t>(n) : 0;
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::size_t>(info.st_size) != size)
+        return false;
+    std::string block(std::min<std::size_t>(size, std::size_t{1} << 20), '\0');
+    for (std::string_view piece : pieces) {
+        while (!piece.empty()) {
+            const ssize_t n = ::read(file.get(), block.data(), std::min(block.size(), piece.size()));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            const auto got = static_cast<std::size_t>(n);
+            if (piece.substr(0, got) != std::string_view(block.data(), got)) return false;
+            piece.remove_prefix(got);
+        }
     }
-    return same && held == bytes;
+    return true;
 }
 
 std::string parent_of(const std::string& name) {
@@ -80,14 +87,15 @@ int look_up(int root, const std::string& folder, std::map<std::string, platform:
 
 // The bytes as the file `name` of the folder open on `folder`, whole: to a
 // temporary file beside it, then renamed over the name.
-std::string write_whole_at(int folder, const std::string& name, std::string_view bytes, bool owner_only = false) {
+std::string write_whole_at(int folder, const std::string& name, const std::vector<std::string_view>& pieces,
+                           bool owner_only = false) {
     static const platform::FileCalls calls = platform::system_file_calls();
     platform::TempFile temp(folder);
     if (temp.error() != 0) return std::string("cannot be written: ") + std::strerror(temp.error());
     if (owner_only && ::fchmod(temp.fd(), S_IRUSR | S_IWUSR) != 0)
         return std::string("cannot be made private: ") + std::strerror(errno);
     try {
-        platform::write_all(calls, temp.fd(), bytes, platform::default_device_limit);
+        for (const std::string_view piece : pieces) platform::write_all(calls, temp.fd(), piece, platform::default_device_limit);
         temp.close();
     } catch (const platform::DiskFault&) {
         return std::string("cannot be written: ") + std::strerror(errno);
@@ -104,7 +112,7 @@ std::string write_whole(const std::string& path, std::string_view bytes) {
     const std::string dir = platform::dir_of(path);
     const platform::Descriptor folder(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.open()) return std::string("cannot be written: ") + std::strerror(errno);
-    return write_whole_at(folder.get(), base_of(path), bytes);
+    return write_whole_at(folder.get(), base_of(path), {bytes});
 }
 
 bool own_name(std::string_view name) {
@@ -180,7 +188,7 @@ const SiteWriter::Folder& SiteWriter::reach(const std::string& folder, bool make
     return entry;
 }
 
-bool SiteWriter::put(const std::string& name, std::string_view bytes, bool owner_only) {
+bool SiteWriter::put(const std::string& name, const std::vector<std::string_view>& pieces, bool owner_only) {
     int folder = -1;
     std::string problem;
     {
@@ -193,9 +201,9 @@ bool SiteWriter::put(const std::string& name, std::string_view bytes, bool owner
     const std::string base = base_of(name);
     // A page the run would not change is left as it is: no write, and the
     // file keeps its time, so a copy to a web server sends only what changed.
-    if (problem.empty() && holds(folder, base, bytes)) return true;
+    if (problem.empty() && holds(folder, base, pieces)) return true;
     if (problem.empty())
-        if (const std::string why = write_whole_at(folder, base, bytes, owner_only); !why.empty())
+        if (const std::string why = write_whole_at(folder, base, pieces, owner_only); !why.empty())
             problem = dir_ + "/" + name + ": " + why;
     if (problem.empty()) return true;
     const std::lock_guard<std::mutex> hold(mutex_);
@@ -209,13 +217,17 @@ void SiteWriter::sweep(const std::string& folder, int fd) {
 }
 
 bool SiteWriter::write(const std::string& name, std::string_view bytes, bool owner_only) {
+    return write(name, std::vector<std::string_view>{bytes}, owner_only);
+}
+
+bool SiteWriter::write(const std::string& name, const std::vector<std::string_view>& pieces, bool owner_only) {
     if (!usable_) return false;
     if (!own_name(name) || name == manifest_name) {
         const std::lock_guard<std::mutex> hold(mutex_);
         say(dir_ + "/" + name + ": not a name of the site");
         return false;
     }
-    if (!put(name, bytes, owner_only)) return false;
+    if (!put(name, pieces, owner_only)) return false;
     const std::lock_guard<std::mutex> hold(mutex_);
     written_.insert(name);
     return true;
@@ -232,7 +244,7 @@ bool SiteWriter::keep(const std::string& name, std::string_view bytes) {
         const std::lock_guard<std::mutex> hold(mutex_);
         kept_.insert(name);
     }
-    return put(name, bytes, true);
+    return put(name, {bytes}, true);
 }
 
 std::optional<std::string> SiteWriter::file_text(const std::string& name, std::size_t largest, std::string_view kind,
@@ -310,7 +322,7 @@ bool SiteWriter::put_listing(const std::set<std::string>& names) {
     std::string listing;
     for (const std::string& name : names) listing += name + "\n";
     // Readable by the owner alone: it names every page, private ones too.
-    return put(manifest_name, listing, true);
+    return put(manifest_name, {listing}, true);
 }
 
 bool SiteWriter::announce(const std::vector<std::string>& names) {

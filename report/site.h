@@ -55,6 +55,9 @@ public:
     // Several threads may write at once (files of different names).
     // owner_only: readable and writable by its owner alone.
     bool write(const std::string& name, std::string_view bytes, bool owner_only = false);
+    // The same for a file made of pieces, one after another (a file of
+    // hundreds of MB is then never held whole, nor read back whole).
+    bool write(const std::string& name, const std::vector<std::string_view>& pieces, bool owner_only = false);
 
     // Writes bytes as the site's file `name` as write() does, readable and
     // writable by its owner alone and listed in no manifest, so that no run
@@ -98,7 +101,7 @@ private:
     // The folder (a name made by the writer, "" for the directory), opened
     // once per run from its parent's descriptor; made when missing if make.
     const Folder& reach(const std::string& folder, bool make);
-    bool put(const std::string& name, std::string_view bytes, bool owner_only = false);
+    bool put(const std::string& name, const std::vector<std::string_view>& pieces, bool owner_only = false);
     // Removes the temporary files a stopped run left in the folder, once
     // per run.
     void sweep(const std::string& folder, int fd);

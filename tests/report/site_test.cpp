@@ -109,6 +109,40 @@ TEST_F(SiteWriterTest, AnUnchangedFileIsLeftAsItIsAndAChangedOneReplaced) {
     EXPECT_EQ(read(page), "different");
 }
 
+// A file of pieces is their bytes one after another, and is compared with
+// what is there a block at a time: the same bytes cut otherwise leave it,
+// a byte changed past the first block, or one more, replace it.
+TEST_F(SiteWriterTest, AFileOfPiecesIsComparedAndWrittenAsOne) {
+    const fs::path record = fs::path(dir_) / "run.tsv";
+    std::string whole((std::size_t{1} << 20) * 2 + 12345, 'q');
+    for (std::size_t i = 0; i < whole.size(); i += 977) whole[i] = static_cast<char>('a' + i % 26);
+    const std::string_view all = whole;
+    const auto inode = [&] {
+        struct stat info {};
+        EXPECT_EQ(::stat(record.c_str(), &info), 0);
+        return info.st_ino;
+    };
+    const auto run = [&](const std::vector<std::string_view>& pieces) {
+        SiteWriter site(dir_);
+        EXPECT_TRUE(site.write("run.tsv", pieces));
+        EXPECT_TRUE(site.finish());
+    };
+    run({all.substr(0, 10), all.substr(10, 0), all.substr(10)});
+    EXPECT_EQ(read(record), whole);
+    const ino_t first = inode();
+    run({all.substr(0, 1500000), all.substr(1500000, 600000), all.substr(2100000)});
+    EXPECT_EQ(inode(), first);
+    std::string changed = whole;
+    changed[2100000] = '#';
+    run({std::string_view(changed).substr(0, 5), std::string_view(changed).substr(5)});
+    EXPECT_EQ(read(record), changed);
+    EXPECT_NE(inode(), first);
+    const ino_t second = inode();
+    run({std::string_view(changed), "!"});
+    EXPECT_EQ(read(record), changed + "!");
+    EXPECT_NE(inode(), second);
+}
+
 TEST_F(SiteWriterTest, AManifestNamingPathsOutsideIsNotFollowed) {
     fs::create_directories(dir_);
     std::ofstream(root_ / "precious") << "keep";
